@@ -1,0 +1,59 @@
+#include "core/data/dmodul.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/locations.h"
+#include "core/data/settings.h"
+#include "platform/db/dberror.h"
+#include "platform/uikit/messages.h"
+
+TDataModul* DataModul = nullptr;
+
+TDataModul::TDataModul(InstallConfig config)
+    : qrSelfCompany(cnn), qrAktifFuar(cnn), m_config(std::move(config))
+{
+    locationReader = [] { return DefaultDatabasePath(); };
+    qrSelfCompany.setSql(QStringLiteral("select * from \"firma_bilgileri\" where \"SelfCompany\"=1"));
+    qrAktifFuar.setSql(QStringLiteral("select * from \"fuar_tanimlari\" where \"FuarID\" = :FuarID"));
+    DataModul = this;
+}
+
+TDataModul::~TDataModul()
+{
+    if (DataModul == this)
+        DataModul = nullptr;
+}
+
+bool TDataModul::ConnectDatabase()
+{
+    try {
+        orv::db::ConnectParams params;
+        params.database = locationReader();
+        params.user = m_config.dbAdminUser;
+        params.password = m_config.dbAdminPassword;
+        params.charset = QStringLiteral("WIN1254");
+        cnn.open(params);
+        qrSelfCompany.execute();
+        qrAktifFuar.clearParams();
+        qrAktifFuar.execute();
+    } catch (const std::exception& e) {
+        if (cnn.isOpen()) {
+            try {
+                cnn.close();
+            } catch (const std::exception&) {
+            }
+        }
+        orv::ui::showError(QStringLiteral("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:")
+                           + ErrorText(e));
+        return false;
+    }
+    PrepareDatabase();
+    if (GetSetting(QStringLiteral("TerminalPort")).isEmpty())
+        SetSetting(QStringLiteral("TerminalPort"), QStringLiteral("COM1"));
+    return true;
+}
+
+void TDataModul::PrepareDatabase()
+{
+    if (upgrade)
+        upgrade(*this);
+}

@@ -1,0 +1,237 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/fbclient.h"
+#include "platform/db/query.h"
+#include "platform/text/win1254.h"
+
+#include <ibase.h>
+
+namespace orv::db {
+
+using fb::Status;
+
+namespace {
+
+QByteArray encoded(const QString& text) { return text::toWin1254(text); }
+
+Firebird::IXpbBuilder* connectionDpb(Status& st, const ConnectParams& params)
+{
+    Firebird::IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, encoded(params.user).constData());
+    dpb->insertString(&st, isc_dpb_password, encoded(params.password).constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
+    st.check(QStringLiteral("connect"));
+    return dpb;
+}
+
+}  // namespace
+
+Connection::Connection() : m_h(std::make_unique<Handles>()), m_transaction(std::make_unique<Transaction>(*this)) {}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (const DbError&) {
+        // Nothing useful can be done with a failing detach at destruction.
+    }
+}
+
+void Connection::open(const ConnectParams& params)
+{
+    close();
+    Status st;
+    Firebird::IXpbBuilder* dpb = connectionDpb(st, params);
+    Firebird::IProvider* provider = fb::master()->getDispatcher();
+    m_h->attachment = provider->attachDatabase(&st, encoded(params.database).constData(),
+                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    provider->release();
+    st.check(QStringLiteral("connect"), params.database);
+    m_params = params;
+}
+
+void Connection::create(const ConnectParams& params, int pageSize)
+{
+    close();
+    Status st;
+    Firebird::IXpbBuilder* dpb = connectionDpb(st, params);
+    dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    dpb->insertString(&st, isc_dpb_set_db_charset, params.charset.toLatin1().constData());
+    Firebird::IProvider* provider = fb::master()->getDispatcher();
+    m_h->attachment = provider->createDatabase(&st, encoded(params.database).constData(),
+                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    dpb->dispose();
+    provider->release();
+    st.check(QStringLiteral("create database"), params.database);
+    m_params = params;
+}
+
+void Connection::close()
+{
+    if (!m_h->attachment)
+        return;
+    if (m_transaction->isActive())
+        m_transaction->commit();
+    Status st;
+    m_h->attachment->detach(&st);
+    if (st.failed()) {
+        m_h->attachment->release();  // the handle is gone either way
+        m_h->attachment = nullptr;
+        st.check(QStringLiteral("disconnect"));
+    }
+    m_h->attachment = nullptr;
+}
+
+void Connection::drop()
+{
+    if (!m_h->attachment)
+        return;
+    if (m_transaction->isActive())
+        m_transaction->rollback();
+    Status st;
+    m_h->attachment->dropDatabase(&st);
+    if (st.failed()) {
+        st.check(QStringLiteral("drop database"));
+    }
+    m_h->attachment = nullptr;
+}
+
+bool Connection::isOpen() const { return m_h->attachment != nullptr; }
+
+const ConnectParams& Connection::params() const { return m_params; }
+
+Transaction& Connection::transaction() { return *m_transaction; }
+
+Connection::Handles& Connection::handles()
+{
+    if (!m_h->attachment)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."), QStringLiteral("connection"));
+    return *m_h;
+}
+
+// --- Transaction -----------------------------------------------------------
+
+namespace {
+Firebird::ITransaction* tra(void* p) { return static_cast<Firebird::ITransaction*>(p); }
+}  // namespace
+
+Transaction::Transaction(Connection& connection) : m_connection(connection) {}
+
+Transaction::~Transaction()
+{
+    if (m_tra)
+        tra(m_tra)->release();
+}
+
+void Transaction::start()
+{
+    if (m_tra)
+        return;
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_nowait};
+    Status st;
+    m_tra = m_connection.handles().attachment->startTransaction(&st, sizeof tpb, tpb);
+    st.check(QStringLiteral("start transaction"));
+}
+
+bool Transaction::isActive() const { return m_tra != nullptr; }
+
+void* Transaction::handle()
+{
+    start();
+    return m_tra;
+}
+
+void Transaction::commitRetaining()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    tra(m_tra)->commitRetaining(&st);
+    st.check(QStringLiteral("commit"));
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    tra(m_tra)->rollbackRetaining(&st);
+    st.check(QStringLiteral("rollback"));
+}
+
+void Transaction::commit()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    tra(m_tra)->commit(&st);
+    if (!st.failed())
+        m_tra = nullptr;
+    st.check(QStringLiteral("commit"));
+}
+
+void Transaction::rollback()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    tra(m_tra)->rollback(&st);
+    if (!st.failed())
+        m_tra = nullptr;
+    st.check(QStringLiteral("rollback"));
+}
+
+// --- UnitOfWork ------------------------------------------------------------
+
+UnitOfWork::UnitOfWork(Connection& connection) : m_transaction(connection.transaction())
+{
+    m_savepoint = QStringLiteral("ORV_UNIT_%1").arg(m_transaction.nextSavepoint());
+    run(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    m_transaction.enterUnit();
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (m_done)
+        return;
+    try {
+        rollback();
+    } catch (const DbError&) {
+        // The connection is gone; the server undoes the transaction itself.
+    }
+}
+
+void UnitOfWork::commit()
+{
+    if (m_done)
+        return;
+    run(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint + QStringLiteral(" ONLY"));
+    m_done = true;
+    m_transaction.leaveUnit();
+    if (m_transaction.unitDepth() == 0)
+        m_transaction.commitRetaining();
+}
+
+void UnitOfWork::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_transaction.leaveUnit();
+    run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
+    run(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint + QStringLiteral(" ONLY"));
+}
+
+void UnitOfWork::run(const QString& sql)
+{
+    Status st;
+    Firebird::IAttachment* att = m_transaction.connection().handles().attachment;
+    const QByteArray text = sql.toLatin1();
+    att->execute(&st, tra(m_transaction.handle()), 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    st.check(QStringLiteral("savepoint"), sql);
+}
+
+}  // namespace orv::db

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace orv::db {
+
+class Transaction;
+
+struct ConnectParams {
+    QString database;  // "server:path" over TCP, or a bare path for the embedded engine
+    QString user;
+    QString password;
+    QString charset = QStringLiteral("WIN1254");
+};
+
+// One attachment to a Firebird database with its default transaction.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const ConnectParams& params);
+    // Creates the database (dialect 3, default character set = params.charset)
+    // and leaves the connection open on it.
+    void create(const ConnectParams& params, int pageSize = 16384);
+    void close();  // commits what is pending, then detaches
+    void drop();   // removes the database file; the connection ends closed
+    bool isOpen() const;
+    const ConnectParams& params() const;
+
+    Transaction& transaction();
+
+    struct Handles;
+    Handles& handles();
+
+private:
+    std::unique_ptr<Handles> m_h;
+    std::unique_ptr<Transaction> m_transaction;
+    ConnectParams m_params;
+};
+
+// The connection's one read-committed, record-version, no-wait transaction.
+// It starts with the first statement and normally lives as long as the
+// connection: writes end with a retaining commit that keeps its context.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+
+    void start();
+    bool isActive() const;
+    void commitRetaining();
+    void rollbackRetaining();
+    void commit();
+    void rollback();
+
+    Connection& connection() { return m_connection; }
+    void* handle();  // Firebird::ITransaction*, started on demand
+
+    // Savepoint bookkeeping for units of work.
+    int enterUnit() { return ++m_unitDepth; }
+    void leaveUnit() { --m_unitDepth; }
+    int unitDepth() const { return m_unitDepth; }
+    int nextSavepoint() { return ++m_savepointSerial; }
+
+private:
+    Connection& m_connection;
+    void* m_tra = nullptr;
+    int m_unitDepth = 0;
+    int m_savepointSerial = 0;
+};
+
+// All-or-nothing group of statements on the shared transaction: a savepoint
+// taken at construction, released by commit(), rolled back by the destructor
+// when commit() was not reached. The outermost unit also commits (retaining).
+class UnitOfWork {
+public:
+    explicit UnitOfWork(Connection& connection);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    void run(const QString& sql);
+
+    Transaction& m_transaction;
+    QString m_savepoint;
+    bool m_done = false;
+};
+
+}  // namespace orv::db

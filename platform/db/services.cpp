@@ -1,0 +1,109 @@
+#include "platform/db/services.h"
+
+#include "platform/db/fbclient.h"
+#include "platform/text/win1254.h"
+
+#include <ibase.h>
+
+namespace orv::db {
+
+using fb::Status;
+
+namespace {
+
+QByteArray bytesOf(Firebird::IXpbBuilder* b, Status& st)
+{
+    const unsigned len = b->getBufferLength(&st);
+    return QByteArray(reinterpret_cast<const char*>(b->getBuffer(&st)), len);
+}
+
+}  // namespace
+
+ServiceManager::ServiceManager(QString server, QString user, QString password)
+    : m_server(std::move(server)), m_user(std::move(user)), m_password(std::move(password))
+{
+}
+
+void ServiceManager::backup(const QString& databasePath, const QString& backupFile, const LineHandler& onLine)
+{
+    Status st;
+    Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    spb->insertTag(&st, isc_action_svc_backup);
+    spb->insertString(&st, isc_spb_dbname, text::toWin1254(databasePath).constData());
+    spb->insertString(&st, isc_spb_bkp_file, text::toWin1254(backupFile).constData());
+    spb->insertTag(&st, isc_spb_verbose);
+    const QByteArray start = bytesOf(spb, st);
+    spb->dispose();
+    st.check(QStringLiteral("backup"));
+    run(start, QStringLiteral("backup"), onLine);
+}
+
+void ServiceManager::restore(const QString& backupFile, const QString& databasePath, bool replace,
+                             const LineHandler& onLine)
+{
+    Status st;
+    Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    spb->insertTag(&st, isc_action_svc_restore);
+    spb->insertString(&st, isc_spb_bkp_file, text::toWin1254(backupFile).constData());
+    spb->insertString(&st, isc_spb_dbname, text::toWin1254(databasePath).constData());
+    spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    spb->insertTag(&st, isc_spb_verbose);
+    const QByteArray start = bytesOf(spb, st);
+    spb->dispose();
+    st.check(QStringLiteral("restore"));
+    run(start, QStringLiteral("restore"), onLine);
+}
+
+void ServiceManager::run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine)
+{
+    Status st;
+    Firebird::IXpbBuilder* attach = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    attach->insertString(&st, isc_spb_user_name, text::toWin1254(m_user).constData());
+    attach->insertString(&st, isc_spb_password, text::toWin1254(m_password).constData());
+    const QByteArray attachSpb = bytesOf(attach, st);
+    attach->dispose();
+    st.check(what);
+
+    const QByteArray name = (m_server.isEmpty() ? QString() : m_server + u':').toLatin1() + "service_mgr";
+    Firebird::IProvider* provider = fb::master()->getDispatcher();
+    Firebird::IService* service = provider->attachServiceManager(
+        &st, name.constData(), unsigned(attachSpb.size()), reinterpret_cast<const unsigned char*>(attachSpb.constData()));
+    provider->release();
+    st.check(what);
+
+    service->start(&st, unsigned(startSpb.size()), reinterpret_cast<const unsigned char*>(startSpb.constData()));
+    if (st.failed()) {
+        DbError e = fb::errorFromStatus(st.get(), what, {});
+        service->release();
+        throw e;
+    }
+
+    // Ask for one line at a time until the service sends an empty one.
+    const unsigned char request[] = {isc_info_svc_line};
+    char buffer[16384];
+    for (;;) {
+        service->query(&st, 0, nullptr, sizeof request, request, sizeof buffer,
+                       reinterpret_cast<unsigned char*>(buffer));
+        if (st.failed())
+            break;
+        const char* p = buffer;
+        if (*p++ != isc_info_svc_line)
+            break;
+        const int len = int(isc_vax_integer(p, 2));
+        p += 2;
+        if (len == 0)
+            break;
+        if (onLine)
+            onLine(text::fromWin1254(p, len));
+    }
+    if (st.failed()) {
+        DbError e = fb::errorFromStatus(st.get(), what, {});
+        service->release();
+        throw e;
+    }
+    service->detach(&st);
+    if (st.failed())
+        service->release();
+}
+
+}  // namespace orv::db

@@ -1,0 +1,330 @@
+#include "platform/db/valuecodec.h"
+
+#include "platform/db/decimal.h"
+#include "platform/text/win1254.h"
+
+#include <QDateTime>
+
+#include <ibase.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace orv::db {
+
+namespace {
+
+constexpr unsigned kCharsetNone = 0;
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetFss = 3;
+constexpr unsigned kCharsetUtf8 = 4;
+constexpr unsigned kCharsetWin1254 = 53;
+
+// Firebird counts days from 17 November 1858 and time in 1/10000 s.
+constexpr qint64 kJulianOffset = 2400001;
+
+template <typename T>
+T load(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+void store(char* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+QDate toDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kJulianOffset); }
+QTime toTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+ISC_DATE fromDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kJulianOffset); }
+ISC_TIME fromTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+
+// A single-precision column shows the decimal the user typed, not the
+// binary expansion of the nearest float.
+double floatToDouble(float f)
+{
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    double d = f;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
+QVariant scaledInteger(qint64 units, int scale, FieldType asType)
+{
+    if (scale < 0)
+        return QVariant::fromValue(Decimal{units, -scale});
+    if (asType == FieldType::BigInt)
+        return QVariant(qlonglong(units));
+    return QVariant(int(units));
+}
+
+bool isText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
+bool isInteger(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
+
+WireParam textWire(const QByteArray& bytes, const ColumnLayout& declared, unsigned charset)
+{
+    WireParam w;
+    w.type = SQL_VARYING;
+    w.charset = charset;
+    w.bytes = bytes;
+    // Keeping the declared length makes the message layout (and so its
+    // cached metadata) the same from row to row.
+    const unsigned declaredLength = isText(declared.type) ? declared.length : 0;
+    w.length = qMax<unsigned>(qMax<unsigned>(declaredLength, unsigned(bytes.size())), 1);
+    return w;
+}
+
+}  // namespace
+
+QByteArray WireParam::signature() const
+{
+    QByteArray s;
+    s.reserve(24);
+    s.append(reinterpret_cast<const char*>(&type), sizeof type);
+    s.append(reinterpret_cast<const char*>(&subType), sizeof subType);
+    s.append(reinterpret_cast<const char*>(&scale), sizeof scale);
+    s.append(reinterpret_cast<const char*>(&length), sizeof length);
+    s.append(reinterpret_cast<const char*>(&charset), sizeof charset);
+    return s;
+}
+
+FieldType fieldTypeOf(const ColumnLayout& c)
+{
+    switch (c.type) {
+    case SQL_SHORT: return c.scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
+    case SQL_LONG: return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64: return c.scale < 0 ? FieldType::Numeric : FieldType::BigInt;
+    case SQL_FLOAT: return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_TYPE_DATE: return FieldType::Date;
+    case SQL_TYPE_TIME: return FieldType::Time;
+    case SQL_TIMESTAMP: return FieldType::Timestamp;
+    case SQL_TEXT: return FieldType::Char;
+    case SQL_VARYING: return FieldType::VarChar;
+    case SQL_BLOB: return c.subType == isc_blob_text ? FieldType::TextBlob : FieldType::Blob;
+    case SQL_BOOLEAN: return FieldType::Boolean;
+    default: return FieldType::Other;
+    }
+}
+
+bool isNullAt(const char* message, const ColumnLayout& c)
+{
+    return c.type == SQL_NULL || load<short>(message + c.nullOffset) != 0;
+}
+
+QString decodeText(const char* data, qsizetype size, unsigned charset)
+{
+    if (charset == kCharsetUtf8 || charset == kCharsetFss)
+        return QString::fromUtf8(data, size);
+    return text::fromWin1254(data, size);
+}
+
+QByteArray encodeText(const QString& text, unsigned charset)
+{
+    if (charset == kCharsetUtf8 || charset == kCharsetFss)
+        return text.toUtf8();
+    return text::toWin1254(text);
+}
+
+QVariant decodeValue(const char* message, const ColumnLayout& c)
+{
+    const char* p = message + c.offset;
+    switch (c.type) {
+    case SQL_TEXT: {
+        if (c.charset == kCharsetOctets)
+            return QByteArray(p, c.length);
+        qsizetype n = c.length;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;  // CHAR columns come blank-padded
+        return decodeText(p, n, c.charset);
+    }
+    case SQL_VARYING: {
+        const auto n = load<unsigned short>(p);
+        if (c.charset == kCharsetOctets)
+            return QByteArray(p + 2, n);
+        return decodeText(p + 2, n, c.charset);
+    }
+    case SQL_SHORT: return scaledInteger(load<short>(p), c.scale, FieldType::SmallInt);
+    case SQL_LONG: return scaledInteger(load<ISC_LONG>(p), c.scale, FieldType::Integer);
+    case SQL_INT64: return scaledInteger(load<ISC_INT64>(p), c.scale, FieldType::BigInt);
+    case SQL_FLOAT: return floatToDouble(load<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return load<double>(p);
+    case SQL_TYPE_DATE: return toDate(load<ISC_DATE>(p));
+    case SQL_TYPE_TIME: return toTime(load<ISC_TIME>(p));
+    case SQL_TIMESTAMP: {
+        const auto ts = load<ISC_TIMESTAMP>(p);
+        return QDateTime(toDate(ts.timestamp_date), toTime(ts.timestamp_time));
+    }
+    case SQL_BOOLEAN: return load<unsigned char>(p) != 0;
+    default: return QVariant();
+    }
+}
+
+WireParam planParam(const QVariant& value, const ColumnLayout& declared)
+{
+    const unsigned textCharset = isText(declared.type) && declared.charset != kCharsetNone
+        ? declared.charset : kCharsetWin1254;
+    if (value.isNull() || !value.isValid()) {
+        WireParam w;
+        w.isNull = true;
+        if (declared.type == SQL_NULL || declared.length == 0) {
+            w.type = SQL_VARYING;
+            w.length = 1;
+            w.charset = kCharsetWin1254;
+        } else {
+            w.type = declared.type;
+            w.subType = declared.subType;
+            w.scale = declared.scale;
+            w.length = declared.length;
+            w.charset = declared.charset;
+        }
+        return w;
+    }
+    if (declared.type == SQL_BLOB) {
+        WireParam w;
+        w.type = SQL_BLOB;
+        w.subType = declared.subType;
+        w.charset = declared.charset;
+        w.length = sizeof(ISC_QUAD);
+        if (value.typeId() == QMetaType::QByteArray)
+            w.bytes = value.toByteArray();
+        else
+            w.bytes = encodeText(value.toString(), declared.subType == isc_blob_text ? declared.charset : kCharsetWin1254);
+        return w;
+    }
+    const int type = value.typeId();
+    if (type == qMetaTypeId<Decimal>()) {
+        Decimal d = value.value<Decimal>();
+        WireParam w;
+        w.type = SQL_INT64;
+        w.length = 8;
+        w.scale = -d.scale;
+        w.integer = d.units;
+        return w;
+    }
+    switch (type) {
+    case QMetaType::Bool:
+        if (declared.type == SQL_BOOLEAN) {
+            WireParam w;
+            w.type = SQL_BOOLEAN;
+            w.length = 1;
+            w.integer = value.toBool() ? 1 : 0;
+            return w;
+        }
+        [[fallthrough]];
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: {
+        WireParam w;
+        w.type = SQL_INT64;
+        w.length = 8;
+        w.integer = value.toLongLong();
+        return w;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        WireParam w;
+        if (isInteger(declared.type) && declared.scale < 0) {
+            // Round once, in decimal, to the column's scale.
+            Decimal d = Decimal::fromDouble(value.toDouble(), -declared.scale);
+            w.type = SQL_INT64;
+            w.length = 8;
+            w.scale = declared.scale;
+            w.integer = d.units;
+            return w;
+        }
+        w.type = SQL_DOUBLE;
+        w.length = 8;
+        w.real = value.toDouble();
+        return w;
+    }
+    case QMetaType::QDate: {
+        WireParam w;
+        w.type = SQL_TYPE_DATE;
+        w.length = sizeof(ISC_DATE);
+        w.temporal = value;
+        return w;
+    }
+    case QMetaType::QTime: {
+        WireParam w;
+        w.type = SQL_TYPE_TIME;
+        w.length = sizeof(ISC_TIME);
+        w.temporal = value;
+        return w;
+    }
+    case QMetaType::QDateTime: {
+        WireParam w;
+        w.type = SQL_TIMESTAMP;
+        w.length = sizeof(ISC_TIMESTAMP);
+        w.temporal = value;
+        return w;
+    }
+    case QMetaType::QByteArray:
+        return textWire(value.toByteArray(), declared, kCharsetOctets);
+    default:
+        return textWire(encodeText(value.toString(), textCharset), declared, textCharset);
+    }
+}
+
+void writeWire(const WireParam& w, char* field)
+{
+    switch (w.type) {
+    case SQL_VARYING:
+        store<unsigned short>(field, (unsigned short)(w.bytes.size()));
+        std::memcpy(field + 2, w.bytes.constData(), size_t(w.bytes.size()));
+        break;
+    case SQL_INT64: store<ISC_INT64>(field, w.integer); break;
+    case SQL_BOOLEAN: store<unsigned char>(field, (unsigned char)(w.integer)); break;
+    case SQL_DOUBLE: store<double>(field, w.real); break;
+    case SQL_TYPE_DATE: store<ISC_DATE>(field, fromDate(w.temporal.toDate())); break;
+    case SQL_TYPE_TIME: store<ISC_TIME>(field, fromTime(w.temporal.toTime())); break;
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = w.temporal.toDateTime();
+        ISC_TIMESTAMP ts{fromDate(dt.date()), fromTime(dt.time())};
+        store<ISC_TIMESTAMP>(field, ts);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool valuesEqual(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const int decimalId = qMetaTypeId<Decimal>();
+    auto numeric = [decimalId](const QVariant& v) {
+        const int t = v.typeId();
+        return t == decimalId || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
+            || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short;
+    };
+    if (numeric(a) && numeric(b)) {
+        auto asDecimal = [decimalId](const QVariant& v) {
+            if (v.typeId() == decimalId)
+                return v.value<Decimal>();
+            if (v.typeId() == QMetaType::Double)
+                return Decimal::fromString(QString::number(v.toDouble(), 'g', 17));
+            return Decimal{v.toLongLong(), 0};
+        };
+        Decimal x = asDecimal(a), y = asDecimal(b);
+        return x == y;
+    }
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString() == b.toString();
+    return a == b;
+}
+
+}  // namespace orv::db

@@ -1,0 +1,124 @@
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/services.h"
+#include "tests/support/testdb.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace orv::db;
+using orv::test::TestDatabase;
+
+class TstTransaction : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void unitOfWorkIsAllOrNothing();
+    void nestedUnitRollsBackAlone();
+    void lockConflictFailsAtOnce();
+    void backupAndRestore();
+
+private:
+    int count(Connection& conn, const QString& where = QStringLiteral("1=1"));
+    TestDatabase m_db{QStringLiteral("tra")};
+    Connection* c = nullptr;
+};
+
+int TstTransaction::count(Connection& conn, const QString& where)
+{
+    Query q(conn, "select count(*) from t where " + where);
+    q.execute();
+    return q.value(0).toInt();
+}
+
+void TstTransaction::initTestCase()
+{
+    ORV_REQUIRE_DB(m_db);
+    c = &m_db.create();
+    orv::test::runStatements(*c, {"create table t (id integer not null primary key, v varchar(20))"});
+}
+
+void TstTransaction::unitOfWorkIsAllOrNothing()
+{
+    Query ins(*c, "insert into t (id, v) values (?, ?)");
+    try {
+        UnitOfWork unit(*c);
+        ins.setParams({1, "bir"});
+        ins.execute();
+        ins.setParams({2, "iki"});
+        ins.execute();
+        ins.setParams({1, "yine bir"});  // primary key clash
+        ins.execute();
+        unit.commit();
+        QFAIL("the third insert succeeded");
+    } catch (const DbError& e) {
+        QVERIFY(e.isUniqueViolation());
+    }
+    QCOMPARE(count(*c), 0);
+
+    {
+        UnitOfWork unit(*c);
+        ins.setParams({1, "bir"});
+        ins.execute();
+        ins.setParams({2, "iki"});
+        ins.execute();
+        unit.commit();
+    }
+    Connection other;
+    other.open(m_db.params());
+    QCOMPARE(count(other), 2);  // committed, so visible to another attachment
+}
+
+void TstTransaction::nestedUnitRollsBackAlone()
+{
+    UnitOfWork outer(*c);
+    Query(*c, "insert into t (id, v) values (10, 'dış')").execute();
+    {
+        UnitOfWork inner(*c);
+        Query(*c, "insert into t (id, v) values (11, 'iç')").execute();
+    }  // not committed: only the inner insert goes
+    outer.commit();
+    QCOMPARE(count(*c, "id in (10, 11)"), 1);
+}
+
+void TstTransaction::lockConflictFailsAtOnce()
+{
+    Query(*c, "update t set v = 'A' where id = 1").execute();  // uncommitted change
+    Connection other;
+    other.open(m_db.params());
+    try {
+        Query(other, "update t set v = 'B' where id = 1").execute();
+        QFAIL("the second writer was not stopped");
+    } catch (const DbError& e) {
+        QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
+    }
+    c->transaction().commitRetaining();
+    Query(other, "update t set v = 'B' where id = 1").execute();  // free again
+    other.transaction().commitRetaining();
+}
+
+void TstTransaction::backupAndRestore()
+{
+    const QString backup = QDir(m_db.folder()).filePath("t.gbk");
+    const QString restored = QDir(m_db.folder()).filePath("restored.fdb");
+    const ConnectParams p = m_db.params();
+    const QString host = m_db.onServer() ? p.database.section(u':', 0, 0) : QString();
+    ServiceManager services(host, p.user, p.password);
+    QStringList lines;
+    services.backup(m_db.filePath(), backup, [&](const QString& l) { lines << l; });
+    QVERIFY(lines.size() > 5);
+    QVERIFY(QFileInfo::exists(backup));
+    lines.clear();
+    services.restore(backup, restored, false, [&](const QString& l) { lines << l; });
+    QVERIFY(lines.size() > 5);
+    Connection back;
+    ConnectParams rp = p;
+    rp.database = m_db.onServer() ? host + u':' + restored : restored;
+    back.open(rp);
+    QCOMPARE(count(back), count(*c));
+    back.drop();
+    QVERIFY_THROWS_EXCEPTION(DbError, services.restore(backup + "x", restored, false, {}));
+}
+
+QTEST_GUILESS_MAIN(TstTransaction)
+#include "tst_transaction.moc"

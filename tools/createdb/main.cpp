@@ -1,0 +1,40 @@
+#include "core/data/installconfig.h"
+#include "core/data/locations.h"
+#include "core/schema/databasecreator.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+// orvela-createdb <file>: makes a new Orvela database. <file> may also be
+// "server:path" for a database on a Firebird server.
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "Kullanım: orvela-createdb <veritabanı dosyası>\n";
+        return 2;
+    }
+    const QString target = args[1];
+    const bool local = !target.contains(u':') || QFileInfo(target.section(u':', 0, 0)).isDir();
+    if (local && QFileInfo::exists(target)) {
+        err << "Dosya zaten var: " << target << '\n';
+        return 1;
+    }
+    const InstallConfig config = InstallConfig::load();
+    orv::db::ConnectParams params;
+    params.database = target;
+    params.user = config.dbAdminUser;
+    params.password = config.dbAdminPassword;
+    try {
+        DatabaseCreator::create(params, config);
+    } catch (const orv::db::DbError& e) {
+        err << "Veritabanı oluşturulamadı: " << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
