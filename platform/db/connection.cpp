@@ -49,6 +49,7 @@ void Connection::open(const ConnectParams& params)
     provider->release();
     st.check(QStringLiteral("connect"), params.database);
     m_params = params;
+    ++m_generation;
 }
 
 void Connection::create(const ConnectParams& params, int pageSize)
@@ -66,14 +67,26 @@ void Connection::create(const ConnectParams& params, int pageSize)
     provider->release();
     st.check(QStringLiteral("create database"), params.database);
     m_params = params;
+    ++m_generation;
 }
 
 void Connection::close()
 {
     if (!m_h->attachment)
         return;
-    if (m_transaction->isActive())
-        m_transaction->commit();
+    ++m_generation;
+    DbError pending;
+    bool commitFailed = false;
+    if (m_transaction->isActive()) {
+        try {
+            m_transaction->commit();
+        } catch (const DbError& e) {
+            // Detach anyway; the server rolls the transaction back.
+            pending = e;
+            commitFailed = true;
+            m_transaction->abandon();
+        }
+    }
     Status st;
     m_h->attachment->detach(&st);
     if (st.failed()) {
@@ -82,6 +95,8 @@ void Connection::close()
         st.check(QStringLiteral("disconnect"));
     }
     m_h->attachment = nullptr;
+    if (commitFailed)
+        throw pending;
 }
 
 void Connection::drop()
@@ -90,6 +105,7 @@ void Connection::drop()
         return;
     if (m_transaction->isActive())
         m_transaction->rollback();
+    ++m_generation;
     Status st;
     m_h->attachment->dropDatabase(&st);
     if (st.failed()) {
@@ -123,6 +139,14 @@ Transaction::~Transaction()
 {
     if (m_tra)
         tra(m_tra)->release();
+}
+
+void Transaction::abandon()
+{
+    if (m_tra)
+        tra(m_tra)->release();
+    m_tra = nullptr;
+    m_unitDepth = 0;
 }
 
 void Transaction::start()

@@ -36,11 +36,15 @@ public:
 
     struct Handles;
     Handles& handles();
+    // Changes whenever the attachment does; statements prepared on an older
+    // attachment are prepared again.
+    quint64 generation() const { return m_generation; }
 
 private:
     std::unique_ptr<Handles> m_h;
     std::unique_ptr<Transaction> m_transaction;
     ConnectParams m_params;
+    quint64 m_generation = 0;
 };
 
 // The connection's one read-committed, record-version, no-wait transaction.
@@ -57,6 +61,7 @@ public:
     void rollbackRetaining();
     void commit();
     void rollback();
+    void abandon();  // forgets the handle without ending it (its attachment is gone)
 
     Connection& connection() { return m_connection; }
     void* handle();  // Firebird::ITransaction*, started on demand

@@ -44,6 +44,7 @@ struct Query::Impl {
     std::vector<ColumnLayout> layout;
     QHash<QString, int> byName;
     unsigned stmtType = 0;
+    quint64 generation = 0;
     bool hasCursor = false;
 
     RowStore rows;
@@ -68,10 +69,14 @@ struct Query::Impl {
         if (outMeta) outMeta->release();
         inDeclared = outMeta = nullptr;
         if (statement) {
-            Status st;
-            statement->free(&st);
-            if (st.failed())
-                statement->release();
+            if (generation == connection.generation()) {
+                Status st;
+                statement->free(&st);
+                if (st.failed())
+                    statement->release();
+            } else {
+                statement->release();  // its attachment is gone
+            }
         }
         statement = nullptr;
         fields.clear();
@@ -91,8 +96,11 @@ struct Query::Impl {
 
     void prepare()
     {
+        if (statement && generation != connection.generation())
+            unprepare();
         if (statement)
             return;
+        generation = connection.generation();
         Status st;
         const QByteArray text = text::toWin1254(serverText());
         statement = att()->prepare(&st, traOf(tra()), text.size(), text.constData(), 3,
