@@ -1,13 +1,32 @@
 #include "core/schema/databasecreator.h"
 
+#include "core/data/passwordhash.h"
 #include "core/schema/scriptrunner.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace orv::db;
+
+namespace {
+
+// Seed values that belong to the installation, not to the scripts.
+void fillConfiguredValues(Connection& connection, const InstallConfig& config)
+{
+    Query users(connection, QStringLiteral(
+        "update USERS set \"PASSWORD\" = :pw where USERNAME in ('admin', 'anonim') and \"PASSWORD\" is null"));
+    users.setParams({PasswordHash(config.initialUserPassword)});
+    users.execute();
+    Query web(connection, QStringLiteral("update \"ayar\" set \"Ayar\" = :url where \"AyarStr\" = 'WEB_URL'"));
+    web.setParams({config.webServiceUrl});
+    web.execute();
+    connection.transaction().commitRetaining();
+}
+
+}  // namespace
 
 QStringList DatabaseCreator::scriptNames()
 {
@@ -30,7 +49,7 @@ void DatabaseCreator::create(const ConnectParams& params, const InstallConfig& c
     try {
         for (const QString& name : scriptNames())
             RunSqlScript(connection, scriptText(name), name);
-        Q_UNUSED(config);
+        fillConfiguredValues(connection, config);
         connection.close();
     } catch (const DbError&) {
         try {

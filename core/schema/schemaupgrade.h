@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// One step of the schema upgrade: a version and what it does.
+struct UpgradeStep {
+    enum class Kind { Statement, Script, ReportColumn };
+    QString version;
+    Kind kind = Kind::Statement;
+    QString sql;              // Statement
+    QVariantList params;      // Statement, bound by position
+    QStringList lines;        // Script; ReportColumn: the text to store
+    QString column;           // ReportColumn
+    QString reportId;         // ReportColumn
+};
+
+// Ordinal (character code) comparison of two version texts, a shorter
+// prefix being less: "1.8.036" < "1.8.37" < "2.10.213".
+int CompareVersions(const QString& a, const QString& b);
+
+// The version the database is created at, and the steps after it.
+QString InitialDatabaseVersion();
+QList<UpgradeStep> UpgradeSteps();
+
+// Brings the database from DBVERSION to the newest step. Each step and the
+// DBVERSION write that records it commit together, under a lock on the
+// DBVERSION row so that two workstations never apply a step twice. The
+// first failing step is logged to dberror.txt, stops the run and is
+// reported to the user once; the next run starts with it again.
+class SchemaUpgrade {
+public:
+    explicit SchemaUpgrade(QList<UpgradeStep> steps);
+
+    bool run();  // true when every step that was due succeeded
+
+    bool ApplyUpgradeStep(const QString& version, const QString& sql, const QVariantList& params = {});
+    bool ApplyUpgradeScript(const QString& version, const QStringList& lines);
+    bool UpdateReportColumn(const QString& version, const QString& column, const QString& reportId);
+
+    bool UpgradeFailed = false;
+    QString failedVersion;
+    QStringList reportText;  // the shared text list of report-column steps
+
+private:
+    bool apply(const QString& version, const QString& sql, const QVariantList& params, bool raw);
+
+    QList<UpgradeStep> m_steps;
+    QString m_dbVersion;
+};
+
+// Runs the program's own step list; called by the data module at connect.
+bool UpgradeDatabase();

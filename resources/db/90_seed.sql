@@ -1,0 +1,389 @@
+/* Seed rows of the initial database (the stock seeds follow in their own script).
+   Run over a UTF-8 connection: the texts below are UTF-8 and the engine stores them in
+   WIN1254. Report SQL texts are ASCII only, because those columns keep raw bytes. */
+
+/* Settings. WEB_URL is filled by the database creation tool with the configured default
+   address of the web service: update "ayar" set "Ayar" = <address> where "AyarStr" = 'WEB_URL'. */
+INSERT INTO "ayar" ("AyarStr", "Ayar") VALUES ('DBVERSION', '2.10.213');
+INSERT INTO "ayar" ("AyarStr", "Ayar") VALUES ('WEB_URL', '');
+INSERT INTO "ayar" ("AyarStr", "Ayar") VALUES ('WEB_UNIQUE_KEY', '');
+/* The label-sheet windows read these as whole numbers; 3 x 2 is the layout of the first
+   factory label design. */
+INSERT INTO "ayar" ("AyarStr", "Ayar") VALUES ('Etiket_Satir_Sayisi', '3');
+INSERT INTO "ayar" ("AyarStr", "Ayar") VALUES ('Etiket_Sutun_Sayisi', '2');
+
+INSERT INTO USER_GROUPS (ID_USER_GROUP, GRUP_ADI, ACIKLAMA)
+    VALUES (1, 'admin', 'Sistem yöneticileri: bütün yetkiler');
+INSERT INTO USER_GROUPS (ID_USER_GROUP, GRUP_ADI, ACIKLAMA)
+    VALUES (2, 'anonim', 'Anonim kullanıcı girişi: yalnızca görüntüleme');
+
+/* "PASSWORD" is filled by the database creation tool with the hash of the configured initial
+   password: update USERS set "PASSWORD" = <PasswordHash(initial password)>
+   where USERNAME in ('admin', 'anonim'). ILKGIRIS 0 makes admin choose a password at the
+   first login; the anonymous login keeps the initial password. */
+INSERT INTO USERS (USERNAME, "PASSWORD", ADI_SOYADI, ID_USER_GROUP, PASIF, ILKGIRIS)
+    VALUES ('admin', NULL, 'Sistem Yöneticisi', 1, 0, 0);
+INSERT INTO USERS (USERNAME, "PASSWORD", ADI_SOYADI, ID_USER_GROUP, PASIF, ILKGIRIS)
+    VALUES ('anonim', NULL, 'Anonim Kullanıcı', 2, 0, 1);
+
+COMMIT;
+
+/* Rights. The words of the names of codes 1000 to 1029 are separated by no-break spaces
+   (U+00A0), those of the later codes by ordinary spaces. Codes 1000-1028 keep their place in
+   the default list as SIRA; 1029 and the later codes carry the SIRA their upgrade steps gave.
+   The admin group holds every right. The anonymous group, whose password every user knows,
+   may look but not change, and gets neither settings, users, fair data exchange nor
+   backup and restore. */
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+DECLARE VARIABLE NBSP VARCHAR(1) CHARACTER SET UTF8;
+DECLARE VARIABLE KOD VARCHAR(4);
+DECLARE VARIABLE AD VARCHAR(50);
+DECLARE VARIABLE SIRA SMALLINT;
+DECLARE VARIABLE ANONIM_GORUR SMALLINT;
+BEGIN
+    NBSP = _UTF8 x'C2A0';
+    FOR SELECT KOD, AD, SIRA, ANONIM_GORUR FROM (
+              SELECT '1000' AS KOD, '[AYARLAR] Program Ayarları' AS AD, 0 AS SIRA, 0 AS ANONIM_GORUR FROM RDB$DATABASE
+    UNION ALL SELECT '1001', '[AYARLAR] Kullanıcı Tanımları', 1, 0 FROM RDB$DATABASE
+    UNION ALL SELECT '1002', '[AYARLAR] Fuar İşlemleri', 2, 0 FROM RDB$DATABASE
+    UNION ALL SELECT '1004', '[BAKIM] Yedek Al', 3, 0 FROM RDB$DATABASE
+    UNION ALL SELECT '1005', '[BAKIM] Geri Yükle', 4, 0 FROM RDB$DATABASE
+    UNION ALL SELECT '1006', '[TANIMLAR] Firma Tanımları', 5, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1007', '[TANIMLAR] Makine Tanımları', 6, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1008', '[TANIMLAR] İplik Tanımları', 7, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1009', '[TANIMLAR] Kumaş Cinsleri', 8, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1010', '[TANIMLAR] Kumaş Tanımları', 9, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1011', '[TANIMLAR] Boya İşlem Tanımları', 10, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1012', '[TANIMLAR] Yer Tanımları', 11, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1013', '[ÜRÜN] Ürün Parametreleri', 12, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1014', '[ÜRÜN İSTEK] Ürün İstek Formu (Fuar)', 13, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1015', '[ÜRÜN İSTEK] Ürün İstek Formu (Showroom)', 14, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1016', '[ÜRÜN İSTEK] Gönderi Takibi', 15, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1017', '[RAPORLAR] Ürün İstek Raporu', 16, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1018', '[RAPORLAR] Ürün İstek Detayları', 17, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1019', '[RAPORLAR] Ürün İstek Analizi', 18, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1020', '[STOK TAKİP] Stok Kartları', 19, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1021', '[STOK TAKİP] Stok Fişi - Giriş', 20, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1022', '[STOK TAKİP] Stok Fişi - Çıkış', 21, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1023', '[STOK TAKİP] Hareket Sorgula', 22, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1024', '[STOK TAKİP] Stok Raporu', 23, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1025', '[FİYAT LİSTESİ] İplik Fiyatları', 24, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1026', '[FİYAT LİSTESİ] Boya İşlem Fiyatları', 25, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1027', '[FİYAT LİSTESİ] Fiyat Parametreleri', 26, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1028', '[FİYAT LİSTESİ] Fiyat Listesi', 27, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1029', '[SİPARİŞ] Siparişler', 30, 1 FROM RDB$DATABASE
+    ) X
+    ORDER BY SIRA
+    INTO :KOD, :AD, :SIRA, :ANONIM_GORUR
+    DO
+    BEGIN
+        AD = REPLACE(TRIM(AD), ' ', NBSP);
+        INSERT INTO USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, ISEDIT, SIRA)
+            VALUES (1, :KOD, :AD, 1, 1, :SIRA);
+        INSERT INTO USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, ISEDIT, SIRA)
+            VALUES (2, :KOD, :AD, :ANONIM_GORUR, 0, :SIRA);
+    END
+END^
+
+SET TERM ; ^
+
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1101', '[STOK] Ürün Grupları', 31);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1101', '[STOK] Ürün Grupları', 31);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1102', '[STOK] Stok Kartları', 32);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1102', '[STOK] Stok Kartları', 32);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1103', '[STOK] Stok Hareket İşlemleri', 33);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1103', '[STOK] Stok Hareket İşlemleri', 33);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1104', '[STOK] Stok Ekstresi', 34);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1104', '[STOK] Stok Ekstresi', 34);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1105', '[STOK] Stok Raporu', 35);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1105', '[STOK] Stok Raporu', 35);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1106', '[STOK] Depo Karşılaştırma Raporu', 35);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1106', '[STOK] Depo Karşılaştırma Raporu', 35);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_ADMIN ('1030', '[ÜRÜN] Fuar Ürün Fiyatları', 36);
+EXECUTE PROCEDURE SP_USER_ADD_PRIVILAGE_STANDART ('1030', '[ÜRÜN] Fuar Ürün Fiyatları', 36);
+
+COMMIT;
+
+/* Units: money units 'P', woven quantity units 'A', sample and order quantity units 'S'.
+   The stock units 'I' (3000-3006) come with the stock seeds. */
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (1, 'TL', 'P');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (2, 'USD', 'P');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (3, 'EUR', 'P');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (4, 'GBP', 'P');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (11, 'm', 'A');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (12, 'kg', 'A');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (13, 'adet', 'A');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (2100, 'm', 'S');
+INSERT INTO "birim_tanimlari" ("BirimID", "Birim", "BirimType") VALUES (2101, 'kg', 'S');
+
+/* Currencies of the cost module: 1 is the local currency, used without conversion. */
+INSERT INTO FIYAT_PARA_BIRIMLERI (ID_BIRIM, BIRIM) VALUES (1, 'TL');
+INSERT INTO FIYAT_PARA_BIRIMLERI (ID_BIRIM, BIRIM) VALUES (2, 'USD');
+INSERT INTO FIYAT_PARA_BIRIMLERI (ID_BIRIM, BIRIM) VALUES (3, 'EUR');
+INSERT INTO FIYAT_PARA_BIRIMLERI (ID_BIRIM, BIRIM) VALUES (4, 'GBP');
+
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (1, 'EXW');
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (2, 'FCA');
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (3, 'FOB');
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (4, 'CIF');
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (5, 'CFR');
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (6, 'DAP');
+INSERT INTO DKI_INCOTERM (ID, INCOTERM) VALUES (7, 'DDP');
+
+INSERT INTO DKI_ODEME_SEKLI (ID, ODEME_SEKLI) VALUES (1, 'Peşin');
+INSERT INTO DKI_ODEME_SEKLI (ID, ODEME_SEKLI) VALUES (2, 'Havale');
+INSERT INTO DKI_ODEME_SEKLI (ID, ODEME_SEKLI) VALUES (3, 'Çek');
+INSERT INTO DKI_ODEME_SEKLI (ID, ODEME_SEKLI) VALUES (4, 'Akreditif');
+
+/* The own firm. Its key lies just below the first key of the firm windows (maximum plus one,
+   from 1000), so the first firm the user adds still gets 1000. */
+INSERT INTO "firma_bilgileri" ("FirmaID", "FirmaKodu", "TicariAd", "SelfCompany",
+    "TypeMusteri", "TypeBoyahane", "TypeIplik", "TypeKumas", "TypeFason", "TypeDiger")
+    VALUES (999, 'FİRMA', 'Firma Ticari Adı', 1, 0, 0, 0, 0, 0, 0);
+
+COMMIT;
+
+/* Report table: one row per known report ID. Designs stay empty until restored or designed. */
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RK0001', 'Etiket Tasarımı 1', 1, 'Örme ürün etiketi (birinci tasarım)');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RK0005', 'Etiket Tasarımı 2', 1, 'Örme ürün etiketi (ikinci tasarım)');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RK0002', 'Top Etiketi', 2, 'Barkodlu stok takibi top etiketi');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RK0003', 'Dokuma Ürün Etiketi', 3, 'Dokuma ürün etiketi');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RK0004', 'Dokuma Renk Etiketi', 3, 'Dokuma ürünün her rengi için küçük etiket');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RN0002', 'Dokuma Ürün Raporu', 3, 'Dokuma ürün parametreleri raporu');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RZ0001', 'Ziyaretçi Bilgi Formu (Fuar)', 1, 'Fuar ziyaretçisi için bilgi formu');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RZ0002', 'Ziyaretçi Bilgi Formu (Showroom)', 1, 'Showroom ziyaretçisi için bilgi formu');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RZ0003', 'Dokuma Ziyaretçi Bilgi Formu (Fuar)', 3, 'Dokuma fuar ziyaretçisi için bilgi formu');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RZ0004', 'Dokuma Ziyaretçi Bilgi Formu (Showroom)', 3, 'Dokuma showroom ziyaretçisi için bilgi formu');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RF0001', 'Fuar Takip Raporu', 1, 'Ziyaretçi istekleri ve istenen kumaşlar');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RF0002', 'Numune İstek Detay Raporu', 1, 'Kalite kodu bazında numune istekleri');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('DKI_U_ISTEK', 'Dokuma Ürün İstek Raporu', 3, 'Dokuma ürün istekleri');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('DKI_U_ISTEK_D', 'Dokuma Ürün İstek Detay Raporu', 3, 'Ürün bazında dokuma ürün istekleri');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1001', 'Kumaş Sipariş Sözleşmesi', 1, 'Sipariş satış sözleşmesi');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1002', 'Stok Hareket Ekstresi', 1, 'Stok hareketlerinin listesi');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1003', 'Stok Raporu', 1, 'Depo bazında stok miktarları');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1004', 'Kumaş Sipariş Sözleşmesi - Resimli', 1, 'Sipariş satış sözleşmesi ve ürün resimleri');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1005', 'Ürün Parametreleri', 1, 'Örme ürünün bütün parametreleri');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1006', 'Eksik Ürün Raporu', 1, 'Depo bazında eksik ürünlerin listelenmesini sağlar ');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1007', 'Etiket Tasarımı (Gönderi)', 3, 'Gönderilen ürünler için etiket tasarımı ');
+INSERT INTO "reports" ("ReportID", NAME, "TYPE", DESCRIPTION)
+    VALUES ('RP1008', 'Fuar Ürün Fiyat Listesi', 1, 'Fuar için belirlenen fiyatların listelendiği rapor');
+
+COMMIT;
+
+/* Queries of the reports printed through the report manager. Masters take the print
+   parameters by position; a detail takes the first field of its master. */
+UPDATE "reports" SET
+SQL1 = 'select e.ID, v.KALITE_KODU, v."Pus", v."Fein", v."Width", v."Weight", v.KUMAS_TANIMI,
+  v.KUMAS_CINSI, v."Karisim", v."Varyant", v.EN_MAMUL_TOLERANS, v.GRAMAJ_MAMUL_TOLERANS,
+  v.IPLIK_NO, v.DKI_ITEM_CODE, v.DKI_DESIGN, v.DKI_COLOR, v.DKI_GRAMAJ, v.DKI_EN,
+  v.DKI_YARN_COUNTS, v.DKI_COMPOSITION, v.DKI_FINISH, v.TARIH, v.KAYIT_TARIHI, v.ORGUCU,
+  v."MakineNo", v.DKI_GOLD_CODE, v.EN_MAMUL_2, v.GRAMAJ_MAMUL_2,
+  cast(e.ID as varchar(20)) as id2, v.NTYPE, v.DESEN_NO, v.KUMAS_YERI
+from ETIKET_BARKOD_LISTESI e
+left join VW_NUMUNE_BARKOD v on v.ID = e.ID
+where e.TIME_STAMP = :TS',
+SQL1_S1 = 'select c1.SYMBOL as SM1, c2.SYMBOL as SM2, c3.SYMBOL as SM3, c4.SYMBOL as SM4,
+  c5.SYMBOL as SM5, c6.SYMBOL as SM6
+from "numune" n
+left join CARE_SYMBOLS c1 on c1.ID = n.CARE_SYMBOL_ID_1
+left join CARE_SYMBOLS c2 on c2.ID = n.CARE_SYMBOL_ID_2
+left join CARE_SYMBOLS c3 on c3.ID = n.CARE_SYMBOL_ID_3
+left join CARE_SYMBOLS c4 on c4.ID = n.CARE_SYMBOL_ID_4
+left join CARE_SYMBOLS c5 on c5.ID = n.CARE_SYMBOL_ID_5
+left join CARE_SYMBOLS c6 on c6.ID = n.CARE_SYMBOL_ID_6
+where n."NunumeID" = :ID',
+SQL1_S2 = 'SELECT URL FROM SP_GET_KARTELA_URL(:ID)',
+SQL1_FA = 'ID=id
+KALITE_KODU=Kalite Kodu
+PUS=Pus
+FEIN=Fein
+WIDTH=En (Width)
+WEIGHT=Gramaj (Weight)
+KUMAS_TANIMI=Kumaş Tanımı
+KUMAS_CINSI=Kumas Cinsi
+KARISIM=Elyaf Karışımı
+VARYANT=Varyant
+EN_MAMUL_TOLERANS=En Tolerans
+GRAMAJ_MAMUL_TOLERANS=Gramaj Tolerans
+IPLIK_NO=Iplik No
+DKI_ITEM_CODE=DK_Kumas Kodu
+DKI_DESIGN=DK_Desen No
+DKI_COLOR=DK_Renk No
+DKI_GRAMAJ=DK_Dokuma_Gramaj
+DKI_EN=DK_Dokuma_En
+DKI_YARN_COUNTS=DK_Atki-Cozgu-Iplik No
+DKI_COMPOSITION=DK_Karisim
+DKI_FINISH=DK_Apre
+TARIH=TARIH
+KAYIT_TARIHI=KAYIT_TARIHI
+ORGUCU=ORGUCU
+MAKINE_NO=MakineNo
+DKI_GOLD_CODE=DKI_GOLD_CODE
+EN_MAMUL_2=Mamul En Max
+GRAMAJ_MAMUL_2=Mamul Gramaj Max
+id2=numune_id
+NTYPE=Numune Tipi
+DESEN_NO=Desen No
+KUMAS_YERI=Kumaş Yeri'
+WHERE "ReportID" IN ('RK0001', 'RK0005');
+
+UPDATE "reports" SET
+SQL1 = (SELECT R.SQL1 FROM "reports" R WHERE R."ReportID" = 'RK0001'),
+SQL1_S1 = 'select c1.SYMBOL as SM1, c2.SYMBOL as SM2, c3.SYMBOL as SM3, c4.SYMBOL as SM4,
+  c5.SYMBOL as SM5
+from "numune" n
+left join DKI_CARE_SYMBOLS c1 on c1.ID = n.DKI_SM1
+left join DKI_CARE_SYMBOLS c2 on c2.ID = n.DKI_SM2
+left join DKI_CARE_SYMBOLS c3 on c3.ID = n.DKI_SM3
+left join DKI_CARE_SYMBOLS c4 on c4.ID = n.DKI_SM4
+left join DKI_CARE_SYMBOLS c5 on c5.ID = n.DKI_SM5
+where n."NunumeID" = :ID',
+SQL1_S2 = 'SELECT URL FROM SP_GET_KARTELA_URL(:ID)',
+SQL1_FA = (SELECT R.SQL1_FA FROM "reports" R WHERE R."ReportID" = 'RK0001')
+WHERE "ReportID" = 'RK0003';
+
+UPDATE "reports" SET
+SQL1 = 'select e.ID, v.KALITE_KODU, v."Pus", v."Fein", v."Width", v."Weight", v.KUMAS_TANIMI,
+  v.KUMAS_CINSI, v."Karisim", v."Varyant", v.EN_MAMUL_TOLERANS, v.GRAMAJ_MAMUL_TOLERANS,
+  v.IPLIK_NO, v.DKI_ITEM_CODE, v.DKI_DESIGN, v.DKI_COLOR, v.DKI_GRAMAJ, v.DKI_EN,
+  v.DKI_YARN_COUNTS, v.DKI_COMPOSITION, v.DKI_FINISH, v.TARIH, v.KAYIT_TARIHI, v.ORGUCU,
+  v."MakineNo", v.DKI_GOLD_CODE, v.EN_MAMUL_2, v.GRAMAJ_MAMUL_2,
+  cast(e.ID as varchar(20)) as id2, v.NTYPE, v.DESEN_NO, v.KUMAS_YERI,
+  d.COLOR, d.DESIGN, d.URUN_KODU
+from ETIKET_BARKOD_LISTESI e
+left join VW_NUMUNE_BARKOD v on v.ID = e.ID
+inner join DKI_NUMUNE_DESEN d on d.NUMUNEID = e.ID
+where e.TIME_STAMP = :ID and d.URUN_KODU is not null'
+WHERE "ReportID" = 'RK0004';
+
+UPDATE "reports" SET
+SQL1 = 'select * from VW_ST_SIPARIS where ID = :ID',
+SQL1_S1 = 'select d.*, coalesce(b."Birim", bs."Birim") as "Birim"
+from ST_SIPARIS_DETAY d
+left join ST_SIPARIS s on s.ID = d.SIPARIS_ID
+left join "birim_tanimlari" b on b."BirimID" = d.MIKTAR_BIRIM_ID
+left join "birim_tanimlari" bs on bs."BirimID" = s.MIKTAR_BIRIM_ID
+where d.SIPARIS_ID = :ID
+order by d.ID'
+WHERE "ReportID" = 'RP1001';
+
+UPDATE "reports" SET
+SQL1 = 'select * from VW_ST_SIPARIS where ID = :ID',
+SQL1_S1 = 'select TITLE, IMAGE from ST_SIPARIS_IMAGES where SIPARIS_ID = :ID order by ID',
+SQL1_S2 = 'select first 1 r."Title", r."Resim"
+from ST_SIPARIS s
+inner join "numune" n on n."KaliteKodu" = s.KALITE_KODU
+inner join "numune_resim" r on r."NunumeID" = n."NunumeID"
+where s.ID = :ID
+order by n."NunumeID", r."ResimID"',
+SQL1_S3 = 'select first 1 r."Title", r."Resim"
+from ST_SIPARIS s
+inner join "numune" n on n."KaliteKodu" = s.GARNI_KALITE_KODU
+inner join "numune_resim" r on r."NunumeID" = n."NunumeID"
+where s.ID = :ID
+order by n."NunumeID", r."ResimID"'
+WHERE "ReportID" = 'RP1004';
+
+UPDATE "reports" SET
+SQL1 = 'select * from VW_NUMUNE where "NunumeID" = :ID',
+SQL1_S1 = 'select * from VW_NUMUNE_IPLIK where "NumuneID" = :ID order by "NumuneIplikID"',
+SQL1_S2 = 'select * from VW_NUMUNE_BOYA where "NumuneID" = :ID order by "BoyaIslemID"'
+WHERE "ReportID" = 'RP1005';
+
+/* The stock windows replace these two before every print; the filters serve the designer. */
+UPDATE "reports" SET
+SQL1 = 'select * from VW_STOCK_EXTRA
+where ACTION_CODE is not null
+order by ACTION_DATE desc, INSERTED desc'
+WHERE "ReportID" = 'RP1002';
+
+UPDATE "reports" SET
+SQL1 = 'select * from VW_STOCK_REPORT
+where STOCK_CODE is not null
+order by ITEM_GROUP, ITEM_NAME'
+WHERE "ReportID" = 'RP1003';
+
+UPDATE "reports" SET
+SQL1 = 'select substring(i.STOCK_CODE from 3 for 6) as STOCK_CODE, i.BARCODE,
+  cast(null as varchar(20)) as DEPO
+from STOCK_ITEMS i
+where i.ITEM_GROUP_ID = 1003
+  and coalesce(i.AMOUNT_KG, 0) = 0 and coalesce(i.AMOUNT_M, 0) = 0
+  and coalesce(i.AMOUNT_PIECE, 0) = 0
+union all
+select substring(i.STOCK_CODE from 3 for 6), i.BARCODE,
+  (select p.TITLE from STOCK_PLACE p where p.ID = 100)
+from STOCK_ITEMS i
+where i.ITEM_GROUP_ID = 1003
+  and not (coalesce(i.AMOUNT_KG, 0) = 0 and coalesce(i.AMOUNT_M, 0) = 0
+           and coalesce(i.AMOUNT_PIECE, 0) = 0)
+  and coalesce((select sum(r.MIKTAR) from VW_STOCK_REPORT r
+                where r.ID = i.ID and r.PLACE_ID = 100), 0) < 1
+union all
+select substring(i.STOCK_CODE from 3 for 6), i.BARCODE,
+  (select p.TITLE from STOCK_PLACE p where p.ID = 101)
+from STOCK_ITEMS i
+where i.ITEM_GROUP_ID = 1003
+  and not (coalesce(i.AMOUNT_KG, 0) = 0 and coalesce(i.AMOUNT_M, 0) = 0
+           and coalesce(i.AMOUNT_PIECE, 0) = 0)
+  and coalesce((select sum(r.MIKTAR) from VW_STOCK_REPORT r
+                where r.ID = i.ID and r.PLACE_ID = 101), 0) < 1
+order by 3, 2'
+WHERE "ReportID" = 'RP1006';
+
+UPDATE "reports" SET
+SQL1 = 'select fn.NID as URUNID, fn.SIPARIS_NO, fn."GonderimNot" as GONDERIM_NOT, fn.METRAJ,
+  fn."GonderimTarihi" as GONDERIM_TARIHI, fn.LOT_NO, v.KALITE_KODU, v."Pus", v."Fein",
+  v."Width", v."Weight", v.KUMAS_TANIMI, v.KUMAS_CINSI, v."Karisim", v."Varyant",
+  v.EN_MAMUL_TOLERANS, v.GRAMAJ_MAMUL_TOLERANS, v.IPLIK_NO, v.DKI_ITEM_CODE, v.DKI_DESIGN,
+  v.DKI_COLOR, v.DKI_GRAMAJ, v.DKI_EN, v.DKI_YARN_COUNTS, v.DKI_COMPOSITION, v.DKI_FINISH,
+  v.TARIH, v.KAYIT_TARIHI, v.ORGUCU, v."MakineNo", v.DKI_GOLD_CODE,
+  v.EN_MAMUL_2 as EN_MAMUL_MAKS, v.GRAMAJ_MAMUL_2 as GRAMAJ_MAMUL_MAKS, v.NTYPE,
+  v.DESEN_NO, v.KUMAS_YERI
+from "fuar_numune" fn
+inner join VW_NUMUNE_BARKOD v on v.ID = fn.NID and v.NTYPE = 2
+where fn."FuarNumuneID" = :id'
+WHERE "ReportID" = 'RP1007';
+
+UPDATE "reports" SET
+SQL1 = 'select u.ID, u.NUMUNE_ID, n."KaliteKodu", kt."KumasTanimi", kc."KumasCinsi",
+  n."EnMamul" as "Width", n."GramajMamul" as "Weight", n."Karisim", n."Varyant",
+  n."EnMamulTolerans", n."GramajMamulTolerans", n."Pus", n."Fein", n."IplikNo",
+  u.BIRIM_FIYAT, bf."Birim" as FIYAT_BIRIMI, bs."Birim" as SATIS_BIRIMI, u.UPDATED,
+  u.UPDATEDBY, f."Fuar"
+from URUN_FIYAT u
+left join "numune" n on n."NunumeID" = u.NUMUNE_ID
+left join "kumas_tanimlari" kt on kt."TanimID" = n."KumasTanimID"
+left join "kumas_cinsleri" kc on kc."TanimID" = kt."KumasCinsTanimID"
+left join "birim_tanimlari" bf on bf."BirimID" = u.FIYAT_BIRIM_ID
+left join "birim_tanimlari" bs on bs."BirimID" = u.SATIS_BIRIM_ID
+left join "fuar_tanimlari" f on f."FuarID" = u.FUAR_ID
+where u.FUAR_ID = :ID
+order by n."KaliteKodu"'
+WHERE "ReportID" = 'RP1008';
+
+COMMIT;

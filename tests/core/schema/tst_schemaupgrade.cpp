@@ -1,0 +1,171 @@
+#include "core/data/dbroutines.h"
+#include "core/data/settings.h"
+#include "core/schema/schemaupgrade.h"
+#include "tests/support/datamodulefixture.h"
+
+#include <QFile>
+#include <thread>
+#include <QtTest>
+
+using orv::test::DataModuleFixture;
+
+namespace {
+
+UpgradeStep statement(const QString& version, const QString& sql)
+{
+    UpgradeStep s;
+    s.version = version;
+    s.sql = sql;
+    return s;
+}
+
+int tableExists(const QString& name)
+{
+    return SelectValue("select count(*) from rdb$relations where rdb$relation_name = :n", {name}).toInt();
+}
+
+}  // namespace
+
+class TstSchemaUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void compareVersions_data();
+    void compareVersions();
+    void emptyVersionRunsAll();
+    void failingStepKeepsVersionAndResumes();
+    void finalVersionRunsNothing();
+    void reportColumnKeepsTurkishText();
+    void secondWorkstationAppliesNothingTwice();
+
+private:
+    QString log();
+    DataModuleFixture m_fx{QStringLiteral("upgrade")};
+};
+
+void TstSchemaUpgrade::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+}
+
+void TstSchemaUpgrade::init()
+{
+    m_fx.messages().clear();
+    QFile::remove(m_fx.folder() + "/dberror.txt");
+}
+
+QString TstSchemaUpgrade::log()
+{
+    QFile f(m_fx.folder() + "/dberror.txt");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void TstSchemaUpgrade::compareVersions_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");
+    QTest::newRow("mixed widths") << "1.8.036" << "1.8.37" << -1;
+    QTest::newRow("gap") << "1.6.14" << "1.6.18" << -1;
+    QTest::newRow("empty is lowest") << "" << "1.6.01" << -1;
+    QTest::newRow("prefix is less") << "2.10" << "2.10.213" << -1;
+    QTest::newRow("equal") << "2.10.213" << "2.10.213" << 0;
+    QTest::newRow("ordinal, not numeric") << "1.9.007" << "1.10.000" << 1;
+}
+
+void TstSchemaUpgrade::compareVersions()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    QCOMPARE(CompareVersions(a, b), order);
+    QCOMPARE(CompareVersions(b, a), -order);
+}
+
+void TstSchemaUpgrade::emptyVersionRunsAll()
+{
+    SetSetting("DBVERSION", "");
+    SchemaUpgrade upgrade({statement("1.8.036", "create table UP_A (ID integer)"),
+                           statement("1.8.37", "create table UP_B (ID integer)"),
+                           statement("1.8.38", "insert into UP_B values (1)")});
+    QVERIFY(upgrade.run());
+    QVERIFY(tableExists("UP_A") && tableExists("UP_B"));
+    QCOMPARE(SelectValue("select count(*) from UP_B").toInt(), 1);
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("1.8.38"));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QVERIFY(SchemaUpgrade({statement("1.8.37", "create table UP_B (ID integer)")}).run());  // at or below: skipped
+}
+
+void TstSchemaUpgrade::failingStepKeepsVersionAndResumes()
+{
+    SetSetting("DBVERSION", "2.10.098");
+    const QList<UpgradeStep> steps{statement("2.10.099", "insert into NOT_YET values (1)"),
+                                   statement("2.10.100", "create table UP_C (ID integer)")};
+    SchemaUpgrade first(steps);
+    QVERIFY(!first.run());
+    QVERIFY(first.UpgradeFailed);
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.098"));
+    QVERIFY(!tableExists("UP_C"));
+    QCOMPARE(log().count("Tarih: "), 1);
+    QVERIFY(log().contains("SQL: insert into NOT_YET values (1)"));
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QVERIFY(m_fx.messages().shown()[0].text.contains("2.10.099"));
+
+    QCOMPARE(ExecuteSQL("create table NOT_YET (ID integer)"), QStringLiteral("0"));
+    QVERIFY(SchemaUpgrade(steps).run());
+    QCOMPARE(SelectValue("select count(*) from NOT_YET").toInt(), 1);
+    QVERIFY(tableExists("UP_C"));
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.100"));
+}
+
+void TstSchemaUpgrade::finalVersionRunsNothing()
+{
+    SetSetting("DBVERSION", InitialDatabaseVersion());
+    QVERIFY(UpgradeSteps().isEmpty() || CompareVersions(UpgradeSteps().first().version, InitialDatabaseVersion()) > 0);
+    QVERIFY(UpgradeDatabase());
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.213"));
+    QVERIFY(SchemaUpgrade({statement("2.10.213", "create table UP_NEVER (ID integer)")}).run());
+    QVERIFY(!tableExists("UP_NEVER"));
+}
+
+void TstSchemaUpgrade::reportColumnKeepsTurkishText()
+{
+    QCOMPARE(ExecuteSQL("create table \"reports\" (\"ReportID\" varchar(10), SQL1_FA blob sub_type 1)"), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("insert into \"reports\" values ('RK0001', null)"), QStringLiteral("0"));
+    SetSetting("DBVERSION", "2.10.076");
+    UpgradeStep s;
+    s.version = "2.10.077";
+    s.kind = UpgradeStep::Kind::ReportColumn;
+    s.column = "SQL1_FA";
+    s.reportId = "RK0001";
+    s.lines = QStringList{"KUMAS_TANIMI=Kumaş Tanımı", "X=ŞĞİıÜÖÇşğüöç", "Q='tırnak'"};
+    QVERIFY(SchemaUpgrade({s}).run());
+    QCOMPARE(SelectValue("select SQL1_FA from \"reports\" where \"ReportID\" = 'RK0001'").toString(),
+             QStringLiteral("KUMAS_TANIMI=Kumaş Tanımı\nX=ŞĞİıÜÖÇşğüöç\nQ='tırnak'"));
+}
+
+void TstSchemaUpgrade::secondWorkstationAppliesNothingTwice()
+{
+    SetSetting("DBVERSION", "3.0.0");
+    // Another workstation is applying the same step: it holds the DBVERSION
+    // row and commits a moment later. This one must wait, see the new
+    // version and not run the step again.
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query(other, "update \"ayar\" set \"Ayar\" = '3.0.1' where \"AyarStr\" = 'DBVERSION'").execute();
+    orv::db::Query(other, "insert into UP_B values (2)").execute();
+    std::thread finisher([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.transaction().commitRetaining();
+    });
+    const bool ok = SchemaUpgrade({statement("3.0.1", "insert into UP_B values (2)")}).run();
+    finisher.join();
+    QVERIFY(ok);
+    QCOMPARE(SelectValue("select count(*) from UP_B where ID = 2").toInt(), 1);
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("3.0.1"));
+}
+
+QTEST_GUILESS_MAIN(TstSchemaUpgrade)
+#include "tst_schemaupgrade.moc"
