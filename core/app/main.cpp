@@ -1,4 +1,5 @@
 #include "core/data/dmodul.h"
+#include "core/schema/schemaupgrade.h"
 #include "platform/uikit/messagebox.h"
 #include "platform/uikit/messages.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
 
     TDataModul dataModule;
+    dataModule.upgrade = [](TDataModul&) { UpgradeDatabase(); };
     if (!dataModule.ConnectDatabase())
         return 0;
     orv::ui::showInformation(QStringLiteral("Veritabanına bağlanıldı: %1\n\rAna pencere henüz hazır değil; program kapanacak.")

@@ -40,6 +40,18 @@ public:
 
     const InstallConfig& config() const { return m_config; }
 
+    // Rights of the logged-in user (UName): whichRight 'v' view, 'e' edit.
+    bool userPrivilege(const QString& rightCode, QChar whichRight);
+    bool privilege_delete(const QString& rightCode);
+    // Sets the main menu's visibility from the view rights; the main window
+    // installs what it does, since this module knows no windows.
+    void privilege_menu()
+    {
+        if (menuRights)
+            menuRights();
+    }
+    std::function<void()> menuRights;
+
     orv::db::Connection cnn;
     orv::db::Query qrSelfCompany;
     orv::db::Query qrAktifFuar;
