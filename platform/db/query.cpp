@@ -39,9 +39,16 @@ struct Query::Impl {
     Firebird::IStatement* statement = nullptr;
     Firebird::IMessageMetadata* inDeclared = nullptr;
     Firebird::IMessageMetadata* outMeta = nullptr;
-    QHash<QByteArray, Firebird::IMessageMetadata*> inCache;
     std::vector<FieldInfo> fields;
     std::vector<ColumnLayout> layout;
+    std::vector<ColumnLayout> declaredInput;
+    struct InputLayout {
+        Firebird::IMessageMetadata* meta = nullptr;
+        unsigned length = 0;
+        std::vector<unsigned> offsets, nullOffsets;
+    };
+    QHash<QByteArray, InputLayout> inLayouts;
+    bool affectedKnown = false;
     QHash<QString, int> byName;
     unsigned stmtType = 0;
     quint64 generation = 0;
@@ -62,9 +69,10 @@ struct Query::Impl {
     void unprepare()
     {
         clearRows();
-        for (auto* m : std::as_const(inCache))
-            m->release();
-        inCache.clear();
+        for (const InputLayout& l : std::as_const(inLayouts))
+            l.meta->release();
+        inLayouts.clear();
+        declaredInput.clear();
         if (inDeclared) inDeclared->release();
         if (outMeta) outMeta->release();
         inDeclared = outMeta = nullptr;
@@ -112,6 +120,7 @@ struct Query::Impl {
         outMeta = statement->getOutputMetadata(&st);
         st.check(QStringLiteral("prepare"), sql);
         describeOutput();
+        describeInput();
         if (mode == ParamMode::Raw) {
             const int n = int(inDeclared->getCount(&st));
             while (params.size() < n)
@@ -153,6 +162,22 @@ struct Query::Impl {
         st.check(QStringLiteral("describe"), sql);
     }
 
+    void describeInput()
+    {
+        Status st;
+        const unsigned n = inDeclared->getCount(&st);
+        declaredInput.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            ColumnLayout& d = declaredInput[i];
+            d.type = inDeclared->getType(&st, i) & ~1u;
+            d.subType = inDeclared->getSubType(&st, i);
+            d.scale = inDeclared->getScale(&st, i);
+            d.length = inDeclared->getLength(&st, i);
+            d.charset = inDeclared->getCharSet(&st, i);
+        }
+        st.check(QStringLiteral("describe"), sql);
+    }
+
     QVariant paramForSlot(int position) const
     {
         if (mode == ParamMode::Raw)
@@ -165,41 +190,24 @@ struct Query::Impl {
     // Message layouts are cached by their signature.
     Firebird::IMessageMetadata* buildInput(std::vector<char>& buffer)
     {
-        Status st;
-        const unsigned n = inDeclared->getCount(&st);
+        const size_t n = declaredInput.size();
         if (n == 0)
             return nullptr;
         std::vector<WireParam> wires(n);
         QByteArray signature;
-        for (unsigned i = 0; i < n; ++i) {
-            ColumnLayout declared;
-            declared.type = inDeclared->getType(&st, i) & ~1u;
-            declared.subType = inDeclared->getSubType(&st, i);
-            declared.scale = inDeclared->getScale(&st, i);
-            declared.length = inDeclared->getLength(&st, i);
-            declared.charset = inDeclared->getCharSet(&st, i);
-            wires[i] = planParam(paramForSlot(int(i)), declared);
-            signature += wires[i].signature();
+        signature.reserve(qsizetype(n * WireParam::kSignatureSize));
+        for (size_t i = 0; i < n; ++i) {
+            wires[i] = planParam(paramForSlot(int(i)), declaredInput[i]);
+            wires[i].appendSignature(signature);
         }
-        Firebird::IMessageMetadata* meta = inCache.value(signature);
-        if (!meta) {
-            Firebird::IMetadataBuilder* b = fb::master()->getMetadataBuilder(&st, n);
-            for (unsigned i = 0; i < n; ++i) {
-                b->setType(&st, i, wires[i].type);
-                b->setSubType(&st, i, wires[i].subType);
-                b->setLength(&st, i, wires[i].length);
-                b->setScale(&st, i, wires[i].scale);
-                b->setCharSet(&st, i, wires[i].charset);
-            }
-            meta = b->getMetadata(&st);
-            b->release();
-            st.check(QStringLiteral("bind"), sql);
-            inCache.insert(signature, meta);
-        }
-        buffer.assign(meta->getMessageLength(&st), 0);
-        for (unsigned i = 0; i < n; ++i) {
-            char* field = buffer.data() + meta->getOffset(&st, i);
-            auto* null = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&st, i));
+        auto it = inLayouts.find(signature);
+        if (it == inLayouts.end())
+            it = inLayouts.insert(signature, makeLayout(wires));
+        const InputLayout& l = *it;
+        buffer.assign(l.length, 0);
+        for (size_t i = 0; i < n; ++i) {
+            char* field = buffer.data() + l.offsets[i];
+            auto* null = reinterpret_cast<short*>(buffer.data() + l.nullOffsets[i]);
             *null = wires[i].isNull ? -1 : 0;
             if (wires[i].isNull)
                 continue;
@@ -210,8 +218,32 @@ struct Query::Impl {
                 writeWire(wires[i], field);
             }
         }
+        return l.meta;
+    }
+
+    InputLayout makeLayout(const std::vector<WireParam>& wires)
+    {
+        Status st;
+        const unsigned n = unsigned(wires.size());
+        Firebird::IMetadataBuilder* b = fb::master()->getMetadataBuilder(&st, n);
+        for (unsigned i = 0; i < n; ++i) {
+            b->setType(&st, i, wires[i].type);
+            b->setSubType(&st, i, wires[i].subType);
+            b->setLength(&st, i, wires[i].length);
+            b->setScale(&st, i, wires[i].scale);
+            b->setCharSet(&st, i, wires[i].charset);
+        }
+        InputLayout l;
+        l.meta = b->getMetadata(&st);
+        b->release();
         st.check(QStringLiteral("bind"), sql);
-        return meta;
+        l.length = l.meta->getMessageLength(&st);
+        for (unsigned i = 0; i < n; ++i) {
+            l.offsets.push_back(l.meta->getOffset(&st, i));
+            l.nullOffsets.push_back(l.meta->getNullOffset(&st, i));
+        }
+        st.check(QStringLiteral("bind"), sql);
+        return l;
     }
 
     ISC_QUAD writeBlob(const QByteArray& bytes)
@@ -291,6 +323,7 @@ struct Query::Impl {
             rs->close(&st);
             st.check(QStringLiteral("fetch"), sql);
             affected = rows.count();
+            affectedKnown = true;
         } else {
             const bool hasOutput = outMeta->getCount(&st) > 0;
             char* out = hasOutput ? rows.append() : nullptr;
@@ -298,11 +331,7 @@ struct Query::Impl {
             if (st.failed())
                 rows.reset(outLen);
             st.check(QStringLiteral("execute"), sql);
-            affected = qint64(statement->getAffectedRecords(&st));
-            if (st.failed()) {
-                affected = -1;
-                st.get()->init();
-            }
+            affectedKnown = false;  // asked for only when wanted: over TCP it is a round trip
         }
         open = true;
         current = rows.count() > 0 ? 0 : -1;
@@ -419,7 +448,17 @@ bool Query::isDdl() const
     return m->stmtType == isc_info_sql_stmt_ddl;
 }
 
-qint64 Query::rowsAffected() const { return m->affected; }
+qint64 Query::rowsAffected() const
+{
+    if (!m->affectedKnown && m->statement && m->open) {
+        Status st;
+        m->affected = qint64(m->statement->getAffectedRecords(&st));
+        if (st.failed())
+            m->affected = -1;
+        m->affectedKnown = true;
+    }
+    return m->affected;
+}
 int Query::recordCount() const { return int(m->rows.count()); }
 int Query::row() const { return m->current; }
 

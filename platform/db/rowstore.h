@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-#include <memory>
 #include <vector>
 
 namespace orv::db {
@@ -12,29 +11,40 @@ namespace orv::db {
 // of the raw messages.
 class RowStore {
 public:
-    void reset(unsigned rowSize)
-    {
-        m_chunks.clear();
-        m_count = 0;
-        m_stride = (qMax(rowSize, 1u) + 7u) & ~7u;
-        m_perChunk = qMax<qsizetype>(1, kChunkBytes / m_stride);
-    }
+    RowStore() = default;
+    ~RowStore() { release(); }
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    void reset(unsigned rowSize);
 
     char* append()
     {
         if (m_count == qsizetype(m_chunks.size()) * m_perChunk)
-            m_chunks.emplace_back(new char[size_t(m_perChunk) * m_stride]);
+            addChunk();
         return at(m_count++);
     }
     void dropLast() { --m_count; }
 
-    char* at(qsizetype row) const { return m_chunks[size_t(row / m_perChunk)].get() + (row % m_perChunk) * m_stride; }
+    char* at(qsizetype row) const { return m_chunks[size_t(row / m_perChunk)] + (row % m_perChunk) * m_stride; }
     qsizetype count() const { return m_count; }
-    qint64 memory() const { return qint64(m_chunks.size()) * m_perChunk * m_stride; }
+    qint64 memory() const { return qint64(m_chunks.size()) * qint64(chunkBytes()); }
 
 private:
-    static constexpr qsizetype kChunkBytes = 1 << 20;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    // Chunks are 2 MiB and aligned to it, so that large results can live on
+    // huge pages: first-touch page faults of 4 KiB pages otherwise cost more
+    // than the fetch itself.
+    static constexpr qsizetype kChunkBytes = qsizetype(2) << 20;
+
+    size_t chunkBytes() const
+    {
+        const size_t used = size_t(m_perChunk) * m_stride;
+        return (used + size_t(kChunkBytes) - 1) / size_t(kChunkBytes) * size_t(kChunkBytes);
+    }
+    void addChunk();
+    void release();
+
+    std::vector<char*> m_chunks;
     qsizetype m_count = 0;
     qsizetype m_perChunk = 1;
     unsigned m_stride = 8;

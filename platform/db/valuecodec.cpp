@@ -80,16 +80,10 @@ WireParam textWire(const QByteArray& bytes, const ColumnLayout& declared, unsign
 
 }  // namespace
 
-QByteArray WireParam::signature() const
+void WireParam::appendSignature(QByteArray& out) const
 {
-    QByteArray s;
-    s.reserve(24);
-    s.append(reinterpret_cast<const char*>(&type), sizeof type);
-    s.append(reinterpret_cast<const char*>(&subType), sizeof subType);
-    s.append(reinterpret_cast<const char*>(&scale), sizeof scale);
-    s.append(reinterpret_cast<const char*>(&length), sizeof length);
-    s.append(reinterpret_cast<const char*>(&charset), sizeof charset);
-    return s;
+    const quint32 parts[5] = {type, quint32(subType), quint32(scale), length, charset};
+    out.append(reinterpret_cast<const char*>(parts), sizeof parts);
 }
 
 FieldType fieldTypeOf(const ColumnLayout& c)

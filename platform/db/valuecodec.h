@@ -33,7 +33,8 @@ struct WireParam {
     double real = 0;
     QVariant temporal;
 
-    QByteArray signature() const;
+    static constexpr int kSignatureSize = 20;
+    void appendSignature(QByteArray& out) const;
 };
 
 FieldType fieldTypeOf(const ColumnLayout& c);

@@ -99,7 +99,7 @@ CREATE TABLE CARE_SYMBOLS (
     ID     SMALLINT NOT NULL,
     SYMBOL BLOB SUB_TYPE 0 SEGMENT SIZE 4096,
     "TYPE" VARCHAR(25) COLLATE PXW_TURK,
-    TANIM  BLOB SUB_TYPE 1 SEGMENT SIZE 80,
+    TANIM  BLOB SUB_TYPE 1 SEGMENT SIZE 1,
     CONSTRAINT PK_CARE_SYMBOLS PRIMARY KEY (ID)
 );
 
@@ -213,7 +213,9 @@ CREATE TABLE "numune" (
     KUMAS_YERI                    VARCHAR(40) COLLATE PXW_TURK,
     UPDATEDBY                     VARCHAR(60) COLLATE PXW_TURK,
     CONSTRAINT "PK_numune" PRIMARY KEY ("NunumeID"),
-    /* NULL designs (knitted samples) are never equal, so only woven pairs are compared. */
+    /* Firebird compares a compound unique key on its non-NULL parts: two knitted samples
+       (design NULL) with one quality code collide here too, which gives the knitted card its
+       duplicate message. */
     CONSTRAINT "PK_numune1" UNIQUE ("KaliteKodu", DKI_DESIGN)
 );
 

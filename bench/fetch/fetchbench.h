@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace orv::db {
+class Connection;
+class Query;
+}
+
+namespace orv::bench {
+
+class BenchDatabase;
+class RawClient;
+
+// Fetch and insert measurements on one database, the data layer side by side
+// with the raw client API; prints "key: value" lines under a prefix.
+class FetchBench {
+public:
+    struct Settings {
+        int rows = 100'000;
+        int repetitions = 5;
+        int inserts = 10'000;
+        int insertRepetitions = 3;
+    };
+
+    explicit FetchBench(const Settings& settings) : m_settings(settings) {}
+
+    // The database must be created and open. Returns the fetch ratio.
+    double run(const QString& prefix, BenchDatabase& database);
+
+    static void print(const QString& key, const QString& value);
+
+private:
+    struct Timing {
+        double ms = 0;
+        qint64 pageFaults = 0;
+    };
+    struct LayerFetch {
+        Timing timing;
+        qint64 rows = 0;
+        qint64 memory = 0;
+        qint64 rssGrowth = 0;
+    };
+
+    void createTables(db::Connection& connection);
+    double fill(RawClient& raw);
+    double measureFetch(db::Connection& connection, RawClient& raw);
+    void measureInserts(db::Connection& connection, RawClient& raw);
+    LayerFetch layerFetch(db::Connection& connection, bool verify);
+    static void checkValues(const db::Query& query);
+    Timing rawFetch(RawClient& raw, unsigned* messageLength);
+    double layerInsert(db::Connection& connection, int firstId);
+    double rawInsert(RawClient& raw, int firstId);
+    void checkCount(db::Connection& connection, const QString& table, qint64 expected);
+    void printKey(const QString& key, const QString& value) const;
+
+    Settings m_settings;
+    QString m_prefix;
+};
+
+}  // namespace orv::bench

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// One running copy per logged-on user: an exclusive lock on a file in the
+// user's runtime folder. The system drops the lock when the process ends,
+// also when it crashes, so a stale file never blocks a start.
+class InstanceGuard {
+public:
+    InstanceGuard() = default;
+    ~InstanceGuard();
+    InstanceGuard(const InstanceGuard&) = delete;
+    InstanceGuard& operator=(const InstanceGuard&) = delete;
+
+    bool acquire();  // false when another copy holds the lock
+    static QString lockPath();
+
+private:
+    int m_fd = -1;
+};
