@@ -1,0 +1,124 @@
+#include "core/app/startup.h"
+
+#include "core/app/instanceguard.h"
+#include "core/app/tmainform.h"
+#include "core/data/dblocation.h"
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/schema/schemaupgrade.h"
+#include "core/ui/tfrmneleryeni.h"
+#include "core/ui/tfrmuserlogin.h"
+#include "core/ui/tfrmuserpassword.h"
+#include "core/ui/tfrmveritabani.h"
+#include "platform/uikit/messages.h"
+
+#include <QApplication>
+
+Startup::Startup() = default;
+
+Startup::~Startup() { AbortStartup(); }
+
+void Startup::AbortStartup()
+{
+    m_mainForm.reset();
+    m_dataModule.reset();
+}
+
+bool Startup::start(const QStringList& arguments)
+{
+    const QString first = arguments.value(1);
+    if (first == u"/vt") {
+        QApplication::setApplicationName(QStringLiteral("Orvela"));
+        try {
+            TfrmVeritabani dialog;
+            dialog.exec();
+        } catch (const std::exception& e) {
+            orv::ui::showError(ErrorText(e));
+        }
+        return false;
+    }
+    try {
+        if (startBody(first))
+            return true;
+    } catch (const std::exception& e) {
+        // A step outside any window's own handling failed: say so and end.
+        orv::ui::showError(QStringLiteral("Hata: ") + ErrorText(e));
+    }
+    AbortStartup();
+    return false;
+}
+
+bool Startup::startBody(const QString& first)
+{
+    m_dataModule = std::make_unique<TDataModul>();
+    m_dataModule->upgrade = [](TDataModul&) { UpgradeDatabase(); };
+
+    // The location file is read (and made when missing) as the main window
+    // comes up; a damaged one ends the start-up with its own message.
+    LoadDbLocation();
+    m_dataModule->locationReader = [] { return ReadDbLocation(); };
+    m_mainForm = std::make_unique<TMainForm>();
+    if (first == u"/Update") {
+        orv::ui::showInformation(kUpdated);
+        TfrmNelerYeni log(m_mainForm.get());
+        log.exec();
+    }
+
+    m_mainForm->checkForUpdates(false);
+
+    if (!m_dataModule->ConnectDatabase())
+        return false;
+
+    {
+        TfrmUserLogIn login;
+        if (login.exec() != QDialog::Accepted)
+            return false;
+    }
+    if (!passFirstLogin())
+        return false;
+
+    m_dataModule->privilege_menu();
+    m_mainForm->show();
+    m_mainForm->SetNavBarButtons();
+    return true;
+}
+
+bool Startup::passFirstLogin()
+{
+    const QVariant flag = SelectValue(QStringLiteral("select ILKGIRIS from USERS where USERNAME = :name"),
+                                      {m_dataModule->UName});
+    // A NULL flag is not 0 and asks for nothing.
+    if (flag.isNull() || flag.toInt() != 0)
+        return true;
+    TfrmUserPassWord change;
+    change.IlkGiris = u'i';
+    return change.exec() == QDialog::Accepted;
+}
+
+bool CheckSingleInstance(InstanceGuard& guard)
+{
+    if (guard.acquire())
+        return true;
+    orv::ui::showError(Startup::kAlreadyRunning);
+    return false;
+}
+
+int RunOrvela(const QStringList& arguments)
+{
+    // Held for the life of the process; the guard applies to "/vt" too.
+    static InstanceGuard guard;
+    if (!CheckSingleInstance(guard))
+        return 0;
+    RegisterWindows();
+    Startup startup;
+    if (!startup.start(arguments))
+        return 0;
+    QApplication::exec();
+    return 0;
+}
+
+void RegisterWindows()
+{
+    // Each module adds its registerWindows(WindowRegistry&) call here as its
+    // windows arrive.
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class InstanceGuard;
+class TDataModul;
+class TMainForm;
+
+// The program body of Orvela: the start-up order up to the message loop,
+// and how it ends when a step fails or is cancelled.
+class Startup {
+public:
+    static inline const QString kAlreadyRunning = QStringLiteral("Program zaten çalışıyor!");
+    static inline const QString kUpdated = QStringLiteral("Orvela başarıyla güncellendi...");
+
+    Startup();
+    ~Startup();
+
+    // Runs every step before the message loop. False when the program is to
+    // end (exit code 0): "/vt" done, a failure or a cancel.
+    bool start(const QStringList& arguments);
+
+    // Frees the main window and the data module; shows nothing.
+    void AbortStartup();
+
+    TDataModul* dataModule() const { return m_dataModule.get(); }
+    TMainForm* mainForm() const { return m_mainForm.get(); }
+
+private:
+    bool startBody(const QString& firstArgument);
+    bool passFirstLogin();
+
+    std::unique_ptr<TDataModul> m_dataModule;
+    std::unique_ptr<TMainForm> m_mainForm;
+};
+
+// The single-instance guard; tells the user and returns false when another
+// copy of this user's runs.
+bool CheckSingleInstance(InstanceGuard& guard);
+
+// Guard, start-up and message loop; returns the process's exit code.
+int RunOrvela(const QStringList& arguments);
+
+// Registers every window class of the program with the window registry.
+void RegisterWindows();

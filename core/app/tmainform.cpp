@@ -1,0 +1,431 @@
+#include "core/app/tmainform.h"
+
+#include "ui_tmainform.h"
+
+#include "core/app/appexception.h"
+#include "core/app/webuniquekey.h"
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "core/data/settings.h"
+#include "core/data/waitcursor.h"
+#include "core/ui/orvelalog.h"
+#include "core/ui/tfrmneleryeni.h"
+#include "core/ui/tfrmuserpassword.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/messages.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QUrl>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// Properties the menu items carry in the form file.
+constexpr const char* kRightCode = "rightCode";
+constexpr const char* kChildClass = "childClass";
+constexpr const char* kModalClass = "modalClass";
+constexpr const char* kRequestForm = "requestForm";
+constexpr const char* kHideWhenEmpty = "hideWhenEmpty";
+constexpr const char* kAlwaysHidden = "alwaysHidden";
+// Set on every window the main window creates, so it is found by the
+// registered name even when its C++ class is named otherwise.
+constexpr const char* kWindowClass = "orvWindowClass";
+
+constexpr int kPanelWidths[TMainForm::kPanelCount] = {150, 70, 70, 70, 50};
+
+QString captionVersion()
+{
+    return QString::fromLatin1(ORVELA_VERSION).split(u'.').mid(0, 3).join(u'.');
+}
+
+// Properties of a submenu live on the QMenu, those of an item on its action.
+QVariant itemProperty(QAction* item, const char* name)
+{
+    return item->menu() ? item->menu()->property(name) : item->property(name);
+}
+
+QString windowClassName(QWidget* window)
+{
+    const QVariant registered = window->property(kWindowClass);
+    return registered.isValid() ? registered.toString() : QString::fromLatin1(window->metaObject()->className());
+}
+
+// EKLENTI_STAKIBI: the settings window writes "1" or "0"; any other text,
+// the empty one included, leaves the add-on off.
+bool settingIsTrue(const QString& value)
+{
+    const QString text = value.trimmed();
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && number != 0;
+}
+
+// Without an application icon a child window's title bar would show the
+// toolkit's logo.
+QIcon blankIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
+{
+    ui->setupUi(this);
+    MainForm = this;
+    setWindowTitle(QStringLiteral("Orvela ") + captionVersion());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setupStatusBar();
+    connectMenu();
+    if (DataModul)
+        DataModul->menuRights = [this] { applyViewRights(); };
+    m_IMDBDoviz.setObjectName(QStringLiteral("IMDBDoviz"));
+    m_IMDBDoviz.setInterval(kRateInterval);
+    connect(&m_IMDBDoviz, &QTimer::timeout, this, &TMainForm::IMDBDovizTimer);
+    m_IMDBDoviz.start();
+}
+
+TMainForm::~TMainForm()
+{
+    if (DataModul)
+        DataModul->menuRights = nullptr;
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+QMdiArea* TMainForm::mdiArea() const { return ui->mdiArea; }
+
+QMenuBar* TMainForm::mainMenu() const { return ui->MainMenu; }
+
+void TMainForm::setupStatusBar()
+{
+    for (int i = 0; i < kPanelCount; ++i) {
+        auto* panel = new QLabel(ui->StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setMinimumWidth(kPanelWidths[i]);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setIndent(3);
+        ui->StatusBar1->addWidget(panel);
+        m_panels[i] = panel;
+    }
+    setPanelText(0, kUserPrefix);
+    setPanelText(1, QStringLiteral("USD:"));
+    setPanelText(2, QStringLiteral("EUR:"));
+    setPanelText(3, QStringLiteral("GBP:"));
+}
+
+QString TMainForm::panelText(int panel) const { return m_panels.at(panel)->text(); }
+
+void TMainForm::setPanelText(int panel, const QString& text) { m_panels.at(panel)->setText(text); }
+
+void TMainForm::showUserName() { setPanelText(0, kUserPrefix + (DataModul ? DataModul->UAdiSoyadi : QString())); }
+
+// Menu commands
+
+void TMainForm::connectMenu()
+{
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->property(kChildClass).isValid() || action->property(kModalClass).isValid())
+            connect(action, &QAction::triggered, this, [this, action] { openMenuItem(action); });
+    }
+    connect(ui->actSifreDegistir, &QAction::triggered, this, &TMainForm::changePassword);
+    connect(ui->actCikis, &QAction::triggered, this, &TMainForm::exitProgram);
+    connect(ui->actFacebook, &QAction::triggered, this,
+            [this] { openHelpAddress(DataModul ? DataModul->config().helpUrl1 : QString()); });
+    connect(ui->actVideoDersleri, &QAction::triggered, this,
+            [this] { openHelpAddress(DataModul ? DataModul->config().helpUrl2 : QString()); });
+    connect(ui->actGuncellemeGunlugu, &QAction::triggered, this, &TMainForm::showUpdateLog);
+    connect(ui->actGuncellemeleriKontrolEt, &QAction::triggered, this, [this] { checkForUpdates(true); });
+}
+
+void TMainForm::openMenuItem(QAction* action)
+{
+    const QString requestForm = action->property(kRequestForm).toString();
+    if (!requestForm.isEmpty()) {
+        openRequestForm(action->text(), requestForm);
+        return;
+    }
+    const QString childClass = action->property(kChildClass).toString();
+    if (!childClass.isEmpty()) {
+        ShowChildForm(childClass, action->text());
+        return;
+    }
+    if (showModalForm(action->property(kModalClass).toString()) && action == ui->actProgramAyarlari)
+        DataModul->qrSelfCompany.reopen(false);
+}
+
+void TMainForm::changePassword()
+{
+    TfrmUserPassWord dialog(this);
+    dialog.exec();
+}
+
+void TMainForm::showUpdateLog()
+{
+    TfrmNelerYeni dialog(this);
+    dialog.exec();
+}
+
+void TMainForm::openHelpAddress(const QString& address)
+{
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+void TMainForm::exitProgram()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+// The update check itself comes with the update module; until then the
+// command finds nothing to do, silently or from the menu.
+void TMainForm::checkForUpdates(bool verbose) { Q_UNUSED(verbose) }
+
+// Windows
+
+QWidget* TMainForm::ShowChildForm(const QString& className, const QString& caption)
+{
+    QWidget* found = nullptr;
+    for (QWidget* window : openWindows()) {
+        if (windowClassName(window) == className) {
+            bringToFront(window);
+            found = window;
+        }
+    }
+    if (found)
+        return found;
+    return addChild(std::unique_ptr<QWidget>(newWindow(className, caption, nullptr)));
+}
+
+// The fair and the showroom list are one class, so they are told apart by
+// their captions and both can be open at once.
+void TMainForm::openRequestForm(const QString& caption, const QString& kind)
+{
+    for (QWidget* window : openWindows()) {
+        if (window->windowTitle() == caption) {
+            bringToFront(window);
+            return;
+        }
+    }
+    std::unique_ptr<QWidget> window(newWindow(QStringLiteral("TfrmFuarTakip"), caption, nullptr));
+    if (!window)
+        return;
+    if (!QMetaObject::invokeMethod(window.get(), "hazirla", Q_ARG(QString, kind)))
+        qCWarning(lcOrvela) << "TfrmFuarTakip has no invokable hazirla(QString)";
+    addChild(std::move(window));
+}
+
+bool TMainForm::showModalForm(const QString& className)
+{
+    QPointer<QWidget> window = newWindow(className, {}, this);
+    if (!window)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
+        dialog->exec();
+        delete window.data();
+        return true;
+    }
+    window->setWindowFlag(Qt::Window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return true;
+}
+
+QWidget* TMainForm::newWindow(const QString& className, const QString& caption, QWidget* parent)
+{
+    const WindowRegistry& registry = WindowRegistry::instance();
+    if (!registry.contains(className)) {
+        orv::ui::showInformation(kNotReady);
+        return nullptr;
+    }
+    WaitCursor wait;
+    QWidget* window = registry.create(className, parent);
+    if (!window)
+        return nullptr;
+    window->setProperty(kWindowClass, className);
+    if (!caption.isEmpty())
+        window->setWindowTitle(caption);
+    return window;
+}
+
+QWidget* TMainForm::addChild(std::unique_ptr<QWidget> window)
+{
+    if (!window)
+        return nullptr;
+    QWidget* child = window.release();
+    QMdiSubWindow* sub = ui->mdiArea->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (child->windowIcon().isNull())
+        sub->setWindowIcon(blankIcon());
+    sub->show();
+    ui->mdiArea->setActiveSubWindow(sub);
+    return child;
+}
+
+QList<QWidget*> TMainForm::openWindows() const
+{
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : ui->mdiArea->subWindowList()) {
+        if (sub->widget())
+            windows << sub->widget();
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != this && top->isVisible() && !qobject_cast<QMenu*>(top))
+            windows << top;
+    }
+    return windows;
+}
+
+void TMainForm::bringToFront(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        ui->mdiArea->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+// Menu visibility
+
+void TMainForm::applyViewRights()
+{
+    QHash<QString, bool> granted;
+    const auto holds = [&granted](const QString& code) {
+        auto it = granted.constFind(code);
+        if (it == granted.constEnd())
+            it = granted.insert(code, DataModul->userPrivilege(code, u'v'));
+        return *it;
+    };
+    for (QAction* menu : ui->MainMenu->actions())
+        applyViewRights(menu, holds);
+}
+
+// Returns whether the item stays visible. A submenu marked hideWhenEmpty
+// follows its items; the add-on menus are left to SetNavBarButtons.
+bool TMainForm::applyViewRights(QAction* item, const std::function<bool(const QString&)>& holds)
+{
+    bool anyVisible = false;
+    if (QMenu* menu = item->menu()) {
+        for (QAction* child : menu->actions()) {
+            if (!child->isSeparator() && applyViewRights(child, holds))
+                anyVisible = true;
+        }
+    }
+    const QString code = itemProperty(item, kRightCode).toString();
+    if (itemProperty(item, kAlwaysHidden).toBool())
+        item->setVisible(false);
+    else if (!code.isEmpty())
+        item->setVisible(holds(code));
+    else if (itemProperty(item, kHideWhenEmpty).toBool())
+        item->setVisible(anyVisible);
+    return item->isVisible();
+}
+
+void TMainForm::SetNavBarButtons()
+{
+    const QString sampleType = GetSetting(QStringLiteral("SAMPLE_TYPE")).trimmed();
+    ui->mnuOrme->menuAction()->setVisible(sampleType != u"DK");
+    ui->mnuDokuma->menuAction()->setVisible(sampleType != u"OK");
+    const bool addOn = settingIsTrue(GetSetting(QStringLiteral("EKLENTI_STAKIBI")));
+    ui->mnuOrmeBagimsizDepoStok->menuAction()->setVisible(addOn);
+    ui->mnuDokumaBagimsizDepoStok->menuAction()->setVisible(addOn);
+}
+
+// Activation
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    showUserName();
+    QMainWindow::showEvent(event);
+}
+
+// Closing the error box activates the window again; the guard and the
+// one-time message keep a lasting failure from asking in a loop.
+void TMainForm::FormActivate()
+{
+    if (m_activating || !DataModul || !DataModul->cnn.isOpen())
+        return;
+    QScopedValueRollback<bool> guard(m_activating, true);
+    IMDBDovizTimer();
+    try {
+        fillWebSettings();
+    } catch (const std::exception& error) {
+        if (m_webSettingsFailureShown)
+            return;
+        m_webSettingsFailureShown = true;
+        AppException(error);
+    }
+}
+
+void TMainForm::fillWebSettings()
+{
+    if (GetSetting(QStringLiteral("WEB_UNIQUE_KEY")).isEmpty())
+        SetSetting(QStringLiteral("WEB_UNIQUE_KEY"), NewWebUniqueKey());
+    const QString webServiceUrl = DataModul->config().webServiceUrl;
+    if (!webServiceUrl.isEmpty() && GetSetting(QStringLiteral("WEB_URL")).isEmpty())
+        SetSetting(QStringLiteral("WEB_URL"), webServiceUrl);
+}
+
+// Exchange rates
+
+void TMainForm::IMDBDovizTimer()
+{
+    refreshExchangeRates();
+    showExchangeRates();
+}
+
+// Fetching the central bank's feed comes with the exchange-rate module;
+// until then the panels show the rates already stored.
+void TMainForm::refreshExchangeRates() {}
+
+void TMainForm::showExchangeRates()
+{
+    struct Rate {
+        int unit;
+        const char* label;
+    };
+    static constexpr Rate kRates[] = {{2, "USD:"}, {3, "EUR:"}, {4, "GBP:"}};
+    // A missing rate or a database error ends the refresh without a message;
+    // the panels not reached keep their text.
+    try {
+        for (int i = 0; i < 3; ++i) {
+            const QVariant rate = SelectValue(
+                QStringLiteral("select KUR from FIYAT_DOVIZ_KURLARI where AKTIF = 1 and ID_BIRIM = %1").arg(kRates[i].unit));
+            bool ok = false;
+            const double value = rate.toDouble(&ok);
+            if (rate.isNull() || !ok)
+                return;
+            setPanelText(i + 1, QString::fromLatin1(kRates[i].label) + orv::text::formatFloat(value, u"#,##0.0000"));
+        }
+    } catch (const std::exception& error) {
+        qCDebug(lcOrvela).noquote() << "IMDBDovizTimer:" << QString::fromUtf8(error.what());
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/data/dmodul.h"
+
+#include <QChar>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+
+namespace Ui {
+class TMainForm;
+}
+
+// The program's frame: the multiple-document area, the main menu that opens
+// every window, the status bar with the user and the exchange rates, and the
+// fields through which windows hand values to each other.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString kNotReady = QStringLiteral("Bu bölüm henüz hazır değil.");
+    static inline const QString kUserPrefix = QStringLiteral("Kul.: ");
+    static constexpr int kPanelCount = 5;
+    static constexpr int kRateInterval = 3600000;
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Brings every open window of the class to the front (restoring a
+    // minimised one) and returns the last; otherwise creates the registered
+    // class as a child window with the caption. nullptr, after telling the
+    // user, when no such class is registered.
+    QWidget* ShowChildForm(const QString& className, const QString& caption = {});
+
+    // Menu visibility from SAMPLE_TYPE and EKLENTI_STAKIBI.
+    void SetNavBarButtons();
+
+    // Exchange-rate refresh of the timer and of every activation; never raises.
+    void IMDBDovizTimer();
+    // Update command: verbose from the menu, silent from the start-up.
+    void checkForUpdates(bool verbose);
+
+    // What every activation of the window does; FormActivate runs it.
+    void FormActivate();
+    // Panel 0 from the data module's UAdiSoyadi.
+    void showUserName();
+
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+
+    QMdiArea* mdiArea() const;
+    QMenuBar* mainMenu() const;
+    QTimer& rateTimer() { return m_IMDBDoviz; }
+
+    // Hand-over fields: windows of the sample and stock modules write and read
+    // them; the main window only holds them.
+    TDKIUrunGonderi dbRecGonderi;
+    QString KaliteKodu;
+    int STOKANAID = 0;
+    QString STOKCODE;
+    QChar HAREKETYONU;  // 'G' receipt, 'C' issue
+    std::array<QVariant, 6> CARE_SYMBOL;  // used as 1 to 5, as the care-symbol windows number them
+    QVariant ECS1;
+    QVariant ECS2;
+    QVariant ECS3;
+    QVariant ECS4;
+    QVariant ECS5;
+    QVariant ECS6;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setupStatusBar();
+    void connectMenu();
+    void openMenuItem(QAction* action);
+    void openRequestForm(const QString& caption, const QString& kind);
+    bool showModalForm(const QString& className);
+    void showUpdateLog();
+    void changePassword();
+    void openHelpAddress(const QString& address);
+    void exitProgram();
+
+    QWidget* newWindow(const QString& className, const QString& caption, QWidget* parent);
+    QWidget* addChild(std::unique_ptr<QWidget> window);
+    QList<QWidget*> openWindows() const;
+    void bringToFront(QWidget* window);
+
+    void applyViewRights();
+    bool applyViewRights(QAction* item, const std::function<bool(const QString&)>& holds);
+
+    void refreshExchangeRates();
+    void showExchangeRates();
+    void fillWebSettings();
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    std::array<QLabel*, kPanelCount> m_panels{};
+    QTimer m_IMDBDoviz;
+    bool m_activating = false;
+    bool m_webSettingsFailureShown = false;
+};
+
+// The one instance, alive from start-up to the end of the program.
+extern TMainForm* MainForm;

@@ -1,0 +1,3 @@
+#include "core/ui/orvelalog.h"
+
+Q_LOGGING_CATEGORY(lcOrvela, "orvela")

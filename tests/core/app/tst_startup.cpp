@@ -1,0 +1,215 @@
+#include "core/app/instanceguard.h"
+#include "core/app/startup.h"
+#include "core/app/tmainform.h"
+#include "core/data/dblocation.h"
+#include "core/data/dbroutines.h"
+#include "core/data/installconfig.h"
+#include "core/data/locations.h"
+#include "core/schema/databasecreator.h"
+#include "platform/db/query.h"
+#include "platform/uikit/messages.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/testdb.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+using orv::test::ModalDriver;
+using orv::ui::MessageKind;
+
+namespace {
+
+void login(QWidget* dialog, const QString& user, const QString& password)
+{
+    dialog->findChild<QLineEdit*>("edUserName")->setText(user);
+    dialog->findChild<QLineEdit*>("edPassword")->setText(password);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnGiris"), Qt::LeftButton);
+}
+
+void reject(QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }
+
+}  // namespace
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void secondInstanceIsRefused_data();
+    void secondInstanceIsRefused();
+    void connectionOnlyDialog();
+    void failedConnection();
+    void cancelledLogin();
+    void firstLoginForcesChange();
+    void flagOtherThanZeroAsksNothing();
+    void updateMessageAndLogBeforeLogin();
+    void fullStartShowsMainWindow();
+
+private:
+    void setFlag(const QVariant& value);
+    orv::test::TestDatabase m_db{QStringLiteral("startup")};
+    std::shared_ptr<orv::ui::ScriptedMessages> m_messages;
+};
+
+void TstStartup::initTestCase()
+{
+    if (m_db.onServer())
+        QSKIP("the start-up runs on the embedded default location");
+    ORV_REQUIRE_DB(m_db);
+    QDir::setCurrent(m_db.folder());
+    setProgramFolder(m_db.folder());
+    InstallConfig config;
+    QVERIFY(config.save(InstallConfigPath()));
+    DatabaseCreator::create(m_db.params(), config);
+    WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
+}
+
+void TstStartup::init()
+{
+    m_messages = std::make_shared<orv::ui::ScriptedMessages>();
+    orv::ui::setMessageSink(m_messages);
+    setFlag(1);
+}
+
+void TstStartup::cleanup() { orv::ui::setMessageSink(std::make_shared<orv::ui::ScriptedMessages>()); }
+
+void TstStartup::setFlag(const QVariant& value)
+{
+    orv::db::Connection c;
+    c.open(m_db.params());
+    orv::db::Query q(c, "update USERS set ILKGIRIS = :f where USERNAME = 'admin'");
+    q.setParams({value});
+    q.execute();
+    c.close();
+}
+
+void TstStartup::secondInstanceIsRefused_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("normal start") << QString();
+    QTest::newRow("connection dialog") << QStringLiteral("/vt");
+}
+
+void TstStartup::secondInstanceIsRefused()
+{
+    QFETCH(QString, argument);
+    InstanceGuard first;
+    QVERIFY(first.acquire());
+    ModalDriver driver;  // any dialog would be a fault
+    QCOMPARE(RunOrvela({"orvela", argument}), 0);
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown()[0].text, Startup::kAlreadyRunning);
+    QVERIFY(driver.seen().isEmpty());
+}
+
+void TstStartup::connectionOnlyDialog()
+{
+    WriteDbLocation(JoinServerPath(QString(), m_db.folder() + "/elsewhere.fdb"));
+    ModalDriver driver;
+    driver.expect("TfrmVeritabani", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela", "/vt"}));
+    QVERIFY(driver.done());
+    QVERIFY(!startup.dataModule());
+    QVERIFY(!DataModul);
+    QVERIFY(m_messages->shown().isEmpty());
+    WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
+}
+
+void TstStartup::failedConnection()
+{
+    WriteDbLocation(JoinServerPath(QString(), m_db.folder() + "/missing.fdb"));
+    ModalDriver driver;
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY(driver.seen().isEmpty());
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].kind == MessageKind::Error);
+    QVERIFY(m_messages->shown()[0].text.startsWith("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:"));
+    QVERIFY(!startup.mainForm() && !startup.dataModule());
+    QVERIFY(!QFile::exists(m_db.folder() + "/missing.fdb"));
+    WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
+}
+
+void TstStartup::cancelledLogin()
+{
+    ModalDriver driver;
+    driver.expect("TfrmUserLogIn", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela", "/NotUpdate"}));
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(!startup.mainForm());
+}
+
+void TstStartup::firstLoginForcesChange()
+{
+    setFlag(0);
+    ModalDriver driver;
+    driver.expect("TfrmUserLogIn", [](QWidget* d) { login(d, "admin", "1234"); });
+    driver.expect("TfrmUserPassWord", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY2(driver.done(), qPrintable(driver.seen().join(", ")));
+    QVERIFY(!startup.mainForm());
+    orv::db::Connection c;
+    c.open(m_db.params());
+    orv::db::Query q(c, "select ILKGIRIS from USERS where USERNAME = 'admin'");
+    q.execute();
+    QCOMPARE(q.value(0).toInt(), 0);  // the next start asks again
+}
+
+void TstStartup::flagOtherThanZeroAsksNothing()
+{
+    setFlag(QVariant());
+    ModalDriver driver;
+    driver.expect("TfrmUserLogIn", [](QWidget* d) { login(d, "admin", "1234"); });
+    Startup startup;
+    QVERIFY(startup.start({"orvela"}));
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TstStartup::updateMessageAndLogBeforeLogin()
+{
+    ModalDriver driver;
+    driver.expect("TfrmNelerYeni", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+    driver.expect("TfrmUserLogIn", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela", "/Update"}));
+    QVERIFY(driver.done());
+    QCOMPARE(driver.seen(), (QStringList{"TfrmNelerYeni", "TfrmUserLogIn"}));
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown()[0].text, Startup::kUpdated);
+}
+
+void TstStartup::fullStartShowsMainWindow()
+{
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    ModalDriver driver;
+    driver.expect("TfrmUserLogIn", [shots](QWidget* d) {
+        d->grab().save(shots + "/startup-login.png");
+        login(d, "admin", "1234");
+    });
+    Startup startup;
+    QVERIFY(startup.start({"orvela"}));
+    QVERIFY(driver.done());
+    TMainForm* main = startup.mainForm();
+    QVERIFY(main && main->isVisible());
+    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.213"));
+    QVERIFY(main->panelText(0).startsWith(TMainForm::kUserPrefix));
+    QVERIFY(DataModul && DataModul->cnn.isOpen());
+    QCOMPARE(DataModul->UName, QStringLiteral("admin"));
+    main->resize(1280, 800);
+    QTest::qWait(50);
+    QVERIFY(main->grab().save(shots + "/startup-mainform.png"));
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"

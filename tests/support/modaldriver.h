@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace orv::test {
+
+// Answers the modal windows that the code under test opens, in order: each
+// step names the window class it expects and what to do with it. A window
+// of any other class, or one after the script ran out, is closed and
+// recorded as unexpected, so a test never hangs on a dialog.
+class ModalDriver : public QObject {
+public:
+    using Action = std::function<void(QWidget*)>;
+
+    ModalDriver()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
+        m_timer.start();
+    }
+
+    void expect(const QString& className, Action action) { m_steps << Step{className, std::move(action)}; }
+
+    const QStringList& seen() const { return m_seen; }
+    const QStringList& unexpected() const { return m_unexpected; }
+    bool done() const { return m_steps.isEmpty(); }
+
+private:
+    struct Step {
+        QString className;
+        Action action;
+    };
+
+    void poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == m_last)
+            return;
+        m_last = w;
+        const QString cls = QString::fromLatin1(w->metaObject()->className());
+        m_seen << cls;
+        if (!m_steps.isEmpty() && m_steps.first().className == cls) {
+            Step step = m_steps.takeFirst();
+            QTimer::singleShot(0, w, [w, step] { step.action(w); });
+            return;
+        }
+        m_unexpected << cls;
+        QTimer::singleShot(0, w, [w] { w->close(); });
+    }
+
+    QTimer m_timer;
+    QList<Step> m_steps;
+    QStringList m_seen;
+    QStringList m_unexpected;
+    QPointer<QWidget> m_last;
+};
+
+}  // namespace orv::test
