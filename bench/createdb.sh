@@ -3,8 +3,9 @@
 # same scripts on the embedded engine, alternating, median of the runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="$root/build/bin/orvela-createdb"
-out="$root/build/bench/createdb"
+build="${ORVELA_BUILD_DIR:-$root/build}"
+bin="$build/bin/orvela-createdb"
+out="$build/bench/createdb"
 runs="${ORVELA_BENCH_RUNS:-5}"
 [ -x "$bin" ] || { echo "orvela-createdb yok: önce derleyin" >&2; exit 2; }
 command -v isql-fb >/dev/null || { echo "isql-fb yok" >&2; exit 2; }
