@@ -352,7 +352,8 @@ void TstTfrmUserLogIn::rightsOfLoggedInUser_data()
     QTest::addColumn<bool>("view");
     QTest::addColumn<bool>("edit");
     QTest::newRow("admin, firms") << "admin" << "1006" << true << true;
-    QTest::newRow("anonim, firms: view only") << "anonim" << "1006" << true << false;
+    QTest::newRow("anonim, firms: default rights") << "anonim" << "1006" << true << true;
+    QTest::newRow("anonim, orders: view only") << "anonim" << "1029" << true << false;
     QTest::newRow("anonim, settings: neither") << "anonim" << "1000" << false << false;
     QTest::newRow("admin, code added by upgrade step") << "admin" << "1106" << true << true;
     QTest::newRow("anonim, code added by upgrade step") << "anonim" << "1106" << false << false;
