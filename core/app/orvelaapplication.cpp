@@ -1,6 +1,6 @@
 #include "core/app/orvelaapplication.h"
 
-#include "core/app/appexception.h"
+#include "core/ui/appexception.h"
 
 OrvelaApplication::OrvelaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -2,7 +2,7 @@
 
 #include "ui_tmainform.h"
 
-#include "core/app/appexception.h"
+#include "core/ui/appexception.h"
 #include "core/app/webuniquekey.h"
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"

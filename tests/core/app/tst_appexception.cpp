@@ -1,4 +1,4 @@
-#include "core/app/appexception.h"
+#include "core/ui/appexception.h"
 #include "core/app/orvelaapplication.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

@@ -1,4 +1,4 @@
-#include "core/app/appexception.h"
+#include "core/ui/appexception.h"
 
 #include "core/ui/orvelalog.h"
 #include "platform/db/dberror.h"
