@@ -1,5 +1,6 @@
 #include "core/app/orvelaapplication.h"
 #include "core/app/startup.h"
+#include "core/ui/qtfilequestions.h"
 #include "platform/uikit/messagebox.h"
 #include "platform/uikit/messages.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char* argv[])
     OrvelaApplication app(argc, argv);
     orv::ui::installTurkishTranslations();
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
+    setFileQuestions(std::make_shared<QtFileQuestions>());
     return RunOrvela(app.arguments());
 }

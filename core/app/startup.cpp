@@ -1,6 +1,8 @@
 #include "core/app/startup.h"
 
+#include "core/app/corewindows.h"
 #include "core/app/instanceguard.h"
+#include "core/app/windowregistry.h"
 #include "core/app/tmainform.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
@@ -121,4 +123,5 @@ void RegisterWindows()
 {
     // Each module adds its registerWindows(WindowRegistry&) call here as its
     // windows arrive.
+    registerCoreWindows(WindowRegistry::instance());
 }

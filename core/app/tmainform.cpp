@@ -1,5 +1,7 @@
 #include "core/app/tmainform.h"
 
+#include "core/data/appversion.h"
+
 #include "ui_tmainform.h"
 
 #include "core/ui/appexception.h"
@@ -41,11 +43,6 @@ constexpr const char* kWindowClass = "orvWindowClass";
 
 constexpr int kPanelWidths[TMainForm::kPanelCount] = {150, 70, 70, 70, 50};
 
-QString captionVersion()
-{
-    return QString::fromLatin1(ORVELA_VERSION).split(u'.').mid(0, 3).join(u'.');
-}
-
 // Properties of a submenu live on the QMenu, those of an item on its action.
 QVariant itemProperty(QAction* item, const char* name)
 {
@@ -85,7 +82,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 {
     ui->setupUi(this);
     MainForm = this;
-    setWindowTitle(QStringLiteral("Orvela ") + captionVersion());
+    setWindowTitle(QStringLiteral("Orvela ") + AppVersion(true, false));
     setWindowState(windowState() | Qt::WindowMaximized);
     setupStatusBar();
     connectMenu();

@@ -11,6 +11,15 @@ constexpr int kMaxBase = 36;
 constexpr int kKeyDigits = 11;
 constexpr int kKeyBase = 35;
 
+// Only "a"-"z": Unicode upper-casing would turn "ı" or "ſ" into digits.
+QString asciiUpper(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return text;
+}
+
 [[noreturn]] void raise(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 // The date-time as the day count since 30 December 1899 with the time as its
@@ -34,7 +43,12 @@ int DigitValue(QChar digit)
     return -1;
 }
 
-QChar DigitChar(int value) { return value < 10 ? QChar(u'0' + value) : QChar(u'A' + value - 10); }
+QChar DigitChar(int value)
+{
+    if (value < 0 || value >= kMaxBase)
+        return {};
+    return value < 10 ? QChar(u'0' + value) : QChar(u'A' + value - 10);
+}
 
 QString ConvertBase(const QString& number, int fromBase, int toBase)
 {
@@ -44,15 +58,15 @@ QString ConvertBase(const QString& number, int fromBase, int toBase)
                   .arg(toBase)
                   .arg(1)
                   .arg(kMaxBase));
-    const QString text = number.trimmed().toUpper();
+    const QString text = asciiUpper(number.trimmed());
     quint64 value = 0;
-    quint64 weight = 1;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const int digit = DigitValue(text[i]);
+    for (QChar c : text) {
+        const int digit = DigitValue(c);
         if (digit < 0 || digit >= fromBase)
             raise(QStringLiteral("%1 sayısı %2 tabanlı bir sayı değildir.").arg(text, QString::number(fromBase)));
-        value += quint64(digit) * weight;
-        weight *= quint64(fromBase);
+        // A number beyond 64 bits would wrap to a wrong but plausible key.
+        if (__builtin_mul_overflow(value, quint64(fromBase), &value) || __builtin_add_overflow(value, quint64(digit), &value))
+            raise(QStringLiteral("%1 sayısı 64 bitlik bir sayıya sığmıyor.").arg(text));
     }
     if (value == 0)
         return QStringLiteral("0");

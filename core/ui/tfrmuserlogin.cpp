@@ -1,5 +1,6 @@
 #include "core/ui/tfrmuserlogin.h"
 
+#include "core/data/appversion.h"
 #include "ui_tfrmuserlogin.h"
 
 #include "core/data/dbroutines.h"
@@ -13,16 +14,6 @@
 
 namespace {
 
-// Major, minor, release and build; the build defaults to 0 when the project
-// version names only three parts.
-QString fullVersion()
-{
-    QStringList parts = QStringLiteral(ORVELA_VERSION).split(u'.');
-    while (parts.size() < 4)
-        parts << QStringLiteral("0");
-    return parts.mid(0, 4).join(u'.');
-}
-
 int countOf(const QString& sql, const QVariantList& params) { return SelectValue(sql, params).toInt(); }
 
 }  // namespace
@@ -31,7 +22,7 @@ TfrmUserLogIn::TfrmUserLogIn(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TfrmUserLogIn>())
 {
     ui->setupUi(this);
-    ui->lbVersiyon->setText(QStringLiteral("Versiyon: ") + fullVersion());
+    ui->lbVersiyon->setText(QStringLiteral("Versiyon: ") + AppVersion(true, true));
     showSelfCompany();
     connect(ui->edUserName, &QLineEdit::textChanged, this, &TfrmUserLogIn::updateGirisEnabled);
     connect(ui->edPassword, &QLineEdit::textChanged, this, &TfrmUserLogIn::updateGirisEnabled);

@@ -109,7 +109,15 @@ QString Decimal::toString() const
     return negative ? QStringLiteral("-") + digits : digits;
 }
 
-double Decimal::toDouble() const { return toString().toDouble(); }
+double Decimal::toDouble() const
+{
+    // Below 2^53 both operands are exact doubles, so one division rounds
+    // correctly; beyond that the decimal text is the exact source.
+    constexpr std::int64_t exactLimit = std::int64_t(1) << 53;
+    if (units > -exactLimit && units < exactLimit && scale <= 18)
+        return double(units) / double(pow10(scale));
+    return toString().toDouble();
+}
 
 bool Decimal::operator==(const Decimal& other) const
 {

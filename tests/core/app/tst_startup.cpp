@@ -63,6 +63,8 @@ void TstStartup::initTestCase()
     ORV_REQUIRE_DB(m_db);
     QDir::setCurrent(m_db.folder());
     setProgramFolder(m_db.folder());
+    // A lock of our own, apart from any Orvela the user runs meanwhile.
+    qputenv("XDG_RUNTIME_DIR", m_db.folder().toLocal8Bit());
     InstallConfig config;
     QVERIFY(config.save(InstallConfigPath()));
     DatabaseCreator::create(m_db.params(), config);

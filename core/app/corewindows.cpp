@@ -1,0 +1,11 @@
+#include "core/app/corewindows.h"
+
+#include "core/app/windowregistry.h"
+#include "core/ui/tfrmhakkinda.h"
+#include "core/ui/tfrmusersettings.h"
+
+void registerCoreWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("TfrmUserSettings"), [](QWidget* parent) { return new TfrmUserSettings(parent); });
+    registry.add(QStringLiteral("TfrmHakkinda"), [](QWidget* parent) { return new TfrmHakkinda(parent); });
+}

@@ -1,0 +1,215 @@
+#include "core/ui/tlistform.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "core/ui/exportgridtoxls.h"
+#include "core/ui/sharedui.h"
+#include "core/ui/tinserteditform.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+enum Move { First, Prior, Next, Last };
+}
+
+TListForm::TListForm(QWidget* parent) : TParkForm(parent), m_dataSet(DataModul->cnn)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(SharedUi::kToolbarIconSize, SharedUi::kToolbarIconSize));
+    layout->addWidget(m_toolBar);
+    m_grid = new orv::ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    layout->addWidget(m_grid, 1);
+    buildToolBar();
+    connect(m_grid, &orv::ui::DataGrid::rowDoubleClicked, this, [this] {
+        if (actDuzelt->isEnabled())
+            actDuzelt->trigger();
+    });
+}
+
+TListForm::~TListForm() = default;
+
+void TListForm::buildToolBar()
+{
+    const SharedUi& ui = SharedUi::instance();
+    auto make = [&](const QString& name, auto slot) {
+        auto* a = new QAction(ui.toolbarIcon(name), name, this);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    actEkle = make(QStringLiteral("Ekle"), &TListForm::ekle);
+    actSil = make(QStringLiteral("Sil"), &TListForm::sil);
+    actDuzelt = make(QStringLiteral("Düzelt"), &TListForm::duzelt);
+    m_toolBar->addActions({actEkle, actSil, actDuzelt});
+    m_toolBar->addSeparator();
+    int which = First;
+    for (const QString& name : SharedUi::navigationActionNames()) {
+        QAction* a = ui.createAction(name, this);
+        const int move = which++;
+        connect(a, &QAction::triggered, this, [this, move] { moveTo(move); });
+        navigation << a;
+        m_toolBar->addAction(a);
+    }
+    m_toolBar->addSeparator();
+    actSuz = make(QStringLiteral("Süz"), [this] { m_grid->showFilterDialog(); });
+    actTazele = make(QStringLiteral("Tazele"), [this] { tazeleVeBul(false); });
+    m_toolBar->addActions({actSuz, actTazele});
+    m_toolBar->addSeparator();
+    actAktar = make(QStringLiteral("Aktar"), [this] {
+        try {
+            ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
+    m_toolBar->addAction(actAktar);
+    for (QAction* a : {actEkle, actSil, actDuzelt, actTazele})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+void TListForm::setupList(const QString& sql, QList<orv::ui::GridColumn> columns, const Setup& setup)
+{
+    m_setup = setup;
+    if (setup.functionKeys) {
+        actEkle->setShortcut(Qt::Key_F3);
+        actSil->setShortcut(Qt::Key_F4);
+        actTazele->setShortcut(Qt::Key_F5);
+        actDuzelt->setShortcut(Qt::Key_F6);
+    }
+    if (!setup.codeColumn.isEmpty()) {
+        m_toolBar->addSeparator();
+        m_toolBar->addWidget(new QLabel(QStringLiteral(" Ara: "), m_toolBar));
+        m_search = new QLineEdit(m_toolBar);
+        m_search->setObjectName(QStringLiteral("edAra"));
+        m_search->setMaximumWidth(160);
+        m_toolBar->addWidget(m_search);
+        connect(m_search, &QLineEdit::textChanged, this, &TListForm::searchChanged);
+    }
+    applyRights();
+    m_dataSet.setSql(sql);
+    m_dataSet.execute();
+    m_grid->setQuery(m_dataSet, std::move(columns));
+}
+
+void TListForm::applyRights()
+{
+    m_canEdit = m_setup.rightCode.isEmpty() || DataModul->privilege_delete(m_setup.rightCode);
+    for (QAction* a : {actEkle, actSil, actDuzelt})
+        a->setEnabled(m_canEdit);
+}
+
+QVariant TListForm::currentKey() const
+{
+    const int row = m_grid->currentRow();
+    const int column = m_dataSet.fieldIndex(m_setup.keyColumn);
+    if (row < 0 || column < 0)
+        return QVariant();
+    return m_dataSet.value(row, column);
+}
+
+void TListForm::tazeleVeBul(bool afterInsert)
+{
+    const QVariant key = afterInsert ? QVariant(MaxId(m_setup.table, m_setup.keyColumn)) : currentKey();
+    RefreshDataSet(m_dataSet);
+    m_grid->refresh();
+    if (!key.isNull() && !m_setup.keyColumn.isEmpty())
+        m_grid->locate(m_setup.keyColumn, key);
+}
+
+void TListForm::ekle()
+{
+    if (!m_canEdit)
+        return;
+    TInsertEditForm* dialog = createEditDialog();
+    if (!dialog)
+        return;
+    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
+    clearSearch();
+    if (dialog->run().accepted)
+        tazeleVeBul(true);
+}
+
+void TListForm::duzelt()
+{
+    if (m_dataSet.isEmpty() || m_grid->currentRow() < 0)
+        return;
+    TInsertEditForm* dialog = createEditDialog();
+    if (!dialog)
+        return;
+    clearSearch();
+    dialog->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), QString(), currentKey().toInt(),
+                    m_setup.editGuide);
+    dialog->setReadOnly(!m_canEdit);
+    if (dialog->run().accepted)
+        tazeleVeBul(false);
+}
+
+void TListForm::sil()
+{
+    if (!m_canEdit || m_dataSet.isEmpty() || m_grid->currentRow() < 0 || !ConfirmDelete())
+        return;
+    clearSearch();
+    try {
+        deleteCurrent();
+    } catch (const std::exception& e) {
+        SharedTransaction().rollbackRetaining();
+        AppException(e);
+        return;
+    }
+    tazeleVeBul(false);
+}
+
+void TListForm::deleteCurrent()
+{
+    orv::db::Query del(DataModul->cnn, m_setup.deleteSql);
+    del.setParams({currentKey()});
+    del.execute();
+    CommitDataSet(m_dataSet);
+}
+
+void TListForm::searchChanged(const QString& text)
+{
+    if (m_clearingSearch || text.isEmpty())
+        return;
+    m_grid->locate(m_setup.codeColumn, text);
+}
+
+void TListForm::clearSearch()
+{
+    if (!m_search)
+        return;
+    m_clearingSearch = true;
+    m_search->clear();
+    m_clearingSearch = false;
+}
+
+void TListForm::moveTo(int which)
+{
+    const int count = m_grid->rowCount();
+    if (count == 0)
+        return;
+    // Navigation follows the grid's order (sorting and filter included).
+    auto* view = m_grid->view();
+    const QModelIndex current = view->currentIndex();
+    int row = current.isValid() ? current.row() : 0;
+    switch (which) {
+    case First: row = 0; break;
+    case Prior: row = qMax(0, row - 1); break;
+    case Next: row = qMin(count - 1, row + 1); break;
+    case Last: row = count - 1; break;
+    }
+    view->setCurrentIndex(view->model()->index(row, qMax(0, current.column())));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/ui/tparkform.h"
+#include "platform/db/query.h"
+#include "platform/uikit/grid/gridcolumn.h"
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QLineEdit;
+class QToolBar;
+class TInsertEditForm;
+
+namespace orv::ui {
+class DataGrid;
+}
+
+// A list window with the shared conventions: toolbar "Ekle", "Sil",
+// "Düzelt", the navigation actions, "Süz", "Tazele", "Aktar"; F3/F4/F5/F6
+// when asked; the code search box; the edit right of the window's code on
+// the actions themselves (so buttons, shortcuts, double-click and menus all
+// follow it). A window gives its statement, columns and dialog; the rest is
+// here.
+class TListForm : public TParkForm {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString rightCode;    // its edit right enables "Ekle", "Sil", "Düzelt"
+        QString table;        // for the highest key after an insert
+        QString keyColumn;    // key of a row (a field of the list and of the table)
+        QString codeColumn;   // what the search box looks for; empty: no search box
+        QString deleteSql;    // one parameter: the key of the current row
+        QString insertGuide;  // guide texts of the dialog
+        QString editGuide;
+        bool functionKeys = false;
+    };
+
+    explicit TListForm(QWidget* parent = nullptr);
+    ~TListForm() override;
+
+    // Opens the list: statement, columns, conventions.
+    void setupList(const QString& sql, QList<orv::ui::GridColumn> columns, const Setup& setup);
+
+    orv::db::Query& dataSet() { return m_dataSet; }
+    orv::ui::DataGrid* grid() const { return m_grid; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QLineEdit* searchBox() const { return m_search; }
+    bool canEdit() const { return m_canEdit; }
+    QVariant currentKey() const;
+
+    // Reopens the list and stands on the edited row, or on the highest key
+    // after an insert.
+    void tazeleVeBul(bool afterInsert);
+
+    QAction* actEkle = nullptr;
+    QAction* actSil = nullptr;
+    QAction* actDuzelt = nullptr;
+    QAction* actSuz = nullptr;
+    QAction* actTazele = nullptr;
+    QAction* actAktar = nullptr;
+    QList<QAction*> navigation;
+
+protected:
+    // The window's edit dialog, or nullptr when it has none.
+    virtual TInsertEditForm* createEditDialog() { return nullptr; }
+    // Deletes the current row; the default runs deleteSql with its key.
+    virtual void deleteCurrent();
+
+    void ekle();
+    void duzelt();
+    void sil();
+
+private:
+    void buildToolBar();
+    void applyRights();
+    void searchChanged(const QString& text);
+    void clearSearch();
+    void moveTo(int which);
+
+    orv::db::Query m_dataSet;
+    orv::ui::DataGrid* m_grid = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLineEdit* m_search = nullptr;
+    Setup m_setup;
+    bool m_canEdit = false;
+    bool m_clearingSearch = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QComboBox>
+#include <QVariant>
+
+namespace orv::db {
+class Query;
+}
+
+namespace orv::ui {
+
+// An editable combo whose list holds the distinct non-empty values of one
+// column of a query, in the query's order; any other text may be typed.
+class DistinctCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DistinctCombo(QWidget* parent = nullptr);
+
+    // Opens the query when it is not open; keeps the typed text.
+    void fill(orv::db::Query& query, int column = 0);
+
+    QString text() const { return currentText(); }
+    QVariant value() const;  // the text; null when empty
+    void setValue(const QVariant& value);
+};
+
+}  // namespace orv::ui

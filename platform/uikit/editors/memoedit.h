@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QVariant>
+
+namespace orv::ui {
+
+// A plain multi-line text editor.
+class MemoEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MemoEdit(QWidget* parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    QVariant value() const;  // the text; null when empty
+    void setValue(const QVariant& value);
+};
+
+}  // namespace orv::ui

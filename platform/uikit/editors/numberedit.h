@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace orv::ui {
+
+// A decimal number in the fixed Turkish form: shown with the display pattern
+// (default "#,##0.##", so 1234.5 reads "1.234,5") and edited in the plain
+// form ("1234,5"); typing may use the grouping dots. Empty is null. The
+// pattern rounds only what is shown: value() keeps the number as typed.
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberEdit(QWidget* parent = nullptr);
+
+    void setDisplayFormat(const QString& pattern);
+    const QString& displayFormat() const { return m_pattern; }
+
+    QVariant value() const;  // a double; null when empty or not a number
+    void setValue(const QVariant& value);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showValue(const QVariant& value, bool editing);
+
+    QString m_pattern = QStringLiteral("#,##0.##");
+    QVariant m_value;
+    QString m_shown;
+};
+
+}  // namespace orv::ui

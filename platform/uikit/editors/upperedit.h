@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace orv::ui {
+
+// A line edit whose text is always in upper case by the Turkish rules
+// (i -> İ, ı -> I), whether typed, pasted or set.
+class UpperEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit UpperEdit(QWidget* parent = nullptr);
+
+    QVariant value() const;  // the text; null when empty
+    void setValue(const QVariant& value);
+
+private:
+    void raise(const QString& typed);
+};
+
+}  // namespace orv::ui
