@@ -4,6 +4,7 @@
 #include "core/ui/appexception.h"
 #include "core/data/dmodul.h"
 #include "platform/db/dberror.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,11 @@ bool isEmptyValue(const QVariant& v)
 {
     return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
+
+// A child row that has to stay in edit; its message has been shown.
+struct SaveStopped : std::exception {
+    const char* what() const noexcept override { return "save stopped"; }
+};
 
 bool movesOnEnter(const QObject* o)
 {
@@ -257,6 +263,9 @@ void TInsertEditForm::save()
         qrCommand.execute();
         saveDetails();
         unit.commit();
+    } catch (const SaveStopped&) {
+        RecordKey = keyBefore;
+        return;
     } catch (const std::exception& e) {
         // Everything of this save is undone; the input stays for another try.
         RecordKey = keyBefore;
@@ -265,6 +274,47 @@ void TInsertEditForm::save()
     }
     emit saved(RecordKey);
     accept();
+}
+
+void TInsertEditForm::saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql)
+{
+    if (!grid.postEdit())
+        throw SaveStopped();
+    auto bindRow = [&](orv::db::Query& q, const orv::ui::ChildRowGrid::Row& row) {
+        const QStringList names = q.paramNames();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString& name = names[i];
+            const int column = grid.columnOf(name);
+            QVariant value;
+            if (name.compare(sql.rowKeyParam, Qt::CaseInsensitive) == 0)
+                value = row.key;
+            else if (name.compare(sql.parentKeyParam, Qt::CaseInsensitive) == 0)
+                value = RecordKey;
+            else if (column >= 0)
+                value = row.values.value(column);
+            else
+                value = extraParam(name);
+            q.setParam(i, value);
+        }
+    };
+    orv::db::Query update(DataModul->cnn);
+    orv::db::Query insert(DataModul->cnn);
+    if (!sql.update.isEmpty())
+        update.setSql(sql.update);
+    if (!sql.insert.isEmpty())
+        insert.setSql(sql.insert);
+    for (const orv::ui::ChildRowGrid::Row& row : grid.rows()) {
+        orv::db::Query& q = row.key.isNull() ? insert : update;
+        bindRow(q, row);
+        q.execute();
+    }
+    if (RecordMode != u'u' || sql.deleteOne.isEmpty())
+        return;
+    orv::db::Query del(DataModul->cnn, sql.deleteOne);
+    for (const QString& key : grid.removedKeys()) {
+        del.setParams({key});
+        del.execute();
+    }
 }
 
 bool TInsertEditForm::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,10 @@
 class QLabel;
 class QPushButton;
 
+namespace orv::ui {
+class ChildRowGrid;
+}
+
 // The base of every edit dialog: a white header band (LabelCaption,
 // LabelKlavuz), the body for the dialog's own controls, and "Kaydet" /
 // "Vazgeç". Editors bound to columns are loaded from the refresh statement
@@ -75,6 +79,20 @@ public:
     // Client keys: mode 'i' takes NextId(table, keyColumn, start) into
     // RecordKey and binds it to the key parameter of the insert statement.
     void setClientKey(const QString& table, const QString& keyColumn, int start);
+
+    // The statements of a child-row grid: rowKeyParam takes the row's own
+    // key, parentKeyParam the dialog's RecordKey, parameters named after the
+    // grid's columns the row's values, any other extraParam().
+    struct ChildRowSql {
+        QString update;     // a row that has a key
+        QString insert;     // a new row
+        QString deleteOne;  // one removed row; its one parameter is the key
+        QString rowKeyParam;
+        QString parentKeyParam;
+    };
+    // Saves the grid's rows and deletes its removed rows; called from
+    // saveDetails(), so it is part of the dialog's one unit of work.
+    void saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql);
 
     static QVariant editorValue(const QWidget* editor);
     static void setEditorValue(QWidget* editor, const QVariant& value);

@@ -1,5 +1,6 @@
 #include "core/data/dbroutines.h"
 #include "core/ui/tinserteditform.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
@@ -60,6 +61,34 @@ void showActive(QWidget* w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// A dialog with a child-row grid, as the sample card's yarns are.
+class ParentDialog : public SampleDialog {
+public:
+    ParentDialog()
+    {
+        children = new orv::ui::ChildRowGrid(body());
+        children->setColumns("ID", {orv::ui::ChildColumn::text("AD", "Alt")});
+        static_cast<QFormLayout*>(body()->layout())->addRow(children);
+    }
+    void load()
+    {
+        orv::db::Query q(DataModul->cnn, "select ID, AD from ORNEK_ALT where ORNEK_ID = :p order by ID");
+        q.setParams({RecordKey});
+        q.execute();
+        children->load(q);
+    }
+    orv::ui::ChildRowGrid* children;
+
+protected:
+    void saveDetails() override
+    {
+        saveChildRows(*children, {"update ORNEK_ALT set AD = :AD where ID = :ID",
+                                  "insert into ORNEK_ALT (ID, ORNEK_ID, AD) values "
+                                  "((select coalesce(max(ID), 0) + 1 from ORNEK_ALT), :PARENT, :AD)",
+                                  "delete from ORNEK_ALT where ID = :ID", "ID", "PARENT"});
+    }
+};
+
 int rows(const QString& where = "1=1") { return SelectValue("select count(*) from ORNEK where " + where).toInt(); }
 
 }  // namespace
@@ -75,6 +104,7 @@ private slots:
     void readOnlyHidesSave();
     void failedSaveUndoesEverythingAndKeepsInput();
     void enterMovesToNextControl();
+    void childRowsSaveWithTheRow();
 
 private:
     SchemaFixture m_fx{QStringLiteral("editform")};
@@ -191,6 +221,41 @@ void TstTInsertEditForm::enterMovesToNextControl()
     QTest::keyClick(d->code, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), d->name);
     d->close();
+}
+
+void TstTInsertEditForm::childRowsSaveWithTheRow()
+{
+    auto children = [] { return SelectValue("select list(AD, ',') from (select AD from ORNEK_ALT where ORNEK_ID = 1000 order by ID)").toString(); };
+    QCOMPARE(ExecuteSQL("delete from ORNEK_ALT"), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("insert into ORNEK_ALT values (10, 1000, 'a')"), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("insert into ORNEK_ALT values (11, 1000, 'b')"), QStringLiteral("0"));
+
+    // Removing a saved row and cancelling keeps it.
+    auto* d = new ParentDialog;
+    d->Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+    d->load();
+    d->show();
+    QCOMPARE(d->children->rowCount(), 2);
+    QVERIFY(d->children->removeRow(0));
+    d->reject();
+    QCOMPARE(children(), QStringLiteral("a,b"));
+
+    // A new row removed before the save deletes nothing; a removed saved row
+    // goes with the save; edits and new rows are stored.
+    QPointer<ParentDialog> e = new ParentDialog;
+    e->Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+    e->load();
+    e->show();
+    const int fresh = e->children->appendRow({"geçici"});
+    QVERIFY(e->children->removeRow(fresh));
+    QCOMPARE(e->children->removedKeys(), QStringList());
+    QVERIFY(e->children->removeRow(0));  // 'a', saved
+    e->children->setValue(0, 0, "B");
+    e->children->appendRow({"çok"});
+    QCOMPARE(children(), QStringLiteral("a,b"));
+    QTest::mouseClick(e->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(e.isNull());
+    QCOMPARE(children(), QStringLiteral("B,çok"));
 }
 
 QTEST_MAIN(TstTInsertEditForm)
