@@ -1,8 +1,10 @@
 #include "core/app/orvelaapplication.h"
 #include "core/app/startup.h"
+#include "core/app/windowregistry.h"
 #include "core/ui/qtfilequestions.h"
 #include "platform/uikit/messagebox.h"
 #include "platform/uikit/messages.h"
+#include "samples/definitions/definitionwindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,5 +14,6 @@ int main(int argc, char* argv[])
     orv::ui::installTurkishTranslations();
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
     setFileQuestions(std::make_shared<QtFileQuestions>());
+    registerDefinitionWindows(WindowRegistry::instance());
     return RunOrvela(app.arguments());
 }
