@@ -1,6 +1,7 @@
 #include "core/schema/databasecreator.h"
 
 #include "core/data/passwordhash.h"
+#include "core/schema/caresymbols.h"
 #include "core/schema/scriptrunner.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -50,6 +51,8 @@ void DatabaseCreator::create(const ConnectParams& params, const InstallConfig& c
         for (const QString& name : scriptNames())
             RunSqlScript(connection, scriptText(name), name);
         fillConfiguredValues(connection, config);
+        orv::care::refill(connection, orv::care::Catalogue::Knitted);
+        orv::care::refill(connection, orv::care::Catalogue::Woven);
         connection.close();
     } catch (const DbError&) {
         try {

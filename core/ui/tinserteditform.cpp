@@ -140,6 +140,8 @@ QVariant TInsertEditForm::editorValue(const QWidget* editor)
 {
     const QMetaObject* mo = editor->metaObject();
     const int custom = mo->indexOfProperty("value");
+    if (custom >= 0)
+        return mo->property(custom).read(editor);
     if (auto* check = qobject_cast<const QCheckBox*>(editor))
         return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (auto* combo = qobject_cast<const QComboBox*>(editor))
@@ -148,8 +150,6 @@ QVariant TInsertEditForm::editorValue(const QWidget* editor)
         return memo->toPlainText();
     if (auto* date = qobject_cast<const QDateEdit*>(editor))
         return date->date();
-    if (custom >= 0)
-        return mo->property(custom).read(editor);
     return mo->userProperty().read(editor);
 }
 
@@ -157,7 +157,9 @@ void TInsertEditForm::setEditorValue(QWidget* editor, const QVariant& value)
 {
     const QMetaObject* mo = editor->metaObject();
     const int custom = mo->indexOfProperty("value");
-    if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+    if (custom >= 0) {
+        mo->property(custom).write(editor, value);
+    } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
         check->setChecked(value.toInt() == 1);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const int i = combo->findData(value);
@@ -170,8 +172,6 @@ void TInsertEditForm::setEditorValue(QWidget* editor, const QVariant& value)
     } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
         if (value.toDate().isValid())
             date->setDate(value.toDate());
-    } else if (custom >= 0) {
-        mo->property(custom).write(editor, value);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(value.toString());
     } else {

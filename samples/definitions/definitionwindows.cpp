@@ -1,8 +1,13 @@
 #include "samples/definitions/definitionwindows.h"
 
 #include "core/app/windowregistry.h"
+#include "samples/definitions/firmawindows.h"
+#include "samples/definitions/machinewindows.h"
+#include "samples/definitions/yarnwindows.h"
 
 void registerDefinitionWindows(WindowRegistry& registry)
 {
-    Q_UNUSED(registry);
+    registerFirmaWindows(registry);
+    registerMachineWindows(registry);
+    registerYarnWindows(registry);
 }

@@ -9,6 +9,8 @@ namespace orv::ui {
 // A list of items with check boxes, each item carrying a key.
 class CheckListBox : public QListWidget {
     Q_OBJECT
+    // Bound editors of the edit dialogs read and write their value through it.
+    Q_PROPERTY(QVariant value READ value WRITE setValue)
 public:
     explicit CheckListBox(QWidget* parent = nullptr);
 

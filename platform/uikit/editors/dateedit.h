@@ -15,6 +15,8 @@ namespace orv::ui {
 // date is cleared when editing ends.
 class DateEdit : public QWidget {
     Q_OBJECT
+    // Bound editors of the edit dialogs read and write their value through it.
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
 public:
     explicit DateEdit(QWidget* parent = nullptr);
 

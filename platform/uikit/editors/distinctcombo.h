@@ -13,6 +13,8 @@ namespace orv::ui {
 // column of a query, in the query's order; any other text may be typed.
 class DistinctCombo : public QComboBox {
     Q_OBJECT
+    // Bound editors of the edit dialogs read and write their value through it.
+    Q_PROPERTY(QVariant value READ value WRITE setValue)
 public:
     explicit DistinctCombo(QWidget* parent = nullptr);
 

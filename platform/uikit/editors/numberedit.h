@@ -11,6 +11,8 @@ namespace orv::ui {
 // pattern rounds only what is shown: value() keeps the number as typed.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
+    // Bound editors of the edit dialogs read and write their value through it.
+    Q_PROPERTY(QVariant value READ value WRITE setValue)
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 

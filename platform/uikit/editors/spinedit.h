@@ -10,6 +10,8 @@ namespace orv::ui {
 // fixed formats (for example "#,##0") groups the digits.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Bound editors of the edit dialogs read and write their value through it.
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
 

@@ -9,6 +9,8 @@ namespace orv::ui {
 // (i -> İ, ı -> I), whether typed, pasted or set.
 class UpperEdit : public QLineEdit {
     Q_OBJECT
+    // Bound editors of the edit dialogs read and write their value through it.
+    Q_PROPERTY(QVariant value READ value WRITE setValue)
 public:
     explicit UpperEdit(QWidget* parent = nullptr);
 

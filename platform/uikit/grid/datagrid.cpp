@@ -65,6 +65,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 // and the band for their geometry.
 DataGrid::~DataGrid()
 {
+    // The models outlive the views below: nothing may reach a view any more.
+    if (m_grouped)
+        m_grouped->disconnect(this);
     delete m_cards;
     m_cards = nullptr;
     delete m_tree;
@@ -461,6 +464,8 @@ void DataGrid::setGrouping(QStringView field, QList<GridSummary> groupSummaries)
 // Group lines run across the row: their text carries the group summaries.
 void DataGrid::openGroups()
 {
+    if (!m_tree)
+        return;
     for (int g = 0; g < m_grouped->groupCount(); ++g)
         m_tree->setFirstColumnSpanned(g, {}, true);
     m_tree->expandAll();

@@ -1,0 +1,27 @@
+#include "samples/definitions/tfrmboya.h"
+
+#include "platform/uikit/grid/datagrid.h"
+#include "samples/definitions/modallist.h"
+#include "samples/definitions/tfrmboyaiu.h"
+
+using orv::ui::GridColumn;
+using orv::ui::SummaryKind;
+
+TfrmBoya::TfrmBoya(QWidget* parent) : TListForm(parent)
+{
+    setupList(QStringLiteral(R"(select * from "boyama_islemleri" order by "Islem")"),
+              {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
+               GridColumn::text(QStringLiteral("Islem"), QStringLiteral("İşlem Tanımı"))},
+              {QStringLiteral("1011"), QStringLiteral("boyama_islemleri"), QStringLiteral("TanimID"),
+               QStringLiteral("Islem"), QStringLiteral(R"(delete from "boyama_islemleri" where "TanimID" = :TanimID)"),
+               QStringLiteral("Yeni bir boyama işlem tanımı ekler"),
+               QStringLiteral("Bir boyama işlem tanımı kaydını düzenler")});
+    grid()->setSummaries({{QStringLiteral("TanimID"), SummaryKind::Count, QStringLiteral("(#) kayıt")}});
+}
+
+void TfrmBoya::showModal(QWidget* parent)
+{
+    execListModal(new TfrmBoya(parent), QStringLiteral("Boya İşlem Tanımları"));
+}
+
+TInsertEditForm* TfrmBoya::createEditDialog() { return new TfrmBoyaIU(this); }

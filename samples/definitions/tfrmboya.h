@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+
+// The dye processes.
+class TfrmBoya : public TListForm {
+    Q_OBJECT
+public:
+    explicit TfrmBoya(QWidget* parent = nullptr);
+
+    // The knitted sample card's way in: a modal window of its own.
+    static void showModal(QWidget* parent = nullptr);
+
+protected:
+    TInsertEditForm* createEditDialog() override;
+};

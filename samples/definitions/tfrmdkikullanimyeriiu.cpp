@@ -1,0 +1,33 @@
+#include "samples/definitions/tfrmdkikullanimyeriiu.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+TfrmDKIKullanimYeriIU::TfrmDKIKullanimYeriIU(QWidget* parent) : TInsertEditForm(parent)
+{
+    auto* form = new QFormLayout(body());
+    EKullanimYeri = new QLineEdit(body());
+    EKullanimYeri->setObjectName(QStringLiteral("EKullanimYeri"));
+    EKullanimYeri->setMaxLength(35);
+    form->addRow(QStringLiteral("Kullanım Yeri"), EKullanimYeri);
+    bindColumn(QStringLiteral("CATEGORY"), EKullanimYeri);
+    requireField(EKullanimYeri, QStringLiteral("'Kullanım Yeri' alanı boş geçilemez!"));
+    keyParam = QStringLiteral("ID");
+    SQLStr.refresh = QStringLiteral("select * from DKI_CATEGORY where ID= :ID");
+    SQLStr.modify = QStringLiteral("UPDATE DKI_CATEGORY SET CATEGORY = :CATEGORY WHERE ID = :ID");
+    SQLStr.insert = QStringLiteral("INSERT INTO DKI_CATEGORY (CATEGORY) VALUES (:CATEGORY)");
+}
+
+void TfrmDKIKullanimYeriIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    EKullanimYeri->setFocus();
+}
+
+// The name is stored without surrounding blanks, so a name of blanks only
+// counts as empty.
+bool TfrmDKIKullanimYeriIU::validate()
+{
+    EKullanimYeri->setText(EKullanimYeri->text().trimmed());
+    return TInsertEditForm::validate();
+}

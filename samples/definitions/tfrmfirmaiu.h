@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/ui/tinserteditform.h"
+
+class QCheckBox;
+class QLineEdit;
+
+// The firm dialog: the texts and the six role flags of one outside firm.
+class TfrmFirmaIU : public TInsertEditForm {
+    Q_OBJECT
+public:
+    explicit TfrmFirmaIU(QWidget* parent = nullptr);
+
+    QLineEdit* edFirmaKodu = nullptr;
+    QLineEdit* edTicariAd = nullptr;
+    QLineEdit* edAdres = nullptr;
+    QLineEdit* edTelefon = nullptr;
+    QLineEdit* edFaks = nullptr;
+    QLineEdit* edEPosta = nullptr;
+    QLineEdit* edURL = nullptr;
+    QLineEdit* edNotTxt = nullptr;
+    QCheckBox* cbMusteri = nullptr;
+    QCheckBox* cbBoyahane = nullptr;
+    QCheckBox* cbIplik = nullptr;
+    QCheckBox* cbKumas = nullptr;
+    QCheckBox* cbFason = nullptr;
+    QCheckBox* cbDiger = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* addText(const QString& caption, const QString& column, int maxLength);
+    QCheckBox* addFlag(const QString& caption, const QString& column);
+};

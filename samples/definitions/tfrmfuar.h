@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+
+// The place list: the fairs and showrooms that visitor requests belong to.
+class TfrmFuar : public TListForm {
+    Q_OBJECT
+public:
+    explicit TfrmFuar(QWidget* parent = nullptr);
+
+protected:
+    TInsertEditForm* createEditDialog() override;
+};

@@ -1,0 +1,108 @@
+#include "samples/definitions/tfrmiplik.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "platform/db/connection.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/modallist.h"
+#include "samples/definitions/tfrmiplikiu.h"
+
+#include <QCompleter>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using orv::ui::GridColumn;
+
+TfrmIplik::TfrmIplik(QWidget* parent)
+    : TListForm(parent)
+    , m_users(DataModul->cnn)
+{
+    setupList("select * from \"iplik_tanimlari\" order by \"IplikTanimi\"",
+              {GridColumn::number("TanimID", QStringLiteral("Kod")),
+               GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
+               GridColumn::text("Karisim", QStringLiteral("Karışımı"), 220),
+               GridColumn::lookupOf("BOYALI", QStringLiteral("H/B"),
+                                    {{QStringLiteral("0"), QStringLiteral("Ham")},
+                                     {QStringLiteral("1"), QStringLiteral("Boyalı")}}),
+               GridColumn::date("RecordDate", QStringLiteral("Ekleme T."))},
+              {"1008", "iplik_tanimlari", "TanimID", "IplikTanimi",
+               "delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID", "Yeni bir iplik tanımı ekler",
+               "Bir iplik tanımı kaydını düzenler"});
+    grid()->setSummaries({{"TanimID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+
+    auto* panel = new QGroupBox(QStringLiteral("İpliği kullanan Kalite Kodları"), this);
+    auto* panelLayout = new QVBoxLayout(panel);
+    m_users.setSql("select ni.\"NumuneID\", n.\"KaliteKodu\" from \"numune_iplik\" ni"
+                   " left join \"numune\" n on n.\"NunumeID\" = ni.\"NumuneID\""
+                   " where ni.\"IplikTanimID\" = :yarn order by ni.\"NumuneIplikID\"");
+    m_kullananlar = new orv::ui::DataGrid(panel);
+    panelLayout->addWidget(m_kullananlar);
+    auto* note = new QLabel(
+        QStringLiteral("Kalite Kodu bilgilerini düzeltmek için ilgili Kalite Kodunun üstüne çift tıklayınız"), panel);
+    note->setWordWrap(true);
+    panelLayout->addWidget(note);
+    layout()->addWidget(panel);
+
+    ReopenQuery(m_users, {-1}, false);
+    m_kullananlar->setQuery(m_users, {GridColumn::number("NumuneID", QStringLiteral("Kod")),
+                                      GridColumn::text("KaliteKodu", QStringLiteral("Kalite Kodu"))});
+    m_kullananlar->setSummaries({{"NumuneID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+    connect(grid(), &orv::ui::DataGrid::currentRowChanged, this, &TfrmIplik::openUsers);
+    fillSearchNames();
+}
+
+void TfrmIplik::showModal(QWidget* parent)
+{
+    execListModal(new TfrmIplik(parent), QStringLiteral("İplik Tanımları"));
+}
+
+TInsertEditForm* TfrmIplik::createEditDialog() { return new TfrmIplikIU; }
+
+// A yarn goes with its fibre rows, and not while a sample still uses it.
+void TfrmIplik::deleteCurrent()
+{
+    const QVariant key = currentKey();
+    if (SelectValue("select count(*) from \"numune_iplik\" where \"IplikTanimID\" = :yarn", {key}).toInt() > 0) {
+        orv::ui::showError(QStringLiteral("Kayıt silinemez!\nBu iplik numunelerde kullanılıyor."));
+        return;
+    }
+    orv::db::UnitOfWork unit(DataModul->cnn);
+    orv::db::Query fibres(DataModul->cnn, "delete from \"iplik_elyaflari\" where \"IplikTanimID\" = :yarn");
+    fibres.setParams({key});
+    fibres.execute();
+    orv::db::Query yarn(DataModul->cnn, "delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID");
+    yarn.setParams({key});
+    yarn.execute();
+    unit.commit();
+    CommitDataSet(dataSet());
+    fillSearchNames();
+}
+
+// The grid has its current row only once it is shown.
+void TfrmIplik::showEvent(QShowEvent* event)
+{
+    TListForm::showEvent(event);
+    openUsers();
+}
+
+void TfrmIplik::openUsers()
+{
+    const QVariant key = currentKey();
+    ReopenQuery(m_users, {key.isValid() ? key : QVariant(-1)}, false);
+    m_kullananlar->refresh();
+}
+
+void TfrmIplik::fillSearchNames()
+{
+    if (!searchBox())
+        return;
+    QStringList names;
+    for (int row = 0; row < dataSet().recordCount(); ++row)
+        names << dataSet().value(row, dataSet().fieldIndex(u"IplikTanimi")).toString();
+    searchBox()->setCompleter(new QCompleter(names, searchBox()));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+
+// The yarn list, with the samples that use the focused yarn beside it.
+class TfrmIplik : public TListForm {
+    Q_OBJECT
+public:
+    explicit TfrmIplik(QWidget* parent = nullptr);
+
+    // The knitted card opens the list as a modal window and waits for it.
+    static void showModal(QWidget* parent);
+
+    orv::ui::DataGrid* kullananlar() const { return m_kullananlar; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    TInsertEditForm* createEditDialog() override;
+    void deleteCurrent() override;
+
+private:
+    void openUsers();  // the samples of the focused yarn
+    void fillSearchNames();
+
+    orv::db::Query m_users;
+    orv::ui::DataGrid* m_kullananlar = nullptr;
+};

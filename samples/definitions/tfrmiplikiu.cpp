@@ -1,0 +1,158 @@
+#include "samples/definitions/tfrmiplikiu.h"
+
+#include "core/data/dmodul.h"
+#include "platform/db/query.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "samples/definitions/fibrecomposition.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using orv::ui::ChildColumn;
+
+namespace {
+
+QList<std::pair<QVariant, QString>> fibreChoices()
+{
+    orv::db::Query q(DataModul->cnn,
+                     "select \"TanimID\", \"Elyaf\" from \"elyaf_tanimlari\" order by \"Elyaf\"");
+    q.execute();
+    QList<std::pair<QVariant, QString>> choices;
+    for (int row = 0; row < q.recordCount(); ++row)
+        choices.append({q.value(row, 0), q.value(row, 1).toString()});
+    return choices;
+}
+
+QToolButton* navButton(const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(hint);
+    return button;
+}
+
+}  // namespace
+
+TfrmIplikIU::TfrmIplikIU(QWidget* parent)
+    : TInsertEditForm(parent)
+{
+    auto* layout = new QVBoxLayout(body());
+    auto* form = new QFormLayout;
+    edIplikTanimi = new QLineEdit;
+    edIplikTanimi->setMaxLength(100);
+    cbBoyali = new orv::ui::LookupCombo;
+    cbBoyali->setItems({{QStringLiteral("0"), QStringLiteral("Ham")}, {QStringLiteral("1"), QStringLiteral("Boyalı")}});
+    form->addRow(QStringLiteral("İplik Tanımı *"), edIplikTanimi);
+    form->addRow(QStringLiteral("Ham / Boyalı"), cbBoyali);
+    layout->addLayout(form);
+
+    auto* group = new QGroupBox(QStringLiteral("Elyaf Bilgileri"));
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* navigator = new QHBoxLayout;
+    auto* btnYeni = navButton(QStringLiteral("+"), QStringLiteral("Yeni elyaf ekle"), group);
+    auto* btnSil = navButton(QStringLiteral("-"), QStringLiteral("Elyaf sil"), group);
+    auto* btnPost = navButton(QStringLiteral("✓"), QStringLiteral("Kaydet"), group);
+    navigator->addWidget(btnYeni);
+    navigator->addWidget(btnSil);
+    navigator->addWidget(btnPost);
+    navigator->addStretch();
+    grdElyaf = new orv::ui::ChildRowGrid(group);
+    grdElyaf->setColumns("IElyafID", {ChildColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
+                                      ChildColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")});
+    grdElyaf->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
+        return checkFibreRow(grid.value(row, 0), grid.value(row, 1));
+    });
+    lblToplam = new QLabel(group);
+    groupLayout->addLayout(navigator);
+    groupLayout->addWidget(grdElyaf);
+    groupLayout->addWidget(lblToplam);
+    layout->addWidget(group);
+
+    connect(btnYeni, &QToolButton::clicked, this, [this] { grdElyaf->setCurrentRow(grdElyaf->rowCount()); });
+    connect(btnSil, &QToolButton::clicked, this, [this] { grdElyaf->removeCurrentRow(); });
+    connect(btnPost, &QToolButton::clicked, this, [this] { grdElyaf->postEdit(); });
+    connect(grdElyaf, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmIplikIU::updateFooter);
+
+    bindColumn("IplikTanimi", edIplikTanimi);
+    bindColumn("BOYALI", cbBoyali);
+    requireField(edIplikTanimi, "\"İplik Tanımı\" alanı boş geçilemez!");
+    requireField(cbBoyali, "\"Ham / Boyalı\" alanı boş geçilemez!");
+    setClientKey("iplik_tanimlari", "TanimID", 1000);
+    keyParam = "TanimID";
+    SQLStr.insert = "insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI)"
+                    " values (:TanimID, :IplikTanimi, :BOYALI)";
+    SQLStr.modify = "update \"iplik_tanimlari\" set \"IplikTanimi\" = :IplikTanimi, BOYALI = :BOYALI"
+                    " where \"TanimID\" = :TanimID";
+    SQLStr.refresh = "select * from \"iplik_tanimlari\" where \"TanimID\" = :TanimID";
+}
+
+QString TfrmIplikIU::checkFibreRow(const QVariant& fibre, const QVariant& share)
+{
+    auto empty = [](const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    if (empty(fibre) || empty(share))
+        return QStringLiteral("\"Elyaf\" ve \"Oran\" bilgilerinin girilmesi zorunludur!");
+    const double value = share.toDouble();
+    if (value < 0 || value > 100)
+        return QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!");
+    return {};
+}
+
+void TfrmIplikIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    if (!m_fibresLoaded) {
+        m_fibresLoaded = true;
+        loadFibres();
+    }
+    edIplikTanimi->setFocus();
+}
+
+void TfrmIplikIU::loadFibres()
+{
+    orv::db::Query q(DataModul->cnn,
+                     "select \"IElyafID\", \"ElyafTanimID\", \"Oran\" from \"iplik_elyaflari\""
+                     " where \"IplikTanimID\" = :yarn order by \"IElyafID\"");
+    q.setParams({RecordKey});
+    q.execute();
+    grdElyaf->load(q);
+    updateFooter();
+}
+
+void TfrmIplikIU::updateFooter()
+{
+    double sum = 0;
+    const int count = grdElyaf->rowCount();
+    for (int row = 0; row < count; ++row)
+        sum += grdElyaf->value(row, 1).toDouble();
+    lblToplam->setText(QStringLiteral("Toplam: %1    (%2) elyaf")
+                           .arg(orv::text::formatFloat(sum, u"#,###.00"))
+                           .arg(count));
+}
+
+void TfrmIplikIU::saveDetails()
+{
+    saveChildRows(*grdElyaf,
+                  {"update \"iplik_elyaflari\" set \"ElyafTanimID\" = :ElyafTanimID, \"Oran\" = :Oran"
+                   " where \"IElyafID\" = :IElyafID",
+                   "insert into \"iplik_elyaflari\" (\"ElyafTanimID\", \"Oran\", \"IplikTanimID\")"
+                   " values (:ElyafTanimID, :Oran, :IplikTanimID)",
+                   "delete from \"iplik_elyaflari\" where \"IElyafID\" = :IElyafID", "IElyafID", "IplikTanimID"});
+    elyafKarisimiHesapla();
+}
+
+// Written to the dialog's own key: the highest key may be another
+// workstation's yarn saved in between.
+void TfrmIplikIU::elyafKarisimiHesapla()
+{
+    orv::db::Query q(DataModul->cnn,
+                     "update \"iplik_tanimlari\" set \"Karisim\" = :karisim where \"TanimID\" = :yarn");
+    q.setParams({orv::samples::yarnComposition(RecordKey), RecordKey});
+    q.execute();
+}

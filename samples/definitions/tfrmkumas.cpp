@@ -1,0 +1,27 @@
+#include "samples/definitions/tfrmkumas.h"
+
+#include "platform/uikit/grid/datagrid.h"
+#include "samples/definitions/modallist.h"
+#include "samples/definitions/tfrmkumasiu.h"
+
+using orv::ui::GridColumn;
+
+TfrmKumas::TfrmKumas(QWidget* parent)
+    : TListForm(parent)
+{
+    setupList("select * from VW_KUMAS_TANIMLARI order by \"KumasTanimi\"",
+              {GridColumn::number("TanimID", QStringLiteral("Kod")),
+               GridColumn::text("KumasTanimi", QStringLiteral("Kumaş"), 250),
+               GridColumn::text("KumasCinsi", QStringLiteral("Kumaş Cinsi"), 200)},
+              {"1010", "kumas_tanimlari", "TanimID", "KumasTanimi",
+               "delete from \"kumas_tanimlari\" where \"TanimID\" = :TanimID", "Yeni bir kumaş tanımı ekler",
+               "Bir kumaş tanımı kaydını düzenler"});
+    grid()->setSummaries({{"TanimID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+}
+
+void TfrmKumas::showModal(QWidget* parent)
+{
+    execListModal(new TfrmKumas(parent), QStringLiteral("Kumaş Tanımları"));
+}
+
+TInsertEditForm* TfrmKumas::createEditDialog() { return new TfrmKumasIU; }

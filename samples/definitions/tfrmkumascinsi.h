@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+
+class TfrmKumasCinsi : public TListForm {
+    Q_OBJECT
+public:
+    explicit TfrmKumasCinsi(QWidget* parent = nullptr);
+
+protected:
+    TInsertEditForm* createEditDialog() override;
+};

@@ -1,0 +1,75 @@
+#include "samples/definitions/tfrmkumasiu.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "samples/definitions/tfrmkumascinsiiu.h"
+
+#include <QCursor>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+
+TfrmKumasIU::TfrmKumasIU(QWidget* parent)
+    : TInsertEditForm(parent)
+    , m_kinds(DataModul->cnn, "select \"TanimID\", \"KumasCinsi\" from \"kumas_cinsleri\" order by \"KumasCinsi\"")
+{
+    auto* form = new QFormLayout(body());
+    EKumas = new QLineEdit;
+    EKumas->setMaxLength(100);
+    EKumasCinsi = new orv::ui::LookupCombo;
+    EKumasCinsi->setQuery(&m_kinds, "TanimID", {"KumasCinsi"});
+    EKumasCinsi->setDefinitionHandler([this] { showKindMenu(); });
+    form->addRow(QStringLiteral("Kumaş *"), EKumas);
+    form->addRow(QStringLiteral("Kumaş Cinsi *"), EKumasCinsi);
+    bindColumn("KumasTanimi", EKumas);
+    bindColumn("KumasCinsTanimID", EKumasCinsi);
+    requireField(EKumas, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "Kumaş"));
+    requireField(EKumasCinsi, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "Kumaş Cinsi"));
+    keyParam = "TanimID";
+    SQLStr.insert = "insert into \"kumas_tanimlari\" (\"KumasTanimi\", \"KumasCinsTanimID\")"
+                    " values (:KumasTanimi, :KumasCinsTanimID)";
+    SQLStr.modify = "update \"kumas_tanimlari\" set \"KumasTanimi\" = :KumasTanimi,"
+                    " \"KumasCinsTanimID\" = :KumasCinsTanimID where \"TanimID\" = :TanimID";
+    SQLStr.refresh = "select * from \"kumas_tanimlari\" where \"TanimID\" = :TanimID";
+}
+
+TfrmKumasIU::~TfrmKumasIU() = default;
+
+void TfrmKumasIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    EKumas->setFocus();
+}
+
+void TfrmKumasIU::showKindMenu()
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Kumaş Cinsi Ekle"), this, &TfrmKumasIU::kumasCinsiEkle);
+    QAction* edit = menu.addAction(QStringLiteral("Kumaş Cinsi Düzenle"), this, &TfrmKumasIU::kumasCinsiDuzenle);
+    edit->setEnabled(!EKumasCinsi->value().isNull());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("İptal"));
+    menu.exec(QCursor::pos());
+}
+
+void TfrmKumasIU::kumasCinsiEkle()
+{
+    auto* d = new TfrmKumasCinsiIU;
+    d->Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir kumaş cinsi tanımı ekler");
+    if (!d->run().accepted)
+        return;
+    EKumasCinsi->reload();
+    EKumasCinsi->setValue(MaxId("kumas_cinsleri", "TanimID"));
+}
+
+void TfrmKumasIU::kumasCinsiDuzenle()
+{
+    const QVariant kind = EKumasCinsi->value();
+    if (kind.isNull())
+        return;
+    auto* d = new TfrmKumasCinsiIU;
+    d->Hazirla("Kaydı Düzenle", "u", "", kind.toInt(), "Bir kumaş cinsi tanım kaydını düzenler");
+    if (d->run().accepted)
+        EKumasCinsi->reload();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+
+// The knitting machines, grouped by the owner firm's code.
+class TfrmMakine : public TListForm {
+    Q_OBJECT
+public:
+    explicit TfrmMakine(QWidget* parent = nullptr);
+    ~TfrmMakine() override;
+
+    // The knitted sample card's way in: a modal window of its own.
+    static void showModal(QWidget* parent = nullptr);
+
+protected:
+    TInsertEditForm* createEditDialog() override;
+};

@@ -1,0 +1,152 @@
+#include "samples/definitions/tfrmmakineiu.h"
+
+#include "core/data/dmodul.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+using namespace orv::ui;
+
+namespace {
+
+const QString kColumns = QStringLiteral(R"("FirmaID", "MakineNo", "Marka", MODEL, "MakineTipi", "SistemSayisi",)"
+                                        R"( "IgneSayisi", "MakineTuru", "Pus", "Fein", "NotTxt", SERI_NO,)"
+                                        R"( IGNE_KAPAK_NO, IGNE_SILINDIR_NO, UST_PLATIN_NO, ALT_PLATIN_NO,)"
+                                        R"( IGNE_KONTAGI, UST_BANT_NO, ALT_BANT_NO, LYC_BANT_NO, YEDEK_MALZEME)");
+
+QString paramsOf(const QString& columns)
+{
+    QStringList names = columns.split(u',');
+    for (QString& n : names)
+        n = u':' + n.trimmed().remove(u'"');
+    return names.join(QStringLiteral(", "));
+}
+
+QString assignmentsOf(const QString& columns)
+{
+    QStringList names = columns.split(u',');
+    for (QString& n : names) {
+        n = n.trimmed();
+        n = n + QStringLiteral(" = :") + QString(n).remove(u'"');
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QWidget* pair(QWidget* a, QWidget* b)
+{
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(a);
+    row->addWidget(b);
+    return w;
+}
+
+NumberEdit* wholeNumber()
+{
+    auto* e = new NumberEdit;
+    e->setDisplayFormat(QStringLiteral("#,##0"));
+    return e;
+}
+
+}  // namespace
+
+TfrmMakineIU::TfrmMakineIU(QWidget* parent)
+    : TInsertEditForm(parent), m_firms(DataModul->cnn), m_brands(DataModul->cnn), m_models(DataModul->cnn),
+      m_types(DataModul->cnn)
+{
+    auto* form = new QFormLayout(body());
+    EFirma = new LookupCombo;
+    m_firms.setSql(QStringLiteral(
+        R"(select "FirmaID", "FirmaKodu" from "firma_bilgileri" where "TypeFason" = 1 order by "FirmaKodu")"));
+    EFirma->setQuery(&m_firms, QStringLiteral("FirmaID"), {QStringLiteral("FirmaKodu")});
+    EMakineNo = new QLineEdit;
+    EMakineNo->setMaxLength(3);
+    auto distinct = [](orv::db::Query& q, const QString& column) {
+        q.setSql(QStringLiteral(R"(select distinct %1 from "makine_bilgileri" where %1 <> '' order by 1)").arg(column));
+        auto* c = new DistinctCombo;
+        c->fill(q);
+        return c;
+    };
+    EMarka = distinct(m_brands, QStringLiteral("\"Marka\""));
+    EModel = distinct(m_models, QStringLiteral("MODEL"));
+    EModel->lineEdit()->setMaxLength(20);
+    EMakineTipi = distinct(m_types, QStringLiteral("\"MakineTipi\""));
+    EMakineTipi->lineEdit()->setMaxLength(60);
+    EIgneSayisi = wholeNumber();
+    for (const char* name : {"SistemSayisi", "MakineTuru", "Pus", "Fein"})
+        shownNumbers.insert(QString::fromLatin1(name), wholeNumber());
+    auto* note = new MemoEdit;
+
+    form->addRow(QStringLiteral("Firma *"), EFirma);
+    form->addRow(QStringLiteral("Makine No *"), EMakineNo);
+    form->addRow(QStringLiteral("Marka / Model"), pair(EMarka, EModel));
+    form->addRow(QStringLiteral("Makine Tipi"), EMakineTipi);
+    form->addRow(QStringLiteral("Sistem/İğne Sayısı"), pair(shownNumbers["SistemSayisi"], EIgneSayisi));
+    form->addRow(QStringLiteral("Makine Turu"), shownNumbers["MakineTuru"]);
+    form->addRow(QStringLiteral("Pus / Fein"), pair(shownNumbers["Pus"], shownNumbers["Fein"]));
+    form->addRow(QStringLiteral("Not"), note);
+    bindColumn(QStringLiteral("FirmaID"), EFirma);
+    bindColumn(QStringLiteral("MakineNo"), EMakineNo);
+    bindColumn(QStringLiteral("Marka"), EMarka);
+    bindColumn(QStringLiteral("MODEL"), EModel);
+    bindColumn(QStringLiteral("MakineTipi"), EMakineTipi);
+    bindColumn(QStringLiteral("NotTxt"), note);
+    const QList<std::tuple<const char*, const char*, int>> texts = {
+        {"Seri No", "SERI_NO", 40},           {"İğne Kapak No", "IGNE_KAPAK_NO", 100},
+        {"İğne Silindir No", "IGNE_SILINDIR_NO", 50}, {"Üst Platin No", "UST_PLATIN_NO", 50},
+        {"Alt Platin No", "ALT_PLATIN_NO", 50}, {"İğne Kontağı", "IGNE_KONTAGI", 50},
+        {"Üst Bant No", "UST_BANT_NO", 50},   {"Alt Bant No", "ALT_BANT_NO", 50},
+        {"Lyc Bant No", "LYC_BANT_NO", 50},   {"Yedek Malzeme", "YEDEK_MALZEME", 150}};
+    for (const auto& [caption, column, length] : texts) {
+        auto* e = new QLineEdit;
+        e->setMaxLength(length);
+        form->addRow(QString::fromUtf8(caption), e);
+        bindColumn(QString::fromLatin1(column), e);
+    }
+    requireField(EFirma, QStringLiteral("Firma alanı zorunludur"));
+    requireField(EMakineNo, QStringLiteral("Makine No alanı zorunludur"));
+    keyParam = QStringLiteral("MakineID");
+    SQLStr.refresh = QStringLiteral(R"(select * from "makine_bilgileri" where "MakineID" = :MakineID)");
+    SQLStr.modify = QStringLiteral(R"(update "makine_bilgileri" set %1 where "MakineID" = :MakineID)")
+                        .arg(assignmentsOf(kColumns));
+    SQLStr.insert =
+        QStringLiteral(R"(insert into "makine_bilgileri" (%1) values (%2))").arg(kColumns, paramsOf(kColumns));
+}
+
+void TfrmMakineIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    EFirma->setFocus();
+}
+
+void TfrmMakineIU::loadRecord()
+{
+    TInsertEditForm::loadRecord();
+    orv::db::Query row(DataModul->cnn, SQLStr.refresh);
+    row.setParams({RecordKey});
+    row.execute();
+    if (row.isEmpty())
+        return;
+    EIgneSayisi->setValue(row.value(0, row.fieldIndex(u"IgneSayisi")));
+    for (auto it = shownNumbers.cbegin(); it != shownNumbers.cend(); ++it) {
+        const QString text = row.value(0, row.fieldIndex(it.key())).toString();
+        it.value()->setValue(text.isEmpty() ? QVariant() : QVariant(QString(text).remove(u'.').toDouble()));
+    }
+}
+
+QVariant TfrmMakineIU::extraParam(const QString& name) const
+{
+    // A bound number box would pass its shown text, and Firebird reads
+    // "2.640" into an integer column as 3.
+    if (name == u"IgneSayisi")
+        return EIgneSayisi->value();
+    if (NumberEdit* e = shownNumbers.value(name))
+        return e->text();
+    return TInsertEditForm::extraParam(name);
+}
