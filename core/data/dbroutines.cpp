@@ -16,16 +16,9 @@ using orv::db::Query;
 
 namespace {
 
-QString quoted(const QString& identifier)
-{
-    QString q = identifier;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 QVariant maxKey(const QString& table, const QString& key)
 {
-    return SelectValue(QStringLiteral("select max(%1) as ID from %2").arg(quoted(key), quoted(table)));
+    return SelectValue(QStringLiteral("select max(%1) as ID from %2").arg(QuotedIdentifier(key), QuotedIdentifier(table)));
 }
 
 QString runAndCommit(const QString& sql, const QVariantList* params)
@@ -46,6 +39,13 @@ QString runAndCommit(const QString& sql, const QVariantList* params)
 
 }  // namespace
 
+QString QuotedIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
 orv::db::Connection& SharedDatabase() { return DataModul->cnn; }
 
 orv::db::Transaction& SharedTransaction() { return DataModul->cnn.transaction(); }
@@ -64,7 +64,7 @@ int MaxId(const QString& table, const QString& key)
 
 int CountRecords(const QString& table)
 {
-    return SelectValue(QStringLiteral("select count(*) from %1").arg(quoted(table))).toInt();
+    return SelectValue(QStringLiteral("select count(*) from %1").arg(QuotedIdentifier(table))).toInt();
 }
 
 QVariant SelectValue(const QString& sql) { return SelectValue(sql, {}); }

@@ -13,6 +13,9 @@
 // Each makes a short-lived statement, runs it and frees it.
 
 orv::db::Connection& SharedDatabase();
+
+// A table or column name as a quoted (case-sensitive) SQL identifier.
+QString QuotedIdentifier(const QString& name);
 orv::db::Transaction& SharedTransaction();
 
 // Maximum of the key plus one, or start when the table is empty. Both names

@@ -29,8 +29,6 @@ constexpr QFileDevice::Permissions kOwnerOnly =
 constexpr QFileDevice::Permissions kGroupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
     | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-QString quoted(QString identifier) { return u'"' + identifier.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 // The longer side fills the box; the other follows by integer division.
 QSize fittedSize(QSize picture, int width, int height)
 {
@@ -42,8 +40,8 @@ QSize fittedSize(QSize picture, int width, int height)
 void insertPicture(const PictureDataSet& ds, const QString& blobColumn, int key, const QByteArray& picture)
 {
     orv::db::Query insert(SharedDatabase(), QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)")
-                                                .arg(quoted(ds.table), quoted(ds.keyColumn),
-                                                     quoted(ds.ownerColumn), quoted(blobColumn)));
+                                                .arg(QuotedIdentifier(ds.table), QuotedIdentifier(ds.keyColumn),
+                                                     QuotedIdentifier(ds.ownerColumn), QuotedIdentifier(blobColumn)));
     insert.setParams({key, ds.ownerKey, picture});
     insert.execute();
 }

@@ -38,13 +38,6 @@ void ensureDbVersionRow()
         SetSetting(QStringLiteral("DBVERSION"), QString());
 }
 
-QString quotedIdentifier(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 }  // namespace
 
 int CompareVersions(const QString& a, const QString& b)
@@ -108,7 +101,7 @@ bool SchemaUpgrade::ApplyUpgradeScript(const QString& version, const QStringList
 
 bool SchemaUpgrade::UpdateReportColumn(const QString& version, const QString& column, const QString& reportId)
 {
-    const QString sql = QStringLiteral("update \"reports\" set %1 = :text where \"ReportID\" = :id").arg(quotedIdentifier(column));
+    const QString sql = QStringLiteral("update \"reports\" set %1 = :text where \"ReportID\" = :id").arg(QuotedIdentifier(column));
     return apply(version, sql, {reportText.join(u'\n'), reportId}, false);
 }
 
