@@ -5,6 +5,7 @@
 #include "platform/uikit/messagebox.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/definitionwindows.h"
+#include "samples/knitted/knittedwindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,5 +16,6 @@ int main(int argc, char* argv[])
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
     setFileQuestions(std::make_shared<QtFileQuestions>());
     registerDefinitionWindows(WindowRegistry::instance());
+    registerKnittedWindows(WindowRegistry::instance());
     return RunOrvela(app.arguments());
 }

@@ -261,6 +261,7 @@ void TInsertEditForm::save()
         qrCommand.setSql(RecordMode == u'u' ? SQLStr.modify : SQLStr.insert);
         bindParams(qrCommand);
         qrCommand.execute();
+        takeReturnedKey();
         saveDetails();
         unit.commit();
     } catch (const SaveStopped&) {
@@ -274,6 +275,15 @@ void TInsertEditForm::save()
     }
     emit saved(RecordKey);
     accept();
+}
+
+// An insert whose key the database assigns hands it back with RETURNING;
+// the opener gets it instead of guessing the highest key.
+void TInsertEditForm::takeReturnedKey()
+{
+    if (RecordMode == u'i' && m_keyTable.isEmpty() && qrCommand.fieldCount() > 0 && !qrCommand.isEmpty()
+        && !qrCommand.isNull(0, 0))
+        RecordKey = qrCommand.value(0, 0).toInt();
 }
 
 void TInsertEditForm::saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql)

@@ -125,6 +125,7 @@ private:
         QString message;
     };
     void bindParams(orv::db::Query& q) const;
+    void takeReturnedKey();
 
     QWidget* m_body = nullptr;
     QList<Binding> m_bindings;

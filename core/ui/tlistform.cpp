@@ -10,6 +10,7 @@
 #include "platform/uikit/grid/gridfilterproxy.h"
 
 #include <QAction>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -102,6 +103,22 @@ void TListForm::setupList(const QString& sql, QList<orv::ui::GridColumn> columns
     m_dataSet.setSql(sql);
     m_dataSet.execute();
     m_grid->setQuery(m_dataSet, std::move(columns));
+    fillSearchChoices();
+}
+
+// The search box offers the list's own codes and still takes typed text.
+void TListForm::fillSearchChoices()
+{
+    if (!m_search)
+        return;
+    const int column = m_dataSet.fieldIndex(m_setup.codeColumn);
+    QStringList codes;
+    for (int row = 0; column >= 0 && row < m_dataSet.recordCount(); ++row)
+        codes << m_dataSet.value(row, column).toString();
+    auto* completer = new QCompleter(codes, m_search);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    delete m_search->completer();
+    m_search->setCompleter(completer);
 }
 
 void TListForm::applyRights()
@@ -122,11 +139,17 @@ QVariant TListForm::currentKey() const
 
 void TListForm::tazeleVeBul(bool afterInsert)
 {
-    const QVariant key = afterInsert ? QVariant(MaxId(m_setup.table, m_setup.keyColumn)) : currentKey();
+    tazeleVeBul(afterInsert ? QVariant(MaxId(m_setup.table, m_setup.keyColumn)) : currentKey());
+}
+
+void TListForm::tazeleVeBul(const QVariant& key)
+{
     RefreshDataSet(m_dataSet);
     m_grid->refresh();
+    fillSearchChoices();
     if (!key.isNull() && !m_setup.keyColumn.isEmpty())
         m_grid->locate(m_setup.keyColumn, key);
+    afterRefresh();
 }
 
 void TListForm::ekle()
@@ -138,8 +161,11 @@ void TListForm::ekle()
         return;
     dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
     clearSearch();
-    if (dialog->run().accepted)
-        tazeleVeBul(true);
+    // The dialog's own new key: the highest key may be another
+    // workstation's row saved in between.
+    const TInsertEditForm::Result result = dialog->run();
+    if (result.accepted)
+        tazeleVeBul(result.key > 0 ? QVariant(result.key) : QVariant(MaxId(m_setup.table, m_setup.keyColumn)));
 }
 
 void TListForm::duzelt()

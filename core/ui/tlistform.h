@@ -52,6 +52,8 @@ public:
     // Reopens the list and stands on the edited row, or on the highest key
     // after an insert.
     void tazeleVeBul(bool afterInsert);
+    // Reopens the list and stands on the row with this key.
+    void tazeleVeBul(const QVariant& key);
 
     QAction* actEkle = nullptr;
     QAction* actSil = nullptr;
@@ -66,6 +68,8 @@ protected:
     virtual TInsertEditForm* createEditDialog() { return nullptr; }
     // Deletes the current row; the default runs deleteSql with its key.
     virtual void deleteCurrent();
+    // After every reopen of the list (panels that follow the list).
+    virtual void afterRefresh() {}
 
     void ekle();
     void duzelt();
@@ -76,6 +80,7 @@ private:
     void applyRights();
     void searchChanged(const QString& text);
     void clearSearch();
+    void fillSearchChoices();
     void moveTo(int which);
 
     orv::db::Query m_dataSet;

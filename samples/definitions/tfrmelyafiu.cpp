@@ -12,7 +12,7 @@ TfrmElyafIU::TfrmElyafIU(QWidget* parent)
     form->addRow(QStringLiteral("Elyaf Tanımı *"), edElyaf);
     bindColumn("Elyaf", edElyaf);
     keyParam = "TanimID";
-    SQLStr.insert = "insert into \"elyaf_tanimlari\" (\"Elyaf\") values (:Elyaf)";
+    SQLStr.insert = "insert into \"elyaf_tanimlari\" (\"Elyaf\") values (:Elyaf) returning \"TanimID\"";
     SQLStr.modify = "update \"elyaf_tanimlari\" set \"Elyaf\" = :Elyaf where \"TanimID\" = :TanimID";
     SQLStr.refresh = "select * from \"elyaf_tanimlari\" where \"TanimID\" = :TanimID";
 }

@@ -8,7 +8,6 @@
 #include "samples/definitions/modallist.h"
 #include "samples/definitions/tfrmiplikiu.h"
 
-#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -53,7 +52,6 @@ TfrmIplik::TfrmIplik(QWidget* parent)
                                       GridColumn::text("KaliteKodu", QStringLiteral("Kalite Kodu"))});
     m_kullananlar->setSummaries({{"NumuneID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
     connect(grid(), &orv::ui::DataGrid::currentRowChanged, this, &TfrmIplik::openUsers);
-    fillSearchNames();
 }
 
 void TfrmIplik::showModal(QWidget* parent)
@@ -80,7 +78,6 @@ void TfrmIplik::deleteCurrent()
     yarn.execute();
     unit.commit();
     CommitDataSet(dataSet());
-    fillSearchNames();
 }
 
 // The grid has its current row only once it is shown.
@@ -95,14 +92,4 @@ void TfrmIplik::openUsers()
     const QVariant key = currentKey();
     ReopenQuery(m_users, {key.isValid() ? key : QVariant(-1)}, false);
     m_kullananlar->refresh();
-}
-
-void TfrmIplik::fillSearchNames()
-{
-    if (!searchBox())
-        return;
-    QStringList names;
-    for (int row = 0; row < dataSet().recordCount(); ++row)
-        names << dataSet().value(row, dataSet().fieldIndex(u"IplikTanimi")).toString();
-    searchBox()->setCompleter(new QCompleter(names, searchBox()));
 }

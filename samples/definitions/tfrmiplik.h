@@ -20,7 +20,6 @@ protected:
 
 private:
     void openUsers();  // the samples of the focused yarn
-    void fillSearchNames();
 
     orv::db::Query m_users;
     orv::ui::DataGrid* m_kullananlar = nullptr;

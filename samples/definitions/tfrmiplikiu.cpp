@@ -6,12 +6,14 @@
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "samples/definitions/fibrecomposition.h"
+#include "samples/definitions/tfrmelyafiu.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +65,7 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent)
     navigator->addWidget(btnSil);
     navigator->addWidget(btnPost);
     navigator->addStretch();
+    navigator->addWidget(makeFibreMenuButton(group));
     grdElyaf = new orv::ui::ChildRowGrid(group);
     grdElyaf->setColumns("IElyafID", {ChildColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
                                       ChildColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")});
@@ -102,6 +105,57 @@ QString TfrmIplikIU::checkFibreRow(const QVariant& fibre, const QVariant& share)
     if (value < 0 || value > 100)
         return QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!");
     return {};
+}
+
+QToolButton* TfrmIplikIU::makeFibreMenuButton(QWidget* parent)
+{
+    auto* button = navButton(QStringLiteral("..."), QStringLiteral("Elyaf tanımlarına yeni elyaf ekle / düzenle"), parent);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    actElyafEkle = menu->addAction(QStringLiteral("Elyaf Ekle"), this, &TfrmIplikIU::elyafEkle);
+    actElyafDuzenle = menu->addAction(QStringLiteral("Elyaf Düzenle"), this, &TfrmIplikIU::elyafDuzenle);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("İptal"));
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        actElyafDuzenle->setEnabled(!currentFibre().isNull());
+    });
+    button->setMenu(menu);
+    return button;
+}
+
+QVariant TfrmIplikIU::currentFibre() const
+{
+    const int row = grdElyaf->currentRow();
+    if (row < 0 || row >= grdElyaf->rowCount())
+        return {};
+    return grdElyaf->value(row, 0);
+}
+
+// The new fibre's key comes back from its own insert, so a fibre another
+// workstation adds meanwhile is never put in its place.
+void TfrmIplikIU::elyafEkle()
+{
+    auto* dialog = new TfrmElyafIU(this);
+    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), {}, -1,
+                    QStringLiteral("Yeni bir elyaf tanımı ekler"));
+    const auto result = dialog->run();
+    if (!result.accepted)
+        return;
+    grdElyaf->setChoices(u"ElyafTanimID", fibreChoices());
+    const int row = std::max(grdElyaf->currentRow(), 0);
+    grdElyaf->setValue(row, 0, result.key);
+}
+
+void TfrmIplikIU::elyafDuzenle()
+{
+    const QVariant fibre = currentFibre();
+    if (fibre.isNull())
+        return;
+    auto* dialog = new TfrmElyafIU(this);
+    dialog->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), {}, fibre.toInt(),
+                    QStringLiteral("Bir elyaf tanım kaydını düzenler"));
+    if (dialog->run().accepted)
+        grdElyaf->setChoices(u"ElyafTanimID", fibreChoices());
 }
 
 void TfrmIplikIU::showEvent(QShowEvent* event)

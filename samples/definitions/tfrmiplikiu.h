@@ -2,7 +2,9 @@
 
 #include "core/ui/tinserteditform.h"
 
+class QAction;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 
 namespace orv::ui {
@@ -24,12 +26,18 @@ public:
     orv::ui::LookupCombo* cbBoyali = nullptr;
     orv::ui::ChildRowGrid* grdElyaf = nullptr;
     QLabel* lblToplam = nullptr;
+    QAction* actElyafEkle = nullptr;
+    QAction* actElyafDuzenle = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void saveDetails() override;
 
 private:
+    QToolButton* makeFibreMenuButton(QWidget* parent);
+    QVariant currentFibre() const;
+    void elyafEkle();
+    void elyafDuzenle();
     void loadFibres();
     void updateFooter();
     void elyafKarisimiHesapla();

@@ -66,6 +66,15 @@ void ChildRowGrid::setColumns(const QString& keyField, QList<ChildColumn> column
     ensureNewLine();
 }
 
+void ChildRowGrid::setChoices(QStringView field, QList<std::pair<QVariant, QString>> choices)
+{
+    const int column = columnOf(field);
+    if (column < 0)
+        return;
+    m_columns[column].choices = std::move(choices);
+    m_table->viewport()->update();
+}
+
 int ChildRowGrid::columnOf(QStringView field) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -256,7 +265,7 @@ bool ChildRowGrid::checkRow(int row)
         return true;
     const QString message = m_check(*this, row);
     if (!message.isEmpty()) {
-        showWarning(message);
+        showError(message);
         return false;
     }
     setDirty(row, false);

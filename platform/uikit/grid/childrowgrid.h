@@ -39,6 +39,9 @@ public:
     void setColumns(const QString& keyField, QList<ChildColumn> columns);
     const QList<ChildColumn>& columns() const { return m_columns; }
     int columnOf(QStringView field) const;
+    // New choices for a lookup column (its definitions changed); rows keep
+    // their keys and show the new texts.
+    void setChoices(QStringView field, QList<std::pair<QVariant, QString>> choices);
     void setRowCheck(RowCheck check) { m_check = std::move(check); }
 
     // Replaces the rows by the query's (fields by name) and forgets removed keys.

@@ -135,6 +135,19 @@ void DataGrid::scheduleSummaries()
     QTimer::singleShot(0, this, [this] { updateSummaries(); });
 }
 
+// A count pattern such as "(#) kayıt" would print "() kayıt" for an empty
+// list: its last digit is forced, so an empty list reads "(0) kayıt".
+QString DataGrid::countPattern(const GridSummary& summary)
+{
+    QString pattern = summary.format;
+    if (summary.kind != SummaryKind::Count)
+        return pattern;
+    const qsizetype last = pattern.lastIndexOf(u'#');
+    if (last >= 0 && !pattern.contains(u'0'))
+        pattern[last] = u'0';
+    return pattern;
+}
+
 void DataGrid::updateSummaries()
 {
     m_summariesPending = false;
@@ -163,7 +176,7 @@ void DataGrid::updateSummaries()
             value = total;
         else if (summary.kind == SummaryKind::Average)
             value = counted > 0 ? total / counted : 0;
-        const QString text = text::formatFloat(value, summary.format);
+        const QString text = text::formatFloat(value, countPattern(summary));
         m_summaryTexts << text;
         if (column >= 0) {
             const bool number = m_model->column(column).kind == ColumnKind::Number;

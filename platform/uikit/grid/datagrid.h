@@ -96,6 +96,7 @@ signals:
 
 private:
     void applyColumns();
+    static QString countPattern(const GridSummary& summary);
     void updateSummaries();
     void scheduleSummaries();
     void restoreCurrent();

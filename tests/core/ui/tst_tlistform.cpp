@@ -8,6 +8,8 @@
 #include "tests/support/schemafixture.h"
 
 #include <QAction>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -121,6 +123,19 @@ void TstTListForm::addEditDelete()
     QCOMPARE(list.grid()->rowCount(), 2);
     QCOMPARE(list.currentKey().toInt(), 1001);  // the new row, the highest key
 
+    // Another workstation's row with a higher key saved meanwhile: the list
+    // still stands on the row this dialog saved.
+    driver.expect("TInsertEditForm", [](QWidget* w) {
+        auto* d = static_cast<SampleDialog*>(w);
+        d->code->setText("C3");
+        QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+        QCOMPARE(ExecuteSQL("insert into ORNEK values (5000, 'Z9', 'başka')"), QStringLiteral("0"));
+    });
+    list.actEkle->trigger();
+    QCOMPARE(list.currentKey().toInt(), 1002);
+    QCOMPARE(ExecuteSQL("delete from ORNEK where ID >= 1002"), QStringLiteral("0"));
+    list.actTazele->trigger();
+
     driver.expect("TInsertEditForm", [](QWidget* w) {
         auto* d = static_cast<SampleDialog*>(w);
         QCOMPARE(d->code->text(), QStringLiteral("A1"));
@@ -155,6 +170,11 @@ void TstTListForm::searchBoxAndKeepPosition()
     QCOMPARE(ExecuteSQL("insert into ORNEK values (2002, 'A0', 'önce')"), QStringLiteral("0"));
     list.actTazele->trigger();
     QCOMPARE(list.grid()->rowCount(), 4);
+    // The search box offers the list's codes, the new one included.
+    auto* codes = qobject_cast<QStringListModel*>(list.searchBox()->completer()->model());
+    QVERIFY(codes);
+    QCOMPARE(codes->stringList().size(), 4);
+    QVERIFY(codes->stringList().contains("A0"));
     QCOMPARE(currentCode(list), QStringLiteral("C3"));
     QTest::keyClick(&list, Qt::Key_F5);  // F5 is "Tazele"
     QCOMPARE(currentCode(list), QStringLiteral("C3"));

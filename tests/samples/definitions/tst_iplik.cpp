@@ -6,6 +6,7 @@
 #include "platform/uikit/messages.h"
 #include "samples/definitions/fibrecomposition.h"
 #include "samples/definitions/tfrmiplik.h"
+#include "samples/definitions/tfrmelyafiu.h"
 #include "samples/definitions/tfrmiplikiu.h"
 #include "samples/definitions/yarnwindows.h"
 #include "tests/support/modaldriver.h"
@@ -62,6 +63,7 @@ private slots:
     void requiredFieldsInFormOrder();
     void addEditDeleteWithComposition();
     void cancelKeepsRemovedFibres();
+    void fibreMenuAddsAndEditsDefinitions();
     void deleteRefusedWhileASampleUsesTheYarn();
     void withoutRightActionsAreOff();
 
@@ -74,10 +76,12 @@ void TstIplik::initTestCase()
     ORV_REQUIRE_DB(m_fx);
     QVERIFY(m_fx.connect());
     DataModul->UName = "admin";
-    for (const auto& [id, name] : {std::pair{kPamuk, "PAMUK"}, {kPolyester, "POLYESTER"}, {kElastan, "ELASTAN"}})
-        QCOMPARE(ExecuteSQL("insert into \"elyaf_tanimlari\" (\"TanimID\", \"Elyaf\") values (?, ?)",
-                            {id, QString::fromUtf8(name)}),
+    // Keys from the table's own generator, as the fibre dialog's inserts get them.
+    for (const auto& [id, name] : {std::pair{kPamuk, "PAMUK"}, {kPolyester, "POLYESTER"}, {kElastan, "ELASTAN"}}) {
+        QCOMPARE(ExecuteSQL("insert into \"elyaf_tanimlari\" (\"Elyaf\") values (?)", {QString::fromUtf8(name)}),
                  QStringLiteral("0"));
+        QCOMPARE(MaxId("elyaf_tanimlari", "TanimID"), id);
+    }
 }
 
 void TstIplik::init()
@@ -230,6 +234,44 @@ void TstIplik::cancelKeepsRemovedFibres()
     QVERIFY(d->grdElyaf->removeRow(0));
     d->reject();
     QCOMPARE(count("iplik_elyaflari"), 1);
+}
+
+void TstIplik::fibreMenuAddsAndEditsDefinitions()
+{
+    QPointer<TfrmIplikIU> d = new TfrmIplikIU;
+    d->Hazirla("Kayıt Ekle", "i", "", -1, "");
+    d->show();
+    d->grdElyaf->setCurrentRow(0);
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmElyafIU", [](QWidget* w) {
+        auto* f = static_cast<TfrmElyafIU*>(w);
+        QCOMPARE(f->LabelCaption->text(), QStringLiteral("Kayıt Ekle"));
+        QCOMPARE(f->LabelKlavuz->text(), QStringLiteral("Yeni bir elyaf tanımı ekler"));
+        f->edElyaf->setText("VİSKON");
+        QTest::mouseClick(f->btnKaydet, Qt::LeftButton);
+    });
+    d->actElyafEkle->trigger();
+    QVERIFY(driver.unexpected().isEmpty());
+    const int viskon = value("select \"TanimID\" from \"elyaf_tanimlari\" where \"Elyaf\" = 'VİSKON'").toInt();
+    QVERIFY(viskon > kElastan);
+    QCOMPARE(d->grdElyaf->value(0, 0).toInt(), viskon);  // the focused row takes the new fibre
+
+    driver.expect("TfrmElyafIU", [](QWidget* w) {
+        auto* f = static_cast<TfrmElyafIU*>(w);
+        QCOMPARE(f->LabelKlavuz->text(), QStringLiteral("Bir elyaf tanım kaydını düzenler"));
+        QCOMPARE(f->edElyaf->text(), QStringLiteral("VİSKON"));
+        f->edElyaf->setText("MODAL");
+        QTest::mouseClick(f->btnKaydet, Qt::LeftButton);
+    });
+    d->grdElyaf->setCurrentRow(0);
+    d->actElyafDuzenle->trigger();
+    QVERIFY(driver.unexpected().isEmpty());
+    const auto& choices = d->grdElyaf->columns().at(0).choices;
+    QVERIFY(std::any_of(choices.begin(), choices.end(),
+                        [&](const auto& c) { return c.first.toInt() == viskon && c.second == "MODAL"; }));
+    QCOMPARE(d->grdElyaf->value(0, 0).toInt(), viskon);
+    d->reject();
+    QTRY_VERIFY(d.isNull());
 }
 
 void TstIplik::deleteRefusedWhileASampleUsesTheYarn()

@@ -161,7 +161,7 @@ void TstChildRowGrid::rowCheckKeepsTheRowInEdit()
     cell(*m_grid, 2, Yarn)->setData(Qt::EditRole, 2);
     m_grid->setCurrentRow(0, Yarn);
     QCOMPARE(m_messages->shown().size(), 1);
-    QCOMPARE(m_messages->shown().at(0).kind, MessageKind::Warning);
+    QCOMPARE(m_messages->shown().at(0).kind, MessageKind::Error);
     QCOMPARE(m_messages->shown().at(0).text, kRatioMissing);
     QCOMPARE(m_grid->currentRow(), 2);
     QVERIFY(!m_grid->postEdit());

@@ -129,7 +129,7 @@ void TstDataGrid::footerSummariesFollowTheFilter()
     QCOMPARE(m_grid->summaryText(2), QStringLiteral("0,0"));
 
     m_grid->proxy()->setConditions({{Code, FilterOperator::Equal, "yok"}});
-    QTRY_COMPARE(m_grid->summaryText(0), QStringLiteral("() kayıt"));
+    QTRY_COMPARE(m_grid->summaryText(0), QStringLiteral("(0) kayıt"));
 }
 
 void TstDataGrid::filterConditions_data()

@@ -1,0 +1,7 @@
+#include "samples/knitted/knittedwindows.h"
+
+#include "core/app/windowregistry.h"
+
+void registerKnittedWindows(WindowRegistry& registry)
+{
+}
