@@ -1,0 +1,80 @@
+#include "platform/report/export/pdfsink.h"
+
+#include <QFileInfo>
+
+#include "platform/report/render/millimetres.h"
+#include "platform/report/render/pagepainter.h"
+
+namespace orv::report {
+
+PdfSink::PdfSink(QString fileName) : m_fileName(std::move(fileName)) {}
+
+PdfSink::~PdfSink()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QPageLayout PdfSink::pageLayout(QSizeF paperMm)
+{
+    const bool landscape = paperMm.width() > paperMm.height();
+    const QSizeF portrait = landscape ? paperMm.transposed() : paperMm;
+    // ExactMatch: label pages such as 100.6 x 76.6 must not snap to a
+    // neighbouring standard size.
+    const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+}
+
+void PdfSink::beginReport(const QString& name) { m_title = name; }
+
+void PdfSink::addPage(PreparedPage page)
+{
+    if (failed())
+        return;
+    const QPageLayout layout = pageLayout(page.paperSize);
+    if (!m_writer) {
+        m_writer = std::make_unique<QPdfWriter>(m_fileName);
+        m_writer->setTitle(m_title);
+        m_writer->setCreator(QStringLiteral("Orvela"));
+        m_writer->setPageLayout(layout);
+        if (!m_painter.begin(m_writer.get())) {
+            fail(kCannotWriteFile.arg(m_fileName));
+            return;
+        }
+    } else {
+        // Takes effect from the page that newPage() starts.
+        m_writer->setPageLayout(layout);
+        m_writer->newPage();
+    }
+    m_painter.save();
+    const double dpi = m_writer->resolution();
+    scaleToMillimetres(m_painter, dpi, dpi);
+    PagePainter(m_painter).paintPage(page);
+    m_painter.restore();
+    ++m_pages;
+}
+
+void PdfSink::endReport()
+{
+    if (failed())
+        return;
+    if (!m_writer) {
+        // An empty report still gives a valid (blank) document.
+        addPage(PreparedPage{});
+        if (failed())
+            return;
+    }
+    if (m_painter.isActive() && !m_painter.end()) {
+        fail(kCannotWriteFile.arg(m_fileName));
+        return;
+    }
+    m_writer.reset();
+    if (QFileInfo(m_fileName).size() <= 0) {
+        fail(kCannotWriteFile.arg(m_fileName));
+        return;
+    }
+    addFile(m_fileName);
+}
+
+}  // namespace orv::report

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <memory>
+
+#include "platform/report/export/exportsink.h"
+
+namespace orv::report {
+
+// Writes each page to the PDF as it arrives, at that page's own paper size,
+// so a long run is never held in memory. Pictures that arrive as the same
+// QImage are stored once.
+class PdfSink : public ExportSink {
+public:
+    explicit PdfSink(QString fileName);
+    ~PdfSink() override;
+
+    void beginReport(const QString& name) override;
+    void addPage(PreparedPage page) override;
+    void endReport() override;
+
+    static QPageLayout pageLayout(QSizeF paperMm);
+
+private:
+    QString m_fileName;
+    QString m_title;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    int m_pages = 0;
+};
+
+}  // namespace orv::report

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orv::report {
+
+// Asks for the name of a file to write; an empty answer means cancel.
+// Filters use Qt's form, "PDF Dosyası (*.pdf)". The preview asks through
+// this so tests can answer without a file dialog.
+using SaveFileQuestion =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filter, const QString& suggestedName)>;
+
+SaveFileQuestion fileDialogQuestion();
+
+}  // namespace orv::report

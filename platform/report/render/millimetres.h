@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPainter>
+#include <QSize>
+#include <QSizeF>
+
+#include <cmath>
+
+namespace orv::report {
+
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double kMmPerPoint = kMmPerInch / 72.0;
+
+inline int mmToPixels(double mm, double dpi) { return static_cast<int>(std::lround(mm / kMmPerInch * dpi)); }
+
+inline QSize pagePixels(QSizeF paperMm, double dpi)
+{
+    return QSize(mmToPixels(paperMm.width(), dpi), mmToPixels(paperMm.height(), dpi));
+}
+
+// Makes the painter's unit one millimetre on a device of the given resolution.
+inline void scaleToMillimetres(QPainter& painter, double dpiX, double dpiY)
+{
+    painter.scale(dpiX / kMmPerInch, dpiY / kMmPerInch);
+}
+
+}  // namespace orv::report

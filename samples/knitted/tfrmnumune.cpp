@@ -1,0 +1,537 @@
+#include "samples/knitted/tfrmnumune.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/pictures.h"
+#include "core/data/querybuilder.h"
+#include "core/data/settings.h"
+#include "core/reports/printreport.h"
+#include "core/ui/appexception.h"
+#include "core/ui/sharedui.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/spinedit.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/knitted/tfrmnumuneiu.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using orv::ui::GridColumn;
+using orv::ui::SummaryKind;
+
+namespace {
+
+enum Page { YarnPage, PicturePage, NotePage, StockPage };
+
+QList<GridColumn> listColumns()
+{
+    const QString measure = QStringLiteral("#,###.##");
+    const QString tolerance = QStringLiteral("± #,##0");
+    const QString stock = QStringLiteral("#,##0");
+    return {GridColumn::number("NunumeID", QStringLiteral("Kayıt Kodu"), {}, 70),
+            GridColumn::text("KaliteKodu", QStringLiteral("Ürün Kodu"), 110),
+            GridColumn::date("Tarih", QStringLiteral("Tarih")),
+            GridColumn::text("KumasTanimi", QStringLiteral("Kumaş"), 140),
+            GridColumn::text("KumasCinsi", QStringLiteral("Kumaş Cinsi"), 110),
+            GridColumn::check("ResimVar", QStringLiteral("Resim"), 45),
+            GridColumn::text("Karisim", QStringLiteral("Karışımı"), 180),
+            GridColumn::text("IplikNo", QStringLiteral("İplik No")),
+            GridColumn::text("NUMUNE_TURU", QStringLiteral("Numune Türü")),
+            GridColumn::text("Orgucu", QStringLiteral("Fason Tedarikçi")),
+            GridColumn::text("MakineNo", QStringLiteral("Mak.No"), 50),
+            GridColumn::text("Pus", QStringLiteral("Pus"), 45),
+            GridColumn::text("Fein", QStringLiteral("Fein"), 45),
+            GridColumn::number("EnHam", QStringLiteral("Ham En"), measure),
+            GridColumn::number("EnMamul", QStringLiteral("Mamul En Min"), measure),
+            GridColumn::number("EN_MAMUL_2", QStringLiteral("Mamul En Max"), measure),
+            GridColumn::number("EnMamulTolerans", QStringLiteral("Tolerans"), tolerance),
+            GridColumn::number("GramajHam", QStringLiteral("Ham Gramaj"), measure),
+            GridColumn::number("GramajMamul", QStringLiteral("Mamul Gramaj Min"), measure),
+            GridColumn::number("GRAMAJ_MAMUL_2", QStringLiteral("Mamul Gramaj Max"), measure),
+            GridColumn::number("GramajMamulTolerans", QStringLiteral("Tolerans"), tolerance),
+            GridColumn::text("May", QStringLiteral("May")),
+            GridColumn::text("Cubuk", QStringLiteral("Çubuk")),
+            GridColumn::number("Gobek", QStringLiteral("Göbek"), measure),
+            GridColumn::number("Merkez", QStringLiteral("Merkez"), measure),
+            GridColumn::text("Boyahane", QStringLiteral("Boyahane")),
+            GridColumn::text("RenkNo", QStringLiteral("Renk No")),
+            GridColumn::text("BaskiNo", QStringLiteral("Baskı No")),
+            GridColumn::text("Varyant", QStringLiteral("Varyant")),
+            GridColumn::number("YikamaEnCekmesi", QStringLiteral("En Çekmesi"), measure),
+            GridColumn::number("YikamaBoyCekmesi", QStringLiteral("Boy Çekmesi"), measure),
+            GridColumn::number("YikamaDonme", QStringLiteral("Dönme"), measure),
+            GridColumn::text("SurtmeKuru", QStringLiteral("Kuru Sürtme")),
+            GridColumn::text("SurtmeYas", QStringLiteral("Yaş Sürtme")),
+            GridColumn::text("Pilling", QStringLiteral("Pilling")),
+            GridColumn::text("Akma", QStringLiteral("Akma")),
+            GridColumn::number("AMOUNT_KG", QStringLiteral("Stok (kg)"), stock),
+            GridColumn::number("AMOUNT_M", QStringLiteral("Stok (m)"), stock),
+            GridColumn::number("AMOUNT_PIECE", QStringLiteral("Stok (Adet)"), stock),
+            GridColumn::text("SIPARIS_NO", QStringLiteral("Sipariş No")),
+            GridColumn::text("PARTI_NO", QStringLiteral("Parti No")),
+            GridColumn::text("DESEN_NO", QStringLiteral("Desen No")),
+            GridColumn::text("KUMAS_YERI", QStringLiteral("Kumaş Yeri")),
+            GridColumn::text("UPDATEDBY", QStringLiteral("Güncelleyen"))};
+}
+
+QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+}  // namespace
+
+TfrmNumune::TfrmNumune(QWidget* parent)
+    : TListForm(parent)
+    , m_qUrunKodu(DataModul->cnn)
+    , m_qTurler(DataModul->cnn)
+    , m_qIplik(DataModul->cnn)
+    , m_qResim(DataModul->cnn)
+    , m_qStok(DataModul->cnn)
+{
+    reportPrinter = PrintReport;
+    setWindowTitle(QStringLiteral("Ürün Parametreleri"));
+    setupList("select * from VW_NUMUNE where 1 = 0", listColumns(),
+              {"1013", "numune", "NunumeID", QString(), QString(), QStringLiteral("Yeni bir ürün kaydı ekler"),
+               QStringLiteral("Bir ürün kaydını düzenler"), true});
+    // Without the edit right the card opens read-only; only adding and
+    // deleting are refused.
+    actDuzelt->setEnabled(true);
+    toolBar()->hide();
+
+    auto* vbox = static_cast<QVBoxLayout*>(layout());
+    vbox->insertWidget(1, buildFilterPanel());
+    vbox->addWidget(buildDetailPages(), 0);
+
+    orv::ui::DataGrid* g = grid();
+    g->setFixedColumns(2);
+    g->setFilterRowVisible(true, QStringLiteral("Filtrelemek için bu alanı kullanabilirsiniz"));
+    g->setHeaderHeight(32);
+    g->setSummaries({{"NunumeID", SummaryKind::Count, "#,##0"},
+                     {"AMOUNT_KG", SummaryKind::Sum, "#,##0"},
+                     {"AMOUNT_M", SummaryKind::Sum, "#,##0"},
+                     {"AMOUNT_PIECE", SummaryKind::Sum, "#,##0"}});
+    m_pieceColumn = g->model()->columnOf(u"AMOUNT_PIECE");
+    g->setStyleCallback([this](int row, int column) -> std::optional<orv::ui::CellStyle> {
+        if (column != m_pieceColumn)
+            return std::nullopt;
+        const QString name = stockStyle(dataSet().value(row, dataSet().fieldIndex(u"AMOUNT_PIECE")), m_veryLow, m_low);
+        if (name.isEmpty())
+            return std::nullopt;
+        const GridStyle s = SharedUi::instance().style(name);
+        return orv::ui::CellStyle{s.background, s.foreground, s.bold, s.family};
+    });
+    buildMenu();
+
+    connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmNumune::refreshDetails);
+    // Every reopen of the list (Tazele, Ekle, Düzelt, Sorgula) resets the
+    // model; the details follow once the grid has its row again.
+    connect(g->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (m_detailsPending)
+            return;
+        m_detailsPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_detailsPending = false;
+            refreshDetails();
+            cbUrunKodu->reload();
+            cbNumuneTuru->reload();
+        });
+    });
+
+    fillFilterLists();
+    cbNumuneTuru->setValue(ReadIniSetting("FILTER_N_TURU"));
+    son50();
+}
+
+TfrmNumune::~TfrmNumune() = default;
+
+QWidget* TfrmNumune::buildFilterPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlFilter"));
+    auto* row = new QHBoxLayout(panel);
+    cbUrunKodu = new orv::ui::LookupCombo(panel);
+    cbUrunKodu->setMinimumWidth(140);
+    cbNumuneTuru = new orv::ui::LookupCombo(panel);
+    cbNumuneTuru->setMinimumWidth(120);
+    deTarih1 = new orv::ui::DateEdit(panel);
+    deTarih2 = new orv::ui::DateEdit(panel);
+    edKayitK = new orv::ui::SpinEdit(panel);
+    edKayitK->setRange(0, 2147483647);
+    edKayitK->setMinimumWidth(90);
+    edKayitK->setValue(QVariant());
+    btnSorgula = new QPushButton(QStringLiteral("Sorgula"), panel);
+    btnSon50 = new QPushButton(QStringLiteral("Son 50 kayıt"), panel);
+    btnMenu = new QToolButton(panel);
+    btnMenu->setText(QStringLiteral("Menü"));
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(caption(QStringLiteral("Ürün Kodu"), panel));
+    row->addWidget(cbUrunKodu);
+    row->addWidget(caption(QStringLiteral("Numune Türü"), panel));
+    row->addWidget(cbNumuneTuru);
+    row->addWidget(caption(QStringLiteral("Oluşturma Tarihi"), panel));
+    row->addWidget(deTarih1);
+    row->addWidget(deTarih2);
+    row->addWidget(caption(QStringLiteral("Kayıt K."), panel));
+    row->addWidget(edKayitK);
+    row->addWidget(btnSorgula);
+    row->addWidget(btnSon50);
+    row->addStretch();
+    row->addWidget(btnMenu);
+    connect(btnSorgula, &QPushButton::clicked, this, [this] {
+        try {
+            sorgula();
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
+    connect(btnSon50, &QPushButton::clicked, this, [this] {
+        try {
+            son50();
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
+    return panel;
+}
+
+QWidget* TfrmNumune::buildDetailPages()
+{
+    pgDetay = new QTabWidget(this);
+    pgDetay->setMinimumHeight(200);
+
+    grdIplik = new orv::ui::DataGrid(pgDetay);
+    m_qIplik.setSql("select * from VW_NUMUNE_IPLIK where \"NumuneID\" = :sample order by \"NumuneIplikID\"");
+    ReopenQuery(m_qIplik, {-1}, false);
+    grdIplik->setQuery(m_qIplik, {GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
+                                  GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 100),
+                                  GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
+                                  GridColumn::number("MayS", QStringLiteral("May S")),
+                                  GridColumn::number("MayK", QStringLiteral("May K")),
+                                  GridColumn::text("Disli", QStringLiteral("Dişli")),
+                                  GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
+                                  GridColumn::number("Metraj", QStringLiteral("Metraj"))});
+    grdIplik->setSummaries({{"IplikTanimi", SummaryKind::Count, "(0) kayıt"}});
+    grdIplik->setStyleCallback([this](int row, int) -> std::optional<orv::ui::CellStyle> {
+        const GridStyle s = SharedUi::instance().style(row % 2 ? QStringLiteral("Grid_Record_Line1")
+                                                               : QStringLiteral("Grid_Record_Line2"));
+        return orv::ui::CellStyle{s.background, s.foreground, s.bold, s.family};
+    });
+    pgDetay->addTab(grdIplik, QString());
+
+    auto* picturePage = new QWidget(pgDetay);
+    auto* pictureLayout = new QHBoxLayout(picturePage);
+    grdResim = new orv::ui::DataGrid(picturePage);
+    m_qResim.setSql("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
+                    " where \"NunumeID\" = :sample order by \"ResimID\"");
+    ReopenQuery(m_qResim, {-1}, false);
+    grdResim->setQuery(m_qResim, {GridColumn::picture("Resim", QStringLiteral("Resim")),
+                                  GridColumn::text("Title", QStringLiteral("Başlık"))});
+    grdResim->setCardView(true, u"Resim");
+    auto* pictureButtons = new QVBoxLayout;
+    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
+    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
+    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
+    edResimBaslik = new QLineEdit(picturePage);
+    edResimBaslik->setMaxLength(100);
+    edResimBaslik->setPlaceholderText(QStringLiteral("Başlık"));
+    pictureButtons->addWidget(btnYeniResim);
+    pictureButtons->addWidget(btnResimSil);
+    pictureButtons->addWidget(btnDisaridaAc);
+    pictureButtons->addWidget(edResimBaslik);
+    pictureButtons->addStretch();
+    pictureLayout->addWidget(grdResim, 1);
+    pictureLayout->addLayout(pictureButtons);
+    pgDetay->addTab(picturePage, QString());
+    // Pictures change the sample: without the edit right they are read-only.
+    btnYeniResim->setEnabled(canEdit());
+    btnResimSil->setEnabled(canEdit());
+    edResimBaslik->setReadOnly(!canEdit());
+    connect(btnYeniResim, &QPushButton::clicked, this, &TfrmNumune::yeniResim);
+    connect(btnResimSil, &QPushButton::clicked, this, &TfrmNumune::resimSil);
+    connect(btnDisaridaAc, &QPushButton::clicked, this, &TfrmNumune::disaridaAc);
+    connect(grdResim, &orv::ui::DataGrid::rowDoubleClicked, this, &TfrmNumune::disaridaAc);
+    connect(grdResim, &orv::ui::DataGrid::currentRowChanged, this,
+            [this] { edResimBaslik->setText(currentPictureField(u"Title").toString()); });
+    connect(edResimBaslik, &QLineEdit::editingFinished, this, [this] {
+        if (edResimBaslik->isModified())
+            setPictureTitle(edResimBaslik->text());
+        edResimBaslik->setModified(false);
+    });
+
+    memoAciklama = new QPlainTextEdit(pgDetay);
+    memoAciklama->setReadOnly(true);
+    pgDetay->addTab(memoAciklama, QStringLiteral("Açıklama"));
+
+    grdStok = new orv::ui::DataGrid(pgDetay);
+    // The sample's own card (the one the sample triggers made), not every
+    // card whose barcode happens to equal the quality code.
+    m_qStok.setSql("select * from VW_STOCK_EXTRA where STOCK_ITEM_ID ="
+                   " (select SI.ID from STOCK_ITEMS SI where SI.KARTELA_ID = :sample) order by ACTION_ID desc");
+    grdStok->setQuery(m_qStok, {GridColumn::text("ACTION_CODE", QStringLiteral("İrsaliye / Fatura / Fiş No"), 150),
+                                GridColumn::text("ACTION_TYPE", QStringLiteral("Hareket Tipi"), 120),
+                                GridColumn::date("ACTION_DATE", QStringLiteral("Hareket Tarihi")),
+                                GridColumn::text("FIRMA_KODU", QStringLiteral("Firma Kodu")),
+                                GridColumn::text("ACTION_WAY_STR", QStringLiteral("Hareket Yönü")),
+                                GridColumn::text("STOCK_CODE", QStringLiteral("Stok Kodu")),
+                                GridColumn::text("BIRIM", QStringLiteral("Birim")),
+                                GridColumn::number("MIKTAR_SIGN", QStringLiteral("Miktar"), "#,##0.##"),
+                                GridColumn::number("FIYAT", QStringLiteral("Fiyat"), "#,##0.00")});
+    grdStok->setSummaries({{"ACTION_CODE", SummaryKind::Count, "(#) kayıt"},
+                           {"MIKTAR_SIGN", SummaryKind::Sum, "#,##0.##"}});
+    pgDetay->addTab(grdStok, QString());
+    pgDetay->setCurrentIndex(YarnPage);
+    connect(pgDetay, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == StockPage && !m_qStok.isOpen())
+            refreshStock();
+    });
+    updateCaptions();
+    return pgDetay;
+}
+
+void TfrmNumune::buildMenu()
+{
+    pmMenu = new QMenu(this);
+    pmMenu->addAction(actEkle);
+    pmMenu->addAction(actSil);
+    pmMenu->addAction(actDuzelt);
+    pmMenu->setDefaultAction(actDuzelt);
+    pmMenu->addAction(actSuz);
+    pmMenu->addAction(actTazele);
+    QMenu* print = pmMenu->addMenu(QStringLiteral("Yazdır"));
+    actNumuneRaporu = print->addAction(QStringLiteral("Numune Raporu"));
+    actEtiketSecimli = print->addAction(QStringLiteral("Barkod / Etkiket - Etiket Seçimli"));
+    actEtiketKarisik = print->addAction(QStringLiteral("Barkod / Etiket - Karışık"));
+    actExcel = pmMenu->addAction(QStringLiteral("Excel' e Aktar..."));
+    actIstekDetay = pmMenu->addAction(QStringLiteral("Ürün İstek Detayları..."));
+    actIstekDetay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    actIstekDetay->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(actIstekDetay);
+    // The label windows and the request history come later.
+    for (QAction* later : {actEtiketSecimli, actEtiketKarisik, actIstekDetay})
+        later->setEnabled(false);
+    connect(actNumuneRaporu, &QAction::triggered, this, [this] {
+        const QVariant key = currentKey();
+        if (key.isNull())
+            return;
+        try {
+            reportPrinter(QStringLiteral("RP1005"), true, QStringLiteral("Ürün Parametreleri"), QString(), 1, {key});
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
+    connect(actExcel, &QAction::triggered, actAktar, &QAction::trigger);
+    btnMenu->setMenu(pmMenu);
+    grid()->setContextMenu(pmMenu);
+}
+
+void TfrmNumune::fillFilterLists()
+{
+    m_qUrunKodu.setSql("select distinct \"KaliteKodu\" from \"numune\" where \"KaliteKodu\" is not null order by 1");
+    m_qUrunKodu.close();
+    cbUrunKodu->setQuery(&m_qUrunKodu, "KaliteKodu", {"KaliteKodu"});
+    m_qTurler.setSql("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1");
+    m_qTurler.close();
+    cbNumuneTuru->setQuery(&m_qTurler, "NUMUNE_TURU", {"NUMUNE_TURU"});
+}
+
+void TfrmNumune::readThresholds()
+{
+    m_veryLow = GetSetting(QStringLiteral("UPCokAzStokSiniri"));
+    m_low = GetSetting(QStringLiteral("UPAzStokSiniri"));
+}
+
+QString TfrmNumune::stockStyle(const QVariant& amount, const QString& veryLow, const QString& low)
+{
+    if (amount.isNull() || !amount.isValid())
+        return {};
+    const double value = amount.toDouble();
+    bool ok = false;
+    const double veryLowLimit = orv::text::parseIniNumber(veryLow.trimmed(), &ok);
+    if (ok && value <= veryLowLimit)
+        return QStringLiteral("stok_cok_az");
+    const double lowLimit = orv::text::parseIniNumber(low.trimmed(), &ok);
+    if (ok && value <= lowLimit)
+        return QStringLiteral("stok_az");
+    return {};
+}
+
+void TfrmNumune::son50()
+{
+    cbUrunKodu->clear();
+    cbNumuneTuru->clear();
+    deTarih1->clear();
+    deTarih2->clear();
+    edKayitK->setValue(QVariant());
+    readThresholds();
+    Tmyunits_ib_query q(QStringLiteral("select first 50 * from VW_NUMUNE"), QStringLiteral("order by \"NunumeID\" desc"));
+    q.query(dataSet(), [this] { grid()->refresh(); });
+}
+
+void TfrmNumune::sorgula()
+{
+    if (edKayitK->value().isNull() && cbUrunKodu->text().isEmpty() && cbNumuneTuru->text().isEmpty()
+        && deTarih1->value().isNull() && deTarih2->value().isNull()) {
+        orv::ui::showWarning(kNoCriteria);
+        return;
+    }
+    Tmyunits_ib_query q(QStringLiteral("select * from VW_NUMUNE"), QStringLiteral("order by \"NunumeID\" desc"));
+    if (!edKayitK->value().isNull()) {
+        q.sql_where_integer_ekle(edKayitK->value().toLongLong(), QStringLiteral("\"NunumeID\""));
+        cbUrunKodu->clear();
+        cbNumuneTuru->clear();
+        deTarih1->clear();
+        deTarih2->clear();
+    } else if (!cbUrunKodu->text().isEmpty()) {
+        q.sql_where_string_ekle(*cbUrunKodu, QStringLiteral("\"KaliteKodu\""));
+        cbNumuneTuru->clear();
+    } else {
+        q.sql_where_string_ekle(*cbNumuneTuru, QStringLiteral("NUMUNE_TURU"));
+        q.sql_where_tarih_araligi_ekle(*deTarih1, *deTarih2, QStringLiteral("\"Tarih\""));
+    }
+    readThresholds();
+    q.query(dataSet(), [this] { grid()->refresh(); });
+    WriteIniSetting(QStringLiteral("FILTER_N_TURU"), cbNumuneTuru->text());
+}
+
+QVariant TfrmNumune::currentField(QStringView field) const
+{
+    const int row = grid()->currentRow();
+    auto& ds = const_cast<TfrmNumune*>(this)->dataSet();
+    const int column = ds.fieldIndex(field);
+    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
+}
+
+QVariant TfrmNumune::currentPictureField(QStringView field) const
+{
+    const int row = grdResim->currentRow();
+    const int column = m_qResim.fieldIndex(field);
+    return row < 0 || column < 0 ? QVariant() : m_qResim.value(row, column);
+}
+
+void TfrmNumune::refreshDetails()
+{
+    const QVariant key = currentKey();
+    const QVariant sample = key.isNull() ? QVariant(-1) : key;
+    ReopenQuery(m_qResim, {sample}, false);
+    grdResim->refresh();
+    edResimBaslik->setText(currentPictureField(u"Title").toString());
+    ReopenQuery(m_qIplik, {sample}, false);
+    grdIplik->refresh();
+    memoAciklama->setPlainText(currentField(u"NotTxt").toString());
+    if (pgDetay->currentIndex() == StockPage) {
+        refreshStock();
+    } else {
+        m_qStok.close();
+        grdStok->refresh();
+    }
+    updateCaptions();
+}
+
+void TfrmNumune::refreshStock()
+{
+    const QVariant key = currentKey();
+    ReopenQuery(m_qStok, {key.isNull() ? QVariant(-1) : key}, false);
+    grdStok->refresh();
+    updateCaptions();
+}
+
+void TfrmNumune::updateCaptions()
+{
+    pgDetay->setTabText(YarnPage, QStringLiteral("İplik Bilgisi (%1)").arg(m_qIplik.recordCount()));
+    pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
+    pgDetay->setTabText(StockPage, m_qStok.isOpen()
+                                       ? QStringLiteral("Stok Hareketleri (%1)").arg(m_qStok.recordCount())
+                                       : QStringLiteral("Stok Hareketleri (?)"));
+}
+
+TInsertEditForm* TfrmNumune::createEditDialog() { return new TfrmNumuneIU(this); }
+
+// The sample goes with its yarns, dye processes and pictures, all or
+// nothing; a sample whose stock card has movements stays.
+void TfrmNumune::deleteCurrent()
+{
+    const QVariant key = currentKey();
+    const int movements = SelectValue("select count(*) from STOCK_ACTION_DETAILS d"
+                                      " join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID where i.KARTELA_ID = :sample",
+                                      {key})
+                              .toInt();
+    if (movements > 0) {
+        orv::ui::showError(kStockMovements.arg(currentField(u"KaliteKodu").toString()));
+        return;
+    }
+    orv::db::UnitOfWork unit(DataModul->cnn);
+    for (const char* sql : {"delete from \"numune_iplik\" where \"NumuneID\" = :sample",
+                            "delete from \"numune_boyaislem\" where \"NumuneID\" = :sample",
+                            "delete from \"numune_resim\" where \"NunumeID\" = :sample",
+                            "delete from \"numune\" where \"NunumeID\" = :sample"}) {
+        orv::db::Query q(DataModul->cnn, QString::fromUtf8(sql));
+        q.setParams({key});
+        q.execute();
+    }
+    unit.commit();
+}
+
+void TfrmNumune::yeniResim()
+{
+    const QVariant key = currentKey();
+    if (!canEdit() || key.isNull())
+        return;
+    try {
+        PictureDataSet ds{QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key,
+                          {}, &m_qResim};
+        AddPicture(QStringLiteral("Resim"), 400, 400, ds);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    grdResim->refresh();
+    updateCaptions();
+}
+
+void TfrmNumune::resimSil()
+{
+    const QVariant picture = currentPictureField(u"ResimID");
+    if (!canEdit() || picture.isNull() || !ConfirmDelete())
+        return;
+    const QString result = ExecuteSQL("delete from \"numune_resim\" where \"ResimID\" = ?", {picture});
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ReopenQuery(m_qResim, {currentKey()}, false);
+    grdResim->refresh();
+    updateCaptions();
+}
+
+void TfrmNumune::disaridaAc()
+{
+    const QVariant picture = currentPictureField(u"ResimID");
+    if (picture.isNull())
+        return;
+    try {
+        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"Resim").toByteArray());
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmNumune::setPictureTitle(const QString& title)
+{
+    const QVariant picture = currentPictureField(u"ResimID");
+    if (!canEdit() || picture.isNull())
+        return;
+    const QString result = ExecuteSQL("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?", {title, picture});
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    m_qResim.reopen(true, u"ResimID");
+    grdResim->refresh();
+}

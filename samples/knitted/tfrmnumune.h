@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+
+#include <QVariantList>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace orv::ui {
+class DateEdit;
+class LookupCombo;
+class SpinEdit;
+}  // namespace orv::ui
+
+// The knitted sample list: filter panel, banded grid, the yarns, pictures,
+// note and stock movements of the focused sample, and its command menu.
+class TfrmNumune : public TListForm {
+    Q_OBJECT
+public:
+    static inline const QString kNoCriteria = QStringLiteral("En az bir adet sorgulama kriteri seçiniz");
+    // %1: the quality code. The same text as the database's own refusal.
+    static inline const QString kStockMovements =
+        QStringLiteral("Ürün silinemez! \"%1\" kalite kodlu ürünün stok kartında stok hareketleri var.");
+
+    explicit TfrmNumune(QWidget* parent = nullptr);
+    ~TfrmNumune() override;
+
+    // The style of the "Stok (Adet)" cell: "stok_cok_az" up to the very-low
+    // threshold, "stok_az" up to the low one, else empty (also for an empty
+    // amount or a threshold that is no number).
+    static QString stockStyle(const QVariant& amount, const QString& veryLow, const QString& low);
+
+    void sorgula();
+    void son50();
+    void refreshDetails();
+    void yeniResim();
+    void resimSil();
+    void disaridaAc();
+    void setPictureTitle(const QString& title);
+
+    orv::ui::LookupCombo* cbUrunKodu = nullptr;
+    orv::ui::LookupCombo* cbNumuneTuru = nullptr;
+    orv::ui::DateEdit* deTarih1 = nullptr;
+    orv::ui::DateEdit* deTarih2 = nullptr;
+    orv::ui::SpinEdit* edKayitK = nullptr;
+    QPushButton* btnSorgula = nullptr;
+    QPushButton* btnSon50 = nullptr;
+    QToolButton* btnMenu = nullptr;
+    QMenu* pmMenu = nullptr;
+    QAction* actNumuneRaporu = nullptr;
+    QAction* actEtiketSecimli = nullptr;
+    QAction* actEtiketKarisik = nullptr;
+    QAction* actExcel = nullptr;
+    QAction* actIstekDetay = nullptr;
+
+    QTabWidget* pgDetay = nullptr;
+    orv::ui::DataGrid* grdIplik = nullptr;
+    orv::ui::DataGrid* grdResim = nullptr;
+    QLineEdit* edResimBaslik = nullptr;
+    QPushButton* btnYeniResim = nullptr;
+    QPushButton* btnResimSil = nullptr;
+    QPushButton* btnDisaridaAc = nullptr;
+    QPlainTextEdit* memoAciklama = nullptr;
+    orv::ui::DataGrid* grdStok = nullptr;
+
+    orv::db::Query& yarns() { return m_qIplik; }
+    orv::db::Query& pictures() { return m_qResim; }
+    orv::db::Query& stock() { return m_qStok; }
+
+    // "Numune Raporu" prints through this; the report manager by default.
+    std::function<void(const QString&, bool, const QString&, const QString&, int, const QVariantList&)> reportPrinter;
+
+protected:
+    TInsertEditForm* createEditDialog() override;
+    void deleteCurrent() override;
+
+private:
+    QWidget* buildFilterPanel();
+    QWidget* buildDetailPages();
+    void buildMenu();
+    void fillFilterLists();
+    void readThresholds();
+    void refreshStock();
+    void updateCaptions();
+    QVariant currentField(QStringView field) const;
+    QVariant currentPictureField(QStringView field) const;
+
+    orv::db::Query m_qUrunKodu;
+    orv::db::Query m_qTurler;
+    orv::db::Query m_qIplik;
+    orv::db::Query m_qResim;
+    orv::db::Query m_qStok;
+    QString m_veryLow;
+    QString m_low;
+    int m_pieceColumn = -1;
+    bool m_detailsPending = false;
+};

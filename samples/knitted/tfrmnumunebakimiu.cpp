@@ -1,0 +1,54 @@
+#include "samples/knitted/tfrmnumunebakimiu.h"
+
+#include "core/app/tmainform.h"
+#include "core/data/dmodul.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+using orv::ui::GridColumn;
+
+QVariant& careSymbolSlot(int slot)
+{
+    static std::array<QVariant, 6> local;
+    const int index = qBound(1, slot, 6) - 1;
+    if (!MainForm)
+        return local[index];
+    QVariant* fields[] = {&MainForm->ECS1, &MainForm->ECS2, &MainForm->ECS3,
+                          &MainForm->ECS4, &MainForm->ECS5, &MainForm->ECS6};
+    return *fields[index];
+}
+
+TfrmNumuneBakimIU::TfrmNumuneBakimIU(QWidget* parent)
+    : TInsertEditForm(parent), m_symbols(DataModul->cnn)
+{
+    auto* layout = new QVBoxLayout(body());
+    m_grid = new orv::ui::DataGrid(body());
+    layout->addWidget(m_grid);
+    m_symbols.setSql("select ID, SYMBOL, \"TYPE\", TANIM from CARE_SYMBOLS order by \"TYPE\", ID");
+    m_symbols.execute();
+    m_grid->setQuery(m_symbols, {GridColumn::number("ID", QStringLiteral("Kod"), {}, 50),
+                                 GridColumn::picture("SYMBOL", QStringLiteral("Sembol"), 60),
+                                 GridColumn::text("TYPE", QStringLiteral("Tip"), 120),
+                                 GridColumn::text("TANIM", QStringLiteral("Açıklama"), 320)});
+    resize(620, 480);
+    btnKaydet->setText(QStringLiteral("Seç"));
+    disconnect(btnKaydet, &QPushButton::clicked, nullptr, nullptr);
+    connect(btnKaydet, &QPushButton::clicked, this, &TfrmNumuneBakimIU::sec);
+    connect(m_grid, &orv::ui::DataGrid::rowDoubleClicked, this, &TfrmNumuneBakimIU::sec);
+}
+
+void TfrmNumuneBakimIU::sec()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0) {
+        orv::ui::showError(QStringLiteral("Lütfen tablodan seçim yapınız."));
+        return;
+    }
+    careSymbolSlot(RecordKey) = m_symbols.value(row, 0);
+    accept();
+}

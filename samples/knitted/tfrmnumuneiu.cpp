@@ -1,0 +1,778 @@
+#include "samples/knitted/tfrmnumuneiu.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/waitcursor.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/editors/upperedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmboya.h"
+#include "samples/definitions/tfrmfirma.h"
+#include "samples/definitions/tfrmiplik.h"
+#include "samples/definitions/tfrmkumas.h"
+#include "samples/definitions/tfrmkumasiu.h"
+#include "samples/definitions/tfrmmakine.h"
+#include "samples/knitted/samplecomposition.h"
+#include "samples/knitted/tfrmnumunebakimiu.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using orv::ui::ChildColumn;
+
+namespace {
+
+// Columns of "numune" the card writes from its editors, in screen order.
+const QStringList kColumns = {
+    "KaliteKodu", "Tarih", "OrmeciFirmaID", "MakineNo", "Pus", "Fein", "NUMUNE_TURU", "SIPARIS_NO",
+    "PARTI_NO", "EnHam", "GramajHam", "May", "Gobek", "KumasTanimID", "IplikNo", "EnMamul", "EN_MAMUL_2",
+    "EnMamulTolerans", "GramajMamul", "GRAMAJ_MAMUL_2", "GramajMamulTolerans", "Cubuk", "Merkez", "DESEN_NO",
+    "KUMAS_YERI", "BoyahaneFirmaID", "RenkNo", "BaskiNo", "Varyant", "YikamaEnCekmesi", "YikamaBoyCekmesi",
+    "YikamaDonme", "SurtmeKuru", "SurtmeYas", "Pilling", "Akma", "NotTxt"};
+const QStringList kWrittenOnly = {"CARE_SYMBOL_ID_1", "CARE_SYMBOL_ID_2", "CARE_SYMBOL_ID_3", "CARE_SYMBOL_ID_4",
+                                  "CARE_SYMBOL_ID_5", "CARE_SYMBOL_ID_6", "UPDATEDBY"};
+
+const QStringList kGrades = {"1", "1/2", "2", "2/3", "3", "3/4", "4", "4/5", "5"};
+
+QString quoted(const QString& column) { return u'"' + column + u'"'; }
+
+QString insertSql()
+{
+    QStringList names{quoted("NunumeID"), "NTYPE"};
+    QStringList values{":NunumeID", "1"};
+    for (const QString& c : kColumns + kWrittenOnly) {
+        names << quoted(c);
+        values << u':' + c;
+    }
+    return "insert into \"numune\" (" + names.join(", ") + ") values (" + values.join(", ") + ")";
+}
+
+QString modifySql()
+{
+    QStringList sets;
+    for (const QString& c : kColumns + kWrittenOnly)
+        sets << quoted(c) + " = :" + c;
+    return "update \"numune\" set " + sets.join(", ") + " where \"NunumeID\" = :NunumeID";
+}
+
+orv::ui::NumberEdit* number(const QString& format)
+{
+    auto* edit = new orv::ui::NumberEdit;
+    edit->setDisplayFormat(format);
+    return edit;
+}
+
+orv::ui::UpperEdit* upper(int maxLength)
+{
+    auto* edit = new orv::ui::UpperEdit;
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLineEdit* line(int maxLength = 0)
+{
+    auto* edit = new QLineEdit;
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+orv::ui::DistinctCombo* grades()
+{
+    auto* combo = new orv::ui::DistinctCombo;
+    combo->addItems(kGrades);
+    combo->setValue(QVariant());
+    return combo;
+}
+
+QList<std::pair<QVariant, QString>> choicesOf(const orv::db::Query& q, int key, int text)
+{
+    QList<std::pair<QVariant, QString>> choices;
+    for (int row = 0; row < q.recordCount(); ++row)
+        choices.append({q.value(row, key), q.value(row, text).toString()});
+    return choices;
+}
+
+// The yarn as the pick list names it: raw or dyed after the name.
+QList<std::pair<QVariant, QString>> yarnChoices(const orv::db::Query& q)
+{
+    QList<std::pair<QVariant, QString>> choices;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const QString boyali = q.value(row, q.fieldIndex(u"BOYALI")).toString();
+        const QString suffix = boyali == u"1" ? QStringLiteral(" BOYALI") : boyali == u"0" ? QStringLiteral(" HAM") : QString();
+        choices.append({q.value(row, 0), q.value(row, q.fieldIndex(u"IplikTanimi")).toString() + suffix});
+    }
+    return choices;
+}
+
+QToolButton* toolButton(const QString& text, const QString& hint = {})
+{
+    auto* button = new QToolButton;
+    button->setText(text);
+    button->setToolTip(hint);
+    return button;
+}
+
+QLabel* caption(const QString& text, bool bold = false)
+{
+    auto* label = new QLabel(text);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    return label;
+}
+
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
+}
+
+// A grid's navigator: insert, delete, post and the definition list.
+QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>& definitions, QWidget* owner)
+{
+    auto* row = new QHBoxLayout;
+    auto* add = toolButton(QStringLiteral("+"), QStringLiteral("Ekle"));
+    auto* remove = toolButton(QStringLiteral("-"), QStringLiteral("Sil"));
+    auto* post = toolButton(QStringLiteral("✓"), QStringLiteral("Kaydet"));
+    auto* more = toolButton(QStringLiteral("..."), QStringLiteral("Tanımlar"));
+    for (QToolButton* b : {add, remove, post, more}) {
+        b->setObjectName(QStringLiteral("nav"));
+        row->addWidget(b);
+    }
+    row->addStretch();
+    QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->setCurrentRow(grid->rowCount()); });
+    QObject::connect(remove, &QToolButton::clicked, owner, [grid] { grid->removeCurrentRow(); });
+    QObject::connect(post, &QToolButton::clicked, owner, [grid] { grid->postEdit(); });
+    QObject::connect(more, &QToolButton::clicked, owner, definitions);
+    return row;
+}
+
+}  // namespace
+
+TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
+    : TInsertEditForm(parent)
+    , m_qOrmeci(DataModul->cnn)
+    , m_qKumas(DataModul->cnn)
+    , m_qBoyahane(DataModul->cnn)
+    , m_qIplik(DataModul->cnn)
+    , m_qBoya(DataModul->cnn)
+    , m_qTurler(DataModul->cnn)
+    , m_qMakine(DataModul->cnn)
+{
+    m_canEdit = DataModul->privilege_delete(QStringLiteral("1013"));
+    auto* layout = new QVBoxLayout(body());
+    layout->addWidget(buildHeader());
+    pages = new QTabWidget(body());
+    pages->addTab(buildYarnPage(), QStringLiteral("İplik Bilgileri"));
+    pages->addTab(buildDyePage(), QStringLiteral("Boyama Bilgileri"));
+    pages->addTab(buildTestPage(), QStringLiteral("Test Sonuçları"));
+    pages->addTab(buildCarePage(), QStringLiteral("Bakım Talimatı"));
+    memoNot = new orv::ui::MemoEdit;
+    connect(memoNot, &QPlainTextEdit::textChanged, this, [this] {
+        if (memoNot->toPlainText().size() > 500)
+            memoNot->setPlainText(memoNot->toPlainText().left(500));
+    });
+    pages->addTab(memoNot, QStringLiteral("Not"));
+    pages->setCurrentIndex(0);
+    layout->addWidget(pages, 1);
+    resize(900, 640);
+
+    const QList<QWidget*> editors = {
+        edKaliteKodu, deTarih, cbOrmeci, cbMakine, edPus, edFein, cbNumuneTuru, edSiparisNo, edPartiNo,
+        edEnHam, edGramajHam, edMay, edGobek, cbKumas, edIplikNo, edEnMamul, edEnMamul2, edEnTolerans,
+        edGramajMamul, edGramajMamul2, edGramajTolerans, edCubuk, edMerkez, edDesenNo, edKumasYeri, cbBoyahane,
+        edRenkNo, edBaskiNo, edVaryant, edEnCekmesi, edBoyCekmesi, edDonme, cbSurtmeKuru, cbSurtmeYas,
+        cbPilling, cbAkma, memoNot};
+    for (int i = 0; i < kColumns.size(); ++i)
+        bindColumn(kColumns[i], editors[i]);
+    requireField(edKaliteKodu, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
+    setClientKey("numune", "NunumeID", 10000);
+    keyParam = "NunumeID";
+    SQLStr.insert = insertSql();
+    SQLStr.modify = modifySql();
+    SQLStr.refresh = "select * from \"numune\" where \"NunumeID\" = :NunumeID";
+
+    // After a save the row exists: whatever runs the save again updates it.
+    connect(this, &TInsertEditForm::saved, this, [this] { RecordMode = u'u'; });
+
+    m_kept = {{cbOrmeci, "OrmeciFirmaID", {}}, {cbMakine, "MakineNo", {}}, {cbKumas, "KumasTanimID", {}},
+              {cbBoyahane, "BoyahaneFirmaID", {}}};
+    for (const KeptChoice& k : std::as_const(m_kept)) {
+        orv::ui::LookupCombo* combo = k.combo;
+        connect(combo->comboBox(), &QComboBox::activated, this, [this, combo] { touchChoice(combo); });
+        combo->comboBox()->installEventFilter(this);
+    }
+    openLists();
+    if (!m_canEdit)
+        makeReadOnly();
+}
+
+TfrmNumuneIU::~TfrmNumuneIU() = default;
+
+QWidget* TfrmNumuneIU::buildHeader()
+{
+    auto* header = new QWidget;
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    edKaliteKodu = upper(20);
+    deTarih = new orv::ui::DateEdit;
+    cbOrmeci = new orv::ui::LookupCombo;
+    cbOrmeci->setDefinitionHandler([this] { TfrmFirma::execModal(this); });
+    cbMakine = new orv::ui::LookupCombo;
+    cbMakine->setDefinitionHandler([this] { machineDefinitions(); });
+    edPus = upper(10);
+    edFein = upper(10);
+    btnAta = toolButton(QStringLiteral("<<ata"), QStringLiteral("Makinenin pus ve feinini aktarır"));
+    cbNumuneTuru = new orv::ui::DistinctCombo;
+    edSiparisNo = upper(35);
+    edPartiNo = upper(35);
+    edEnHam = number("#,##0.#");
+    edGramajHam = number("#,##0.#");
+    edMay = line(15);
+    edGobek = number("#,##0");
+    cbKumas = new orv::ui::LookupCombo;
+    btnKumas = toolButton(QStringLiteral("..."));
+    mnuKumas = new QMenu(btnKumas);
+    btnKumas->setMenu(mnuKumas);
+    btnKumas->setPopupMode(QToolButton::InstantPopup);
+    edIplikNo = line();
+    edEnMamul = number("#,##0.#");
+    edEnMamul2 = number("#,##0");
+    edEnTolerans = number("± #,##0");
+    edGramajMamul = number("#,##0.#");
+    edGramajMamul2 = number("#,##0");
+    edGramajTolerans = number("± #,##0");
+    edCubuk = line(15);
+    edMerkez = number("#,##0");
+    edDesenNo = upper(35);
+    edKumasYeri = upper(35);
+
+    auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(a, 1);
+        row->addWidget(b, c ? 1 : 0);
+        if (c)
+            row->addWidget(c);
+        return box;
+    };
+    int r = 0;
+    auto add = [&](int column, const QString& text, QWidget* editor, bool bold = false) {
+        grid->addWidget(caption(text, bold), r, column * 2);
+        grid->addWidget(editor, r, column * 2 + 1);
+        ++r;
+    };
+    add(0, QStringLiteral("Kalite Kodu *"), edKaliteKodu, true);
+    add(0, QStringLiteral("Tarih"), deTarih);
+    add(0, QStringLiteral("Örme Tedarikçisi"), cbOrmeci);
+    add(0, QStringLiteral("Makine No"), cbMakine);
+    add(0, QStringLiteral("Pus/Fein"), pair(edPus, edFein, btnAta));
+    add(0, QStringLiteral("Numune Türü"), cbNumuneTuru);
+    add(0, QStringLiteral("Sipariş No"), edSiparisNo);
+    add(0, QStringLiteral("Parti No"), edPartiNo);
+    r = 0;
+    add(1, QStringLiteral("Ham En"), edEnHam);
+    add(1, QStringLiteral("Ham Gramaj"), edGramajHam);
+    add(1, QStringLiteral("May"), edMay);
+    add(1, QStringLiteral("Göbek"), edGobek);
+    add(1, QStringLiteral("Kumaş"), pair(cbKumas, btnKumas));
+    add(1, QStringLiteral("İplik No"), edIplikNo);
+
+    auto* measures = new QGridLayout;
+    measures->addWidget(caption(QStringLiteral("Min")), 0, 1, Qt::AlignHCenter);
+    measures->addWidget(caption(QStringLiteral("Max")), 0, 2, Qt::AlignHCenter);
+    measures->addWidget(caption(QStringLiteral("Tol.")), 0, 3, Qt::AlignHCenter);
+    measures->addWidget(caption(QStringLiteral("Mamul En ")), 1, 0);
+    measures->addWidget(edEnMamul, 1, 1);
+    measures->addWidget(edEnMamul2, 1, 2);
+    measures->addWidget(edEnTolerans, 1, 3);
+    measures->addWidget(caption(QStringLiteral("Mamul Gramaj")), 2, 0);
+    measures->addWidget(edGramajMamul, 2, 1);
+    measures->addWidget(edGramajMamul2, 2, 2);
+    measures->addWidget(edGramajTolerans, 2, 3);
+    grid->addLayout(measures, 0, 4, 3, 2);
+    r = 3;
+    add(2, QStringLiteral("Çubuk"), edCubuk);
+    add(2, QStringLiteral("Merkez"), edMerkez);
+    add(2, QStringLiteral("Desen No"), edDesenNo);
+    add(2, QStringLiteral("Kumaş Yeri"), edKumasYeri);
+    for (int c : {1, 3, 5})
+        grid->setColumnStretch(c, 1);
+
+    connect(cbOrmeci, &orv::ui::LookupCombo::valueChanged, this, &TfrmNumuneIU::reopenMachines);
+    connect(btnAta, &QToolButton::clicked, this, &TfrmNumuneIU::copyGauge);
+    connect(mnuKumas, &QMenu::aboutToShow, this, &TfrmNumuneIU::fabricMenuShown);
+    return header;
+}
+
+QWidget* TfrmNumuneIU::buildYarnPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    grdIplik = new orv::ui::ChildRowGrid(page);
+    grdIplik->setColumns("NumuneIplikID", {ChildColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
+                                           ChildColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
+                                           ChildColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
+                                           ChildColumn::number("MayS", QStringLiteral("May S.")),
+                                           ChildColumn::number("MayK", QStringLiteral("May K.")),
+                                           ChildColumn::text("Disli", QStringLiteral("Dişli")),
+                                           ChildColumn::number("Kasnak", QStringLiteral("Kasnak")),
+                                           ChildColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
+    grdIplik->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
+        return grid.value(row, 0).isNull() ? kYarnRequired : QString();
+    });
+    layout->addLayout(navigator(grdIplik, [this] { TfrmIplik::showModal(this); reloadYarns(); }, this));
+    layout->addWidget(caption(QStringLiteral("Yeni iplik eklemek için tıklayın")));
+    layout->addWidget(grdIplik, 1);
+    return page;
+}
+
+QWidget* TfrmNumuneIU::buildDyePage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* form = new QGridLayout;
+    cbBoyahane = new orv::ui::LookupCombo;
+    cbBoyahane->setDefinitionHandler([this] { TfrmFirma::execModal(this); });
+    edRenkNo = line(45);
+    edBaskiNo = line(45);
+    edVaryant = line();
+    const QList<std::pair<QString, QWidget*>> fields = {{QStringLiteral("Boyahane"), cbBoyahane},
+                                                        {QStringLiteral("Renk No"), edRenkNo},
+                                                        {QStringLiteral("Baskı No"), edBaskiNo},
+                                                        {QStringLiteral("Varyant"), edVaryant}};
+    for (int i = 0; i < fields.size(); ++i) {
+        form->addWidget(caption(fields[i].first), i, 0);
+        form->addWidget(fields[i].second, i, 1);
+    }
+    form->setColumnStretch(1, 1);
+    layout->addLayout(form);
+    grdBoya = new orv::ui::ChildRowGrid(page);
+    grdBoya->setColumns("BoyaIslemID",
+                        {ChildColumn::lookup("BoyaIslemTanimID", QStringLiteral("Uygulanan Boyama İşlemi"), {}, 260),
+                         ChildColumn::text("BoyaIslemAciklama", QStringLiteral("Açıklama"), 240)});
+    grdBoya->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
+        return grid.value(row, 0).isNull() ? kDyeRequired : QString();
+    });
+    layout->addLayout(navigator(grdBoya, [this] { TfrmBoya::showModal(this); reloadDyes(); }, this));
+    layout->addWidget(caption(QStringLiteral("Yeni işlem eklemek için tıklayınız")));
+    layout->addWidget(grdBoya, 1);
+    return page;
+}
+
+QWidget* TfrmNumuneIU::buildTestPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    auto* washing = new QGroupBox(QStringLiteral("Yıkama Testleri"));
+    auto* w = new QGridLayout(washing);
+    edEnCekmesi = number("% #,##0.##");
+    edBoyCekmesi = number("% #,##0.##");
+    edDonme = number("% #,##0.##");
+    w->addWidget(caption(QStringLiteral("En Çekmesi")), 0, 0);
+    w->addWidget(edEnCekmesi, 0, 1);
+    w->addWidget(caption(QStringLiteral("Boy Çekmesi")), 1, 0);
+    w->addWidget(edBoyCekmesi, 1, 1);
+    w->addWidget(caption(QStringLiteral("Dönme")), 2, 0);
+    w->addWidget(edDonme, 2, 1);
+    auto* rubbing = new QGroupBox(QStringLiteral("Sürtme"));
+    auto* s = new QGridLayout(rubbing);
+    cbSurtmeKuru = grades();
+    cbSurtmeYas = grades();
+    s->addWidget(caption(QStringLiteral("Kuru Sürtme")), 0, 0);
+    s->addWidget(cbSurtmeKuru, 0, 1);
+    s->addWidget(caption(QStringLiteral("Yaş Sürtme")), 1, 0);
+    s->addWidget(cbSurtmeYas, 1, 1);
+    auto* other = new QGroupBox;
+    auto* o = new QGridLayout(other);
+    cbPilling = grades();
+    cbAkma = grades();
+    o->addWidget(caption(QStringLiteral("Pilling")), 0, 0);
+    o->addWidget(cbPilling, 0, 1);
+    o->addWidget(caption(QStringLiteral("Akma")), 1, 0);
+    o->addWidget(cbAkma, 1, 1);
+    for (QGroupBox* g : {washing, rubbing, other})
+        layout->addWidget(g, 0, Qt::AlignTop);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmNumuneIU::buildCarePage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    for (int i = 0; i < 6; ++i) {
+        auto* column = new QVBoxLayout;
+        imgSymbols[i] = new QLabel;
+        imgSymbols[i]->setObjectName(QStringLiteral("imgSymbol%1").arg(i + 1));
+        imgSymbols[i]->setFixedSize(50, 50);
+        imgSymbols[i]->setFrameShape(QFrame::Box);
+        imgSymbols[i]->setAlignment(Qt::AlignCenter);
+        imgSymbols[i]->setCursor(Qt::PointingHandCursor);
+        imgSymbols[i]->installEventFilter(this);
+        btnSilSymbols[i] = new QPushButton(QStringLiteral("Sil"));
+        btnSilSymbols[i]->setAutoDefault(false);
+        btnSilSymbols[i]->setFixedWidth(50);
+        connect(btnSilSymbols[i], &QPushButton::clicked, this, [this, i] { clearSymbol(i + 1); });
+        column->addWidget(imgSymbols[i]);
+        column->addWidget(btnSilSymbols[i]);
+        column->addStretch();
+        layout->addLayout(column);
+    }
+    layout->addStretch();
+    return page;
+}
+
+void TfrmNumuneIU::openLists()
+{
+    WaitCursor wait;
+    m_qOrmeci.setSql("select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
+                     " order by \"FirmaKodu\"");
+    cbOrmeci->setQuery(&m_qOrmeci, "FirmaID", {"FirmaKodu"});
+    m_qKumas.setSql("select \"TanimID\", \"KumasTanimi\" from \"kumas_tanimlari\" order by \"KumasTanimi\"");
+    cbKumas->setQuery(&m_qKumas, "TanimID", {"KumasTanimi"});
+    m_qBoyahane.setSql("select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
+                       " order by \"FirmaKodu\"");
+    cbBoyahane->setQuery(&m_qBoyahane, "FirmaID", {"FirmaKodu"});
+    m_qIplik.setSql("select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
+                    " order by \"IplikTanimi\"");
+    reloadYarns();
+    m_qBoya.setSql("select \"TanimID\", \"Islem\" from \"boyama_islemleri\" order by \"Islem\"");
+    reloadDyes();
+    m_qTurler.setSql("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1");
+    cbNumuneTuru->fill(m_qTurler);
+    cbNumuneTuru->setValue(QVariant());
+    // Machine numbers are whole numbers of up to three digits: ordered by
+    // length, then text, they sort as integers without a cast that a stray
+    // non-digit would make fail.
+    m_qMakine.setSql("select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
+                     " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
+                     " order by char_length(\"MakineNo\"), \"MakineNo\"");
+    m_qMakine.setParams({-1});
+    cbMakine->setQuery(&m_qMakine, "MakineNo", {"MakineNo", "Marka", "MakineTipi", "Pus", "Fein"});
+}
+
+void TfrmNumuneIU::reloadYarns()
+{
+    m_qIplik.close();
+    m_qIplik.execute();
+    grdIplik->setChoices(u"IplikTanimID", yarnChoices(m_qIplik));
+}
+
+void TfrmNumuneIU::reloadDyes()
+{
+    m_qBoya.close();
+    m_qBoya.execute();
+    grdBoya->setChoices(u"BoyaIslemTanimID", choicesOf(m_qBoya, 0, 1));
+}
+
+void TfrmNumuneIU::reopenMachines()
+{
+    const QVariant shown = cbMakine->value();
+    const QVariant firm = cbOrmeci->value();
+    ReopenQuery(m_qMakine, {firm.isNull() ? QVariant(-1) : firm}, false);
+    cbMakine->reload();
+    cbMakine->setValue(shown);
+}
+
+void TfrmNumuneIU::machineDefinitions()
+{
+    if (cbOrmeci->value().isNull()) {
+        orv::ui::showError(kNoKnitter);
+        return;
+    }
+    TfrmMakine::showModal(this);
+    reopenMachines();
+}
+
+void TfrmNumuneIU::copyGauge()
+{
+    const QVariant machine = cbMakine->value();
+    if (machine.isNull())
+        return;
+    for (int row = 0; row < m_qMakine.recordCount(); ++row) {
+        if (m_qMakine.value(row, 0).toString() == machine.toString()) {
+            edPus->setValue(m_qMakine.value(row, 3));
+            edFein->setValue(m_qMakine.value(row, 4));
+            return;
+        }
+    }
+}
+
+void TfrmNumuneIU::fabricMenuShown()
+{
+    mnuKumas->clear();
+    const bool fabricRight = DataModul->privilege_delete(QStringLiteral("1010")) && m_canEdit;
+    QAction* add = mnuKumas->addAction(QStringLiteral("Kumaş Ekle"), this, &TfrmNumuneIU::addFabric);
+    QAction* edit = mnuKumas->addAction(QStringLiteral("Kumaş Düzenle"), this, &TfrmNumuneIU::editFabric);
+    add->setEnabled(fabricRight);
+    edit->setEnabled(fabricRight && !cbKumas->value().isNull());
+    mnuKumas->addSeparator();
+    mnuKumas->addAction(QStringLiteral("Tüm Kumaşlar..."), this, [this] {
+        TfrmKumas::showModal(this);
+        cbKumas->reload();
+    });
+    mnuKumas->addSeparator();
+    mnuKumas->addAction(QStringLiteral("İptal"));
+}
+
+void TfrmNumuneIU::addFabric()
+{
+    auto* dialog = new TfrmKumasIU(this);
+    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1,
+                    QStringLiteral("Yeni bir kumaş tanımı ekler"));
+    if (!dialog->run().accepted)
+        return;
+    cbKumas->reload();
+    cbKumas->setValue(MaxId("kumas_tanimlari", "TanimID"));
+}
+
+void TfrmNumuneIU::editFabric()
+{
+    const QVariant fabric = cbKumas->value();
+    auto* dialog = new TfrmKumasIU(this);
+    dialog->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), QString(), fabric.toInt(),
+                    QStringLiteral("Bir kumaş tanımı kaydını düzenler"));
+    if (!dialog->run().accepted)
+        return;
+    cbKumas->reload();
+    cbKumas->setValue(fabric);
+}
+
+void TfrmNumuneIU::makeReadOnly()
+{
+    setReadOnly(true);
+    for (QLineEdit* edit : body()->findChildren<QLineEdit*>())
+        edit->setReadOnly(true);
+    memoNot->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{deTarih, cbOrmeci, cbMakine, cbNumuneTuru, cbKumas, btnKumas,
+                                                      btnAta, cbBoyahane, cbSurtmeKuru, cbSurtmeYas, cbPilling, cbAkma})
+        w->setEnabled(false);
+    for (orv::ui::ChildRowGrid* grid : {grdIplik, grdBoya})
+        grid->table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QToolButton* nav : body()->findChildren<QToolButton*>(QStringLiteral("nav")))
+        nav->setEnabled(false);
+    for (QPushButton* b : btnSilSymbols)
+        b->setEnabled(false);
+}
+
+void TfrmNumuneIU::showEvent(QShowEvent* event)
+{
+    if (!m_shown && RecordMode != u'u')
+        for (int slot = 1; slot <= 6; ++slot)
+            careSymbolSlot(slot) = QVariant();
+    TInsertEditForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        loadSymbols();
+        loadChildRows();
+    } catch (const std::exception& e) {
+        orv::ui::showError(QStringLiteral("Hata: ") + ErrorText(e));
+    }
+    edKaliteKodu->setFocus();
+}
+
+void TfrmNumuneIU::touchChoice(orv::ui::LookupCombo* combo)
+{
+    for (KeptChoice& k : m_kept)
+        if (k.combo == combo || (combo == cbOrmeci && k.combo == cbMakine))
+            k.touched = true;
+}
+
+void TfrmNumuneIU::loadRecord()
+{
+    TInsertEditForm::loadRecord();
+    for (KeptChoice& k : m_kept) {
+        const int column = qrSelect.fieldIndex(k.column);
+        k.loaded = qrSelect.isEmpty() || column < 0 ? QVariant() : qrSelect.value(0, column);
+    }
+    for (int slot = 1; slot <= 6; ++slot) {
+        const int column = qrSelect.fieldIndex(QStringLiteral("CARE_SYMBOL_ID_%1").arg(slot));
+        careSymbolSlot(slot) = qrSelect.isEmpty() || column < 0 ? QVariant() : qrSelect.value(0, column);
+    }
+}
+
+void TfrmNumuneIU::loadChildRows()
+{
+    orv::db::Query yarns(DataModul->cnn,
+                         "select \"NumuneIplikID\", \"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
+                         " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\" from \"numune_iplik\""
+                         " where \"NumuneID\" = :sample order by \"NumuneIplikID\"");
+    yarns.setParams({RecordKey});
+    yarns.execute();
+    grdIplik->load(yarns);
+    orv::db::Query dyes(DataModul->cnn,
+                        "select \"BoyaIslemID\", \"BoyaIslemTanimID\", \"BoyaIslemAciklama\" from \"numune_boyaislem\""
+                        " where \"NumuneID\" = :sample order by \"BoyaIslemID\"");
+    dyes.setParams({RecordKey});
+    dyes.execute();
+    grdBoya->load(dyes);
+}
+
+void TfrmNumuneIU::loadSymbols()
+{
+    orv::db::Query q(DataModul->cnn,
+                     "select (select SYMBOL from CARE_SYMBOLS where ID = :ID1) as SYM1,"
+                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID2) as SYM2,"
+                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID3) as SYM3,"
+                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID4) as SYM4,"
+                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID5) as SYM5,"
+                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID6) as SYM6 from RDB$DATABASE");
+    QVariantList ids;
+    for (int slot = 1; slot <= 6; ++slot)
+        ids << careSymbolSlot(slot);
+    q.setParams(ids);
+    q.execute();
+    for (int i = 0; i < 6; ++i) {
+        QPixmap picture;
+        if (!q.isEmpty() && !q.isNull(0, i))
+            picture.loadFromData(q.value(0, i).toByteArray());
+        imgSymbols[i]->setPixmap(picture.isNull() ? QPixmap()
+                                                  : picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imgSymbols[i]->setToolTip(careSymbolSlot(i + 1).toString());
+    }
+}
+
+void TfrmNumuneIU::pickSymbol(int slot)
+{
+    if (!m_canEdit)
+        return;
+    auto* picker = new TfrmNumuneBakimIU(this);
+    picker->Hazirla(QStringLiteral("Bakım Sembolü Seç"), QStringLiteral("u"), QString(), slot,
+                    QStringLiteral("Aşağıdaki listeden eklemek istediğiniz sembolü seçiniz"));
+    if (picker->run().accepted)
+        loadSymbols();
+}
+
+void TfrmNumuneIU::clearSymbol(int slot)
+{
+    if (!m_canEdit)
+        return;
+    careSymbolSlot(slot) = QVariant();
+    loadSymbols();
+}
+
+bool TfrmNumuneIU::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 6; ++i)
+            if (watched == imgSymbols[i]) {
+                pickSymbol(i + 1);
+                return true;
+            }
+    }
+    if (watched == cbMakine->comboBox() && event->type() == QEvent::FocusIn)
+        reopenMachines();
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+        for (const KeptChoice& k : std::as_const(m_kept))
+            if (watched == k.combo->comboBox())
+                touchChoice(k.combo);
+    if (isEnter(event)) {
+        if (watched == edMerkez) {
+            pages->setCurrentIndex(0);
+            grdIplik->table()->setFocus();
+            return true;
+        }
+        if (watched == edIplikNo || watched == edBaskiNo || watched == edVaryant) {
+            pages->setCurrentIndex(1);
+            grdBoya->table()->setFocus();
+            return true;
+        }
+        const QList<const QObject*> noEnter = {cbNumuneTuru, cbNumuneTuru->lineEdit(), edSiparisNo, edPartiNo,
+                                               edDesenNo, edKumasYeri};
+        // Swallowed: passed on, it would reach the body and move on from there.
+        if (noEnter.contains(watched))
+            return true;
+    }
+    return TInsertEditForm::eventFilter(watched, event);
+}
+
+bool TfrmNumuneIU::validate()
+{
+    if (!TInsertEditForm::validate())
+        return false;
+    // The unique key never compares rows without a woven design, so the
+    // card keeps knitted quality codes unique itself.
+    const int others = SelectValue("select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
+                                   " and \"NunumeID\" <> :sample",
+                                   {edKaliteKodu->value(), RecordKey})
+                           .toInt();
+    if (others > 0) {
+        orv::ui::showError(kDuplicateCode);
+        edKaliteKodu->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QVariant TfrmNumuneIU::extraParam(const QString& name) const
+{
+    if (name.compare(u"UPDATEDBY", Qt::CaseInsensitive) == 0)
+        return DataModul->UAdiSoyadi;
+    for (const KeptChoice& k : m_kept)
+        if (name.compare(k.column, Qt::CaseInsensitive) == 0 && !k.touched && k.combo->value().isNull()
+            && !k.loaded.isNull())
+            return k.loaded;
+    if (name.startsWith(u"CARE_SYMBOL_ID_", Qt::CaseInsensitive)) {
+        const QVariant id = careSymbolSlot(name.right(1).toInt());
+        // A valid null makes the parameter NULL rather than "not mine".
+        return id.isValid() ? id : QVariant(QMetaType::fromType<int>());
+    }
+    return QVariant();
+}
+
+void TfrmNumuneIU::saveDetails()
+{
+    saveChildRows(*grdIplik,
+                  {"update \"numune_iplik\" set \"IplikTanimID\" = :IplikTanimID, \"IplikMarkasi\" = :IplikMarkasi,"
+                   " \"KarisimOrani\" = :KarisimOrani, \"MayS\" = :MayS, \"MayK\" = :MayK, \"Disli\" = :Disli,"
+                   " \"Kasnak\" = :Kasnak, \"Metraj\" = :Metraj where \"NumuneIplikID\" = :NumuneIplikID",
+                   "insert into \"numune_iplik\" (\"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
+                   " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\", \"NumuneID\") values (:IplikTanimID, :IplikMarkasi,"
+                   " :KarisimOrani, :MayS, :MayK, :Disli, :Kasnak, :Metraj, :NumuneID)",
+                   "delete from \"numune_iplik\" where \"NumuneIplikID\" = :NumuneIplikID", "NumuneIplikID",
+                   "NumuneID"});
+    saveChildRows(*grdBoya,
+                  {"update \"numune_boyaislem\" set \"BoyaIslemTanimID\" = :BoyaIslemTanimID,"
+                   " \"BoyaIslemAciklama\" = :BoyaIslemAciklama where \"BoyaIslemID\" = :BoyaIslemID",
+                   "insert into \"numune_boyaislem\" (\"BoyaIslemTanimID\", \"BoyaIslemAciklama\", \"NumuneID\")"
+                   " values (:BoyaIslemTanimID, :BoyaIslemAciklama, :NumuneID)",
+                   "delete from \"numune_boyaislem\" where \"BoyaIslemID\" = :BoyaIslemID", "BoyaIslemID",
+                   "NumuneID"});
+    elyafKarisimiHesapla();
+}
+
+void TfrmNumuneIU::elyafKarisimiHesapla()
+{
+    orv::db::Query q(DataModul->cnn, "update \"numune\" set \"Karisim\" = :karisim where \"NunumeID\" = :sample");
+    q.setParams({orv::samples::sampleComposition(RecordKey), RecordKey});
+    q.execute();
+}

@@ -1,0 +1,296 @@
+#include <QtTest>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "platform/report/export/emailsender.h"
+#include "platform/report/export/jpegsink.h"
+#include "platform/report/export/pdfsink.h"
+#include "platform/report/export/reportexport.h"
+#include "platform/report/export/rtfsink.h"
+
+using namespace orv::report;
+
+Q_DECLARE_METATYPE(orv::report::ExportFormat)
+
+namespace {
+
+const QString kTurkish = QStringLiteral("ŞĞİıÜÖÇşğüöç Kumaş Tanımı");
+
+PreparedItem text(const QString& s, QRectF rect)
+{
+    PreparedItem item;
+    item.text = s;
+    item.rect = rect;
+    return item;
+}
+
+PreparedItem picture(const QImage& image, QRectF rect)
+{
+    PreparedItem item;
+    item.kind = PreparedItem::Kind::Picture;
+    item.picture = image;
+    item.rect = rect;
+    return item;
+}
+
+// Two pages of different paper: an A4 sheet and a thermal label.
+PreparedReport fixture()
+{
+    PreparedReport report;
+    report.name = QStringLiteral("Etiket");
+    PreparedPage a4;
+    a4.items << text(kTurkish, QRectF(10, 10, 120, 8)) << text(QStringLiteral("A<B & C"), QRectF(10, 20, 50, 8));
+    PreparedItem code;
+    code.kind = PreparedItem::Kind::Barcode;
+    code.text = QStringLiteral("10025");
+    code.rect = QRectF(10, 40, 40, 15);
+    a4.items << code;
+    PreparedPage label;
+    label.paperSize = QSizeF(100.6, 76.6);
+    label.items << text(QStringLiteral("KALİTE-10025"), QRectF(5, 5, 60, 8));
+    report.pages << a4 << label;
+    return report;
+}
+
+// Noise does not compress, so each stored copy of it shows in the file size.
+QImage noise(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool haveTool(const char* name) { return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty(); }
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestReportExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pdfHoldsTheTextAndEachPagesPaper()
+    {
+        if (!haveTool("pdftotext") || !haveTool("pdfinfo"))
+            QSKIP("poppler-utils are not installed");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.pdf"));
+        const ExportResult result = exportReport(fixture(), ExportFormat::Pdf, file);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.files, QStringList{file});
+
+        const QString extracted = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        QVERIFY2(extracted.contains(kTurkish), qPrintable(extracted));
+        QVERIFY(extracted.contains(QStringLiteral("KALİTE-10025")));
+
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                              QStringLiteral("-l"), QStringLiteral("2"), file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Etiket\\n"))));
+        // 210 x 297 mm and 100.6 x 76.6 mm in points.
+        QVERIFY(info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595(\\.\\d+)? x 84[12]"))));
+        QVERIFY(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+28[45](\\.\\d+)? x 21[67]"))));
+    }
+
+    void pdfStoresARepeatedPictureOnce()
+    {
+        const QImage image = noise(200);
+        PreparedReport one;
+        PreparedPage page;
+        page.items << picture(image, QRectF(10, 10, 30, 30));
+        one.pages << page;
+        PreparedReport fifty;
+        for (int i = 0; i < 50; ++i)
+            fifty.pages << page;
+
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("one.pdf"));
+        const QString b = dir.filePath(QStringLiteral("fifty.pdf"));
+        QVERIFY(exportReport(one, ExportFormat::Pdf, a).ok);
+        QVERIFY(exportReport(fifty, ExportFormat::Pdf, b).ok);
+        const qint64 single = QFileInfo(a).size();
+        QVERIFY(single > 30000);  // the picture dominates the file
+        QVERIFY2(QFileInfo(b).size() < 2 * single, qPrintable(QString::number(QFileInfo(b).size())));
+    }
+
+    void pdfWritesPagesAsTheyArrive()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("akis.pdf"));
+        PdfSink sink(file);
+        sink.beginReport(QStringLiteral("Etiket"));
+        for (int i = 0; i < 10; ++i) {
+            PreparedPage page;
+            page.items << picture(noise(200).mirrored(i % 2, i / 2 % 2).scaled(200 - i, 200 - i), QRectF(10, 10, 30, 30));
+            sink.addPage(page);
+        }
+        // Ten different pictures are already in the file before it is finished.
+        QVERIFY2(QFileInfo(file).size() > 5 * 30000, qPrintable(QString::number(QFileInfo(file).size())));
+        sink.endReport();
+        QVERIFY(sink.result().ok);
+    }
+
+    void jpegWritesOneFilePerPageOfThePagesSize()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("etiket.jpg"));
+        ExportOptions options;
+        options.imageDpi = 100;
+        const ExportResult result = exportReport(fixture(), ExportFormat::Jpeg, base, options);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")), dir.filePath(QStringLiteral("etiket_2.jpg"))};
+        QCOMPARE(result.files, expected);
+        QCOMPARE(QImageReader(expected[0]).size(), QSize(827, 1169));
+        QCOMPARE(QImageReader(expected[1]).size(), QSize(396, 302));
+        QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/rapor"), 3), QStringLiteral("/x/rapor_3.jpg"));
+    }
+
+    void htmlHoldsTheTextsAndEmbedsPicturesOnce()
+    {
+        PreparedReport report = fixture();
+        const QImage image = noise(20);
+        for (PreparedPage& page : report.pages)
+            page.items << picture(image, QRectF(60, 40, 20, 20));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.html"));
+        const ExportResult result = exportReport(report, ExportFormat::Html, file);
+        QVERIFY2(result.ok, qPrintable(result.error));
+
+        const QString html = QString::fromUtf8(readAll(file));
+        QVERIFY(html.contains(kTurkish));
+        QVERIFY(html.contains(QStringLiteral("A&lt;B &amp; C")));
+        QVERIFY(html.contains(QStringLiteral("width:100.60mm;height:76.60mm")));
+        QCOMPARE(html.count(QStringLiteral("data:image/jpeg;base64,")), 1);  // the picture, once for both pages
+        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));   // the barcode
+        QVERIFY(html.trimmed().endsWith(QStringLiteral("</html>")));
+    }
+
+    void docxIsAValidPackageWithAPicturePerPage()
+    {
+        if (!haveTool("unzip"))
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.docx"));
+        const ExportResult result = exportReport(fixture(), ExportFormat::Docx, file);
+        QVERIFY2(result.ok, qPrintable(result.error));
+
+        int code = -1;
+        run(QStringLiteral("unzip"), {QStringLiteral("-tq"), file}, &code);
+        QCOMPARE(code, 0);
+        const QString list = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+        for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                 "word/_rels/document.xml.rels", "word/media/page1.png", "word/media/page2.png"})
+            QVERIFY2(list.contains(QLatin1String(part)), part);
+
+        const QString document = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
+        QXmlStreamReader xml(document);
+        int sections = 0;
+        QStringList widths;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                if (xml.name() == u"sectPr")
+                    ++sections;
+                if (xml.name() == u"pgSz")
+                    widths << xml.attributes().value(QStringLiteral("w:w")).toString();
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(sections, 2);
+        QCOMPARE(widths, (QStringList{QStringLiteral("11906"), QStringLiteral("5703")}));
+    }
+
+    void rtfHasAPicturePerPage()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.rtf"));
+        const ExportResult result = exportReport(fixture(), ExportFormat::Rtf, file);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QByteArray rtf = readAll(file);
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        QCOMPARE(rtf.count("\\pngblip"), 2);
+        QCOMPARE(rtf.count("\\sect\\sectd"), 1);
+        QCOMPARE(rtf.count('{'), rtf.count('}'));
+        QCOMPARE(RtfSink::escaped(QStringLiteral("Şa{b}")), QByteArray("\\u350?a\\{b\\}"));
+    }
+
+    void unwritableFileFails_data()
+    {
+        QTest::addColumn<ExportFormat>("format");
+        QTest::newRow("pdf") << ExportFormat::Pdf;
+        QTest::newRow("html") << ExportFormat::Html;
+        QTest::newRow("rtf") << ExportFormat::Rtf;
+        QTest::newRow("jpeg") << ExportFormat::Jpeg;
+        QTest::newRow("docx") << ExportFormat::Docx;
+    }
+
+    void unwritableFileFails()
+    {
+        QFETCH(ExportFormat, format);
+        const QString file = QStringLiteral("/nonexistent-orvela-dir/rapor.") + exportSuffix(format);
+        const ExportResult result = exportReport(fixture(), format, file);
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.contains(QStringLiteral("/nonexistent-orvela-dir/")));
+        QVERIFY(result.files.isEmpty());
+    }
+
+    void emailHandsAPrivatePdfToTheMailClient()
+    {
+        QString program;
+        QStringList arguments;
+        EmailSender sender([&](const QString& p, const QStringList& a) {
+            program = p;
+            arguments = a;
+            return true;
+        });
+        PreparedReport report = fixture();
+        report.name = QStringLiteral("Sipariş 12/2026");
+        const ExportResult result = sender.send(report);
+        QVERIFY2(result.ok, qPrintable(result.error));
+
+        QCOMPARE(program, QStringLiteral("xdg-email"));
+        const int at = arguments.indexOf(QStringLiteral("--attach"));
+        QVERIFY(at >= 0 && at + 1 < arguments.size());
+        const QFileInfo pdf(arguments.at(at + 1));
+        QVERIFY(pdf.isAbsolute() && pdf.exists() && pdf.size() > 0);
+        QCOMPARE(pdf.fileName(), QStringLiteral("Sipariş 12_2026.pdf"));
+        QVERIFY(readAll(pdf.filePath()).startsWith("%PDF"));
+        QCOMPARE(QFileInfo(pdf.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(arguments.mid(0, 2), (QStringList{QStringLiteral("--subject"), report.name}));
+        QDir(pdf.path()).removeRecursively();
+
+        EmailSender failing([](const QString&, const QStringList& a) {
+            QDir(QFileInfo(a.last()).path()).removeRecursively();
+            return false;
+        });
+        const ExportResult failed = failing.send(report);
+        QVERIFY(!failed.ok);
+        QCOMPARE(failed.error, kMailStartFailed.arg(kMailProgram));
+    }
+};
+
+QTEST_MAIN(TestReportExport)
+#include "tst_reportexport.moc"

@@ -1,0 +1,396 @@
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/spinedit.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/knitted/knittedwindows.h"
+#include "samples/knitted/tfrmnumune.h"
+#include "samples/knitted/tfrmnumuneiu.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using orv::test::SchemaFixture;
+using orv::ui::Answer;
+
+namespace {
+
+QVariant value(const QString& sql) { return SelectValue(sql); }
+int count(const QString& sql) { return value("select count(*) from " + sql).toInt(); }
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+void addSample(int key, const QString& code, const QVariant& kind, const QVariant& date, int type = 1)
+{
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NUMUNE_TURU, \"Tarih\", NTYPE, DKI_DESIGN)"
+         " values (?, ?, ?, ?, ?, ?)",
+         {key, code, kind, date, type, type == 2 ? QVariant(QStringLiteral("D1")) : QVariant()});
+}
+
+// A sample with two yarn rows, a dye row and two pictures.
+void addSampleWithChildren(int key, const QString& code)
+{
+    addSample(key, code, QVariant(), QDate(2026, 5, 1));
+    for (int i = 0; i < 2; ++i)
+        exec("insert into \"numune_iplik\" (\"NumuneID\", \"IplikMarkasi\") values (?, 'M')", {key});
+    exec("insert into \"numune_boyaislem\" (\"NumuneID\", \"BoyaIslemAciklama\") values (?, 'B')", {key});
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    for (int i = 0; i < 2; ++i)
+        exec("insert into \"numune_resim\" (\"ResimID\", \"NunumeID\", \"Resim\", \"Title\") values (?, ?, ?, ?)",
+             {NextId("numune_resim", "ResimID", 100), key, jpeg, QStringLiteral("Resim %1").arg(i + 1)});
+}
+
+void addMovement(int sample)
+{
+    const int id = NextId("STOCK_ACTIONS", "ID", 1);
+    exec("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE) values (?, 100, ?, '2026-06-01')",
+         {id, QStringLiteral("IRS-%1").arg(id)});
+    exec("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID)"
+         " values (?, ?, ?, 11, 5, 100)",
+         {id, id, 200000 + sample});
+}
+
+QList<int> keys(TfrmNumune& list)
+{
+    QList<int> result;
+    const int column = list.dataSet().fieldIndex(u"NunumeID");
+    for (int row = 0; row < list.dataSet().recordCount(); ++row)
+        result << list.dataSet().value(row, column).toInt();
+    return result;
+}
+
+void setRight(int edit)
+{
+    exec(QStringLiteral("update USER_GROUP_RIGHTS set ISEDIT = %1 where RIGHT_CODE = '1013' and ID_USER_GROUP = 1")
+             .arg(edit));
+}
+
+}  // namespace
+
+class TstNumune : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void registeredUnderItsName();
+    void opensWithNewestFifty();
+    void sorgula_data();
+    void sorgula();
+    void deleteTakesChildrenAllOrNothing();
+    void deleteRefusedWithStockMovements();
+    void stockStyle_data();
+    void stockStyle();
+    void stockColouringInGrid();
+    void picturesTitleAndDelete();
+    void printAndLaterCommands();
+    void withoutRightCardOpensReadOnly();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("numune")};
+};
+
+void TstNumune::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    addSample(10001, "S1", "ALPHA", QDate(2026, 1, 10));
+    addSample(10002, "S2", "BETA", QDate(2026, 2, 10));
+    addSample(10003, "S3", "ALPHA", QDate(2026, 3, 10));
+    addSample(10004, "S4", QVariant(), QDate(2026, 3, 10));
+    addSample(10005, "S5", "BETA", QDate(2026, 4, 10));
+    addSample(10006, "W1", "ALPHA", QDate(2026, 3, 10), 2);  // woven: never in this list
+    exec("insert into \"numune_iplik\" (\"NumuneID\", \"IplikMarkasi\") values (10005, 'X')");
+}
+
+void TstNumune::init() { m_fx.messages().clear(); }
+
+void TstNumune::registeredUnderItsName()
+{
+    WindowRegistry registry;
+    registerKnittedWindows(registry);
+    std::unique_ptr<QWidget> w(registry.create("TfrmNumune", nullptr));
+    QVERIFY(qobject_cast<TfrmNumune*>(w.get()));
+}
+
+void TstNumune::opensWithNewestFifty()
+{
+    WriteIniSetting("FILTER_N_TURU", "ALPHA");
+    TfrmNumune list;
+    list.show();
+    QCOMPARE(keys(list), (QList<int>{10005, 10004, 10003, 10002, 10001}));
+    QVERIFY(list.cbNumuneTuru->text().isEmpty());
+    QTRY_COMPARE(list.pgDetay->tabText(0), QStringLiteral("İplik Bilgisi (1)"));
+    QCOMPARE(list.pgDetay->tabText(1), QStringLiteral("Resimler (0)"));
+    QCOMPARE(list.pgDetay->tabText(3), QStringLiteral("Stok Hareketleri (?)"));
+    QTRY_COMPARE(list.grid()->summaryText(0), QStringLiteral("5"));
+}
+
+void TstNumune::sorgula_data()
+{
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("remembered");  // FILTER_N_TURU afterwards
+    const QList<int> all{10005, 10004, 10003, 10002, 10001};
+    QTest::newRow("all empty") << QVariant() << "" << "" << QDate() << QDate() << all << "ÖNCEKİ";
+    QTest::newRow("key plus code") << QVariant(10002) << "S4" << "ALPHA" << QDate(2026, 1, 1) << QDate()
+                                   << QList<int>{10002} << "";
+    QTest::newRow("code plus dates") << QVariant() << "S1" << "BETA" << QDate(2026, 3, 1) << QDate(2026, 4, 30)
+                                     << QList<int>{10001} << "";
+    QTest::newRow("type only") << QVariant() << "" << "ALPHA" << QDate() << QDate() << QList<int>{10003, 10001}
+                               << "ALPHA";
+    QTest::newRow("one date") << QVariant() << "" << "" << QDate(2026, 3, 10) << QDate() << QList<int>{10004, 10003}
+                              << "";
+    QTest::newRow("type and range") << QVariant() << "" << "BETA" << QDate(2026, 1, 1) << QDate(2026, 3, 1)
+                                    << QList<int>{10002} << "BETA";
+}
+
+void TstNumune::sorgula()
+{
+    QFETCH(QVariant, key);
+    QFETCH(QString, code);
+    QFETCH(QString, kind);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, remembered);
+    TfrmNumune list;
+    list.show();
+    WriteIniSetting("FILTER_N_TURU", "ÖNCEKİ");
+    list.edKayitK->setValue(key);
+    list.cbUrunKodu->setValue(code.isEmpty() ? QVariant() : QVariant(code));
+    list.cbNumuneTuru->setValue(kind.isEmpty() ? QVariant() : QVariant(kind));
+    list.deTarih1->setValue(from);
+    list.deTarih2->setValue(to);
+    QTest::mouseClick(list.btnSorgula, Qt::LeftButton);
+    QCOMPARE(keys(list), rows);
+    const bool nothing = key.isNull() && code.isEmpty() && kind.isEmpty() && from.isNull();
+    QCOMPARE(m_fx.messages().shown().size(), nothing ? 1 : 0);
+    if (nothing)
+        QCOMPARE(m_fx.messages().shown().first().text, TfrmNumune::kNoCriteria);
+    if (!key.isNull()) {  // only the key counts, and the other boxes say so
+        QVERIFY(list.cbUrunKodu->text().isEmpty());
+        QVERIFY(list.cbNumuneTuru->text().isEmpty());
+        QVERIFY(list.deTarih1->value().isNull());
+    }
+    QCOMPARE(ReadIniSetting("FILTER_N_TURU").toString(), remembered);
+}
+
+void TstNumune::deleteTakesChildrenAllOrNothing()
+{
+    addSampleWithChildren(10010, "DEL");
+    addSampleWithChildren(10011, "ROLL");
+    TfrmNumune list;
+    list.show();
+    QVERIFY(list.grid()->locate(u"NunumeID", 10010));
+    m_fx.messages().queue(Answer::Yes);
+    list.actSil->trigger();
+    QCOMPARE(count("\"numune\" where \"NunumeID\" = 10010"), 0);
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10010"), 0);
+    QCOMPARE(count("\"numune_boyaislem\" where \"NumuneID\" = 10010"), 0);
+    QCOMPARE(count("\"numune_resim\" where \"NunumeID\" = 10010"), 0);
+    QCOMPARE(count("STOCK_ITEMS where KARTELA_ID = 10010"), 0);
+    QVERIFY(!keys(list).contains(10010));
+
+    // A failing last statement takes the child deletes back with it.
+    exec("create exception EXC_TEST_DELETE 'injected delete failure'");
+    exec("create trigger TEST_NUMUNE_DEL for \"numune\" active before delete position 5 as begin"
+         " if (old.\"KaliteKodu\" = 'ROLL') then exception EXC_TEST_DELETE; end");
+    QVERIFY(list.grid()->locate(u"NunumeID", 10011));
+    m_fx.messages().queue(Answer::Yes);
+    list.actSil->trigger();
+    QVERIFY(m_fx.messages().shown().last().text.contains("injected delete failure"));
+    QCOMPARE(count("\"numune\" where \"NunumeID\" = 10011"), 1);
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10011"), 2);
+    QCOMPARE(count("\"numune_boyaislem\" where \"NumuneID\" = 10011"), 1);
+    QCOMPARE(count("\"numune_resim\" where \"NunumeID\" = 10011"), 2);
+    exec("drop trigger TEST_NUMUNE_DEL");
+    exec("drop exception EXC_TEST_DELETE");
+    exec("delete from \"numune_iplik\" where \"NumuneID\" = 10011");
+    exec("delete from \"numune_boyaislem\" where \"NumuneID\" = 10011");
+    exec("delete from \"numune_resim\" where \"NunumeID\" = 10011");
+    exec("delete from \"numune\" where \"NunumeID\" = 10011");
+}
+
+void TstNumune::deleteRefusedWithStockMovements()
+{
+    addSampleWithChildren(10012, "MOVE");
+    addMovement(10012);
+    TfrmNumune list;
+    list.show();
+    QVERIFY(list.grid()->locate(u"NunumeID", 10012));
+
+    // The stock page reads the sample's card once it is shown.
+    QTRY_COMPARE(list.pgDetay->tabText(3), QStringLiteral("Stok Hareketleri (?)"));
+    list.pgDetay->setCurrentIndex(3);
+    QCOMPARE(list.pgDetay->tabText(3), QStringLiteral("Stok Hareketleri (1)"));
+    QCOMPARE(list.stock().value(0, list.stock().fieldIndex(u"STOCK_ITEM_ID")).toLongLong(), 210012);
+
+    m_fx.messages().queue(Answer::Yes);
+    list.actSil->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmNumune::kStockMovements.arg("MOVE"));
+    QCOMPARE(count("\"numune\" where \"NunumeID\" = 10012"), 1);
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10012"), 2);
+    QCOMPARE(count("\"numune_resim\" where \"NunumeID\" = 10012"), 2);
+
+    list.resize(1100, 640);
+    list.pgDetay->setCurrentIndex(1);
+    QTRY_COMPARE(list.grid()->summaryText(0), QStringLiteral("6"));
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    QVERIFY(list.grab().save(shots + "/tfrmnumune.png"));
+
+    exec("delete from STOCK_ACTION_DETAILS");
+    exec("delete from STOCK_ACTIONS");
+    exec("delete from \"numune_iplik\" where \"NumuneID\" = 10012");
+    exec("delete from \"numune_boyaislem\" where \"NumuneID\" = 10012");
+    exec("delete from \"numune_resim\" where \"NunumeID\" = 10012");
+    exec("delete from \"numune\" where \"NunumeID\" = 10012");
+}
+
+void TstNumune::stockStyle_data()
+{
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("veryLow");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("equal to very low") << QVariant(5.0) << "5" << "10" << "stok_cok_az";
+    QTest::newRow("below very low") << QVariant(-2.0) << "5" << "10" << "stok_cok_az";
+    QTest::newRow("between") << QVariant(7.0) << "5" << "10" << "stok_az";
+    QTest::newRow("equal to low") << QVariant(10.0) << "5" << "10" << "stok_az";
+    QTest::newRow("above both") << QVariant(10.5) << "5" << "10" << "";
+    QTest::newRow("decimal comma threshold") << QVariant(5.5) << "5,5" << "10" << "stok_cok_az";
+    QTest::newRow("very low not a number") << QVariant(3.0) << "az" << "10" << "stok_az";
+    QTest::newRow("no thresholds") << QVariant(0.0) << "" << "" << "";
+    QTest::newRow("empty amount") << QVariant() << "5" << "10" << "";
+}
+
+void TstNumune::stockStyle()
+{
+    QFETCH(QVariant, amount);
+    QFETCH(QString, veryLow);
+    QFETCH(QString, low);
+    QFETCH(QString, style);
+    QCOMPARE(TfrmNumune::stockStyle(amount, veryLow, low), style);
+}
+
+void TstNumune::stockColouringInGrid()
+{
+    SetSetting("UPCokAzStokSiniri", "5");
+    SetSetting("UPAzStokSiniri", "10");
+    exec("update STOCK_ITEMS set AMOUNT_PIECE = 5 where KARTELA_ID = 10001");
+    exec("update STOCK_ITEMS set AMOUNT_PIECE = 8 where KARTELA_ID = 10002");
+    exec("update STOCK_ITEMS set AMOUNT_PIECE = 11 where KARTELA_ID = 10003");
+    TfrmNumune list;
+    list.show();
+    auto* model = list.grid()->model();
+    const int column = model->columnOf(u"AMOUNT_PIECE");
+    auto background = [&](int key) {
+        const int row = keys(list).indexOf(key);
+        return model->data(model->index(row, column), Qt::BackgroundRole);
+    };
+    QCOMPARE(background(10001).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(model->data(model->index(keys(list).indexOf(10001), column), Qt::ForegroundRole).value<QColor>(),
+             QColor(Qt::white));
+    QCOMPARE(background(10002).value<QColor>(), QColor(255, 108, 108));
+    QVERIFY(!background(10003).isValid());
+    QVERIFY(!background(10004).isValid());  // no amount
+    QTRY_COMPARE(list.grid()->summaryText(3), QStringLiteral("24"));
+    exec("update STOCK_ITEMS set AMOUNT_PIECE = null");
+}
+
+void TstNumune::picturesTitleAndDelete()
+{
+    addSampleWithChildren(10013, "PIC");
+    TfrmNumune list;
+    list.show();
+    QVERIFY(list.grid()->locate(u"NunumeID", 10013));
+    QTRY_COMPARE(list.pgDetay->tabText(1), QStringLiteral("Resimler (2)"));
+    const int first = value("select min(\"ResimID\") from \"numune_resim\" where \"NunumeID\" = 10013").toInt();
+    list.grdResim->setCurrentRow(1);
+    list.setPictureTitle("YENİ BAŞLIK");
+    QCOMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1)).toString(),
+             QStringLiteral("YENİ BAŞLIK"));
+    QCOMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first)).toString(),
+             QStringLiteral("Resim 1"));
+    list.grdResim->setCurrentRow(0);
+    m_fx.messages().queue(Answer::Yes);
+    QTest::mouseClick(list.btnResimSil, Qt::LeftButton);
+    QCOMPARE(count("\"numune_resim\" where \"NunumeID\" = 10013"), 1);
+    QCOMPARE(count("\"numune_resim\" where \"ResimID\" = " + QString::number(first + 1)), 1);
+    QCOMPARE(list.pgDetay->tabText(1), QStringLiteral("Resimler (1)"));
+    exec("delete from \"numune_iplik\" where \"NumuneID\" = 10013");
+    exec("delete from \"numune_boyaislem\" where \"NumuneID\" = 10013");
+    exec("delete from \"numune_resim\" where \"NunumeID\" = 10013");
+    exec("delete from \"numune\" where \"NunumeID\" = 10013");
+}
+
+void TstNumune::printAndLaterCommands()
+{
+    TfrmNumune list;
+    list.show();
+    QVERIFY(list.grid()->locate(u"NunumeID", 10003));
+    QStringList calls;
+    list.reportPrinter = [&](const QString& id, bool preview, const QString& title, const QString& subtitle, int n,
+                             const QVariantList& values) {
+        calls << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(id).arg(preview).arg(title, subtitle).arg(n).arg(values.value(0).toInt());
+    };
+    list.actNumuneRaporu->trigger();
+    QCOMPARE(calls, QStringList{"RP1005|1|Ürün Parametreleri||1|10003"});
+    for (QAction* later : {list.actEtiketSecimli, list.actEtiketKarisik, list.actIstekDetay})
+        QVERIFY(!later->isEnabled());
+    QCOMPARE(list.actIstekDetay->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(list.actEkle->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+void TstNumune::withoutRightCardOpensReadOnly()
+{
+    setRight(0);
+    TfrmNumune list;
+    list.show();
+    QVERIFY(!list.actEkle->isEnabled());
+    QVERIFY(!list.actSil->isEnabled());
+    QVERIFY(list.actDuzelt->isEnabled());
+    QVERIFY(!list.btnYeniResim->isEnabled());
+    QVERIFY(!list.btnResimSil->isEnabled());
+    QVERIFY(list.edResimBaslik->isReadOnly());
+    orv::test::ModalDriver driver;
+    bool readOnly = false;
+    driver.expect("TfrmNumuneIU", [&](QWidget* w) {
+        auto* card = static_cast<TfrmNumuneIU*>(w);
+        readOnly = card->btnKaydet->isHidden() && card->btnVazgec->text() == u"Tamam";
+        card->close();
+    });
+    list.actDuzelt->trigger();
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(readOnly);
+    setRight(1);
+}
+
+QTEST_MAIN(TstNumune)
+#include "tst_numune.moc"

@@ -1,0 +1,430 @@
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/editors/upperedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/knitted/samplecomposition.h"
+#include "samples/knitted/tfrmnumunebakimiu.h"
+#include "samples/knitted/tfrmnumuneiu.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/datagrid.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using orv::test::SchemaFixture;
+
+namespace {
+
+constexpr int kYarnA = 1000;  // 100 % PAMUK
+constexpr int kYarnB = 1001;  // 50 % PAMUK, 50 % POLYESTER
+constexpr int kYarnC = 1002;  // no fibre rows
+constexpr int kDye = 1;
+
+QVariant value(const QString& sql) { return SelectValue(sql); }
+int count(const QString& sql) { return value("select count(*) from " + sql).toInt(); }
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+struct Yarn {
+    int yarn;
+    double share;
+};
+
+// A yarn row of the card's grid: yarn, brand, share, then the five measures.
+QVariantList yarnRow(int yarn, const QString& brand, double share)
+{
+    return {yarn, brand, share, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+}
+
+TfrmNumuneIU* openCard(const QString& mode, int key)
+{
+    auto* card = new TfrmNumuneIU;
+    card->Hazirla(mode == u"i" ? QStringLiteral("Kayıt Ekle") : QStringLiteral("Kaydı Düzenle"), mode, QString(), key,
+                  mode == u"i" ? QStringLiteral("Yeni bir ürün kaydı ekler") : QStringLiteral("Bir ürün kaydını düzenler"));
+    card->show();
+    return card;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Yarn>)
+
+class TstNumuneIU : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void composition_data();
+    void composition();
+    void saveCycle();
+    void childFailureRollsBackAndRetrySavesOnce();
+    void requiredAndDuplicateCode();
+    void readOnlyWithoutRight();
+    void careSymbolPicker();
+    void enterJumps_data();
+    void enterJumps();
+    void machineNeedsKnitter();
+    void machineOfKnitterAndKeptNumber();
+
+private:
+    QString m_shots;
+    SchemaFixture m_fx{QStringLiteral("numuneiu")};
+};
+
+void TstNumuneIU::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    DataModul->UAdiSoyadi = "Deneme Kullanıcı";
+    exec("insert into \"elyaf_tanimlari\" (\"TanimID\", \"Elyaf\") values (1, 'PAMUK')");
+    exec("insert into \"elyaf_tanimlari\" (\"TanimID\", \"Elyaf\") values (2, 'POLYESTER')");
+    for (const auto& [key, name, dyed] : {std::tuple{kYarnA, "A 30/1", "0"}, {kYarnB, "B 40/1", "1"}, {kYarnC, "C", ""}})
+        exec("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (?, ?, ?)",
+             {key, QString::fromUtf8(name), dyed[0] ? QVariant(QString::fromLatin1(dyed)) : QVariant()});
+    exec("insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (1000, 1, 100)");
+    exec("insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (1001, 1, 50)");
+    exec("insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (1001, 2, 50)");
+    exec("insert into \"boyama_islemleri\" (\"TanimID\", \"Islem\") values (1, 'REAKTİF')");
+    m_shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(m_shots);
+}
+
+void TstNumuneIU::init()
+{
+    m_fx.messages().clear();
+    for (const char* table : {"numune_iplik", "numune_boyaislem", "numune", "kartela"})
+        exec(QStringLiteral("delete from \"%1\"").arg(QString::fromLatin1(table)));
+}
+
+void TstNumuneIU::composition_data()
+{
+    QTest::addColumn<QList<Yarn>>("yarns");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("shared fibre summed, largest first")
+        << QList<Yarn>{{kYarnA, 60}, {kYarnB, 40}} << "%80 PAMUK, %20 POLYESTER";
+    QTest::newRow("yarn without fibres adds nothing")
+        << QList<Yarn>{{kYarnA, 60}, {kYarnC, 25}, {kYarnB, 40}} << "%80 PAMUK, %20 POLYESTER";
+    QTest::newRow("no yarns") << QList<Yarn>{} << "";
+    QTest::newRow("one decimal") << QList<Yarn>{{kYarnA, 33.33}} << "%33,3 PAMUK";
+    // Fibre shares are not cut to whole numbers: 33.33 + 16.67 = 50.
+    QTest::newRow("double precision")
+        << QList<Yarn>{{kYarnA, 33.33}, {kYarnB, 33.34}} << "%50 PAMUK, %16,7 POLYESTER";
+    QTest::newRow("shares not adding up stay as computed") << QList<Yarn>{{kYarnB, 90}} << "%45 PAMUK, %45 POLYESTER";
+}
+
+void TstNumuneIU::composition()
+{
+    QFETCH(QList<Yarn>, yarns);
+    QFETCH(QString, text);
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (500, 'KOMP', 1)");
+    for (const Yarn& y : yarns)
+        exec("insert into \"numune_iplik\" (\"NumuneID\", \"IplikTanimID\", \"KarisimOrani\") values (500, ?, ?)",
+             {y.yarn, y.share});
+    QCOMPARE(orv::samples::sampleComposition(500), text);
+}
+
+void TstNumuneIU::saveCycle()
+{
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    QCOMPARE(card->pages->tabText(card->pages->currentIndex()), QStringLiteral("İplik Bilgileri"));
+    card->edKaliteKodu->setValue("ab-100");
+    careSymbolSlot(2) = 7;
+    card->grdIplik->appendRow(yarnRow(kYarnA, "MARKA", 60));
+    card->grdIplik->appendRow(yarnRow(kYarnB, "", 40));
+    card->grdBoya->appendRow({kDye, "ENZİM"});
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QVERIFY(m_fx.messages().shown().isEmpty());
+
+    QCOMPARE(value("select \"KaliteKodu\" || '|' || NTYPE || '|' || UPDATEDBY || '|' || \"Karisim\" || '|'"
+                   " || CARE_SYMBOL_ID_2 from \"numune\" where \"NunumeID\" = 10000")
+                 .toString(),
+             QStringLiteral("AB-100|1|Deneme Kullanıcı|%80 PAMUK, %20 POLYESTER|7"));
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000"), 2);
+    QCOMPARE(count("\"numune_boyaislem\" where \"NumuneID\" = 10000"), 1);
+    QCOMPARE(value("select \"Karisim\" from \"kartela\" where \"KaliteKodu\" = 'AB-100'").toString(),
+             QStringLiteral("%80 PAMUK, %20 POLYESTER"));
+    QCOMPARE(value("select BARCODE from STOCK_ITEMS where ID = 210000 and KARTELA_ID = 10000").toString(),
+             QStringLiteral("AB-100"));
+
+    // Removing yarn B and adding C, then "Vazgeç": nothing changes.
+    auto editYarns = [](TfrmNumuneIU* c) {
+        QCOMPARE(c->grdIplik->rowCount(), 2);
+        QCOMPARE(c->grdIplik->value(1, 0).toInt(), kYarnB);
+        QVERIFY(c->grdIplik->removeRow(1));
+        c->grdIplik->appendRow(yarnRow(kYarnC, "YENİ", 40));
+    };
+    card = openCard("u", 10000);
+    QCOMPARE(card->edKaliteKodu->text(), QStringLiteral("AB-100"));
+    QCOMPARE(careSymbolSlot(2).toInt(), 7);
+    editYarns(card);
+    QTest::mouseClick(card->btnVazgec, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000 and \"IplikTanimID\" = 1001"), 1);
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000 and \"IplikTanimID\" = 1002"), 0);
+
+    // The same with "Kaydet": B goes, C comes, the composition follows.
+    card = openCard("u", 10000);
+    editYarns(card);
+    card->grdIplik->setValue(0, 2, 50.0);
+    card->edEnMamul->setValue(150.5);
+    card->resize(980, 660);
+    for (int page = 0; page < card->pages->count(); ++page) {
+        card->pages->setCurrentIndex(page);
+        QVERIFY(card->grab().save(m_shots + QStringLiteral("/tfrmnumuneiu-%1.png").arg(page + 1)));
+    }
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QCOMPARE(count("\"numune\""), 1);
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000"), 2);
+    QCOMPARE(count("\"numune_iplik\" where \"IplikTanimID\" = 1001"), 0);
+    QCOMPARE(value("select \"IplikMarkasi\" from \"numune_iplik\" where \"IplikTanimID\" = 1002").toString(),
+             QStringLiteral("YENİ"));
+    QCOMPARE(value("select \"Karisim\" from \"numune\" where \"NunumeID\" = 10000").toString(),
+             QStringLiteral("%50 PAMUK"));
+    QCOMPARE(value("select \"EnMamul\" from \"numune\" where \"NunumeID\" = 10000").toDouble(), 150.5);
+    QCOMPARE(value("select \"Karisim\" from \"kartela\" where \"KaliteKodu\" = 'AB-100'").toString(),
+             QStringLiteral("%50 PAMUK"));
+}
+
+void TstNumuneIU::childFailureRollsBackAndRetrySavesOnce()
+{
+    exec("create exception EXC_TEST_YARN 'injected yarn failure'");
+    exec("create trigger TEST_YARN_FAIL for \"numune_iplik\" active before insert position 5 as begin"
+         " if (new.\"IplikMarkasi\" = 'FAIL') then exception EXC_TEST_YARN; end");
+
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    card->edKaliteKodu->setValue("RETRY");
+    card->grdIplik->appendRow(yarnRow(kYarnA, "OK", 50));
+    card->grdIplik->appendRow(yarnRow(kYarnB, "FAIL", 50));
+    card->grdBoya->appendRow({kDye, QVariant()});
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QVERIFY(!card.isNull() && card->isVisible());
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QVERIFY(m_fx.messages().shown().first().text.contains("injected yarn failure"));
+    QCOMPARE(count("\"numune\""), 0);
+    QCOMPARE(count("\"numune_iplik\""), 0);
+    QCOMPARE(count("\"kartela\" where \"KaliteKodu\" = 'RETRY'"), 0);
+    QCOMPARE(count("STOCK_ITEMS where BARCODE = 'RETRY'"), 0);
+
+    card->grdIplik->setValue(1, 1, "FIXED");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QCOMPARE(count("\"numune\" where \"KaliteKodu\" = 'RETRY'"), 1);
+    QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000"), 2);
+    QCOMPARE(count("\"numune_boyaislem\" where \"NumuneID\" = 10000"), 1);
+    QCOMPARE(count("STOCK_ITEMS where BARCODE = 'RETRY'"), 1);
+
+    exec("drop trigger TEST_YARN_FAIL");
+    exec("drop exception EXC_TEST_YARN");
+}
+
+void TstNumuneIU::requiredAndDuplicateCode()
+{
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (10500, 'DUP', 1)");
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
+    card->edKaliteKodu->setValue("NEW");
+    // A child row without its definition stays in edit and nothing is saved.
+    card->grdIplik->setCurrentRow(card->grdIplik->appendRow(yarnRow(0, "", 100)));
+    card->grdIplik->setValue(0, 0, QVariant());
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmNumuneIU::kYarnRequired);
+    card->grdIplik->setValue(0, 0, kYarnA);
+    card->grdBoya->setCurrentRow(card->grdBoya->appendRow({QVariant(), "X"}));
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmNumuneIU::kDyeRequired);
+    QVERIFY(card->grdBoya->removeRow(0));
+    card->edKaliteKodu->setValue("dup");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmNumuneIU::kDuplicateCode);
+    QVERIFY(card->isVisible());
+    QCOMPARE(count("\"numune\""), 1);
+    QCOMPARE(count("\"numune_iplik\""), 0);
+    card->close();
+    QTRY_VERIFY(card.isNull());
+
+    // The sample's own code is no duplicate of itself.
+    m_fx.messages().clear();
+    card = openCard("u", 10500);
+    card->edGobek->setValue(12.0);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select \"Gobek\" from \"numune\" where \"NunumeID\" = 10500").toDouble(), 12.0);
+}
+
+void TstNumuneIU::readOnlyWithoutRight()
+{
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, CARE_SYMBOL_ID_1) values (10600, 'RO', 1, 3)");
+    exec("update USER_GROUP_RIGHTS set ISEDIT = 0 where RIGHT_CODE = '1013' and ID_USER_GROUP = 1");
+    QPointer<TfrmNumuneIU> card = openCard("u", 10600);
+    QVERIFY(card->btnKaydet->isHidden());
+    QCOMPARE(card->btnVazgec->text(), QStringLiteral("Tamam"));
+    QVERIFY(card->edKaliteKodu->isReadOnly());
+    QVERIFY(!card->btnSilSymbols[0]->isEnabled());
+    card->pickSymbol(1);  // no picker opens without the right
+    card->clearSymbol(1);
+    QCOMPARE(careSymbolSlot(1).toInt(), 3);
+    QCOMPARE(card->grdIplik->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    card->close();
+    QTRY_VERIFY(card.isNull());
+    exec("update USER_GROUP_RIGHTS set ISEDIT = 1 where RIGHT_CODE = '1013' and ID_USER_GROUP = 1");
+}
+
+void TstNumuneIU::careSymbolPicker()
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    exec("update or insert into CARE_SYMBOLS (ID, SYMBOL, \"TYPE\") values (41, ?, 'YIKAMA') matching (ID)", {bmp});
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    QVERIFY(!careSymbolSlot(4).isValid());  // a new card starts with empty slots
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmNumuneBakimIU", [this](QWidget* w) {
+        auto* picker = static_cast<TfrmNumuneBakimIU*>(w);
+        QCOMPARE(picker->LabelCaption->text(), QStringLiteral("Bakım Sembolü Seç"));
+        QCOMPARE(picker->btnKaydet->text(), QStringLiteral("Seç"));
+        picker->grid()->view()->setCurrentIndex(QModelIndex());
+        picker->sec();
+        QVERIFY(!m_fx.messages().shown().isEmpty());
+        QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("Lütfen tablodan seçim yapınız."));
+        QVERIFY(picker->grid()->locate(u"ID", 41));
+        QTest::mouseClick(picker->btnKaydet, Qt::LeftButton);
+    });
+    QTest::mouseClick(card->imgSymbols[3], Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(careSymbolSlot(4).toInt(), 41);
+    QVERIFY(!card->imgSymbols[3]->pixmap().isNull());
+    QVERIFY(card->imgSymbols[2]->pixmap().isNull());
+    card->edKaliteKodu->setValue("CARE");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QCOMPARE(value("select coalesce(CARE_SYMBOL_ID_3, -1) || '|' || CARE_SYMBOL_ID_4 from \"numune\"").toString(),
+             QStringLiteral("-1|41"));
+
+    card = openCard("u", 10000);
+    QVERIFY(!card->imgSymbols[3]->pixmap().isNull());
+    QTest::mouseClick(card->btnSilSymbols[3], Qt::LeftButton);
+    QVERIFY(card->imgSymbols[3]->pixmap().isNull());
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QVERIFY(value("select CARE_SYMBOL_ID_4 from \"numune\"").isNull());
+}
+
+void TstNumuneIU::enterJumps_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("header to next") << "edKaliteKodu" << "deTarih";
+    QTest::newRow("Merkez into the yarns") << "edMerkez" << "grdIplik";
+    QTest::newRow("İplik No into the dye processes") << "edIplikNo" << "grdBoya";
+    QTest::newRow("Varyant into the dye processes") << "edVaryant" << "grdBoya";
+    QTest::newRow("Sipariş No stays") << "edSiparisNo" << "edSiparisNo";
+    QTest::newRow("note takes a new line") << "memoNot" << "memoNot";
+}
+
+void TstNumuneIU::enterJumps()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QHash<QString, QWidget*> widgets;
+    widgets.insert("edKaliteKodu", card->edKaliteKodu);
+    widgets.insert("deTarih", card->deTarih);
+    widgets.insert("edMerkez", card->edMerkez);
+    widgets.insert("grdIplik", card->grdIplik);
+    widgets.insert("edIplikNo", card->edIplikNo);
+    widgets.insert("grdBoya", card->grdBoya);
+    widgets.insert("edVaryant", card->edVaryant);
+    widgets.insert("edSiparisNo", card->edSiparisNo);
+    widgets.insert("memoNot", card->memoNot);
+    QWidget* source = widgets[from];
+    if (source == card->edVaryant)
+        card->pages->setCurrentIndex(1);
+    if (source == card->memoNot)
+        card->pages->setCurrentIndex(4);
+    source->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QWidget* target = widgets[to];
+    QTRY_VERIFY(target == QApplication::focusWidget() || target->isAncestorOf(QApplication::focusWidget()));
+    if (source == card->memoNot)
+        QCOMPARE(card->memoNot->toPlainText(), QStringLiteral("\n"));
+    card->close();
+    QTRY_VERIFY(card.isNull());
+}
+
+void TstNumuneIU::machineNeedsKnitter()
+{
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    orv::test::ModalDriver driver;  // nothing may open
+    card->cbMakine->definitionButton()->click();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmNumuneIU::kNoKnitter);
+    QVERIFY(driver.seen().isEmpty());
+    card->close();
+    QTRY_VERIFY(card.isNull());
+}
+
+void TstNumuneIU::machineOfKnitterAndKeptNumber()
+{
+    exec("update or insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\", \"TypeFason\") values (900, 'ORME', 1)"
+         " matching (\"FirmaID\")");
+    exec("update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
+         " values (900, 900, '12', '30', '28') matching (\"MakineID\")");
+    exec("update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
+         " values (901, 900, '3', '34', '24') matching (\"MakineID\")");
+    // Machine 99 is no longer among the knitter's machines.
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"OrmeciFirmaID\", \"MakineNo\")"
+         " values (10700, 'MAK', 1, 900, '99')");
+
+    QPointer<TfrmNumuneIU> card = openCard("u", 10700);
+    QCOMPARE(card->cbOrmeci->text(), QStringLiteral("ORME"));
+    QCOMPARE(card->cbMakine->count(), 2);
+    QCOMPARE(card->cbMakine->comboBox()->itemText(0), QStringLiteral("3"));  // whole numbers in order
+    QVERIFY(card->cbMakine->value().isNull());
+    card->edMay->setText("M1");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QCOMPARE(value("select \"MakineNo\" from \"numune\" where \"NunumeID\" = 10700").toString(), QStringLiteral("99"));
+
+    // A chosen machine gives its gauge; the user's Delete clears a choice for good.
+    card = openCard("u", 10700);
+    card->cbMakine->setValue("12");
+    card->copyGauge();
+    QCOMPARE(card->edPus->text() + "/" + card->edFein->text(), QStringLiteral("30/28"));
+    QTest::keyClick(card->cbMakine->comboBox(), Qt::Key_Delete);
+    QVERIFY(card->cbMakine->value().isNull());
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(card.isNull());
+    QVERIFY(value("select \"MakineNo\" from \"numune\" where \"NunumeID\" = 10700").isNull());
+    QCOMPARE(value("select \"Pus\" from \"numune\" where \"NunumeID\" = 10700").toString(), QStringLiteral("30"));
+}
+
+QTEST_MAIN(TstNumuneIU)
+#include "tst_numuneiu.moc"
