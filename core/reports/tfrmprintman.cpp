@@ -3,7 +3,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
-#include "core/reports/reportstore.h"
+#include "core/data/reportstore.h"
 #include "core/ui/orvelalog.h"
 #include "platform/db/connection.h"
 #include "platform/report/io/designreader.h"

@@ -100,7 +100,8 @@ TfrmNumune::TfrmNumune(QWidget* parent)
     , m_qResim(DataModul->cnn)
     , m_qStok(DataModul->cnn)
 {
-    reportPrinter = PrintReport;
+    reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
+                       const QVariantList& values) { PrintReport(id, printFlag, title, subtitle, count, values); };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
     setupList("select * from VW_NUMUNE where 1 = 0", listColumns(),
               {"1013", "numune", "NunumeID", QString(), QString(), QStringLiteral("Yeni bir ürün kaydı ekler"),

@@ -1,7 +1,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/reports/printreport.h"
-#include "core/reports/reportstore.h"
+#include "core/data/reportstore.h"
 #include "core/reports/tfrmprintman.h"
 #include "platform/report/io/designwriter.h"
 #include "platform/text/win1254.h"

@@ -1,4 +1,4 @@
-#include "core/reports/reportstore.h"
+#include "core/data/reportstore.h"
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
