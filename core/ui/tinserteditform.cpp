@@ -270,7 +270,8 @@ void TInsertEditForm::save()
     } catch (const std::exception& e) {
         // Everything of this save is undone; the input stays for another try.
         RecordKey = keyBefore;
-        AppException(e);
+        if (!saveFailed(e))
+            AppException(e);
         return;
     }
     emit saved(RecordKey);

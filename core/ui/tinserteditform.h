@@ -110,6 +110,9 @@ protected:
     virtual bool validate();
     // Runs inside the unit of work after the row: child rows, removed rows.
     virtual void saveDetails() {}
+    // A save that failed and was rolled back: true when the dialog told the
+    // user itself; otherwise the error is reported as every error is.
+    virtual bool saveFailed(const std::exception& error) { return false; }
     // Values for parameters that are no bound column; default: none.
     virtual QVariant extraParam(const QString& name) const;
 

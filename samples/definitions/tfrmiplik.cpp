@@ -52,6 +52,25 @@ TfrmIplik::TfrmIplik(QWidget* parent)
                                       GridColumn::text("KaliteKodu", QStringLiteral("Kalite Kodu"))});
     m_kullananlar->setSummaries({{"NumuneID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
     connect(grid(), &orv::ui::DataGrid::currentRowChanged, this, &TfrmIplik::openUsers);
+    connect(m_kullananlar, &orv::ui::DataGrid::rowDoubleClicked, this, &TfrmIplik::openSample);
+}
+
+namespace {
+TfrmIplik::SampleOpener& sampleOpener()
+{
+    static TfrmIplik::SampleOpener opener;
+    return opener;
+}
+}  // namespace
+
+void TfrmIplik::setSampleOpener(SampleOpener opener) { sampleOpener() = std::move(opener); }
+
+// Nothing is refreshed afterwards: the list shows yarns, not samples.
+void TfrmIplik::openSample(int row)
+{
+    if (row < 0 || !sampleOpener())
+        return;
+    sampleOpener()(m_users.value(row, 0).toInt(), this);
 }
 
 void TfrmIplik::showModal(QWidget* parent)

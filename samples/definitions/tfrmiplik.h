@@ -2,6 +2,8 @@
 
 #include "core/ui/tlistform.h"
 
+#include <functional>
+
 // The yarn list, with the samples that use the focused yarn beside it.
 class TfrmIplik : public TListForm {
     Q_OBJECT
@@ -13,6 +15,11 @@ public:
 
     orv::ui::DataGrid* kullananlar() const { return m_kullananlar; }
 
+    // Opens a sample's card for editing; the sample side installs it, as
+    // the definitions cannot see the sample windows.
+    using SampleOpener = std::function<void(int sampleId, QWidget* parent)>;
+    static void setSampleOpener(SampleOpener opener);
+
 protected:
     void showEvent(QShowEvent* event) override;
     TInsertEditForm* createEditDialog() override;
@@ -20,6 +27,7 @@ protected:
 
 private:
     void openUsers();  // the samples of the focused yarn
+    void openSample(int row);
 
     orv::db::Query m_users;
     orv::ui::DataGrid* m_kullananlar = nullptr;

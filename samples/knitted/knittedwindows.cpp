@@ -1,9 +1,24 @@
 #include "samples/knitted/knittedwindows.h"
 
 #include "core/app/windowregistry.h"
+#include "samples/definitions/tfrmiplik.h"
 #include "samples/knitted/tfrmnumune.h"
+#include "samples/knitted/tfrmnumuneiu.h"
+
+namespace {
+
+void openSampleCard(int sampleId, QWidget* parent)
+{
+    auto* card = new TfrmNumuneIU(parent);
+    card->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), QString(), sampleId,
+                  QStringLiteral("Bir ürün kaydını düzenler"));
+    card->run();
+}
+
+}  // namespace
 
 void registerKnittedWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("TfrmNumune"), [](QWidget* parent) { return new TfrmNumune(parent); });
+    TfrmIplik::setSampleOpener(openSampleCard);
 }

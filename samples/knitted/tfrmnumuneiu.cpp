@@ -1,5 +1,7 @@
 #include "samples/knitted/tfrmnumuneiu.h"
 
+#include "platform/db/dberror.h"
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
@@ -730,6 +732,18 @@ bool TfrmNumuneIU::validate()
         edKaliteKodu->setFocus();
         return false;
     }
+    return true;
+}
+
+// Two workstations saving the same code at once pass the check above; the
+// database's unique key then refuses the second.
+bool TfrmNumuneIU::saveFailed(const std::exception& error)
+{
+    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
+    if (!db || !db->isUniqueViolation() || db->constraintName().compare(u"PK_numune1", Qt::CaseInsensitive) != 0)
+        return false;
+    orv::ui::showError(kDuplicateCode);
+    edKaliteKodu->setFocus();
     return true;
 }
 

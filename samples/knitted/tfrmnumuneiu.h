@@ -97,6 +97,7 @@ protected:
     bool validate() override;
     void saveDetails() override;
     QVariant extraParam(const QString& name) const override;
+    bool saveFailed(const std::exception& error) override;
 
 private:
     QWidget* buildHeader();

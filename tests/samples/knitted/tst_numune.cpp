@@ -7,6 +7,7 @@
 #include "platform/uikit/editors/spinedit.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmiplik.h"
 #include "samples/knitted/knittedwindows.h"
 #include "samples/knitted/tfrmnumune.h"
 #include "samples/knitted/tfrmnumuneiu.h"
@@ -17,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -132,6 +134,27 @@ void TstNumune::registeredUnderItsName()
     registerKnittedWindows(registry);
     std::unique_ptr<QWidget> w(registry.create("TfrmNumune", nullptr));
     QVERIFY(qobject_cast<TfrmNumune*>(w.get()));
+
+    // The yarn list opens the card of a sample that uses the yarn.
+    exec("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (4000, 'Y', '0')");
+    exec("insert into \"numune_iplik\" (\"NumuneID\", \"IplikTanimID\") values (10005, 4000)");
+    TfrmIplik yarns;
+    yarns.show();
+    QVERIFY(yarns.grid()->locate(u"TanimID", 4000));
+    QTRY_COMPARE(yarns.kullananlar()->rowCount(), 1);
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmNumuneIU", [](QWidget* w) {
+        auto* card = static_cast<TfrmNumuneIU*>(w);
+        QCOMPARE(card->RecordMode, QChar(u'u'));
+        QCOMPARE(card->RecordKey, 10005);
+        QCOMPARE(card->LabelKlavuz->text(), QStringLiteral("Bir ürün kaydını düzenler"));
+        card->reject();
+    });
+    emit yarns.kullananlar()->rowDoubleClicked(0);
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    exec("delete from \"numune_iplik\" where \"IplikTanimID\" = 4000");
+    exec("delete from \"iplik_tanimlari\" where \"TanimID\" = 4000");
 }
 
 void TstNumune::opensWithNewestFifty()

@@ -261,6 +261,17 @@ void TstNumuneIU::requiredAndDuplicateCode()
     QVERIFY(card->isVisible());
     QCOMPARE(count("\"numune\""), 1);
     QCOMPARE(count("\"numune_iplik\""), 0);
+
+    // The card's own check does not see this row; the database's unique key
+    // refuses the save and the card still shows its duplicate message.
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (10501, 'WOV', 2)");
+    m_fx.messages().clear();
+    card->edKaliteKodu->setValue("WOV");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmNumuneIU::kDuplicateCode);
+    QVERIFY(card->isVisible());
+    QCOMPARE(count("\"numune\""), 2);
     card->close();
     QTRY_VERIFY(card.isNull());
 
