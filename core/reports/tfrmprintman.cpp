@@ -4,8 +4,10 @@
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
 #include "core/data/reportstore.h"
+#include "core/ui/appexception.h"
 #include "core/ui/orvelalog.h"
 #include "platform/db/connection.h"
+#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/preview/reportpreview.h"
@@ -210,7 +212,28 @@ void TfrmPrintMan::ShowReport()
     else if (designerHandler())
         designerHandler()(*this);
     else
-        showPreview();
+        showDesigner();
+}
+
+void TfrmPrintMan::showDesigner()
+{
+    orv::report::ReportDesigner designer(QApplication::activeWindow());
+    designer.setDataSets(m_dataSets);
+    ReportDesign design = m_design;
+    if (design.pages.isEmpty()) {
+        design = orv::report::ReportDesigner::emptyDesign();
+        design.description = m_design.description;
+    }
+    designer.setDesign(design);
+    designer.setSaveHandler([this](const ReportDesign& saved, const QByteArray&) {
+        try {
+            return SaveDesign(saved);
+        } catch (const std::exception& e) {
+            AppException(e);
+            return false;
+        }
+    });
+    designer.exec();
 }
 
 PreparedReport TfrmPrintMan::prepare(const ReportDesign& design)

@@ -89,6 +89,7 @@ private:
     void loadDesign(const orv::db::Query& row);
     void openMasters();
     void showPreview();
+    void showDesigner();
 
     std::array<Source, 5> qry;
     std::array<Source, 3> qry1d;

@@ -3,11 +3,14 @@
 #include "core/reports/printreport.h"
 #include "core/data/reportstore.h"
 #include "core/reports/tfrmprintman.h"
+#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designwriter.h"
 #include "platform/text/win1254.h"
 #include "platform/uikit/messages.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
+#include <QAction>
 #include <QtTest>
 
 #include <optional>
@@ -79,6 +82,7 @@ private slots:
     void olderAliasListsDecode();
     void ownMasterStatementLeavesTheRowAlone();
     void designerSaveIsDurable();
+    void designerOpensFromPrintReport();
 
 private:
     SchemaFixture m_fx{QStringLiteral("printman")};
@@ -238,6 +242,28 @@ void TstPrintMan::designerSaveIsDurable()
     QVERIFY(m_fx.messages().shown().isEmpty());
     QVERIFY(m_shown);
     QCOMPARE(texts(*m_shown, "M"), (QStringList{"1-Süprem", "2-Ribana", "3-İnterlok"}));
+}
+
+// Without a test handler the real designer opens; its save goes to the row.
+void TstPrintMan::designerOpensFromPrintReport()
+{
+    writeRow("TST_REAL", "select ID, TANIM from KUMAS order by ID", {}, {});
+    orv::test::ModalDriver driver;
+    driver.expect("orv::report::ReportDesigner", [](QWidget* w) {
+        auto* designer = static_cast<ReportDesigner*>(w);
+        QCOMPARE(designer->design().pages.size(), 1);  // an empty A4 page to design on
+        designer->setDesign(masterDetailDesign("[m1.\"TANIM\"]", ""));
+        designer->action("save")->trigger();
+        designer->accept();
+    });
+    PrintReport("TST_REAL", false, "Tasarım", "", 0, {});
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    m_fx.messages().clear();
+    PrintReport("TST_REAL", true, "", "", 0, {});
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QVERIFY(m_shown);
+    QCOMPARE(texts(*m_shown, "M"), (QStringList{"Süprem", "Ribana", "İnterlok"}));
 }
 
 QTEST_MAIN(TstPrintMan)
