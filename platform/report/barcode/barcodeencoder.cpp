@@ -11,7 +11,9 @@ namespace orv::report::barcode {
 namespace {
 
 constexpr QStringView kCode39Alphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-constexpr qsizetype kCacheLimit = 4096;
+// Repeats come within a page or two (a sheet of labels, a preview repaint);
+// a run of thousands of distinct QR codes must not be kept whole.
+constexpr qsizetype kCacheLimit = 256;
 
 BarcodeSymbol refused(const QString& reason)
 {

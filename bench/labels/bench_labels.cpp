@@ -1,0 +1,219 @@
+// bench_labels: knitted labels (A4, two columns, eight a sheet) prepared by
+// the report engine and streamed to a PDF, against the same labels drawn
+// directly with QPdfWriter + QPainter + libzint. Each side runs in a child
+// process of its own, so its peak memory is its own.
+
+#include "bench/labels/labeldesign.h"
+#include "bench/labels/labelfixture.h"
+#include "bench/labels/referencelabels.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/report/data/querydataset.h"
+#include "platform/report/export/pdfsink.h"
+#include "platform/report/prepare/reportpreparer.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace orv;
+
+namespace {
+
+const QStringList kPhaseKeys = {QStringLiteral("labels"),        QStringLiteral("pages"),
+                                QStringLiteral("seconds"),       QStringLiteral("labels_per_second"),
+                                QStringLiteral("pages_per_second"), QStringLiteral("peak_memory_mb"),
+                                QStringLiteral("baseline_memory_mb"), QStringLiteral("pdf_bytes")};
+
+void print(const QString& key, const QString& value)
+{
+    std::printf("%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// VmHWM: the resident peak of this process so far.
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    static const QRegularExpression hwm(QStringLiteral("^VmHWM:\\s+(\\d+)\\s+kB"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
+}
+
+int runEngine(db::Query& labels, db::Query& symbols, const QString& output)
+{
+    report::QueryDataSet samples(QStringLiteral("s"), labels);
+    report::QueryDataSet symbolSet(QStringLiteral("symbols"), symbols);
+    // As the report manager reopens a master's details after each move.
+    samples.setAfterMoveHook([&](report::ReportDataSet& master) {
+        symbols.setParam(0, master.value(0));
+        symbols.execute();
+    });
+    report::PdfSink sink(output);
+    const report::PrepareResult result = report::prepareReport(bench::knittedLabelDesign(), {&samples, &symbolSet}, sink);
+    if (!result.problems.isEmpty())
+        throw db::DbError(result.problems.join(u'\n'));
+    if (sink.failed())
+        throw db::DbError(sink.result().error);
+    return result.pageCount;
+}
+
+// One side in this process: opens the database, reads the labels' rows and
+// writes the PDF, then prints its figures.
+int runPhase(const QString& phase, const QString& database, const QString& output)
+{
+    db::Connection connection;
+    connection.open(bench::LabelFixture::params(database));
+    // Qt, the fonts and the embedded Firebird engine before any label.
+    const double baseline = peakMemoryMb();
+    QElapsedTimer timer;
+    timer.start();
+    db::Query query(connection, bench::LabelFixture::labelQuery());
+    query.execute();
+    db::Query symbols(connection, bench::LabelFixture::symbolQuery());
+    symbols.prepare();
+    const int labels = query.recordCount();
+    int pages = 0;
+    if (phase == QStringLiteral("engine")) {
+        pages = runEngine(query, symbols, output);
+    } else {
+        bench::ReferenceLabels reference;
+        pages = reference.write(query, symbols, output);
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double peak = peakMemoryMb();
+    symbols.close();
+    query.close();
+    connection.close();
+    print(QStringLiteral("labels"), QString::number(labels));
+    print(QStringLiteral("pages"), QString::number(pages));
+    print(QStringLiteral("seconds"), QString::number(seconds, 'f', 3));
+    print(QStringLiteral("labels_per_second"), QString::number(labels / seconds, 'f', 0));
+    print(QStringLiteral("pages_per_second"), QString::number(pages / seconds, 'f', 1));
+    print(QStringLiteral("peak_memory_mb"), QString::number(peak, 'f', 1));
+    print(QStringLiteral("baseline_memory_mb"), QString::number(baseline, 'f', 1));
+    print(QStringLiteral("pdf_bytes"), QString::number(QFileInfo(output).size()));
+    return 0;
+}
+
+using Figures = QHash<QString, QString>;
+
+Figures runChild(const QString& phase, const QString& database, const QString& output)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--phase"), phase, QStringLiteral("--database"), database, QStringLiteral("--output"),
+                 output});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw db::DbError(QStringLiteral("the %1 phase failed").arg(phase));
+    Figures figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const int colon = line.indexOf(": ");
+        if (colon > 0)
+            figures.insert(QString::fromUtf8(line.left(colon)), QString::fromUtf8(line.mid(colon + 2)));
+    }
+    return figures;
+}
+
+QString outputFolder()
+{
+    const QString build = qEnvironmentVariable("ORVELA_BUILD_DIR");
+    const QString folder = build.isEmpty() ? QDir::currentPath() + QStringLiteral("/bench")
+                                           : build + QStringLiteral("/bench");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The run of median time; its own memory peak is replaced by the highest
+// peak of all runs.
+Figures medianRun(QList<Figures> runs)
+{
+    double peak = 0;
+    for (const Figures& run : runs)
+        peak = std::max(peak, run.value(QStringLiteral("peak_memory_mb")).toDouble());
+    std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) {
+        return a.value(QStringLiteral("seconds")).toDouble() < b.value(QStringLiteral("seconds")).toDouble();
+    });
+    Figures median = runs[runs.size() / 2];
+    median.insert(QStringLiteral("peak_memory_mb"), QString::number(peak, 'f', 1));
+    return median;
+}
+
+int runBoth(int labels, int reps)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orvela-bench-XXXXXX"));
+    const QString database = QDir(dir.path()).filePath(QStringLiteral("labels.fdb"));
+    bench::LabelFixture::create(database, labels);
+    const QString folder = outputFolder();
+    QList<Figures> ours;
+    QList<Figures> reference;
+    // Alternated, so a drift of the machine falls on both sides alike.
+    for (int i = 0; i < reps; ++i) {
+        ours << runChild(QStringLiteral("engine"), database, folder + QStringLiteral("/labels.pdf"));
+        reference << runChild(QStringLiteral("reference"), database, folder + QStringLiteral("/labels_reference.pdf"));
+    }
+    print(QStringLiteral("repetitions"), QString::number(reps));
+    print(QStringLiteral("statistic"), QStringLiteral("median seconds, highest peak memory"));
+    const Figures engine = medianRun(ours);
+    const Figures direct = medianRun(reference);
+    for (const QString& key : kPhaseKeys)
+        print(key, engine.value(key));
+    for (const QString& key : kPhaseKeys)
+        print(QStringLiteral("reference_") + key, direct.value(key));
+    const double referenceSeconds = direct.value(QStringLiteral("seconds")).toDouble();
+    const double ratio =
+        referenceSeconds > 0 ? engine.value(QStringLiteral("seconds")).toDouble() / referenceSeconds : 0;
+    print(QStringLiteral("ratio"), QString::number(ratio, 'f', 3));
+    return 0;
+}
+
+int option(const QCommandLineParser& parser, const QString& name, int fallback)
+{
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    return parser.isSet(name) && ok && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    db::registerDecimalType();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Knitted labels through the report engine against QPainter."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("labels"), QStringLiteral("Labels to print (default 1000)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("reps"), QStringLiteral("Runs of each side (default 3)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("phase"), QStringLiteral("Internal: run one side (engine, reference)."),
+                      QStringLiteral("name")});
+    parser.addOption({QStringLiteral("database"), QStringLiteral("Internal: the fixture database."),
+                      QStringLiteral("path")});
+    parser.addOption({QStringLiteral("output"), QStringLiteral("Internal: the PDF to write."), QStringLiteral("file")});
+    parser.process(app);
+    try {
+        if (parser.isSet(QStringLiteral("phase")))
+            return runPhase(parser.value(QStringLiteral("phase")), parser.value(QStringLiteral("database")),
+                            parser.value(QStringLiteral("output")));
+        return runBoth(option(parser, QStringLiteral("labels"), 1000), option(parser, QStringLiteral("reps"), 3));
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "bench_labels: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
