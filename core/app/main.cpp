@@ -6,6 +6,8 @@
 #include "platform/uikit/messages.h"
 #include "samples/definitions/definitionwindows.h"
 #include "samples/knitted/knittedwindows.h"
+#include "samples/labels/labelwindows.h"
+#include "samples/requests/requestwindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -17,5 +19,7 @@ int main(int argc, char* argv[])
     setFileQuestions(std::make_shared<QtFileQuestions>());
     registerDefinitionWindows(WindowRegistry::instance());
     registerKnittedWindows(WindowRegistry::instance());
+    registerLabelWindows(WindowRegistry::instance());
+    registerRequestWindows(WindowRegistry::instance());
     return RunOrvela(app.arguments());
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/passwordhash.h"
 #include "core/schema/caresymbols.h"
+#include "core/schema/restorefactoryreport.h"
 #include "core/schema/scriptrunner.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -53,6 +54,7 @@ void DatabaseCreator::create(const ConnectParams& params, const InstallConfig& c
         fillConfiguredValues(connection, config);
         orv::care::refill(connection, orv::care::Catalogue::Knitted);
         orv::care::refill(connection, orv::care::Catalogue::Woven);
+        Tfrmupdatedb_modul::restoreAll(connection);
         connection.close();
     } catch (const DbError&) {
         try {

@@ -7,6 +7,8 @@
 #include "core/data/settings.h"
 #include "core/reports/printreport.h"
 #include "core/ui/appexception.h"
+#include "samples/labels/tfrmbarkodetiket.h"
+#include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "core/ui/sharedui.h"
 #include "platform/text/formats.h"
 #include "platform/uikit/editors/dateedit.h"
@@ -319,9 +321,17 @@ void TfrmNumune::buildMenu()
     actIstekDetay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     actIstekDetay->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(actIstekDetay);
-    // The label windows and the request history come later.
-    for (QAction* later : {actEtiketSecimli, actEtiketKarisik, actIstekDetay})
-        later->setEnabled(false);
+    // The request history comes later.
+    actIstekDetay->setEnabled(false);
+    connect(actEtiketSecimli, &QAction::triggered, this, [this] {
+        const QVariant key = currentKey();
+        if (key.isNull())
+            return;
+        auto* sheet = new TfrmBarkodEtiket(this);
+        sheet->Hazirla(key.toInt());
+        sheet->exec();
+    });
+    connect(actEtiketKarisik, &QAction::triggered, this, [this] { (new TfrmBarkodEtiketKarisik(this))->exec(); });
     connect(actNumuneRaporu, &QAction::triggered, this, [this] {
         const QVariant key = currentKey();
         if (key.isNull())

@@ -385,8 +385,14 @@ void TstNumune::printAndLaterCommands()
     };
     list.actNumuneRaporu->trigger();
     QCOMPARE(calls, QStringList{"RP1005|1|Ürün Parametreleri||1|10003"});
-    for (QAction* later : {list.actEtiketSecimli, list.actEtiketKarisik, list.actIstekDetay})
-        QVERIFY(!later->isEnabled());
+    orv::test::ModalDriver driver;
+    for (const char* window : {"TfrmBarkodEtiket", "TfrmBarkodEtiketKarisik"})
+        driver.expect(window, [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); });
+    list.actEtiketSecimli->trigger();
+    list.actEtiketKarisik->trigger();
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(!list.actIstekDetay->isEnabled());
     QCOMPARE(list.actIstekDetay->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     QCOMPARE(list.actEkle->shortcut(), QKeySequence(Qt::Key_F3));
 }

@@ -1,0 +1,1 @@
+select * from VW_ST_SIPARIS where ID = :ID

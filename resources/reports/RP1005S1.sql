@@ -1,0 +1,1 @@
+select * from VW_NUMUNE where "NunumeID" = :ID

@@ -1,0 +1,1 @@
+select * from VW_NUMUNE_IPLIK where "NumuneID" = :ID order by "NumuneIplikID"

@@ -1,0 +1,1 @@
+select * from VW_NUMUNE_BOYA where "NumuneID" = :ID order by "BoyaIslemID"

@@ -1,0 +1,12 @@
+#include "samples/labels/labelwindows.h"
+
+#include "core/app/windowregistry.h"
+#include "samples/labels/tfrmbarkodetiket.h"
+#include "samples/labels/tfrmbarkodetiketkarisik.h"
+
+void registerLabelWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("TfrmBarkodEtiket"), [](QWidget* parent) { return new TfrmBarkodEtiket(parent); });
+    registry.add(QStringLiteral("TfrmBarkodEtiketKarisik"),
+                 [](QWidget* parent) { return new TfrmBarkodEtiketKarisik(parent); });
+}

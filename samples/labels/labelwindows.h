@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Registers the knitted label windows under their class names.
+void registerLabelWindows(WindowRegistry& registry);

@@ -1,0 +1,108 @@
+#include "samples/labels/tfrmbarkodetiket.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/settings.h"
+#include "core/reports/printreport.h"
+#include "core/ui/appexception.h"
+#include "platform/uikit/messages.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Etiket Seçimli"));
+    reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
+                       const QVariantList& values) { PrintReport(id, printFlag, title, subtitle, count, values); };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Seçili alanlara etiket yazdırılacak"), this));
+    sheet = new QFrame(this);
+    sheet->setObjectName(QStringLiteral("sheet"));
+    sheet->setFixedSize(kSheetWidth, kSheetHeight);
+    sheet->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    sheet->setAutoFillBackground(true);
+    QPalette p = sheet->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    sheet->setPalette(p);
+    layout->addWidget(sheet, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    btnOnizleme = new QPushButton(QStringLiteral("Önizleme"), this);
+    btnOnizleme->setDefault(true);
+    btnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOnizleme);
+    buttons->addWidget(btnKapat);
+    layout->addLayout(buttons);
+    connect(btnOnizleme, &QPushButton::clicked, this, &TfrmBarkodEtiket::onizleme);
+    connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
+    buildSheet();
+}
+
+TfrmBarkodEtiket::~TfrmBarkodEtiket() = default;
+
+void TfrmBarkodEtiket::Hazirla(int sampleKey) { m_sampleKey = sampleKey; }
+
+int TfrmBarkodEtiket::readCount(const QString& key, bool& ok) const
+{
+    const QString text = GetSetting(key);
+    bool number = false;
+    const int value = text.trimmed().toInt(&number);
+    if (!number && ok) {
+        orv::ui::showError(kNotANumber.arg(key, text));
+        ok = false;
+    }
+    return number ? value : 0;
+}
+
+// A setting that is no number leaves the sheet without positions, after
+// saying which setting it is.
+void TfrmBarkodEtiket::buildSheet()
+{
+    bool ok = true;
+    const int r = readCount(QStringLiteral("Etiket_Satir_Sayisi"), ok);
+    const int c = readCount(QStringLiteral("Etiket_Sutun_Sayisi"), ok);
+    m_rows = ok ? qMax(r, 0) : 0;
+    m_columns = ok ? qMax(c, 0) : 0;
+    if (m_rows == 0 || m_columns == 0)
+        return;
+    const int width = (kSheetWidth - m_columns - 2) / m_columns;
+    const int height = (kSheetHeight - m_rows - 2) / m_rows;
+    for (int col = 0; col < m_columns; ++col) {
+        for (int row = 0; row < m_rows; ++row) {
+            // A whole-area toggle: the position is clicked anywhere, not on an indicator.
+            auto* box = new QPushButton(sheet);
+            box->setCheckable(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setObjectName(QStringLiteral("pos%1").arg(col * m_rows + row));
+            box->setGeometry((kSheetWidth / m_columns) * col + 1, (kSheetHeight / m_rows) * row + 1, width, height);
+            box->setChecked(true);
+            paintBox(box);
+            connect(box, &QAbstractButton::toggled, box, [box] { paintBox(box); });
+            m_boxes << box;
+        }
+    }
+}
+
+void TfrmBarkodEtiket::paintBox(QAbstractButton* box)
+{
+    box->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }")
+                           .arg(box->isChecked() ? QStringLiteral("#808080") : QStringLiteral("#C0C0C0")));
+}
+
+void TfrmBarkodEtiket::onizleme()
+{
+    try {
+        const QVariant id = SelectValue(QStringLiteral("select ID from VW_NUMUNE_BARKOD where ID = ?"), {m_sampleKey});
+        LabelBatch batch;
+        for (const QAbstractButton* box : std::as_const(m_boxes))
+            batch.add(box->isChecked() ? id : QVariant());
+        batch.print(reportPrinter);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Registers the knitted visitor request windows under their class names.
+void registerRequestWindows(WindowRegistry& registry);

@@ -1,0 +1,236 @@
+#include "samples/requests/tfrmfuartakip.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/reportstore.h"
+#include "core/data/settings.h"
+#include "core/ui/appexception.h"
+#include "core/ui/tfrmyersec.h"
+#include "platform/report/data/datasets.h"
+#include "platform/report/data/memorydataset.h"
+#include "platform/report/data/querydataset.h"
+#include "platform/report/io/designreader.h"
+#include "platform/report/prepare/reportpreparer.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/labels/tfrmbarkodetiketkarisik.h"
+#include "samples/requests/tfrmfuartakipiu.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using orv::ui::GridColumn;
+using orv::ui::SummaryKind;
+
+namespace {
+
+const QStringList kMainFields = {"TalepID", "FuarID", "Tarih", "VAdiSoyadi", "NotTxt", "VFirma", "VFaaliyetAlani",
+                                 "VAdres", "VTel", "VFax", "VGsm", "VGorevi", "VURL", "VEMail", "RGenelBilgi",
+                                 "RUrunBilgisi", "RZiyaret", "GorusenYetkili", "Saat", "Fuar"};
+
+// The swatch's own quality code is left out, so "KaliteKodu" is the line's.
+const QString kNumuneSql = QStringLiteral(
+    "select f.*, b1.\"Birim\" as \"MiktarBirimi\", b2.\"Birim\" as \"FiyatBirimi\", k.\"Width\", k.\"Weight\", "
+    "k.\"Karisim\", k.\"KumasTanimi\", k.\"Varyant\", k.\"EnMamulTolerans\", k.\"GramajMamulTolerans\", k.\"Pus\", "
+    "k.\"Fein\", k.\"KumasCinsi\", k.\"IplikNo\" from \"fuar_numune\" f "
+    "left join \"birim_tanimlari\" b1 on b1.\"BirimID\" = f.\"MiktarBirimID\" "
+    "left join \"birim_tanimlari\" b2 on b2.\"BirimID\" = f.\"FiyatBirimID\" "
+    "left join \"kartela\" k on k.\"KaliteKodu\" = f.\"KaliteKodu\" where f.\"TalepID\" = :TalepID");
+
+const QStringList kNumuneHidden = {"FuarNumuneID", "TalepID", "MiktarBirimID", "FiyatBirimID", "RecordDate",
+                                   "Gonderildi", "GonderimTarihi", "GonderimNot", "SIPARIS_NO", "LOT_NO", "METRAJ",
+                                   "DESIGNNO", "NID"};
+
+QList<GridColumn> listColumns()
+{
+    GridColumn key = GridColumn::number("TalepID", QStringLiteral("Kod"));
+    key.visible = false;
+    return {key,
+            GridColumn::number("No", QStringLiteral("No")),
+            GridColumn::date("Tarih", QStringLiteral("Tarih")),
+            GridColumn::text("Saat", QStringLiteral("Saat")),
+            GridColumn::text("VFirma", QStringLiteral("Firma")),
+            GridColumn::text("VFaaliyetAlani", QStringLiteral("Faaliyet Alanı")),
+            GridColumn::text("VAdiSoyadi", QStringLiteral("Firma Yetkilisi")),
+            GridColumn::text("VGorevi", QStringLiteral("Görevi")),
+            GridColumn::number("IstekAdedi", QStringLiteral("İstek Adedi"), QStringLiteral("#,##0")),
+            GridColumn::text("VAdres", QStringLiteral("Firma Adresi")),
+            GridColumn::text("VTel", QStringLiteral("Telefon")),
+            GridColumn::text("VFax", QStringLiteral("Faks")),
+            GridColumn::text("VGsm", QStringLiteral("Cep Telefonu")),
+            GridColumn::text("VURL", QStringLiteral("Web Adresi")),
+            GridColumn::text("VEMail", QStringLiteral("E-mail")),
+            GridColumn::check("RGenelBilgi", QStringLiteral("Genel B.")),
+            GridColumn::check("RUrunBilgisi", QStringLiteral("Ürün B.")),
+            GridColumn::check("RZiyaret", QStringLiteral("Ziyaret İstek")),
+            GridColumn::text("GorusenYetkili", QStringLiteral("Görüşen Yetkili")),
+            GridColumn::text("NotTxt", QStringLiteral("Not"))};
+}
+
+}  // namespace
+
+TfrmFuarTakip::TfrmFuarTakip(QWidget* parent) : TListForm(parent), m_qrNumune(DataModul->cnn, kNumuneSql)
+{
+    previewer = [this](orv::report::PreparedReport report) {
+        orv::report::ReportPreview preview(std::move(report), this);
+        preview.exec();
+    };
+}
+
+TfrmFuarTakip::~TfrmFuarTakip() = default;
+
+QString TfrmFuarTakip::settingKey() const
+{
+    return IstekFormTipi == 2 ? TfrmYerSec::kShowroomAyar : TfrmYerSec::kFuarAyar;
+}
+
+void TfrmFuarTakip::hazirla(const QString& yertipi)
+{
+    const bool showroom = yertipi.startsWith(u's', Qt::CaseInsensitive);
+    IstekFormTipi = showroom ? 2 : 1;
+    m_reportId = showroom ? QStringLiteral("RZ0002") : QStringLiteral("RZ0001");
+    // The row number follows the data order, as loaded.
+    setupList(QStringLiteral("select row_number() over () as \"No\", v.* from VW_FUAR_TALEP v where v.\"FuarID\" = :FuarID"),
+              listColumns(),
+              {"1014", "fuar_talep", "TalepID", QString(), QString(), QStringLiteral("Yeni bir ziyaretçi kaydı ekler"),
+               QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
+    grid()->setSummaries({{"No", SummaryKind::Count, "#,##0"}, {"IstekAdedi", SummaryKind::Sum, "#,##0"}});
+
+    if (!EAktifFuar) {
+        auto* row = new QHBoxLayout;
+        EAktifFuar = new QLineEdit(this);
+        EAktifFuar->setObjectName(QStringLiteral("EAktifFuar"));
+        EAktifFuar->setReadOnly(true);
+        EAktifFuar->installEventFilter(this);
+        btnAktifFuar = new QToolButton(this);
+        btnAktifFuar->setText(QStringLiteral("..."));
+        connect(btnAktifFuar, &QToolButton::clicked, this, &TfrmFuarTakip::yerSec);
+        row->addWidget(EAktifFuar, 1);
+        row->addWidget(btnAktifFuar);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+        actYazdir = toolBar()->addAction(QStringLiteral("Yazdır"));
+        actYazdir->setToolTip(QStringLiteral("Ziyaretçi Bilgi Formu"));
+        connect(actYazdir, &QAction::triggered, this, &TfrmFuarTakip::yazdir);
+        actEtiket = toolBar()->addAction(QStringLiteral("Barkod / Etiket - Seçilen"));
+        connect(actEtiket, &QAction::triggered, this, &TfrmFuarTakip::etiket);
+    }
+
+    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(m_reportId));
+    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    aktifYeriYukle();
+}
+
+void TfrmFuarTakip::aktifYeriYukle()
+{
+    bool isNumber = false;
+    const int stored = GetSetting(settingKey()).toInt(&isNumber);
+    orv::db::Query& place = DataModul->qrAktifFuar;
+    place.close();
+    place.setParams({isNumber ? QVariant(stored) : QVariant()});
+    place.execute();
+    const bool found = !place.isEmpty();
+    ActiveFuarID = found ? place.value(u"FuarID").toInt() : -1;
+    EAktifFuar->setText(found ? QStringLiteral("Aktif Yer: ") + place.value(u"Fuar").toString() : kYerSecPrompt);
+    ReopenDataSet(dataSet(), {found ? QVariant(ActiveFuarID) : QVariant()}, false);
+    grid()->refresh();
+}
+
+void TfrmFuarTakip::yerSec()
+{
+    auto* picker = new TfrmYerSec(this);
+    picker->hazirla(ActiveFuarID, IstekFormTipi);
+    if (picker->exec() == QDialog::Accepted)
+        aktifYeriYukle();
+}
+
+bool TfrmFuarTakip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EAktifFuar && event->type() == QEvent::MouseButtonRelease) {
+        yerSec();
+        return true;
+    }
+    return TListForm::eventFilter(watched, event);
+}
+
+TInsertEditForm* TfrmFuarTakip::createEditDialog()
+{
+    if (ActiveFuarID == -1) {
+        orv::ui::showError(kAktifYerSeciniz);
+        return nullptr;
+    }
+    auto* dialog = new TfrmFuarTakipIU(this);
+    dialog->ActiveFuarID = ActiveFuarID;
+    dialog->Hazirla2();
+    return dialog;
+}
+
+// The lines and the request go together or not at all.
+void TfrmFuarTakip::deleteCurrent()
+{
+    orv::db::UnitOfWork unit(DataModul->cnn);
+    orv::db::Query lines(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"TalepID\" = ?"));
+    lines.setParams({currentKey()});
+    lines.execute();
+    orv::db::Query request(DataModul->cnn, QStringLiteral("delete from \"fuar_talep\" where \"TalepID\" = ?"));
+    request.setParams({currentKey()});
+    request.execute();
+    unit.commit();
+}
+
+void TfrmFuarTakip::yazdir()
+{
+    if (dataSet().isEmpty() || grid()->currentRow() < 0)
+        return;
+    try {
+        const int row = grid()->currentRow();
+        orv::report::MemoryDataSet main(QStringLiteral("rpMain"), kMainFields);
+        orv::report::MemoryDataSet::Row values;
+        for (const QString& field : kMainFields)
+            values << dataSet().value(row, dataSet().fieldIndex(field));
+        main.setRows({values});
+
+        orv::db::Query& logo = DataModul->qrSelfCompany;
+        logo.close();
+        logo.execute();
+        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+
+        m_qrNumune.close();
+        m_qrNumune.setParams({currentKey()});
+        m_qrNumune.execute();
+        orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), m_qrNumune);
+        rpNumune.setAliases(kNumuneAliases);
+        rpNumune.setHiddenFields(kNumuneHidden);
+
+        orv::report::CollectingSink sink;
+        orv::report::prepareReport(ReportForm, orv::report::DataSets{&rpLogo, &main, &rpNumune}, sink);
+        previewer(std::move(sink.report()));
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmFuarTakip::etiket()
+{
+    if (dataSet().isEmpty() || grid()->currentRow() < 0)
+        return;
+    auto* labels = new TfrmBarkodEtiketKarisik(this);
+    labels->loadFuarTalep(currentKey().toInt());
+    labels->exec();
+}
+
+bool TfrmFuarTakip::saveDesign(const orv::report::ReportDesign& design)
+{
+    if (IstekFormTipi == 1 || IstekFormTipi == 2) {
+        try {
+            SaveReportToDb(design, m_reportId);
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    }
+    return true;
+}

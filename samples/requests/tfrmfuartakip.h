@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/ui/tlistform.h"
+#include "platform/report/model/preparedreport.h"
+#include "platform/report/model/reportdesign.h"
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+// The visitor requests taken at the active place: one list for fairs and
+// one for showrooms, each with its own active place in the shared settings,
+// and the visitor information form printed from the window's own design.
+class TfrmFuarTakip : public TListForm {
+    Q_OBJECT
+public:
+    static inline const QString kAktifYerSeciniz = QStringLiteral("Aktif yer bilgisini seçiniz");
+    static inline const QString kYerSecPrompt = QStringLiteral("Aktif yeri seçmek için burayı tıklayınız!");
+    static inline const QString kNumuneAliases = QStringLiteral(
+        "Fiyat1=Fiyat Beyaz\nFiyat2=Fiyat Orta\nFiyat3=Fiyat Koyu\nWidth=En\nWeight=Gramaj\n"
+        "Karisim=Elyaf Karışımı\nKumasTanimi=Kumaş Tanımı\nEnMamulTolerans=En Tolerans\n"
+        "GramajMamulTolerans=Gramaj Tolerans\nKumasCinsi=Kumaş Cinsi\nIplikNo=İplik No");
+
+    explicit TfrmFuarTakip(QWidget* parent = nullptr);
+    ~TfrmFuarTakip() override;
+
+    // 'f' fair list (RZ0001), 's' showroom list (RZ0002).
+    Q_INVOKABLE void hazirla(const QString& yertipi);
+    void aktifYeriYukle();
+    void yerSec();
+    // "Yazdır": the visitor information form of the current request.
+    void yazdir();
+    // "Barkod / Etiket - Seçilen": the request's fabrics in the mixed label window.
+    void etiket();
+    // The designer's save: stored under the list's report ID; always true.
+    bool saveDesign(const orv::report::ReportDesign& design);
+
+    int IstekFormTipi = 0;
+    int ActiveFuarID = -1;
+    QString reportId() const { return m_reportId; }
+    orv::report::ReportDesign ReportForm;
+
+    QLineEdit* EAktifFuar = nullptr;
+    QToolButton* btnAktifFuar = nullptr;
+    QAction* actYazdir = nullptr;
+    QAction* actEtiket = nullptr;
+
+    // Shows the prepared form; the preview window by default.
+    std::function<void(orv::report::PreparedReport)> previewer;
+
+protected:
+    TInsertEditForm* createEditDialog() override;
+    void deleteCurrent() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString settingKey() const;
+
+    orv::db::Query m_qrNumune;
+    QString m_reportId;
+};

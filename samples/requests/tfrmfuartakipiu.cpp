@@ -1,0 +1,523 @@
+#include "samples/requests/tfrmfuartakipiu.h"
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/ui/appexception.h"
+#include "core/ui/exportgridtoxls.h"
+#include "core/ui/tfrmsutunsecici.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/grid/childcelldelegate.h"
+#include "platform/uikit/messages.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using orv::ui::ChildColumn;
+
+namespace {
+
+QPointer<TfrmFuarTakipIU> g_active;
+
+QList<std::pair<QVariant, QString>> unitChoices(QChar type)
+{
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select \"BirimID\", \"Birim\" from \"birim_tanimlari\" where \"BirimType\" = ? "
+                                    "order by \"Birim\""));
+    q.setParams({QString(type)});
+    q.execute();
+    QList<std::pair<QVariant, QString>> choices;
+    for (int r = 0; r < q.recordCount(); ++r)
+        choices.append({q.value(r, 0), q.value(r, 1).toString()});
+    return choices;
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+QVariant emptyAsNull(const QVariant& v)
+{
+    return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
+}
+
+QVariant asDouble(const QVariant& v)
+{
+    const QVariant value = emptyAsNull(v);
+    return value.isNull() ? QVariant() : QVariant(value.toDouble());
+}
+
+QVariant asInt(const QVariant& v)
+{
+    const QVariant value = emptyAsNull(v);
+    return value.isNull() ? QVariant() : QVariant(value.toInt());
+}
+
+// "Pus/Fein", empty when either is missing.
+QString pusFein(const QVariant& pus, const QVariant& fein)
+{
+    if (pus.toString().isEmpty() || fein.toString().isEmpty())
+        return {};
+    return pus.toString() + u'/' + fein.toString();
+}
+
+}  // namespace
+
+TfrmFuarTakipIU::TfrmFuarTakipIU(QWidget* parent) : TInsertEditForm(parent)
+{
+    setSizeGripEnabled(true);
+    resize(800, 600);
+    buildHeader();
+    buildGrid();
+    setClientKey(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000);
+    keyParam = QStringLiteral("TalepID");
+    SQLStr.refresh = QStringLiteral("select * from \"fuar_talep\" where \"TalepID\" = :TalepID");
+    SQLStr.insert = QStringLiteral(
+        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VAdiSoyadi\", \"NotTxt\", \"VFirma\", "
+        "\"VFaaliyetAlani\", \"VAdres\", \"VTel\", \"VFax\", \"VGsm\", \"VGorevi\", \"VURL\", \"VEMail\", "
+        "\"RGenelBilgi\", \"RUrunBilgisi\", \"RZiyaret\", \"GorusenYetkili\", \"Saat\") values (:TalepID, :FuarID, "
+        ":Tarih, :VAdiSoyadi, :NotTxt, :VFirma, :VFaaliyetAlani, :VAdres, :VTel, :VFax, :VGsm, :VGorevi, :VURL, "
+        ":VEMail, :RGenelBilgi, :RUrunBilgisi, :RZiyaret, :GorusenYetkili, :Saat)");
+    SQLStr.modify = QStringLiteral(
+        "update \"fuar_talep\" set \"FuarID\" = :FuarID, \"Tarih\" = :Tarih, \"VAdiSoyadi\" = :VAdiSoyadi, "
+        "\"NotTxt\" = :NotTxt, \"VFirma\" = :VFirma, \"VFaaliyetAlani\" = :VFaaliyetAlani, \"VAdres\" = :VAdres, "
+        "\"VTel\" = :VTel, \"VFax\" = :VFax, \"VGsm\" = :VGsm, \"VGorevi\" = :VGorevi, \"VURL\" = :VURL, "
+        "\"VEMail\" = :VEMail, \"RGenelBilgi\" = :RGenelBilgi, \"RUrunBilgisi\" = :RUrunBilgisi, "
+        "\"RZiyaret\" = :RZiyaret, \"GorusenYetkili\" = :GorusenYetkili, \"Saat\" = :Saat "
+        "where \"TalepID\" = :TalepID");
+    applyColumnSetting(GetSetting(TfrmSutunSecici::kKartelaSutun));
+    g_active = this;
+}
+
+TfrmFuarTakipIU::~TfrmFuarTakipIU() = default;
+
+TfrmFuarTakipIU* TfrmFuarTakipIU::active() { return g_active; }
+
+void TfrmFuarTakipIU::buildHeader()
+{
+    auto line = [this](QLineEdit*& edit, const char* name, const QString& column, int length) {
+        edit = new QLineEdit(body());
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(length);
+        bindColumn(column, edit);
+        return edit;
+    };
+    auto* visitor = new QGroupBox(QStringLiteral("Ziyaretçi:"), body());
+    auto* vf = new QGridLayout(visitor);
+    const struct {
+        QLineEdit** edit;
+        const char* name;
+        const char* caption;
+        const char* column;
+        int length;
+    } editors[] = {
+        {&EVAdiSoyadi, "EVAdiSoyadi", "Adı Soyadı", "VAdiSoyadi", 45},
+        {&EVFirma, "EVFirma", "Firma adı", "VFirma", 50},
+        {&EVFaaliyetAlani, "EVFaaliyetAlani", "Faaliyet alanı", "VFaaliyetAlani", 50},
+        {&EVAdres, "EVAdres", "Adres", "VAdres", 100},
+        {&EVTelefon, "EVTelefon", "Telefon", "VTel", 30},
+        {&EVFaks, "EVFaks", "Faks", "VFax", 30},
+        {&EVCepTelefonu, "EVCepTelefonu", "Cep telefonu", "VGsm", 30},
+        {&EVFirmadakiGorevi, "EVFirmadakiGorevi", "Görevi", "VGorevi", 50},
+        {&EVURL, "EVURL", "Web adresi", "VURL", 90},
+        {&EVEMail, "EVEMail", "E-mail", "VEMail", 90},
+        {&EVFirmaYetkilisi, "EVFirmaYetkilisi", "Firma yetkilisi", "GorusenYetkili", 45},
+    };
+    int i = 0;
+    for (const auto& e : editors) {
+        const int row = i % 6;
+        const int col = (i / 6) * 2;
+        vf->addWidget(new QLabel(QString::fromUtf8(e.caption), visitor), row, col);
+        vf->addWidget(line(*e.edit, e.name, QString::fromLatin1(e.column), e.length), row, col + 1);
+        ++i;
+    }
+    EVNot = new orv::ui::MemoEdit(visitor);
+    EVNot->setObjectName(QStringLiteral("EVNot"));
+    EVNot->setMaximumHeight(48);
+    bindColumn(QStringLiteral("NotTxt"), EVNot);
+    vf->addWidget(new QLabel(QStringLiteral("Notlar"), visitor), 5, 2);
+    vf->addWidget(EVNot, 5, 3);
+
+    auto* fair = new QGroupBox(QStringLiteral("Fuar Bilgileri"), body());
+    auto* ff = new QFormLayout(fair);
+    ETarih = new orv::ui::DateEdit(fair);
+    ETarih->setObjectName(QStringLiteral("ETarih"));
+    bindColumn(QStringLiteral("Tarih"), ETarih);
+    ESaat = new QTimeEdit(fair);
+    ESaat->setObjectName(QStringLiteral("ESaat"));
+    ESaat->setDisplayFormat(QStringLiteral("HH:mm"));
+    bindColumn(QStringLiteral("Saat"), ESaat);
+    lblYer = new QLabel(fair);
+    lblYer->setObjectName(QStringLiteral("lblYer"));
+    ff->addRow(QStringLiteral("Tarih"), ETarih);
+    ff->addRow(QStringLiteral("Saat"), ESaat);
+    ff->addRow(QStringLiteral("Yer"), lblYer);
+
+    auto* other = new QGroupBox(QStringLiteral("Diğer"), body());
+    auto* of = new QVBoxLayout(other);
+    auto check = [&](QCheckBox*& box, const char* name, const QString& caption, const QString& column) {
+        box = new QCheckBox(caption, other);
+        box->setObjectName(QString::fromLatin1(name));
+        bindColumn(column, box);
+        of->addWidget(box);
+    };
+    check(EVGenelBilgi, "EVGenelBilgi", QStringLiteral("Genel bilgi istiyor"), QStringLiteral("RGenelBilgi"));
+    check(EVUrunBilgisi, "EVUrunBilgisi", QStringLiteral("Ürün bilgisi istiyor"), QStringLiteral("RUrunBilgisi"));
+    check(EVZiyaret, "EVZiyaret", QStringLiteral("Fuar sonrası ziyaret istiyor"), QStringLiteral("RZiyaret"));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(fair);
+    right->addWidget(other);
+    auto* top = new QHBoxLayout;
+    top->addWidget(visitor, 1);
+    top->addLayout(right);
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(8, 4, 8, 0);
+    layout->addLayout(top);
+}
+
+void TfrmFuarTakipIU::buildGrid()
+{
+    m_columns = {
+        ChildColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Barkod")),
+        ChildColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş tanımı")),
+        ChildColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş cinsi")),
+        ChildColumn::number(QStringLiteral("Width"), QStringLiteral("En (cm)"), QStringLiteral("#,##0")),
+        ChildColumn::number(QStringLiteral("Weight"), QStringLiteral("Gramaj (gr/m2)"), QStringLiteral("#,##0")),
+        ChildColumn::text(QStringLiteral("PusFein"), QStringLiteral("Pus / Fein")),
+        ChildColumn::text(QStringLiteral("IplikNo"), QStringLiteral("İplik no")),
+        ChildColumn::text(QStringLiteral("Karisim"), QStringLiteral("Elyaf karışımı")),
+        ChildColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
+        ChildColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S')),
+        ChildColumn::number(QStringLiteral("Fiyat1"), QStringLiteral("Beyaz fiyatı"), QStringLiteral("#,##0.##")),
+        ChildColumn::number(QStringLiteral("Fiyat2"), QStringLiteral("Orta fiyatı"), QStringLiteral("#,##0.##")),
+        ChildColumn::number(QStringLiteral("Fiyat3"), QStringLiteral("Koyu fiyatı"), QStringLiteral("#,##0.##")),
+        ChildColumn::number(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
+        ChildColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P')),
+    };
+    auto* group = new QGroupBox(QStringLiteral("Kartela bilgi girişi / Barkod giriş ekranı"), body());
+    auto* gl = new QVBoxLayout(group);
+    auto* codeRow = new QHBoxLayout;
+    EKaliteKodu = new QLineEdit(group);
+    EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
+    EKaliteKodu->setMaxLength(20);  // the width of "KaliteKodu"; a longer code can be neither found nor stored
+    codeRow->addWidget(new QLabel(QStringLiteral("Barkod"), group));
+    codeRow->addWidget(EKaliteKodu, 1);
+    BitBtn4 = new QPushButton(QStringLiteral("Aktif Kaydı Sil"), group);
+    BitBtn3 = new QPushButton(QStringLiteral("Tümünü Sil"), group);
+    BitBtn5 = new QPushButton(QStringLiteral("Sütunlar..."), group);
+    BitBtn6 = new QPushButton(QStringLiteral("Excel'e Aktar"), group);
+    for (QPushButton* b : {BitBtn4, BitBtn3, BitBtn5, BitBtn6}) {
+        b->setAutoDefault(false);
+        codeRow->addWidget(b);
+    }
+    gl->addLayout(codeRow);
+
+    tvKumas = new QTableWidget(0, columnCount, group);
+    tvKumas->setObjectName(QStringLiteral("tvKumas"));
+    QStringList captions{QStringLiteral("FuarNumuneID")};
+    for (const ChildColumn& c : m_columns)
+        captions << c.caption;
+    tvKumas->setHorizontalHeaderLabels(captions);
+    tvKumas->setColumnHidden(colFuarNumuneID, true);
+    tvKumas->horizontalHeader()->setSectionsMovable(false);
+    m_delegate = new orv::ui::ChildCellDelegate(m_columns, tvKumas);
+    tvKumas->setItemDelegate(m_delegate);
+    tvKumas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tvKumas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    gl->addWidget(tvKumas, 1);
+    lblAdet = new QLabel(group);
+    lblAdet->setObjectName(QStringLiteral("lblAdet"));
+    gl->addWidget(lblAdet);
+    static_cast<QVBoxLayout*>(body()->layout())->addWidget(group, 1);
+    updateCount();
+
+    connect(BitBtn4, &QPushButton::clicked, this, &TfrmFuarTakipIU::aktifKaydiSil);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmFuarTakipIU::tumunuSil);
+    connect(BitBtn5, &QPushButton::clicked, this, &TfrmFuarTakipIU::sutunlar);
+    connect(BitBtn6, &QPushButton::clicked, this, &TfrmFuarTakipIU::excelAktar);
+}
+
+void TfrmFuarTakipIU::applyColumnSetting(const QString& text)
+{
+    for (int k = 0; k < text.size() && k + 2 < columnCount; ++k) {
+        if (text[k] == u'1')
+            tvKumas->setColumnHidden(k + 2, false);
+        else if (text[k] == u'0')
+            tvKumas->setColumnHidden(k + 2, true);
+    }
+}
+
+void TfrmFuarTakipIU::Hazirla2()
+{
+    lblYer->setText(SelectValue(QStringLiteral("select \"Fuar\" from \"fuar_tanimlari\" where \"FuarID\" = ?"),
+                                {ActiveFuarID})
+                        .toString());
+}
+
+QVariant TfrmFuarTakipIU::cell(int row, int column) const
+{
+    const QTableWidgetItem* item = tvKumas->item(row, column);
+    return item ? item->data(Qt::EditRole) : QVariant();
+}
+
+void TfrmFuarTakipIU::setCell(int row, int column, const QVariant& value)
+{
+    tvKumas->item(row, column)->setData(Qt::EditRole, value);
+}
+
+int TfrmFuarTakipIU::appendLine()
+{
+    const int row = tvKumas->rowCount();
+    tvKumas->insertRow(row);
+    for (int c = 0; c < columnCount; ++c) {
+        auto* item = new QTableWidgetItem;
+        const bool editable = c == colKumasCinsi || c >= colMiktar;
+        item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+        tvKumas->setItem(row, c, item);
+    }
+    updateCount();
+    return row;
+}
+
+void TfrmFuarTakipIU::updateCount()
+{
+    lblAdet->setText(QStringLiteral("Barkod: %1").arg(tvKumas->rowCount()));
+}
+
+void TfrmFuarTakipIU::fillSwatch(int row, const QString& code, const QVariant& qualityOfSample)
+{
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select * from \"kartela\" where \"KaliteKodu\" = ? or \"KaliteKodu\" = ?"));
+    q.setParams({code, qualityOfSample});
+    q.execute();
+    if (q.isEmpty())
+        return;
+    setCell(row, colWidth, q.value(u"Width"));
+    setCell(row, colWeight, q.value(u"Weight"));
+    setCell(row, colKumasTanimi, q.value(u"KumasTanimi"));
+    setCell(row, colKumasCinsi, q.value(u"KumasCinsi"));
+    setCell(row, colPusFein, pusFein(q.value(u"Pus"), q.value(u"Fein")));
+    setCell(row, colIplikNo, q.value(u"IplikNo"));
+    setCell(row, colKarisim, q.value(u"Karisim"));
+}
+
+void TfrmFuarTakipIU::fillPrice(int row, int sampleId)
+{
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select SATIS_BIRIM_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID from URUN_FIYAT "
+                                    "where NUMUNE_ID = ? and FUAR_ID = ?"));
+    q.setParams({sampleId, ActiveFuarID});
+    q.execute();
+    if (q.isEmpty())
+        return;
+    setCell(row, colMiktarBr, asInt(q.value(0)));
+    setCell(row, colFiyat, q.value(1));
+    setCell(row, colFiyatBr, asInt(q.value(2)));
+}
+
+void TfrmFuarTakipIU::capture()
+{
+    const QString text = EKaliteKodu->text().trimmed();
+    if (text.isEmpty())
+        return;
+    try {
+        // A sample ID is looked up by the key itself (indexed); only the text
+        // that spells the number exactly is an ID, as the text comparison of
+        // the cast would have it.
+        bool isNumber = false;
+        const int asId = text.toInt(&isNumber);
+        QVariant quality;
+        int sample = 0;
+        if (isNumber && QString::number(asId) == text) {
+            orv::db::Query byId(DataModul->cnn,
+                                QStringLiteral("select \"NunumeID\", \"KaliteKodu\" from \"numune\" where \"NunumeID\" = ?"));
+            byId.setParams({asId});
+            byId.execute();
+            if (!byId.isEmpty()) {
+                sample = byId.value(0).toInt();
+                quality = byId.value(1);
+            }
+        }
+        // The price belongs to the sample the ID named; only a text that is
+        // no sample ID finds its sample by quality code.
+        if (sample == 0)
+            sample = SelectValue(QStringLiteral("select first 1 \"NunumeID\" from \"numune\" where \"KaliteKodu\" = ? "
+                                                "order by \"NunumeID\""),
+                                 {text})
+                         .toInt();
+        const int row = appendLine();
+        const QString barcode = quality.isNull() ? text : quality.toString();
+        setCell(row, colKaliteKodu, barcode);
+        EKaliteKodu->clear();
+        fillSwatch(row, barcode, quality.isNull() ? QVariant(barcode) : quality);
+        if (sample != 0)
+            fillPrice(row, sample);
+        tvKumas->scrollToItem(tvKumas->item(row, colKaliteKodu));
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmFuarTakipIU::loadLines()
+{
+    orv::db::Query q(DataModul->cnn, QStringLiteral("select * from \"fuar_numune\" where \"TalepID\" = ?"));
+    q.setParams({RecordKey});
+    q.execute();
+    const int colsFromLine[] = {colFuarNumuneID, colKaliteKodu, colMiktar, colMiktarBr, colFiyat1,
+                                colFiyat2, colFiyat3, colFiyat, colFiyatBr};
+    for (int r = 0; r < q.recordCount(); ++r) {
+        q.setRow(r);
+        const int row = appendLine();
+        for (int c : colsFromLine) {
+            const QString field = c == colFuarNumuneID ? QStringLiteral("FuarNumuneID") : m_columns[c - 1].field;
+            setCell(row, c, q.value(field));
+        }
+        fillSwatch(row, q.value(u"KaliteKodu").toString(), q.value(u"KaliteKodu"));
+    }
+}
+
+void TfrmFuarTakipIU::showEvent(QShowEvent* event)
+{
+    const bool first = !m_shown;
+    m_shown = true;
+    TInsertEditForm::showEvent(event);
+    if (!first)
+        return;
+    try {
+        loadLines();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    if (RecordMode == u'i') {
+        ETarih->setValue(QDate::currentDate());
+        ESaat->setTime(QTime::currentTime());
+    }
+    EVFirma->setFocus();
+}
+
+bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key) && !EKaliteKodu->text().trimmed().isEmpty()) {
+            capture();
+            return true;
+        }
+        if (isEnter(key) && watched == tvKumas) {
+            const int next = tvKumas->currentColumn() + 1;
+            if (next < columnCount)
+                tvKumas->setCurrentCell(tvKumas->currentRow(), next);
+            else if (tvKumas->currentRow() + 1 < tvKumas->rowCount())
+                tvKumas->setCurrentCell(tvKumas->currentRow() + 1, colKaliteKodu);
+            return true;
+        }
+        if (watched == tvKumas && key->key() == Qt::Key_Delete
+            && (tvKumas->currentColumn() == colMiktarBr || tvKumas->currentColumn() == colFiyatBr)) {
+            setCell(tvKumas->currentRow(), tvKumas->currentColumn(), QVariant());
+            return true;
+        }
+    }
+    return TInsertEditForm::eventFilter(watched, event);
+}
+
+void TfrmFuarTakipIU::aktifKaydiSil()
+{
+    const int row = tvKumas->currentRow();
+    if (row < 0 || orv::ui::ask(kAktifSil, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
+        return;
+    const QVariant id = cell(row, colFuarNumuneID);
+    if (!id.isNull())
+        SilinecekNumune << id.toString();
+    tvKumas->removeRow(row);
+    updateCount();
+}
+
+void TfrmFuarTakipIU::tumunuSil()
+{
+    if (orv::ui::ask(kTumunuSil, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
+        return;
+    for (int r = 0; r < tvKumas->rowCount(); ++r) {
+        const QVariant id = cell(r, colFuarNumuneID);
+        if (!id.isNull())
+            SilinecekNumune << id.toString();
+    }
+    tvKumas->setRowCount(0);
+    updateCount();
+}
+
+void TfrmFuarTakipIU::sutunlar()
+{
+    auto* chooser = new TfrmSutunSecici(tvKumas->horizontalHeader(), TfrmSutunSecici::kKartelaSutun, this);
+    chooser->exec();
+}
+
+void TfrmFuarTakipIU::excelAktar()
+{
+    try {
+        ExportGridToXls(*tvKumas);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+QVariant TfrmFuarTakipIU::extraParam(const QString& name) const
+{
+    if (name.compare(QStringLiteral("FuarID"), Qt::CaseInsensitive) == 0)
+        return ActiveFuarID;
+    return TInsertEditForm::extraParam(name);
+}
+
+// Runs inside the dialog's unit of work: the header, every line and the
+// removed lines commit together or not at all.
+void TfrmFuarTakipIU::saveDetails()
+{
+    m_delegate->commitOpenEditor();
+    orv::db::Query update(DataModul->cnn,
+                          QStringLiteral("update \"fuar_numune\" set \"Miktar\" = ?, \"Fiyat\" = ?, \"MiktarBirimID\" = ?, "
+                                         "\"FiyatBirimID\" = ?, \"Fiyat1\" = ?, \"Fiyat2\" = ?, \"Fiyat3\" = ? "
+                                         "where \"FuarNumuneID\" = ?"));
+    orv::db::Query insert(DataModul->cnn,
+                          QStringLiteral("insert into \"fuar_numune\" (\"KaliteKodu\", \"Miktar\", \"Fiyat\", \"TalepID\", "
+                                         "\"MiktarBirimID\", \"FiyatBirimID\", \"Fiyat1\", \"Fiyat2\", \"Fiyat3\") "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int r = 0; r < tvKumas->rowCount(); ++r) {
+        const QVariant miktar = asDouble(cell(r, colMiktar));
+        const QVariant fiyat = asDouble(cell(r, colFiyat));
+        const QVariant miktarBr = asInt(cell(r, colMiktarBr));
+        const QVariant fiyatBr = asInt(cell(r, colFiyatBr));
+        const QVariant f1 = asDouble(cell(r, colFiyat1));
+        const QVariant f2 = asDouble(cell(r, colFiyat2));
+        const QVariant f3 = asDouble(cell(r, colFiyat3));
+        const QVariant id = asInt(cell(r, colFuarNumuneID));
+        if (!id.isNull()) {
+            update.setParams({miktar, fiyat, miktarBr, fiyatBr, f1, f2, f3, id});
+            update.execute();
+        } else {
+            insert.setParams({emptyAsNull(cell(r, colKaliteKodu)), miktar, fiyat, RecordKey, miktarBr, fiyatBr, f1, f2, f3});
+            insert.execute();
+        }
+    }
+    if (RecordMode != u'u')
+        return;
+    orv::db::Query remove(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"FuarNumuneID\" = ?"));
+    for (const QString& id : std::as_const(SilinecekNumune)) {
+        remove.setParams({id.toInt()});
+        remove.execute();
+    }
+}

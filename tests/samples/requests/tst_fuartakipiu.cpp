@@ -1,0 +1,306 @@
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/ui/tfrmsutunsecici.h"
+#include "platform/uikit/messages.h"
+#include "samples/requests/tfrmfuartakipiu.h"
+#include "tests/support/schemafixture.h"
+
+#include "platform/uikit/editors/dateedit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using orv::test::SchemaFixture;
+using Col = TfrmFuarTakipIU::Column;
+
+namespace {
+
+constexpr int kFair = 1;
+constexpr int kOtherFair = 2;
+constexpr int kUnitM = 2100;
+constexpr int kUsd = 2;
+constexpr int kEur = 3;
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+QVariant value(const QString& sql, const QVariantList& params = {}) { return SelectValue(sql, params); }
+
+TfrmFuarTakipIU* openDialog(const QString& mode, int key)
+{
+    auto* dialog = new TfrmFuarTakipIU;
+    dialog->ActiveFuarID = kFair;
+    dialog->Hazirla2();
+    dialog->Hazirla(mode == u"i" ? QStringLiteral("Kayıt Ekle") : QStringLiteral("Kaydı Düzenle"), mode, QString(), key,
+                    QString());
+    dialog->show();
+    return dialog;
+}
+
+// Types the code into the barcode field and presses Enter, as the reader does.
+void scan(TfrmFuarTakipIU* dialog, const QString& code, QWidget* target = nullptr)
+{
+    QTest::keyClicks(dialog->EKaliteKodu, code);
+    QTest::keyClick(target ? target : dialog->EKaliteKodu, Qt::Key_Return);
+}
+
+struct Line {
+    QString code;
+    QVariant miktar;
+    QVariant fiyat;
+};
+
+QList<Line> storedLines(int request)
+{
+    orv::db::Query q(DataModul->cnn, QStringLiteral("select \"KaliteKodu\", \"Miktar\", \"Fiyat\" from \"fuar_numune\" "
+                                                    "where \"TalepID\" = ? order by \"KaliteKodu\""));
+    q.setParams({request});
+    q.execute();
+    QList<Line> lines;
+    for (int r = 0; r < q.recordCount(); ++r)
+        lines << Line{q.value(r, 0).toString(), q.value(r, 1), q.value(r, 2)};
+    return lines;
+}
+
+QString describe(const QList<Line>& lines)
+{
+    QStringList parts;
+    for (const Line& l : lines)
+        parts << QStringLiteral("%1:%2:%3").arg(l.code, l.miktar.toString(), l.fiyat.toString());
+    return parts.join(u' ');
+}
+
+}  // namespace
+
+class TstFuarTakipIU : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void capture_data();
+    void capture();
+    void captureFromAnyField();
+    void insertSave();
+    void updateSave_data();
+    void updateSave();
+    void failedSaveLeavesNothing();
+    void columnSetting();
+
+private:
+    void storedRequest();
+    QString m_shots;
+    SchemaFixture m_fx{QStringLiteral("fuartakipiu")};
+};
+
+void TstFuarTakipIU::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (1, 'İSTANBUL FUARI')");
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (2, 'SHOWROOM')");
+    // 490's quality code spells the ID of 501: the ID wins, and so does its price.
+    for (const auto& [id, code] : {std::pair{501, "K-100"}, {502, "K-200"}, {503, "K-300"}, {490, "501"}})
+        exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (?, ?, 1)", {id, QString::fromLatin1(code)});
+    // The sample's trigger keeps one swatch row per quality code; the test fills it in.
+    exec("update \"kartela\" set \"Width\" = 180, \"Weight\" = 160, \"KumasTanimi\" = 'SÜPREM', "
+         "\"KumasCinsi\" = 'TEK ORME', \"Pus\" = '30', \"Fein\" = '28', \"IplikNo\" = '30/1', "
+         "\"Karisim\" = '%100 PAMUK' where \"KaliteKodu\" = 'K-100'");
+    exec("update \"kartela\" set \"Width\" = 150, \"KumasTanimi\" = 'RİBANA', \"Pus\" = '34' "
+         "where \"KaliteKodu\" = 'K-200'");
+    QCOMPARE(value("select count(*) from \"kartela\" where \"KaliteKodu\" = 'K-100'").toInt(), 1);
+    exec("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+         "values (1, 501, 1, 12.5, 2, 2100)");
+    exec("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+         "values (2, 503, 2, 9, 3, 2100)");
+    exec("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+         "values (3, 490, 1, 99, 3, 2100)");
+    // A line the database refuses, for the failure in the middle of a save.
+    exec("create exception E_SATIR_RED 'satir reddedildi'");
+    exec("create trigger TST_FUAR_NUMUNE_BI for \"fuar_numune\" before insert as begin "
+         "if (new.\"KaliteKodu\" = 'FAIL-1') then exception E_SATIR_RED; end");
+    m_shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(m_shots);
+}
+
+void TstFuarTakipIU::init()
+{
+    m_fx.messages().clear();
+    SetSetting(TfrmSutunSecici::kKartelaSutun, QString());
+    exec("delete from \"fuar_numune\"");
+    exec("delete from \"fuar_talep\"");
+}
+
+void TstFuarTakipIU::capture_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("tanim");
+    QTest::addColumn<QString>("pusFein");
+    QTest::addColumn<QVariant>("fiyat");
+    QTest::addColumn<QVariant>("fiyatBr");
+    QTest::addColumn<QVariant>("miktarBr");
+    const QVariant none;
+    QTest::newRow("sample ID with a fair price") << "501" << "K-100" << "SÜPREM" << "30/28" << QVariant(12.5)
+                                                 << QVariant(kUsd) << QVariant(kUnitM);
+    QTest::newRow("quality code") << "K-100" << "K-100" << "SÜPREM" << "30/28" << QVariant(12.5) << QVariant(kUsd)
+                                  << QVariant(kUnitM);
+    QTest::newRow("unknown text") << "XYZ-9" << "XYZ-9" << "" << "" << none << none << none;
+    QTest::newRow("sample without a price, Fein missing") << "502" << "K-200" << "RİBANA" << "" << none << none << none;
+    QTest::newRow("price only at another place") << "K-300" << "K-300" << "" << "" << none << none << none;
+    QTest::newRow("ID with leading zero is a code") << "0501" << "0501" << "" << "" << none << none << none;
+}
+
+void TstFuarTakipIU::capture()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, barcode);
+    QFETCH(QString, tanim);
+    QFETCH(QString, pusFein);
+    QFETCH(QVariant, fiyat);
+    QFETCH(QVariant, fiyatBr);
+    QFETCH(QVariant, miktarBr);
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    QCOMPARE(dialog->lblYer->text(), QStringLiteral("İSTANBUL FUARI"));
+    scan(dialog, typed);
+    scan(dialog, typed);
+    QCOMPARE(dialog->tvKumas->rowCount(), 2);  // the same code twice gives two lines
+    QVERIFY(dialog->EKaliteKodu->text().isEmpty());
+    QCOMPARE(dialog->cell(1, Col::colKaliteKodu).toString(), barcode);
+    QCOMPARE(dialog->cell(1, Col::colKumasTanimi).toString(), tanim);
+    QCOMPARE(dialog->cell(1, Col::colPusFein).toString(), pusFein);
+    QCOMPARE(dialog->cell(1, Col::colFiyat).isNull() ? QVariant() : QVariant(dialog->cell(1, Col::colFiyat).toDouble()),
+             fiyat);
+    QCOMPARE(dialog->cell(1, Col::colFiyatBr), fiyatBr);
+    QCOMPARE(dialog->cell(1, Col::colMiktarBr), miktarBr);
+    QVERIFY(dialog->cell(1, Col::colFuarNumuneID).isNull());
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    if (QString::fromLatin1(QTest::currentDataTag()) == u"sample ID with a fair price") {
+        scan(dialog, "XYZ-9");
+        QVERIFY(dialog->grab().save(m_shots + "/fuartakipiu.png"));
+    }
+    dialog->close();
+}
+
+void TstFuarTakipIU::captureFromAnyField()
+{
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    QTest::keyClick(dialog->EVFirma, Qt::Key_Return);  // empty code box: Enter only moves on
+    QCOMPARE(dialog->tvKumas->rowCount(), 0);
+    scan(dialog, "K-200", dialog->EVFirma);
+    QCOMPARE(dialog->tvKumas->rowCount(), 1);
+    QCOMPARE(dialog->cell(0, Col::colKaliteKodu).toString(), QStringLiteral("K-200"));
+    dialog->close();
+}
+
+void TstFuarTakipIU::insertSave()
+{
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    QCOMPARE(dialog->ETarih->property("value").toDate(), QDate::currentDate());
+    dialog->EVFirma->setText("ACME TEKSTİL");
+    dialog->EVGenelBilgi->setChecked(true);
+    scan(dialog, "501");
+    scan(dialog, "XYZ-9");
+    dialog->setCell(0, Col::colMiktar, 25.5);
+    dialog->btnKaydet->click();
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select \"VFirma\" || '|' || \"FuarID\" || '|' || \"RGenelBilgi\" || '|' || \"RZiyaret\" "
+                   "from \"fuar_talep\" where \"TalepID\" = 1000")
+                 .toString(),
+             QStringLiteral("ACME TEKSTİL|1|1|0"));
+    QCOMPARE(describe(storedLines(1000)), QStringLiteral("K-100:25.5:12.5 XYZ-9::"));
+    QCOMPARE(value("select \"FiyatBirimID\" from \"fuar_numune\" where \"KaliteKodu\" = 'K-100'").toInt(), kUsd);
+}
+
+void TstFuarTakipIU::storedRequest()
+{
+    exec("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\", \"RZiyaret\") values (1000, 1, 'ESKİ', '1')");
+    for (const auto& [id, code, miktar] : {std::tuple{101, "K-100", 1}, {102, "K-200", 2}, {103, "XYZ-9", 3}})
+        exec("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", \"Miktar\") values (?, 1000, ?, ?)",
+             {id, QString::fromLatin1(code), miktar});
+}
+
+void TstFuarTakipIU::updateSave_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("firm");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("Kaydet") << true << "YENİ" << "K-100:7: K-300:: XYZ-9:3:";
+    QTest::newRow("Vazgeç") << false << "ESKİ" << "K-100:1: K-200:2: XYZ-9:3:";
+}
+
+void TstFuarTakipIU::updateSave()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, firm);
+    QFETCH(QString, lines);
+    storedRequest();
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("u", 1000);
+    QCOMPARE(dialog->EVFirma->text(), QStringLiteral("ESKİ"));
+    QVERIFY(dialog->EVZiyaret->isChecked());
+    QCOMPARE(dialog->tvKumas->rowCount(), 3);
+    const int k200 = dialog->cell(0, Col::colKaliteKodu) == "K-200" ? 0 : dialog->cell(1, Col::colKaliteKodu) == "K-200" ? 1 : 2;
+    QCOMPARE(dialog->cell(k200, Col::colKumasTanimi).toString(), QStringLiteral("RİBANA"));  // swatch of a stored line
+    dialog->EVFirma->setText("YENİ");
+    for (int r = 0; r < 3; ++r) {
+        if (dialog->cell(r, Col::colKaliteKodu) == "K-100")
+            dialog->setCell(r, Col::colMiktar, 7);
+    }
+    dialog->tvKumas->setCurrentCell(k200, Col::colKaliteKodu);
+    dialog->BitBtn4->click();
+    scan(dialog, "K-300");
+    QCOMPARE(dialog->tvKumas->rowCount(), 3);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().first().text, TfrmFuarTakipIU::kAktifSil);
+    (save ? dialog->btnKaydet : dialog->btnVazgec)->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), firm);
+    QCOMPARE(describe(storedLines(1000)), lines);
+}
+
+// The last line is refused after the header, the edited line and the new
+// line went out: nothing of the save stays, the dialog stays open.
+void TstFuarTakipIU::failedSaveLeavesNothing()
+{
+    storedRequest();
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("u", 1000);
+    dialog->EVFirma->setText("YENİ");
+    dialog->setCell(0, Col::colMiktar, 42);
+    dialog->tvKumas->setCurrentCell(1, Col::colKaliteKodu);
+    dialog->BitBtn4->click();
+    scan(dialog, "K-300");
+    scan(dialog, "FAIL-1");
+    dialog->btnKaydet->click();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(m_fx.messages().shown().size() >= 2);
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), QStringLiteral("ESKİ"));
+    QCOMPARE(describe(storedLines(1000)), QStringLiteral("K-100:1: K-200:2: XYZ-9:3:"));
+    // "Tümünü Sil" answered No keeps the lines.
+    m_fx.messages().queue(orv::ui::Answer::No);
+    dialog->BitBtn3->click();
+    QCOMPARE(dialog->tvKumas->rowCount(), 4);
+    dialog->close();
+}
+
+void TstFuarTakipIU::columnSetting()
+{
+    SetSetting(TfrmSutunSecici::kKartelaSutun, "0111");
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    QVERIFY(dialog->tvKumas->isColumnHidden(Col::colKumasTanimi));
+    for (int c : {Col::colKumasCinsi, Col::colWidth, Col::colWeight, Col::colPusFein, Col::colFiyat})
+        QVERIFY2(!dialog->tvKumas->isColumnHidden(c), qPrintable(QString::number(c)));
+    QVERIFY(dialog->tvKumas->isColumnHidden(Col::colFuarNumuneID));
+    dialog->close();
+}
+
+QTEST_MAIN(TstFuarTakipIU)
+#include "tst_fuartakipiu.moc"
