@@ -6,6 +6,8 @@
 #include "core/ui/appexception.h"
 #include "platform/uikit/messages.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,6 +38,19 @@ TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(pare
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid, 1);
+    auto* navigator = new QHBoxLayout;
+    btnYeni = new QPushButton(QStringLiteral("+"), this);
+    btnYeni->setToolTip(QStringLiteral("Yeni satır"));
+    btnYeni->setAutoDefault(false);
+    btnSil = new QPushButton(QStringLiteral("-"), this);
+    btnSil->setToolTip(QStringLiteral("Satırı sil"));
+    btnSil->setAutoDefault(false);
+    navigator->addWidget(btnYeni);
+    navigator->addWidget(btnSil);
+    navigator->addStretch(1);
+    layout->addLayout(navigator);
+    connect(btnYeni, &QPushButton::clicked, this, &TfrmBarkodEtiketKarisik::yeniSatir);
+    connect(btnSil, &QPushButton::clicked, this, &TfrmBarkodEtiketKarisik::satirSil);
     lblFooter = new QLabel(this);
     lblFooter->setObjectName(QStringLiteral("lblFooter"));
     layout->addWidget(lblFooter);
@@ -58,7 +73,61 @@ TfrmBarkodEtiketKarisik::~TfrmBarkodEtiketKarisik() = default;
 
 int TfrmBarkodEtiketKarisik::rowCount() const { return grid->rowCount(); }
 
-QString TfrmBarkodEtiketKarisik::code(int row) const { return grid->item(row, 0)->text(); }
+QString TfrmBarkodEtiketKarisik::code(int row) const
+{
+    if (auto* picker = qobject_cast<const QComboBox*>(grid->cellWidget(row, 0)))
+        return picker->currentText().trimmed();
+    return grid->item(row, 0)->text();
+}
+
+const QStringList& TfrmBarkodEtiketKarisik::knittedCodes()
+{
+    if (!m_codesLoaded) {
+        m_codesLoaded = true;
+        orv::db::Query q(DataModul->cnn, QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
+                                                        " and \"KaliteKodu\" is not null order by 1"));
+        q.execute();
+        for (int r = 0; r < q.recordCount(); ++r)
+            m_codes << q.value(r, 0).toString();
+    }
+    return m_codes;
+}
+
+bool TfrmBarkodEtiketKarisik::yeniSatir()
+{
+    if (m_locked)
+        return false;
+    const int last = rowCount() - 1;
+    if (last >= 0 && code(last).isEmpty()) {
+        orv::ui::showError(kEmptyCode);
+        grid->cellWidget(last, 0) ? grid->cellWidget(last, 0)->setFocus() : grid->setFocus();
+        return false;
+    }
+    appendRow(QString(), true);
+    grid->setCurrentCell(rowCount() - 1, 0);
+    grid->cellWidget(rowCount() - 1, 0)->setFocus();
+    return true;
+}
+
+void TfrmBarkodEtiketKarisik::satirSil()
+{
+    const int row = grid->currentRow();
+    if (m_locked || row < 0)
+        return;
+    grid->removeRow(row);
+    updateFooter();
+}
+
+// The row in edit is cancelled before a print, as a grid cancels an
+// unposted line.
+void TfrmBarkodEtiketKarisik::dropEmptyEditRow()
+{
+    const int last = rowCount() - 1;
+    if (last >= 0 && qobject_cast<QComboBox*>(grid->cellWidget(last, 0)) && code(last).isEmpty()) {
+        grid->removeRow(last);
+        updateFooter();
+    }
+}
 
 int TfrmBarkodEtiketKarisik::count(int row) const
 {
@@ -71,11 +140,20 @@ void TfrmBarkodEtiketKarisik::setCount(int row, int count)
 }
 
 // The count editor holds only 1 to 40, so no other count can be entered.
-void TfrmBarkodEtiketKarisik::appendRow(const QString& code)
+void TfrmBarkodEtiketKarisik::appendRow(const QString& code, bool picked)
 {
     const int row = grid->rowCount();
     grid->insertRow(row);
     grid->setItem(row, 0, new QTableWidgetItem(code));
+    if (picked) {
+        auto* picker = new QComboBox(grid);
+        picker->setEditable(true);
+        picker->addItems(knittedCodes());
+        picker->setCurrentIndex(-1);
+        picker->setEditText(code);
+        picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        grid->setCellWidget(row, 0, picker);
+    }
     auto* counter = new QSpinBox(grid);
     counter->setRange(1, kMaxCount);
     counter->setValue(1);
@@ -101,6 +179,8 @@ void TfrmBarkodEtiketKarisik::loadFuarTalep(int talepId)
         appendRow(q.value(r, 0).toString());
     m_locked = true;
     EBarkod->setEnabled(false);
+    btnYeni->setVisible(false);
+    btnSil->setVisible(false);
 }
 
 void TfrmBarkodEtiketKarisik::barkodOku()
@@ -131,6 +211,7 @@ void TfrmBarkodEtiketKarisik::barkodOku()
 // the same code.
 void TfrmBarkodEtiketKarisik::onizleme()
 {
+    dropEmptyEditRow();
     if (rowCount() == 0) {
         orv::ui::showError(kNoRows);
         return;

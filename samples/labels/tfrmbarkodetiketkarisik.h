@@ -17,6 +17,7 @@ class TfrmBarkodEtiketKarisik : public QDialog {
 public:
     static constexpr int kMaxCount = 40;
     static inline const QString kNoRows = QStringLiteral("Yazdırılacak kayıt bulunamadı!");
+    static inline const QString kEmptyCode = QStringLiteral("\"Kalite kodu\" alanı boş bırakılamaz");
     static inline const QString kCloseQuestion = QStringLiteral(" formunu kapatmak istediğinizden emin misiniz");
 
     explicit TfrmBarkodEtiketKarisik(QWidget* parent = nullptr);
@@ -28,6 +29,10 @@ public:
     // The barcode box: a knitted sample by quality code or by its ID.
     void barkodOku();
     void onizleme();
+    // The navigator: a new row picked or typed, the current row removed.
+    // A new row is refused while the row in edit has no quality code.
+    bool yeniSatir();
+    void satirSil();
 
     int rowCount() const;
     QString code(int row) const;
@@ -40,6 +45,8 @@ public:
     QLabel* lblFooter = nullptr;
     QPushButton* btnOnizleme = nullptr;
     QPushButton* btnKapat = nullptr;
+    QPushButton* btnYeni = nullptr;
+    QPushButton* btnSil = nullptr;
 
     LabelBatch::Printer reportPrinter;
 
@@ -48,8 +55,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void appendRow(const QString& code);
+    void appendRow(const QString& code, bool picked = false);
+    void dropEmptyEditRow();
+    const QStringList& knittedCodes();
     void updateFooter();
 
     bool m_locked = false;
+    QStringList m_codes;
+    bool m_codesLoaded = false;
 };

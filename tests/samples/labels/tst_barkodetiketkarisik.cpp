@@ -4,6 +4,7 @@
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "tests/support/schemafixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -37,6 +38,7 @@ private slots:
     void initTestCase();
     void init();
     void scanAndCounts();
+    void typedAndPickedRows();
     void fromRequest();
     void emptyListAndClose();
 
@@ -99,6 +101,39 @@ void TstBarkodEtiketKarisik::scanAndCounts()
     w->close();
 }
 
+// A row picked or typed in the grid: no second new row while the first
+// has no code; a new row left empty is dropped before the print.
+void TstBarkodEtiketKarisik::typedAndPickedRows()
+{
+    QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    w->show();
+    QVERIFY(w->yeniSatir());
+    QCOMPARE(w->count(0), 1);
+    QVERIFY(!w->yeniSatir());
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmBarkodEtiketKarisik::kEmptyCode);
+    auto* picker = qobject_cast<QComboBox*>(w->grid->cellWidget(0, 0));
+    QVERIFY(picker);
+    QCOMPARE(picker->count(), 3);  // the knitted codes only, once each
+    QTest::keyClicks(picker->lineEdit(), "K-300");
+    QVERIFY(w->yeniSatir());
+    QCOMPARE(w->rowCount(), 2);
+    QVariantList ids;
+    w->reportPrinter = [&](const QString&, bool, const QString&, const QString&, int, const QVariantList& values) {
+        orv::db::Query q(DataModul->cnn, "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ?");
+        q.setParams({values.value(0)});
+        q.execute();
+        for (int r = 0; r < q.recordCount(); ++r)
+            ids << q.value(r, 0);
+    };
+    w->btnOnizleme->click();
+    QCOMPARE(ids, QVariantList{10027});
+    QCOMPARE(w->rowCount(), 1);
+    w->grid->setCurrentCell(0, 1);
+    w->btnSil->click();
+    QCOMPARE(w->rowCount(), 0);
+    w->close();
+}
+
 void TstBarkodEtiketKarisik::fromRequest()
 {
     QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
@@ -109,6 +144,8 @@ void TstBarkodEtiketKarisik::fromRequest()
     QCOMPARE(codes, (QStringList{"K-100", "K-300"}));
     QCOMPARE(w->count(0), 1);
     scan(w, "K-200");  // no rows can be added
+    QVERIFY(!w->yeniSatir());
+    QVERIFY(!w->btnSil->isVisibleTo(w));
     QCOMPARE(w->rowCount(), 2);
     w->setCount(0, 3);  // the counts stay editable
     QCOMPARE(w->count(0), 3);
