@@ -17,12 +17,20 @@ function(orv_add_test name)
 endfunction()
 
 # orv_add_folder_tests(LIBS <targets...> LABELS <labels...>)
-# One test executable per tst_*.cpp file of the calling folder.
+# One test executable per tst_*.cpp file of the calling folder. The tests of
+# a folder share one precompiled header: same libraries, same flags.
 function(orv_add_folder_tests)
   cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  set(pch_owner "")
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
     orv_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} LABELS ${T_LABELS})
+    if(pch_owner)
+      target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+    else()
+      target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/testpch.h)
+      set(pch_owner ${name})
+    endif()
   endforeach()
 endfunction()
