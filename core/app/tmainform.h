@@ -41,6 +41,9 @@ public:
     // class as a child window with the caption. nullptr, after telling the
     // user, when no such class is registered.
     QWidget* ShowChildForm(const QString& className, const QString& caption = {});
+    // Shows the registered class modally; false, after telling the user,
+    // when no such class is registered.
+    bool showModalForm(const QString& className);
 
     // Menu visibility from SAMPLE_TYPE and EKLENTI_STAKIBI.
     void SetNavBarButtons();
@@ -86,7 +89,6 @@ private:
     void connectMenu();
     void openMenuItem(QAction* action);
     void openRequestForm(const QString& caption, const QString& kind);
-    bool showModalForm(const QString& className);
     void showUpdateLog();
     void changePassword();
     void openHelpAddress(const QString& address);

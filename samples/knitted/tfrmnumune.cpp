@@ -1,5 +1,6 @@
 #include "samples/knitted/tfrmnumune.h"
 
+#include "core/app/tmainform.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/pictures.h"
@@ -321,8 +322,7 @@ void TfrmNumune::buildMenu()
     actIstekDetay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     actIstekDetay->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(actIstekDetay);
-    // The request history comes later.
-    actIstekDetay->setEnabled(false);
+    connect(actIstekDetay, &QAction::triggered, this, &TfrmNumune::showRequestHistory);
     connect(actEtiketSecimli, &QAction::triggered, this, [this] {
         const QVariant key = currentKey();
         if (key.isNull())
@@ -414,6 +414,18 @@ void TfrmNumune::sorgula()
     readThresholds();
     q.query(dataSet(), [this] { grid()->refresh(); });
     WriteIniSetting(QStringLiteral("FILTER_N_TURU"), cbNumuneTuru->text());
+}
+
+void TfrmNumune::showRequestHistory()
+{
+    if (grid()->currentRow() < 0)
+        return;
+    if (!MainForm) {
+        orv::ui::showInformation(TMainForm::kNotReady);
+        return;
+    }
+    MainForm->KaliteKodu = currentField(u"KaliteKodu").toString();
+    MainForm->showModalForm(QStringLiteral("TqrNumuneIstekDetay"));
 }
 
 QVariant TfrmNumune::currentField(QStringView field) const

@@ -45,6 +45,9 @@ public:
     void resimSil();
     void disaridaAc();
     void setPictureTitle(const QString& title);
+    // Ctrl+R: hands the row's quality code to the main window and shows the
+    // request history of that code.
+    void showRequestHistory();
 
     orv::ui::LookupCombo* cbUrunKodu = nullptr;
     orv::ui::LookupCombo* cbNumuneTuru = nullptr;

@@ -1,3 +1,4 @@
+#include "core/app/tmainform.h"
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
@@ -392,8 +393,24 @@ void TstNumune::printAndLaterCommands()
     list.actEtiketKarisik->trigger();
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
-    QVERIFY(!list.actIstekDetay->isEnabled());
     QCOMPARE(list.actIstekDetay->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    {
+        // The request history is a window of its own: until it is registered
+        // the command says so; once it is, it gets the row's quality code.
+        TMainForm main;
+        list.actIstekDetay->trigger();
+        QCOMPARE(m_fx.messages().shown().size(), 1);
+        QCOMPARE(m_fx.messages().shown().first().text, TMainForm::kNotReady);
+        QString handedOver;
+        WindowRegistry::instance().add(QStringLiteral("TqrNumuneIstekDetay"), [&](QWidget* parent) {
+            handedOver = MainForm->KaliteKodu;
+            return new QDialog(parent);
+        });
+        driver.expect("QDialog", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); });
+        list.actIstekDetay->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(handedOver, value("select \"KaliteKodu\" from \"numune\" where \"NunumeID\" = 10003").toString());
+    }
     QCOMPARE(list.actEkle->shortcut(), QKeySequence(Qt::Key_F3));
 }
 

@@ -1,0 +1,195 @@
+// bench_scan: the request dialog over a database of 100,000 knitted samples
+// and 10,000 fair prices. Times Enter in the barcode field until the new line
+// is painted, over 1,000 scans of a realistic mix (sample IDs with and
+// without a price at the active place, quality codes, unknown texts), and
+// the save of a request of 50 lines.
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "samples/requests/tfrmfuartakipiu.h"
+#include "tests/support/schemafixture.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kFair = 1;
+constexpr int kFirstSample = 10000;
+
+void print(const char* key, const QString& value)
+{
+    std::printf("%s: %s\n", key, value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void print(const char* key, double value) { print(key, QString::number(value, 'f', 3)); }
+
+void run(const QString& sql)
+{
+    const QString result = ExecuteSQL(sql);
+    if (result != u"0")
+        throw std::runtime_error(result.toStdString());
+}
+
+// Samples go in through the sample table's own triggers (swatch row and stock
+// card), in one block so the fixture takes seconds rather than minutes.
+void seed(int samples, int prices)
+{
+    run(QStringLiteral("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (1, 'İSTANBUL FUARI')"));
+    run(QStringLiteral("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (2, 'SHOWROOM')"));
+    run(QStringLiteral(
+            "execute block as declare i integer = 0; begin "
+            "while (i < %1) do begin "
+            "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"Pus\", \"Fein\", \"EnMamul\", "
+            "\"GramajMamul\", \"IplikNo\", \"Karisim\") values (%2 + :i, 'ÖR-' || (%2 + :i), 1, '30', '28', "
+            "150 + mod(:i, 40), 140 + mod(:i, 200), '30/1', '%100 PAMUK'); "
+            "i = i + 1; end end")
+            .arg(samples)
+            .arg(kFirstSample));
+    // Prices spread over the two places; every other sample of the first
+    // 2 x prices has one, alternately at the fair and at the showroom.
+    run(QStringLiteral(
+            "execute block as declare i integer = 0; begin "
+            "while (i < %1) do begin "
+            "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+            "values (:i + 1, %2 + 2 * :i, 1 + mod(:i, 2), 5 + mod(:i, 30), 2, 2100); "
+            "i = i + 1; end end")
+            .arg(prices)
+            .arg(kFirstSample));
+    DataModul->cnn.transaction().commitRetaining();
+}
+
+TfrmFuarTakipIU* openDialog()
+{
+    auto* dialog = new TfrmFuarTakipIU;
+    dialog->ActiveFuarID = kFair;
+    dialog->Hazirla2();
+    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, QString());
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+// The scanned texts: 40 % IDs that have a price here, 10 % IDs without one,
+// 40 % quality codes, 10 % texts that are no sample.
+QStringList scanMix(int count, int samples, int prices)
+{
+    std::mt19937 random(20261216);
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        const int kind = int(random() % 10);
+        const int n = int(random() % unsigned(samples));
+        if (kind < 4)
+            texts << QString::number(kFirstSample + 4 * int(random() % unsigned(prices / 2)));
+        else if (kind < 5)
+            texts << QString::number(kFirstSample + 2 * prices + n % (samples - 2 * prices));
+        else if (kind < 9)
+            texts << QStringLiteral("ÖR-%1").arg(kFirstSample + n);
+        else
+            texts << QStringLiteral("YOK-%1").arg(n);
+    }
+    return texts;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// Enter in the barcode field until the grid has painted the new line.
+double timeScan(TfrmFuarTakipIU* dialog, const QString& text)
+{
+    dialog->EKaliteKodu->setText(text);
+    const int rows = dialog->tvKumas->rowCount();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(dialog->EKaliteKodu, Qt::Key_Return);
+    dialog->tvKumas->viewport()->repaint();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (dialog->tvKumas->rowCount() != rows + 1)
+        throw std::runtime_error("the scan added no line");
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption samplesOption(QStringLiteral("samples"), QStringLiteral("samples in the database"),
+                                     QStringLiteral("n"), QStringLiteral("100000"));
+    QCommandLineOption pricesOption(QStringLiteral("prices"), QStringLiteral("fair prices in the database"),
+                                    QStringLiteral("n"), QStringLiteral("10000"));
+    QCommandLineOption scansOption(QStringLiteral("scans"), QStringLiteral("scans timed"), QStringLiteral("n"),
+                                   QStringLiteral("1000"));
+    parser.addOptions({samplesOption, pricesOption, scansOption});
+    parser.process(app);
+    const int samples = parser.value(samplesOption).toInt();
+    const int prices = std::min(parser.value(pricesOption).toInt(), samples / 2);
+    const int scans = parser.value(scansOption).toInt();
+
+    orv::test::SchemaFixture fixture(QStringLiteral("bench_scan"));
+    if (!fixture.available() || !fixture.connect()) {
+        std::fprintf(stderr, "bench_scan: no database: %s\n", qPrintable(fixture.skipReason()));
+        return 1;
+    }
+    try {
+        DataModul->UName = QStringLiteral("admin");
+        QElapsedTimer seedTimer;
+        seedTimer.start();
+        seed(samples, prices);
+        print("samples", QString::number(samples));
+        print("fair_prices", QString::number(prices));
+        print("seed_seconds", double(seedTimer.elapsed()) / 1000.0);
+
+        TfrmFuarTakipIU* dialog = openDialog();
+        const QStringList texts = scanMix(scans, samples, prices);
+        for (int i = 0; i < 20; ++i)  // warm the statement and page caches
+            timeScan(dialog, texts[i]);
+        dialog->tvKumas->setRowCount(0);
+        std::vector<double> times;
+        times.reserve(size_t(scans));
+        for (const QString& text : texts)
+            times.push_back(timeScan(dialog, text));
+        dialog->close();
+        delete dialog;
+        print("scans", QString::number(scans));
+        print("p50", percentile(times, 0.50));
+        print("p90", percentile(times, 0.90));
+        print("p99", percentile(times, 0.99));
+        print("max", *std::max_element(times.begin(), times.end()));
+
+        dialog = openDialog();
+        for (int i = 0; i < 50; ++i)
+            timeScan(dialog, texts[i]);
+        QElapsedTimer saveTimer;
+        saveTimer.start();
+        dialog->btnKaydet->click();
+        const double saveMs = double(saveTimer.nsecsElapsed()) / 1e6;
+        const int stored = SelectValue(QStringLiteral("select count(*) from \"fuar_numune\"")).toInt();
+        if (stored != 50)
+            throw std::runtime_error("the request of 50 lines stored " + std::to_string(stored));
+        print("save_50_lines_ms", saveMs);
+        delete dialog;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_scan: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
