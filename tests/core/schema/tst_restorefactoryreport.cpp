@@ -151,7 +151,7 @@ void TstRestoreFactoryReport::everyBuiltinDesignLoadsAndPrepares()
 {
     QStringList designs;
     for (const QString& id : Tfrmupdatedb_modul::reportIds()) {
-        for (const QString& variant : {"", "8", "1_100x76"})
+        for (const char* variant : {"", "8", "1_100x76"})
             designs << Tfrmupdatedb_modul::designName(id, variant);
     }
     designs.removeDuplicates();
@@ -225,7 +225,7 @@ void TstRestoreFactoryReport::managerDesignsUseFieldsOfTheirStatements()
             if (sql != QLatin1String("<null>"))
                 offered.insert(QStringLiteral("m1_d%1").arg(d), offeredNames(sql, {}));
         }
-        for (const QString& variant : {"", "8", "1_100x76"}) {
+        for (const char* variant : {"", "8", "1_100x76"}) {
             const QString name = Tfrmupdatedb_modul::designName(id, variant);
             auto it = reference.globalMatch(QString(builtin(name)).replace("&quot;", "\""));
             int checked = 0;
