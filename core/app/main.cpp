@@ -1,5 +1,6 @@
 #include "core/app/orvelaapplication.h"
 #include "core/app/startup.h"
+#include "core/app/terminationsignals.h"
 #include "core/app/windowregistry.h"
 #include "core/ui/qtfilequestions.h"
 #include "platform/uikit/messagebox.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // Floating-point exceptions are masked by default on this platform:
     // faults give infinities and NaNs, never a signal.
     OrvelaApplication app(argc, argv);
+    TerminationSignals terminationSignals;
     orv::ui::installTurkishTranslations();
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
     setFileQuestions(std::make_shared<QtFileQuestions>());
