@@ -61,9 +61,11 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent)
     auto* btnYeni = navButton(QStringLiteral("+"), QStringLiteral("Yeni elyaf ekle"), group);
     auto* btnSil = navButton(QStringLiteral("-"), QStringLiteral("Elyaf sil"), group);
     auto* btnPost = navButton(QStringLiteral("✓"), QStringLiteral("Kaydet"), group);
+    auto* btnIptal = navButton(QStringLiteral("✗"), QStringLiteral("İptal et"), group);
     navigator->addWidget(btnYeni);
     navigator->addWidget(btnSil);
     navigator->addWidget(btnPost);
+    navigator->addWidget(btnIptal);
     navigator->addStretch();
     navigator->addWidget(makeFibreMenuButton(group));
     grdElyaf = new orv::ui::ChildRowGrid(group);
@@ -81,6 +83,7 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent)
     connect(btnYeni, &QToolButton::clicked, this, [this] { grdElyaf->setCurrentRow(grdElyaf->rowCount()); });
     connect(btnSil, &QToolButton::clicked, this, [this] { grdElyaf->removeCurrentRow(); });
     connect(btnPost, &QToolButton::clicked, this, [this] { grdElyaf->postEdit(); });
+    connect(btnIptal, &QToolButton::clicked, this, [this] { grdElyaf->cancelEdit(); });
     connect(grdElyaf, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmIplikIU::updateFooter);
 
     bindColumn("IplikTanimi", edIplikTanimi);

@@ -153,15 +153,16 @@ bool isEnter(QEvent* event)
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
 }
 
-// A grid's navigator: insert, delete, post and the definition list.
+// A grid's navigator: insert, delete, post, cancel and the definition list.
 QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>& definitions, QWidget* owner)
 {
     auto* row = new QHBoxLayout;
     auto* add = toolButton(QStringLiteral("+"), QStringLiteral("Ekle"));
     auto* remove = toolButton(QStringLiteral("-"), QStringLiteral("Sil"));
     auto* post = toolButton(QStringLiteral("✓"), QStringLiteral("Kaydet"));
+    auto* cancel = toolButton(QStringLiteral("✗"), QStringLiteral("İptal"));
     auto* more = toolButton(QStringLiteral("..."), QStringLiteral("Tanımlar"));
-    for (QToolButton* b : {add, remove, post, more}) {
+    for (QToolButton* b : {add, remove, post, cancel, more}) {
         b->setObjectName(QStringLiteral("nav"));
         row->addWidget(b);
     }
@@ -169,6 +170,7 @@ QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>&
     QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->setCurrentRow(grid->rowCount()); });
     QObject::connect(remove, &QToolButton::clicked, owner, [grid] { grid->removeCurrentRow(); });
     QObject::connect(post, &QToolButton::clicked, owner, [grid] { grid->postEdit(); });
+    QObject::connect(cancel, &QToolButton::clicked, owner, [grid] { grid->cancelEdit(); });
     QObject::connect(more, &QToolButton::clicked, owner, definitions);
     return row;
 }

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kDirtyRole = Qt::UserRole + 1;
+// On the key item: the row has posted values; on a value item: that value.
+constexpr int kPostedRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -101,6 +103,7 @@ void ChildRowGrid::load(const db::Query& query)
             values << value;
         }
         addLine(keyIndex < 0 ? QVariant() : query.value(r, keyIndex), values, false);
+        keepPosted(r);
     }
     m_updating = false;
     m_removedKeys.clear();
@@ -192,6 +195,7 @@ int ChildRowGrid::appendRow(const QVariantList& values)
     for (int i = 0; i < m_columns.size(); ++i)
         m_table->item(row, i + 1)->setData(Qt::EditRole, values.value(i));
     setDirty(row, true);
+    keepPosted(row);  // a row added by the program counts as posted
     m_updating = false;
     ensureNewLine();
     emit rowsChanged();
@@ -259,17 +263,51 @@ void ChildRowGrid::setDirty(int row, bool dirty)
         item->setData(kDirtyRole, dirty);
 }
 
+void ChildRowGrid::keepPosted(int row)
+{
+    m_table->item(row, 0)->setData(kPostedRole, true);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QTableWidgetItem* item = m_table->item(row, i + 1);
+        item->setData(kPostedRole, item->data(Qt::EditRole));
+    }
+}
+
 bool ChildRowGrid::checkRow(int row)
 {
-    if (row >= rowCount() || !isDirty(row) || !m_check)
+    if (row >= rowCount() || !isDirty(row))
         return true;
-    const QString message = m_check(*this, row);
-    if (!message.isEmpty()) {
-        showError(message);
-        return false;
+    if (m_check) {
+        const QString message = m_check(*this, row);
+        if (!message.isEmpty()) {
+            showError(message);
+            return false;
+        }
     }
     setDirty(row, false);
+    keepPosted(row);
     return true;
+}
+
+void ChildRowGrid::cancelEdit()
+{
+    m_delegate->commitOpenEditor();  // closes the editor; its value is undone below
+    const int row = currentRow();
+    if (row < 0 || row >= rowCount() || !isDirty(row))
+        return;
+    m_updating = true;
+    if (!m_table->item(row, 0)->data(kPostedRole).toBool()) {
+        m_table->removeRow(row);
+        m_updating = false;
+        ensureNewLine();
+    } else {
+        for (int i = 0; i < m_columns.size(); ++i) {
+            QTableWidgetItem* item = m_table->item(row, i + 1);
+            item->setData(Qt::EditRole, item->data(kPostedRole));
+        }
+        setDirty(row, false);
+        m_updating = false;
+    }
+    emit rowsChanged();
 }
 
 void ChildRowGrid::onItemChanged(int row)

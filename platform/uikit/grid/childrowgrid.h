@@ -65,6 +65,9 @@ public:
     // Writes a pending cell edit back and checks the current row; false
     // (after the check's message) when the row has to stay in edit.
     bool postEdit();
+    // The navigator's cancel: a pending cell edit is dropped and the current
+    // row goes back to what was last posted; a row never posted disappears.
+    void cancelEdit();
 
     QTableWidget* table() const { return m_table; }
 
@@ -80,6 +83,7 @@ private:
     void updateRowLabels();
     bool isDirty(int row) const;
     void setDirty(int row, bool dirty);
+    void keepPosted(int row);
     bool checkRow(int row);
     void onItemChanged(int row);
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);

@@ -58,6 +58,7 @@ private slots:
     void typingIntoTheNewLineMakesARow();
     void removedKeysListOnlySavedRows();
     void rowCheckKeepsTheRowInEdit();
+    void cancelGoesBackToThePostedRow();
     void editorsWriteKeysAndNumbers();
 
 private:
@@ -172,6 +173,50 @@ void TstChildRowGrid::rowCheckKeepsTheRowInEdit()
     m_grid->setCurrentRow(0, Yarn);
     QCOMPARE(m_grid->currentRow(), 0);
     m_grid->setCurrentRow(1, Yarn);  // loaded rows untouched: not checked
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+// The navigator's cancel: a loaded row gets its stored values back, a
+// posted row its posted ones, a row never posted goes, and an open editor's
+// text is dropped.
+void TstChildRowGrid::cancelGoesBackToThePostedRow()
+{
+    m_grid->setRowCheck([](const ChildRowGrid& grid, int row) {
+        return grid.value(row, Ratio).isNull() ? kRatioMissing : QString();
+    });
+    m_grid->setCurrentRow(0, Ratio);
+    cell(*m_grid, 0, Ratio)->setData(Qt::EditRole, 99.0);
+    m_grid->cancelEdit();
+    QCOMPARE(m_grid->value(0, Ratio).toDouble(), 60.0);
+
+    cell(*m_grid, 0, Ratio)->setData(Qt::EditRole, 70.0);
+    QVERIFY(m_grid->postEdit());
+    cell(*m_grid, 0, Ratio)->setData(Qt::EditRole, 80.0);
+    m_grid->cancelEdit();
+    QCOMPARE(m_grid->value(0, Ratio).toDouble(), 70.0);
+
+    QTableWidget* table = m_grid->table();
+    table->setCurrentCell(1, Note + 1);
+    auto* line = openEditor<QLineEdit>(table);
+    QVERIFY(line);
+    line->setText(QStringLiteral("vazgeçildi"));
+    m_grid->cancelEdit();
+    QVERIFY(m_grid->value(1, Note).isNull());
+
+    // A new row failing its check holds the focus; cancel lets it go.
+    m_grid->setCurrentRow(2, Yarn);
+    cell(*m_grid, 2, Yarn)->setData(Qt::EditRole, 1);
+    QCOMPARE(m_grid->rowCount(), 3);
+    m_grid->setCurrentRow(0, Yarn);
+    QCOMPARE(m_grid->currentRow(), 2);
+    m_grid->cancelEdit();
+    QCOMPARE(m_grid->rowCount(), 2);
+    QCOMPARE(m_grid->table()->rowCount(), 3);  // the new-row line is back
+    QCOMPARE(m_grid->rows().at(0).values.at(Ratio).toDouble(), 70.0);
+    QCOMPARE(m_grid->rows().at(1).key.toInt(), 12);
+    m_messages->clear();
+    m_grid->setCurrentRow(0, Yarn);
+    QCOMPARE(m_grid->currentRow(), 0);
     QVERIFY(m_messages->shown().isEmpty());
 }
 
