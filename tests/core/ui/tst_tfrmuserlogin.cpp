@@ -76,7 +76,7 @@ private slots:
     void enterMovesOnFromUserNameOnly();
     void exec_data();
     void exec();
-    void fieldsTakeFifteenCharacters();
+    void fieldsTakeTheirWidths();
     void anonymousTickFillsAndClears();
     void anonymousLogin_data();
     void anonymousLogin();
@@ -228,12 +228,14 @@ void TstTfrmUserLogIn::exec()
     QCOMPARE(DataModul->UName, result == QDialog::Accepted ? QStringLiteral("admin") : QString());
 }
 
-void TstTfrmUserLogIn::fieldsTakeFifteenCharacters()
+void TstTfrmUserLogIn::fieldsTakeTheirWidths()
 {
     TfrmUserLogIn dlg;
     dlg.show();
-    typeLogin(dlg, QString(20, u'k'), QString(20, u'ş'));
-    QCOMPARE(userEdit(dlg)->text(), QString(15, u'k'));
+    // A user name is as wide as the users dialog lets it be, so every user
+    // it makes can log in; the password keeps its 15 characters.
+    typeLogin(dlg, QString(45, u'k'), QString(20, u'ş'));
+    QCOMPARE(userEdit(dlg)->text(), QString(40, u'k'));
     QCOMPARE(passwordEdit(dlg)->text(), QString(15, u'ş'));
     QCOMPARE(passwordEdit(dlg)->echoMode(), QLineEdit::Password);
 }
