@@ -15,7 +15,6 @@ namespace {
 // empty page of its own; a millimetre less keeps each page one page.
 constexpr double kPictureInsetMm = 1.0;
 
-long twips(double mm) { return std::lround(mm / kMmPerInch * 1440.0); }
 long emu(double mm) { return std::lround(mm * 36000.0); }
 
 const char* const kContentTypes =
@@ -63,14 +62,14 @@ const char* const kPictureParagraph =
     "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
     "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
 
-QString sectionProperties(QSizeF paper)
+QString docxSection(QSizeF paper)
 {
     const bool landscape = paper.width() > paper.height();
     return QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
                           "<w:pgMar w:top=\"0\" w:right=\"0\" w:bottom=\"0\" w:left=\"0\" w:header=\"0\" "
                           "w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>")
-        .arg(twips(paper.width()))
-        .arg(twips(paper.height()))
+        .arg(mmToTwips(paper.width()))
+        .arg(mmToTwips(paper.height()))
         .arg(landscape ? QStringLiteral(" w:orient=\"landscape\"") : QString());
 }
 
@@ -128,7 +127,7 @@ void DocxSink::addPage(PreparedPage page)
                              .arg(emu(page.paperSize.width() - kPictureInsetMm))
                              .arg(emu(page.paperSize.height() - kPictureInsetMm))
                              .arg(n);
-    m_pendingSection = sectionProperties(page.paperSize);
+    m_pendingSection = docxSection(page.paperSize);
 }
 
 void DocxSink::endReport()
@@ -136,7 +135,7 @@ void DocxSink::endReport()
     beginReport(QString());
     if (failed())
         return;
-    const QString lastSection = m_pendingSection.isEmpty() ? sectionProperties(QSizeF(210, 297)) : m_pendingSection;
+    const QString lastSection = m_pendingSection.isEmpty() ? docxSection(QSizeF(210, 297)) : m_pendingSection;
     flushParagraph(false);
     const QString document = QString::fromLatin1(kDocumentHead) + m_body + lastSection + QStringLiteral("</w:body></w:document>");
     const QString relationships =

@@ -13,12 +13,10 @@ namespace {
 
 constexpr double kPictureInsetMm = 1.0;  // keeps the paragraph mark on the page (see DocxSink)
 
-long twips(double mm) { return std::lround(mm / kMmPerInch * 1440.0); }
-
-QByteArray sectionProperties(QSizeF paper)
+QByteArray rtfSection(QSizeF paper)
 {
-    QByteArray s = "\\sectd\\pgwsxn" + QByteArray::number(qlonglong(twips(paper.width()))) + "\\pghsxn"
-                   + QByteArray::number(qlonglong(twips(paper.height())))
+    QByteArray s = "\\sectd\\pgwsxn" + QByteArray::number(qlonglong(mmToTwips(paper.width()))) + "\\pghsxn"
+                   + QByteArray::number(qlonglong(mmToTwips(paper.height())))
                    + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0";
     if (paper.width() > paper.height())
         s += "\\lndscpsxn";
@@ -81,8 +79,8 @@ void RtfSink::writeHeader(QSizeF paper)
     // The document's paper is the first page's; every page repeats its own
     // in its section.
     write("{\\rtf1\\ansi\\ansicpg1254\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n{\\info{\\title " + escaped(m_title)
-          + "}{\\author Orvela}}\n\\paperw" + QByteArray::number(qlonglong(twips(paper.width()))) + "\\paperh"
-          + QByteArray::number(qlonglong(twips(paper.height()))) + "\\margl0\\margr0\\margt0\\margb0\n");
+          + "}{\\author Orvela}}\n\\paperw" + QByteArray::number(qlonglong(mmToTwips(paper.width()))) + "\\paperh"
+          + QByteArray::number(qlonglong(mmToTwips(paper.height()))) + "\\margl0\\margr0\\margt0\\margb0\n");
 }
 
 void RtfSink::addPage(PreparedPage page)
@@ -99,11 +97,11 @@ void RtfSink::addPage(PreparedPage page)
     if (m_pages == 0)
         writeHeader(page.paperSize);
     QByteArray out = m_pages++ > 0 ? "\\sect" : "";
-    out += sectionProperties(page.paperSize);
+    out += rtfSection(page.paperSize);
     out += "\\pard\\plain{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
            + QByteArray::number(image.height()) + "\\picwgoal"
-           + QByteArray::number(qlonglong(twips(page.paperSize.width() - kPictureInsetMm))) + "\\pichgoal"
-           + QByteArray::number(qlonglong(twips(page.paperSize.height() - kPictureInsetMm))) + "\n" + hexLines(bytes)
+           + QByteArray::number(qlonglong(mmToTwips(page.paperSize.width() - kPictureInsetMm))) + "\\pichgoal"
+           + QByteArray::number(qlonglong(mmToTwips(page.paperSize.height() - kPictureInsetMm))) + "\n" + hexLines(bytes)
            + "}\\par\n";
     write(out);
 }

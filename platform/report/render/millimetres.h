@@ -12,6 +12,8 @@ inline constexpr double kMmPerInch = 25.4;
 inline constexpr double kMmPerPoint = kMmPerInch / 72.0;
 
 inline int mmToPixels(double mm, double dpi) { return static_cast<int>(std::lround(mm / kMmPerInch * dpi)); }
+// Twentieths of a point, the unit of word-processor page sizes.
+inline long mmToTwips(double mm) { return std::lround(mm / kMmPerInch * 1440.0); }
 
 inline QSize pagePixels(QSizeF paperMm, double dpi)
 {

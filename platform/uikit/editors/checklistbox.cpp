@@ -3,7 +3,7 @@
 namespace orv::ui {
 
 namespace {
-constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kItemKeyRole = Qt::UserRole + 1;
 }
 
 CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent)
@@ -15,7 +15,7 @@ void CheckListBox::addItem(const QString& text, const QVariant& key, bool checke
 {
     auto* item = new QListWidgetItem(text, this);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setData(kKeyRole, key);
+    item->setData(kItemKeyRole, key);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -27,7 +27,7 @@ void CheckListBox::setChecked(int row, bool checked)
         item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-QVariant CheckListBox::key(int row) const { return item(row) ? item(row)->data(kKeyRole) : QVariant(); }
+QVariant CheckListBox::key(int row) const { return item(row) ? item(row)->data(kItemKeyRole) : QVariant(); }
 
 QVariantList CheckListBox::checkedKeys() const
 {
