@@ -111,8 +111,12 @@ void TInsertEditForm::Hazirla(const QString& FormBasligi, const QString& Mode, c
 
 TInsertEditForm::Result TInsertEditForm::run()
 {
-    const bool accepted = exec() == QDialog::Accepted;
-    return Result{accepted, RecordKey};
+    // The dialog frees itself on close, inside exec(): the result is taken
+    // as it finishes, while it still exists.
+    Result result;
+    connect(this, &QDialog::finished, this, [this, &result](int code) { result = Result{code == Accepted, RecordKey}; });
+    exec();
+    return result;
 }
 
 void TInsertEditForm::setReadOnly(bool readOnly)

@@ -59,6 +59,7 @@ struct Query::Impl {
     int current = -1;
     qint64 affected = -1;
     mutable QHash<qint64, QVariant> blobCache;
+    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
 
     Impl(Connection& c, Transaction* t) : connection(c), transaction(t ? t : &c.transaction()) {}
     ~Impl() { unprepare(); }
@@ -435,6 +436,7 @@ void Query::prepare() { m->prepare(); }
 void Query::execute() { m->execute(); }
 void Query::close() { m->clearRows(); }
 bool Query::isOpen() const { return m->open; }
+std::weak_ptr<const void> Query::lifetime() const { return m->alive; }
 
 bool Query::isSelect() const
 {

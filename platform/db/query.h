@@ -29,6 +29,10 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
+    // Expires when the query is destroyed: a view that can outlive it (a
+    // grid torn down after its window's members) checks it before reading.
+    std::weak_ptr<const void> lifetime() const;
+
     void setSql(const QString& sql, ParamMode mode = ParamMode::Parse);
     const QString& sql() const;
 

@@ -35,7 +35,8 @@ ColumnKind kindOf(db::FieldType type)
 
 }  // namespace
 
-QueryModel::QueryModel(db::Query& query, QObject* parent) : QAbstractTableModel(parent), m_query(query)
+QueryModel::QueryModel(db::Query& query, QObject* parent)
+    : QAbstractTableModel(parent), m_query(query), m_queryAlive(query.lifetime())
 {
     refresh();
 }
@@ -115,7 +116,7 @@ void QueryModel::defaultColumns()
 
 QVariant QueryModel::rawValue(int row, int column) const
 {
-    if (column < 0 || column >= int(m_fieldOf.size()) || m_fieldOf[size_t(column)] < 0)
+    if (column < 0 || column >= int(m_fieldOf.size()) || m_fieldOf[size_t(column)] < 0 || m_queryAlive.expired())
         return {};
     return m_query.value(row, m_fieldOf[size_t(column)]);
 }
@@ -132,7 +133,10 @@ bool QueryModel::isChecked(int row, int column) const
 
 int QueryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_query.isOpen() ? 0 : m_query.recordCount();
+    // A window's grid can be torn down after the window's query is gone.
+    if (parent.isValid() || m_queryAlive.expired() || !m_query.isOpen())
+        return 0;
+    return m_query.recordCount();
 }
 
 int QueryModel::columnCount(const QModelIndex& parent) const

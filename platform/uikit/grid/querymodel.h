@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,7 @@ private:
     Qt::Alignment alignmentOf(const GridColumn& column) const;
 
     db::Query& m_query;
+    std::weak_ptr<const void> m_queryAlive;
     QList<GridColumn> m_columns;
     bool m_ownColumns = false;
     std::vector<int> m_fieldOf;  // query field index per column, -1 when missing

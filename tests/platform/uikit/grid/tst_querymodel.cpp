@@ -47,6 +47,7 @@ private slots:
     void defaultColumnsFollowFieldTypes();
     void styleCallbackColoursCells();
     void reopenResetsAndKeepsRowByKey();
+    void modelOutlivingItsQueryShowsNothing();
     void hundredThousandRows();
 
 private:
@@ -180,6 +181,37 @@ void TstQueryModel::reopenResetsAndKeepsRowByKey()
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.index(2, Code).data().toString(), QStringLiteral("İz"));
     QCOMPARE(model.index(2, Amount).data().toString(), QString());
+}
+
+// A list window's query is a member that dies before the window's child
+// grid: the grid, hidden and laid out during the teardown, must not read it.
+void TstQueryModel::modelOutlivingItsQueryShowsNothing()
+{
+    auto query = std::make_unique<Query>(*c, itemtable::kSelect);
+    query->open();
+    QueryModel model(*query);
+    model.setColumns(itemColumns());
+    QCOMPARE(model.rowCount(), 3);
+    query.reset();
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.index(0, Code).data().isValid());
+    QVERIFY(!model.rawValue(0, Code).isValid());
+
+    struct Window : QWidget {
+        explicit Window(orv::db::Connection& connection) : q(connection, itemtable::kSelect)
+        {
+            q.open();
+            grid = new DataGrid(this);
+            grid->setQuery(q, itemColumns());
+            grid->resize(400, 200);
+        }
+        Query q;
+        DataGrid* grid = nullptr;
+    };
+    auto window = std::make_unique<Window>(*c);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window.reset();  // visible to the end, as at program exit
 }
 
 void TstQueryModel::hundredThousandRows()
