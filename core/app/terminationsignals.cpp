@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@ namespace {
 // other end and does the real work.
 int g_pipe[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kOrderlyEndSeconds = 10;
 
 void onTerminationSignal(int signal)
 {
@@ -54,6 +58,12 @@ void TerminationSignals::onSignal()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], &byte, 1);
-    // Leaves every running loop, a modal dialog's too.
+    // Leaves every running loop, a modal dialog's too. Should the orderly
+    // end stall (the embedded engine has been seen to spin in its detach),
+    // the process still ends: what was committed is on disk already.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(kOrderlyEndSeconds));
+        std::_Exit(0);
+    }).detach();
     QCoreApplication::exit(0);
 }
