@@ -1,5 +1,6 @@
 #include "bench/fetch/fetchbench.h"
 
+#include "bench/benchoutput.h"
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/rawclient.h"
 #include "bench/fetch/rawstatement.h"
@@ -60,11 +61,7 @@ QByteArray serverText(const QString& sql) { return sql.toLatin1(); }
 
 }  // namespace
 
-void FetchBench::print(const QString& key, const QString& value)
-{
-    std::printf("%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
-    std::fflush(stdout);
-}
+void FetchBench::print(const QString& key, const QString& value) { bench::print(key, value); }
 
 void FetchBench::printKey(const QString& key, const QString& value) const
 {

@@ -2,6 +2,7 @@
 // offscreen: time to first paint and resident memory against the data
 // layer's own fetch of the same rows, and the scroll to the last row.
 
+#include "bench/benchoutput.h"
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/samplerows.h"
 #include "platform/db/connection.h"
@@ -27,12 +28,6 @@ namespace {
 
 const QString kTable = QStringLiteral("BENCH_ROWS");
 const QString kView = QStringLiteral("VW_BENCH_ROWS");
-
-void print(const QString& key, const QString& value)
-{
-    std::printf("%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 QString ms(double value) { return QString::number(value, 'f', 1); }
 
@@ -154,13 +149,6 @@ GridRun gridOnce(db::Connection& connection)
     return run;
 }
 
-int option(const QCommandLineParser& parser, const QString& name, int fallback)
-{
-    bool ok = false;
-    const int value = parser.value(name).toInt(&ok);
-    return parser.isSet(name) && ok && value > 0 ? value : fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -175,15 +163,15 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows in the view."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Repetitions of each side."), QStringLiteral("n")});
     parser.process(app);
-    const int rows = option(parser, QStringLiteral("rows"), 100'000);
-    const int reps = option(parser, QStringLiteral("reps"), 5);
+    const int rows = bench::intOption(parser, QStringLiteral("rows"), 100'000);
+    const int reps = bench::intOption(parser, QStringLiteral("reps"), 5);
     try {
         bench::BenchDatabase database(QStringLiteral("grid"));
         db::Connection& connection = database.create();
-        print(QStringLiteral("rows"), QString::number(rows));
-        print(QStringLiteral("columns"), QString::number(bench::SampleRows::columnCount()));
-        print(QStringLiteral("repetitions"), QString::number(reps));
-        print(QStringLiteral("statistic"), QStringLiteral("median"));
+        bench::print(QStringLiteral("rows"), QString::number(rows));
+        bench::print(QStringLiteral("columns"), QString::number(bench::SampleRows::columnCount()));
+        bench::print(QStringLiteral("repetitions"), QString::number(reps));
+        bench::print(QStringLiteral("statistic"), QStringLiteral("median"));
         fill(connection, rows);
         fetchOnce(connection);  // warms the page cache and the statement cache
         gridOnce(connection);   // and the widgets' fonts and styles
@@ -200,14 +188,14 @@ int main(int argc, char** argv)
         }
         const double fetch = median(fetches);
         const double paint = median(paints);
-        print(QStringLiteral("fetch_ms"), ms(fetch));
-        print(QStringLiteral("grid_first_paint_ms"), ms(paint));
-        print(QStringLiteral("grid_scroll_to_last_ms"), ms(median(scrolls)));
-        print(QStringLiteral("layer_bytes"), QString::number(last.layerBytes));
-        print(QStringLiteral("raw_bytes"), QString::number(last.rawBytes));
-        print(QStringLiteral("grid_rss_growth_bytes"), QString::number(last.rssGrowth));
-        print(QStringLiteral("memory_ratio"), QString::number(double(last.rssGrowth) / double(last.rawBytes), 'f', 3));
-        print(QStringLiteral("ratio"), QString::number(paint / fetch, 'f', 3));
+        bench::print(QStringLiteral("fetch_ms"), ms(fetch));
+        bench::print(QStringLiteral("grid_first_paint_ms"), ms(paint));
+        bench::print(QStringLiteral("grid_scroll_to_last_ms"), ms(median(scrolls)));
+        bench::print(QStringLiteral("layer_bytes"), QString::number(last.layerBytes));
+        bench::print(QStringLiteral("raw_bytes"), QString::number(last.rawBytes));
+        bench::print(QStringLiteral("grid_rss_growth_bytes"), QString::number(last.rssGrowth));
+        bench::print(QStringLiteral("memory_ratio"), QString::number(double(last.rssGrowth) / double(last.rawBytes), 'f', 3));
+        bench::print(QStringLiteral("ratio"), QString::number(paint / fetch, 'f', 3));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "bench_grid: %s\n", qPrintable(e.message()));
         return 1;

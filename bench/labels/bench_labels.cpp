@@ -3,6 +3,7 @@
 // directly with QPdfWriter + QPainter + libzint. Each side runs in a child
 // process of its own, so its peak memory is its own.
 
+#include "bench/benchoutput.h"
 #include "bench/labels/labeldesign.h"
 #include "bench/labels/labelfixture.h"
 #include "bench/labels/referencelabels.h"
@@ -35,12 +36,6 @@ const QStringList kPhaseKeys = {QStringLiteral("labels"),        QStringLiteral(
                                 QStringLiteral("seconds"),       QStringLiteral("labels_per_second"),
                                 QStringLiteral("pages_per_second"), QStringLiteral("peak_memory_mb"),
                                 QStringLiteral("baseline_memory_mb"), QStringLiteral("pdf_bytes")};
-
-void print(const QString& key, const QString& value)
-{
-    std::printf("%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 // VmHWM: the resident peak of this process so far.
 double peakMemoryMb()
@@ -98,14 +93,14 @@ int runPhase(const QString& phase, const QString& database, const QString& outpu
     symbols.close();
     query.close();
     connection.close();
-    print(QStringLiteral("labels"), QString::number(labels));
-    print(QStringLiteral("pages"), QString::number(pages));
-    print(QStringLiteral("seconds"), QString::number(seconds, 'f', 3));
-    print(QStringLiteral("labels_per_second"), QString::number(labels / seconds, 'f', 0));
-    print(QStringLiteral("pages_per_second"), QString::number(pages / seconds, 'f', 1));
-    print(QStringLiteral("peak_memory_mb"), QString::number(peak, 'f', 1));
-    print(QStringLiteral("baseline_memory_mb"), QString::number(baseline, 'f', 1));
-    print(QStringLiteral("pdf_bytes"), QString::number(QFileInfo(output).size()));
+    bench::print(QStringLiteral("labels"), QString::number(labels));
+    bench::print(QStringLiteral("pages"), QString::number(pages));
+    bench::print(QStringLiteral("seconds"), QString::number(seconds, 'f', 3));
+    bench::print(QStringLiteral("labels_per_second"), QString::number(labels / seconds, 'f', 0));
+    bench::print(QStringLiteral("pages_per_second"), QString::number(pages / seconds, 'f', 1));
+    bench::print(QStringLiteral("peak_memory_mb"), QString::number(peak, 'f', 1));
+    bench::print(QStringLiteral("baseline_memory_mb"), QString::number(baseline, 'f', 1));
+    bench::print(QStringLiteral("pdf_bytes"), QString::number(QFileInfo(output).size()));
     return 0;
 }
 
@@ -166,26 +161,19 @@ int runBoth(int labels, int reps)
         ours << runChild(QStringLiteral("engine"), database, folder + QStringLiteral("/labels.pdf"));
         reference << runChild(QStringLiteral("reference"), database, folder + QStringLiteral("/labels_reference.pdf"));
     }
-    print(QStringLiteral("repetitions"), QString::number(reps));
-    print(QStringLiteral("statistic"), QStringLiteral("median seconds, highest peak memory"));
+    bench::print(QStringLiteral("repetitions"), QString::number(reps));
+    bench::print(QStringLiteral("statistic"), QStringLiteral("median seconds, highest peak memory"));
     const Figures engine = medianRun(ours);
     const Figures direct = medianRun(reference);
     for (const QString& key : kPhaseKeys)
-        print(key, engine.value(key));
+        bench::print(key, engine.value(key));
     for (const QString& key : kPhaseKeys)
-        print(QStringLiteral("reference_") + key, direct.value(key));
+        bench::print(QStringLiteral("reference_") + key, direct.value(key));
     const double referenceSeconds = direct.value(QStringLiteral("seconds")).toDouble();
     const double ratio =
         referenceSeconds > 0 ? engine.value(QStringLiteral("seconds")).toDouble() / referenceSeconds : 0;
-    print(QStringLiteral("ratio"), QString::number(ratio, 'f', 3));
+    bench::print(QStringLiteral("ratio"), QString::number(ratio, 'f', 3));
     return 0;
-}
-
-int option(const QCommandLineParser& parser, const QString& name, int fallback)
-{
-    bool ok = false;
-    const int value = parser.value(name).toInt(&ok);
-    return parser.isSet(name) && ok && value > 0 ? value : fallback;
 }
 
 }  // namespace
@@ -211,7 +199,7 @@ int main(int argc, char** argv)
         if (parser.isSet(QStringLiteral("phase")))
             return runPhase(parser.value(QStringLiteral("phase")), parser.value(QStringLiteral("database")),
                             parser.value(QStringLiteral("output")));
-        return runBoth(option(parser, QStringLiteral("labels"), 1000), option(parser, QStringLiteral("reps"), 3));
+        return runBoth(bench::intOption(parser, QStringLiteral("labels"), 1000), bench::intOption(parser, QStringLiteral("reps"), 3));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "bench_labels: %s\n", qPrintable(e.message()));
         return 1;

@@ -4,6 +4,7 @@
 // without a price at the active place, quality codes, unknown texts), and
 // the save of a request of 50 lines.
 
+#include "bench/benchoutput.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "samples/requests/tfrmfuartakipiu.h"
@@ -26,12 +27,7 @@ namespace {
 constexpr int kFair = 1;
 constexpr int kFirstSample = 10000;
 
-void print(const char* key, const QString& value)
-{
-    std::printf("%s: %s\n", key, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
+void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }
 void print(const char* key, double value) { print(key, QString::number(value, 'f', 3)); }
 
 void run(const QString& sql)
