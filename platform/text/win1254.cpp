@@ -144,14 +144,23 @@ QByteArray toWin1254(QStringView text)
     return result;
 }
 
-bool fitsWin1254(QStringView text)
+qsizetype firstOutsideWin1254(QStringView text)
 {
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         if (c >= 0x80 && encodeChar(c) < 0)
-            return false;
+            return i;
     }
-    return true;
+    return -1;
+}
+
+bool fitsWin1254(QStringView text) { return firstOutsideWin1254(text) < 0; }
+
+QString characterAt(QStringView text, qsizetype index)
+{
+    if (index < 0 || index >= text.size())
+        return {};
+    return isSurrogatePair(text, index) ? text.mid(index, 2).toString() : text.mid(index, 1).toString();
 }
 
 }  // namespace orv::text

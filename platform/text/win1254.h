@@ -19,4 +19,10 @@ QByteArray toWin1254(QStringView text);
 // True when every character of text is in the code page.
 bool fitsWin1254(QStringView text);
 
+// Index of the first character the code page lacks, or -1 when it has them all.
+qsizetype firstOutsideWin1254(QStringView text);
+
+// The whole character at index (both halves of a surrogate pair), for messages.
+QString characterAt(QStringView text, qsizetype index);
+
 }  // namespace orv::text

@@ -67,6 +67,8 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
+        if (column && column->kind == ChildCellKind::Text && column->maxLength > 0)
+            line->setMaxLength(column->maxLength);
         if (column && column->kind == ChildCellKind::Number)
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), line));
         editor = line;

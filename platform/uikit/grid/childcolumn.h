@@ -18,6 +18,7 @@ struct ChildColumn {
     QString format;                              // number picture for showing
     QList<std::pair<QVariant, QString>> choices;  // lookup: key and shown text
     int width = 0;
+    int maxLength = 0;  // characters a text cell takes; 0: no limit of its own
 
     static ChildColumn make(const QString& field, const QString& caption, ChildCellKind kind, int width = 0)
     {

@@ -77,6 +77,13 @@ void ChildRowGrid::setChoices(QStringView field, QList<std::pair<QVariant, QStri
     m_table->viewport()->update();
 }
 
+void ChildRowGrid::setMaxLength(QStringView field, int length)
+{
+    const int column = columnOf(field);
+    if (column >= 0)
+        m_columns[column].maxLength = length;
+}
+
 int ChildRowGrid::columnOf(QStringView field) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {

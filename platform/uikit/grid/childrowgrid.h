@@ -42,6 +42,8 @@ public:
     // New choices for a lookup column (its definitions changed); rows keep
     // their keys and show the new texts.
     void setChoices(QStringView field, QList<std::pair<QVariant, QString>> choices);
+    // The most characters a text column takes (its database column's length).
+    void setMaxLength(QStringView field, int length);
     void setRowCheck(RowCheck check) { m_check = std::move(check); }
 
     // Replaces the rows by the query's (fields by name) and forgets removed keys.

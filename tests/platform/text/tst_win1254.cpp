@@ -82,17 +82,23 @@ void TestWin1254::unencodable_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("fits");
+    QTest::addColumn<QString>("first");  // the first character the code page lacks
 
-    QTest::newRow("ascii") << QStringLiteral("Kumaş 100%") << QByteArray("Kuma\xFE 100%") << true;
-    QTest::newRow("euro and quotes") << QStringLiteral("€ “x”") << QByteArray("\x80 \x93x\x94") << true;
+    QTest::newRow("ascii") << QStringLiteral("Kumaş 100%") << QByteArray("Kuma\xFE 100%") << true << QString();
+    QTest::newRow("euro and quotes") << QStringLiteral("€ “x”") << QByteArray("\x80 \x93x\x94") << true
+                                     << QString();
     // Latin-1 letters whose places the Turkish letters took.
-    QTest::newRow("eth thorn y acute") << QStringLiteral("ÐÝÞðýþ") << QByteArray("??????") << false;
-    QTest::newRow("C1 control") << QString(QChar(0x0081)) << QByteArray("?") << false;
-    QTest::newRow("cjk") << QStringLiteral("a日本b") << QByteArray("a??b") << false;
-    QTest::newRow("emoji is one char") << QStringLiteral("a😀b") << QByteArray("a?b") << false;
-    QTest::newRow("lone high surrogate") << (u'a' + QString(QChar(0xD83D)) + u'b') << QByteArray("a?b") << false;
-    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << QByteArray("?") << false;
-    QTest::newRow("replacement char") << QString(QChar(kUndefined)) << QByteArray("?") << false;
+    QTest::newRow("eth thorn y acute") << QStringLiteral("ÐÝÞðýþ") << QByteArray("??????") << false
+                                       << QStringLiteral("Ð");
+    QTest::newRow("C1 control") << QString(QChar(0x0081)) << QByteArray("?") << false << QString(QChar(0x0081));
+    QTest::newRow("cjk") << QStringLiteral("a日本b") << QByteArray("a??b") << false << QStringLiteral("日");
+    QTest::newRow("emoji is one char") << QStringLiteral("a😀b") << QByteArray("a?b") << false << QStringLiteral("😀");
+    QTest::newRow("lone high surrogate") << (u'a' + QString(QChar(0xD83D)) + u'b') << QByteArray("a?b") << false
+                                         << QString(QChar(0xD83D));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << QByteArray("?") << false
+                                        << QString(QChar(0xDE00));
+    QTest::newRow("replacement char") << QString(QChar(kUndefined)) << QByteArray("?") << false
+                                      << QString(QChar(kUndefined));
 }
 
 void TestWin1254::unencodable()
@@ -100,8 +106,10 @@ void TestWin1254::unencodable()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, fits);
+    QFETCH(QString, first);
     QCOMPARE(toWin1254(text), bytes);
     QCOMPARE(fitsWin1254(text), fits);
+    QCOMPARE(characterAt(text, firstOutsideWin1254(text)), first);
 }
 
 // The decoder and encoder skip over ASCII in whole words; a non-ASCII byte
