@@ -22,21 +22,26 @@ constexpr ConstraintText kConstraintTexts[] = {
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
-QString foreignKeyMessage(const QString& text)
+// The refusal is told by the engine's codes and the constraint name it
+// reports, never by the message text: a PSQL exception or a server in
+// another language can word anything.
+QString foreignKeyMessage(const orv::db::DbError& error)
 {
     for (const ConstraintText& entry : kConstraintTexts) {
-        if (text.contains(quoted(QString::fromUtf8(entry.constraint))))
+        if (error.constraintName() == QLatin1StringView(entry.constraint))
             return AppExceptionTexts::kRecordInUse.arg(quoted(QString::fromUtf8(entry.deleted)),
                                                        quoted(QString::fromUtf8(entry.usedBy)));
     }
     return AppExceptionTexts::kRecordUsedElsewhere;
 }
 
-QString databaseMessage(const QString& text)
+// A save that names a parent row another workstation has just deleted is
+// no refused delete; it keeps the server's own text.
+QString databaseMessage(const orv::db::DbError& error)
 {
-    if (!text.contains(AppExceptionTexts::kForeignKeyMarker))
-        return AppExceptionTexts::kPrefix + text;
-    return foreignKeyMessage(text);
+    if (!error.isForeignKeyViolation() || error.isForeignKeyTargetMissing())
+        return AppExceptionTexts::kPrefix + error.message();
+    return foreignKeyMessage(error);
 }
 
 void restoreNormalCursor()
@@ -52,7 +57,7 @@ void restoreNormalCursor()
 QString AppExceptionMessage(const std::exception& error)
 {
     if (auto* db = dynamic_cast<const orv::db::DbError*>(&error))
-        return databaseMessage(db->message());
+        return databaseMessage(*db);
     return AppExceptionTexts::kPrefix + QString::fromUtf8(error.what());
 }
 

@@ -7,7 +7,6 @@
 // The texts of the application-wide error handler.
 struct AppExceptionTexts {
     static inline const QString kPrefix = QStringLiteral("Hata: ");
-    static inline const QString kForeignKeyMarker = QStringLiteral("violation of FOREIGN KEY constraint");
     // %1: what the user tried to delete, %2: the rows that use it; each in
     // double quotation marks.
     static inline const QString kRecordInUse =

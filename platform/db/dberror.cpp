@@ -25,6 +25,11 @@ bool DbError::isLockConflict() const
 
 bool DbError::isForeignKeyViolation() const { return hasCode(isc_foreign_key); }
 
+bool DbError::isForeignKeyTargetMissing() const
+{
+    return isForeignKeyViolation() && hasCode(isc_foreign_key_target_doesnt_exist);
+}
+
 bool DbError::isUniqueViolation() const { return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup); }
 
 bool DbError::isUserException() const { return hasCode(isc_except) || hasCode(isc_except2); }

@@ -27,8 +27,9 @@ public:
     bool hasCode(qint64 gdsCode) const { return m_gdsCodes.contains(gdsCode); }
     bool isLockConflict() const;
     bool isForeignKeyViolation() const;
-    bool isUniqueViolation() const;   // unique or primary key
-    bool isUserException() const;     // EXCEPTION raised by PSQL
+    bool isForeignKeyTargetMissing() const;  // an insert or update names a parent row that does not exist
+    bool isUniqueViolation() const;          // unique or primary key
+    bool isUserException() const;            // EXCEPTION raised by PSQL
 
     void setSqlText(const QString& sql) { m_sqlText = sql; }
     void setCodes(int sqlCode, QList<qint64> gdsCodes, QString constraint);

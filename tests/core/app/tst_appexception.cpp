@@ -29,6 +29,7 @@ private slots:
     void initTestCase();
     void databaseErrors_data();
     void databaseErrors();
+    void lockConflictShowsTheServerText();
     void otherErrorShowsItsText();
     void escapingErrorIsShownAndTheProgramGoesOn();
 
@@ -51,6 +52,7 @@ void TstAppException::initTestCase()
     run("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_PRODUCER, DKI_CATEGORYID)"
         " values (900, 'Q900', 2, 50, 7)");
     run("insert into STOCK_ACTIONS (ID, FIRMA_ID) values (1, 51)");
+    run("create exception E_TST_YANILTICI 'violation of FOREIGN KEY constraint \"FK_NUMUNE_DKI_PRODUCER\"'");
 }
 
 void TstAppException::run(const QString& sql)
@@ -77,6 +79,12 @@ void TstAppException::databaseErrors_data()
     QTest::newRow("producer firm") << "delete from \"firma_bilgileri\" where \"FirmaID\" = 50" << kFirmInUse;
     QTest::newRow("usage place") << "delete from DKI_CATEGORY where ID = 7" << kPlaceInUse;
     QTest::newRow("firm of a stock document") << "delete from \"firma_bilgileri\" where \"FirmaID\" = 51" << kUsedElsewhere;
+    // The text of the next two reads like a refused delete; the codes say otherwise.
+    QTest::newRow("insert naming a deleted firm")
+        << "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_PRODUCER) values (901, 'Q901', 2, 4711)"
+        << QString();
+    QTest::newRow("PSQL exception worded as a refused delete")
+        << "execute block as begin exception E_TST_YANILTICI; end" << QString();
     QTest::newRow("duplicate key") << "insert into DKI_CATEGORY (ID, CATEGORY) values (7, 'Yine')" << QString();
     QTest::newRow("no such table") << "delete from YOK_BOYLE_TABLO" << QString();
 }
@@ -97,6 +105,17 @@ void TstAppException::databaseErrors()
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown().first().kind, MessageKind::Error);
     QCOMPARE(m_fx.messages().shown().first().text, expected);
+}
+
+void TstAppException::lockConflictShowsTheServerText()
+{
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query(other, "update DKI_CATEGORY set CATEGORY = 'Etek' where ID = 7").execute();  // not committed
+    const orv::db::DbError error = failure("update DKI_CATEGORY set CATEGORY = 'Ceket' where ID = 7");
+    other.transaction().rollback();
+    QVERIFY2(error.isLockConflict(), qPrintable(error.message()));
+    QCOMPARE(AppExceptionMessage(error), QStringLiteral("Hata: ") + error.message());
 }
 
 void TstAppException::otherErrorShowsItsText()
