@@ -87,6 +87,9 @@ bool Startup::startBody(const QString& first)
 
 bool Startup::passFirstLogin()
 {
+    // The shared anonymous login keeps the initial password, whatever its flag says.
+    if (TfrmUserPassWord::isSharedLogin(m_dataModule->UName))
+        return true;
     const QVariant flag = SelectValue(QStringLiteral("select ILKGIRIS from USERS where USERNAME = :name"),
                                       {m_dataModule->UName});
     // A NULL flag is not 0 and asks for nothing.

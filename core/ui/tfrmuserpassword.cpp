@@ -5,10 +5,13 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
+#include "core/ui/tfrmuserlogin.h"
 #include "platform/uikit/messages.h"
 
 #include <QKeyEvent>
 #include <QScreen>
+
+bool TfrmUserPassWord::isSharedLogin(const QString& userName) { return userName == TfrmUserLogIn::kAnonymousUser; }
 
 QString TfrmUserPassWord::initialPasswordRefused(const QString& initialPassword)
 {
@@ -66,6 +69,10 @@ void TfrmUserPassWord::kaydetClick()
 
 bool TfrmUserPassWord::fieldsAreValid()
 {
+    if (isSharedLogin(DataModul->UName)) {
+        orv::ui::showWarning(kSharedLoginRefused);
+        return false;
+    }
     if (ui->edEskiSifre->text().isEmpty())
         return refuse(kEskiSifreBos, ui->edEskiSifre);
     if (ui->edYeniSifre->text().isEmpty())

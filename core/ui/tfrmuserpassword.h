@@ -31,6 +31,14 @@ public:
     static inline const QString kFirstLoginSql =
         QStringLiteral("update USERS set ILKGIRIS=1, \"PASSWORD\" = :PassWord where USERNAME = :UserName");
 
+    static inline const QString kSharedLoginRefused = QStringLiteral(
+        "\"anonim\" kullanıcısının şifresi değiştirilemez! Anonim giriş, herkesin bildiği "
+        "ilk şifreyle yapılır.");
+
+    // The anonymous login works with the installation's initial password on
+    // every workstation; one of its users changing it would lock out the rest.
+    static bool isSharedLogin(const QString& userName);
+
     // "Şifrenizi "<initial password>" olarak belirleyemezsiniz!"
     static QString initialPasswordRefused(const QString& initialPassword);
 

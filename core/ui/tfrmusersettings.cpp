@@ -7,6 +7,7 @@
 #include "core/ui/sharedui.h"
 #include "core/ui/tfrmusergrupiu.h"
 #include "core/ui/tfrmuseriu.h"
+#include "core/ui/tfrmuserpassword.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 
@@ -297,9 +298,10 @@ void TfrmUserSettings::sifreSifirla()
         return;
     try {
         orv::db::UnitOfWork unit(DataModul->cnn);
-        orv::db::Query reset(DataModul->cnn,
-                             QStringLiteral("update USERS SET \"PASSWORD\" = :PW, ILKGIRIS=0 where ID_USER = :ID_USER"));
-        reset.setParams({PasswordHash(initial), key});
+        // The anonymous login is never asked to leave the initial password.
+        orv::db::Query reset(DataModul->cnn, QStringLiteral("update USERS SET \"PASSWORD\" = :PW, ILKGIRIS = :ILKGIRIS "
+                                                            "where ID_USER = :ID_USER"));
+        reset.setParams({PasswordHash(initial), TfrmUserPassWord::isSharedLogin(name) ? 1 : 0, key});
         reset.execute();
         unit.commit();
     } catch (const std::exception& e) {

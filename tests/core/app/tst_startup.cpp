@@ -47,6 +47,7 @@ private slots:
     void cancelledLogin();
     void firstLoginForcesChange();
     void flagOtherThanZeroAsksNothing();
+    void anonymousLoginIsNeverAskedToChange();
     void updateMessageAndLogBeforeLogin();
     void fullStartShowsMainWindow();
 
@@ -175,6 +176,21 @@ void TstStartup::flagOtherThanZeroAsksNothing()
     QVERIFY(startup.start({"orvela"}));
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TstStartup::anonymousLoginIsNeverAskedToChange()
+{
+    orv::db::Connection c;
+    c.open(m_db.params());
+    orv::db::Query(c, "update USERS set ILKGIRIS = 0 where USERNAME = 'anonim'").execute();
+    c.close();
+    ModalDriver driver;
+    driver.expect("TfrmUserLogIn", [](QWidget* d) { login(d, "anonim", "1234"); });
+    Startup startup;
+    QVERIFY(startup.start({"orvela"}));
+    QVERIFY(driver.done());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+    QCOMPARE(DataModul->UName, QStringLiteral("anonim"));
 }
 
 void TstStartup::updateMessageAndLogBeforeLogin()

@@ -59,6 +59,7 @@ private slots:
     void refused();
     void saved_data();
     void saved();
+    void sharedLoginIsRefused();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void enterMovesToTheNextControl();
@@ -225,6 +226,23 @@ void TstTfrmUserPassWord::saved()
     QVERIFY(!dlg.isVisible());
     QCOMPARE(storedHash(), PasswordHash(newPassword));
     QCOMPARE(storedIlkGiris(), ilkGirisAfter);
+}
+
+// However the dialog is reached, the anonymous login keeps the initial password.
+void TstTfrmUserPassWord::sharedLoginIsRefused()
+{
+    const QVariant before = SelectValue("select \"PASSWORD\" from USERS where USERNAME = 'anonim'");
+    DataModul->UName = QStringLiteral("anonim");
+    TfrmUserPassWord dlg;
+    dlg.IlkGiris = u'i';
+    dlg.show();
+    typePasswords(dlg, "1234", "yeni1", "yeni1");
+    QTest::mouseClick(button(dlg, "btnKaydet"), Qt::LeftButton);
+    const auto& shown = m_fx.messages().shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, TfrmUserPassWord::kSharedLoginRefused);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(SelectValue("select \"PASSWORD\" from USERS where USERNAME = 'anonim'"), before);
 }
 
 void TstTfrmUserPassWord::cancelChangesNothing_data()

@@ -329,7 +329,7 @@ void TstTfrmUserSettings::adminResetOnlyByAdminGroup()
         m_fx.messages().queue(Answer::Yes);
         w.actSifreSifirla->trigger();
         QCOMPARE(userField("anonim", "\"PASSWORD\"").toString(), hash);
-        QCOMPARE(userField("anonim", "ILKGIRIS").toInt(), 0);
+        QCOMPARE(userField("anonim", "ILKGIRIS").toInt(), 1);  // the shared login stays exempt
         const int row = w.grdUsers->currentRow();
         QCOMPARE(w.qrUsers.value(row, w.qrUsers.fieldIndex(u"USERNAME")).toString(), QStringLiteral("anonim"));
     }
