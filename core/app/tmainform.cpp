@@ -8,6 +8,7 @@
 #include "core/app/webuniquekey.h"
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
+#include "core/data/locations.h"
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
 #include "core/ui/orvelalog.h"
@@ -18,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QMdiArea>
@@ -43,6 +45,18 @@ constexpr const char* kWindowClass = "orvWindowClass";
 
 constexpr int kPanelWidths[TMainForm::kPanelCount] = {150, 70, 70, 70, 50};
 
+QString withoutMnemonic(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;  // "&&" stands for one ampersand
+        plain += text[i];
+    }
+    return plain;
+}
+
 // Properties of a submenu live on the QMenu, those of an item on its action.
 QVariant itemProperty(QAction* item, const char* name)
 {
@@ -67,6 +81,8 @@ bool settingIsTrue(const QString& value)
     return ok && number != 0;
 }
 
+QString installFileName() { return QFileInfo(InstallConfigPath()).fileName(); }
+
 // Without an application icon a child window's title bar would show the
 // toolkit's logo.
 QIcon blankIcon()
@@ -77,6 +93,8 @@ QIcon blankIcon()
 }
 
 }  // namespace
+
+QString TMainForm::menuCaption(const QAction* item) { return withoutMnemonic(item->text()); }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
 {
@@ -140,10 +158,12 @@ void TMainForm::connectMenu()
     }
     connect(ui->actSifreDegistir, &QAction::triggered, this, &TMainForm::changePassword);
     connect(ui->actCikis, &QAction::triggered, this, &TMainForm::exitProgram);
-    connect(ui->actFacebook, &QAction::triggered, this,
-            [this] { openHelpAddress(DataModul ? DataModul->config().helpUrl1 : QString()); });
-    connect(ui->actVideoDersleri, &QAction::triggered, this,
-            [this] { openHelpAddress(DataModul ? DataModul->config().helpUrl2 : QString()); });
+    connect(ui->actFacebook, &QAction::triggered, this, [this] {
+        openHelpAddress(DataModul ? DataModul->config().helpUrl1 : QString(), QStringLiteral("HelpUrl1"));
+    });
+    connect(ui->actVideoDersleri, &QAction::triggered, this, [this] {
+        openHelpAddress(DataModul ? DataModul->config().helpUrl2 : QString(), QStringLiteral("HelpUrl2"));
+    });
     connect(ui->actGuncellemeGunlugu, &QAction::triggered, this, &TMainForm::showUpdateLog);
     connect(ui->actGuncellemeleriKontrolEt, &QAction::triggered, this, [this] { checkForUpdates(true); });
 }
@@ -152,12 +172,12 @@ void TMainForm::openMenuItem(QAction* action)
 {
     const QString requestForm = action->property(kRequestForm).toString();
     if (!requestForm.isEmpty()) {
-        openRequestForm(action->text(), requestForm);
+        openRequestForm(menuCaption(action), requestForm);
         return;
     }
     const QString childClass = action->property(kChildClass).toString();
     if (!childClass.isEmpty()) {
-        ShowChildForm(childClass, action->text());
+        ShowChildForm(childClass, menuCaption(action));
         return;
     }
     if (showModalForm(action->property(kModalClass).toString()) && action == ui->actProgramAyarlari)
@@ -166,6 +186,10 @@ void TMainForm::openMenuItem(QAction* action)
 
 void TMainForm::changePassword()
 {
+    if (DataModul && TfrmUserPassWord::isSharedLogin(DataModul->UName)) {
+        orv::ui::showInformation(TfrmUserPassWord::kSharedLoginRefused);
+        return;
+    }
     TfrmUserPassWord dialog(this);
     dialog.exec();
 }
@@ -176,10 +200,21 @@ void TMainForm::showUpdateLog()
     dialog.exec();
 }
 
-void TMainForm::openHelpAddress(const QString& address)
+// Only web addresses are handed to the desktop: the value comes from a file
+// and must not start a local program.
+void TMainForm::openHelpAddress(const QString& address, const QString& key)
 {
-    if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl(address));
+    if (address.trimmed().isEmpty()) {
+        orv::ui::showInformation(kNoHelpAddress.arg(key, installFileName()));
+        return;
+    }
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http") || url.host().isEmpty()) {
+        orv::ui::showWarning(kNotWebAddress.arg(address));
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        orv::ui::showWarning(kAddressNotOpened.arg(address));
 }
 
 void TMainForm::exitProgram()
@@ -189,8 +224,13 @@ void TMainForm::exitProgram()
 }
 
 // The update check itself comes with the update module; until then the
-// command finds nothing to do, silently or from the menu.
-void TMainForm::checkForUpdates(bool verbose) { Q_UNUSED(verbose) }
+// command only tells the menu's user when no host is configured.
+void TMainForm::checkForUpdates(bool verbose)
+{
+    const bool hostConfigured = DataModul && !DataModul->config().updateHost.trimmed().isEmpty();
+    if (!hostConfigured && verbose)
+        orv::ui::showInformation(kNoUpdateHost.arg(QStringLiteral("UpdateHost"), installFileName()));
+}
 
 // Windows
 

@@ -30,8 +30,20 @@ class TMainForm : public QMainWindow {
 public:
     static inline const QString kNotReady = QStringLiteral("Bu bölüm henüz hazır değil.");
     static inline const QString kUserPrefix = QStringLiteral("Kul.: ");
+    // %1: the setting's key, %2: the installation file.
+    static inline const QString kNoHelpAddress = QStringLiteral(
+        "Bu bağlantının adresi tanımlanmamış.\n"
+        "Adres, program klasöründeki \"%2\" dosyasında \"%1\" anahtarına yazılır.");
+    static inline const QString kNoUpdateHost = QStringLiteral(
+        "Güncelleme sunucusunun adresi tanımlanmamış.\n"
+        "Adres, program klasöründeki \"%2\" dosyasında \"%1\" anahtarına yazılır.");
+    static inline const QString kNotWebAddress = QStringLiteral("Tanımlı adres bir web adresi değil: %1");
+    static inline const QString kAddressNotOpened = QStringLiteral("Adres açılamadı: %1");
     static constexpr int kPanelCount = 5;
     static constexpr int kRateInterval = 3600000;
+
+    // A menu item's caption as the user reads it, without its mnemonic.
+    static QString menuCaption(const QAction* item);
 
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -91,7 +103,7 @@ private:
     void openRequestForm(const QString& caption, const QString& kind);
     void showUpdateLog();
     void changePassword();
-    void openHelpAddress(const QString& address);
+    void openHelpAddress(const QString& address, const QString& key);
     void exitProgram();
 
     QWidget* newWindow(const QString& className, const QString& caption, QWidget* parent);

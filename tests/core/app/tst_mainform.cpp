@@ -3,6 +3,8 @@
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
+#include "core/ui/tfrmuserpassword.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
 #include <QDesktopServices>
@@ -58,7 +60,7 @@ void collectVisible(const QList<QAction*>& actions, const QString& prefix, QStri
     for (QAction* action : actions) {
         if (action->isSeparator() || !action->isVisible())
             continue;
-        const QString path = prefix + action->text();
+        const QString path = prefix + TMainForm::menuCaption(action);
         paths << path;
         if (action->menu())
             collectVisible(action->menu()->actions(), path + u'/', paths);
@@ -79,7 +81,7 @@ QAction* actionAt(TMainForm& form, const QString& path)
     for (const QString& part : path.split(u'/')) {
         found = nullptr;
         for (QAction* a : actions) {
-            if (!a->isSeparator() && a->text() == part) {
+            if (!a->isSeparator() && TMainForm::menuCaption(a) == part) {
                 found = a;
                 break;
             }
@@ -89,6 +91,49 @@ QAction* actionAt(TMainForm& form, const QString& path)
         actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
     }
     return found;
+}
+
+// Every menu with its items, in order, as the user reads them.
+const QList<QPair<QString, QStringList>> kMenus = {
+    {"", {"Orvela", "Örme", "Dokuma", "Yardım"}},
+    {"Orvela", {"Program Ayarları", "Kullanıcı Tanımları", "Fuar İşlemleri", "Servis", "Şifre Değiştir", "Çıkış"}},
+    {"Orvela/Fuar İşlemleri", {"Fuar İstekleri", "Kartela Bilgileri"}},
+    {"Orvela/Fuar İşlemleri/Fuar İstekleri", {"İçeri Aktar...", "Dışarı Aktar..."}},
+    {"Orvela/Fuar İşlemleri/Kartela Bilgileri", {"İçeri Aktar...", "Dışarı Aktar...", "WEB'e Aktar..."}},
+    {"Orvela/Servis", {"Yedek Al...", "Geri Yükle..."}},
+    {"Örme", {"Tanımlar", "Ürün", "Ürün Fiyat Listesi", "Sipariş", "Stok", "Raporlar", "Bağımsız Depo Stok"}},
+    {"Örme/Tanımlar",
+     {"Firma Tanımları", "Makine Tanımları", "İplik Tanımları", "Kumaş Cins Tanımları", "Kumaş Tanımları",
+      "Boya İşlem Tanımları", "Yer Tanımları"}},
+    {"Örme/Ürün",
+     {"Ürün Parametreleri", "Fuar Ürün Fiyatları", "Ürün İstek Formu (Showroom)", "Ürün İstek Formu (Fuar)",
+      "Ürün Gönderi Takibi"}},
+    {"Örme/Ürün Fiyat Listesi",
+     {"İplik Fiyatları", "Boya İşlem Fiyatları", "Fiyat Parametreleri", "Ürün Fiyat Listesi"}},
+    {"Örme/Sipariş", {"Siparişler"}},
+    {"Örme/Stok",
+     {"Stok Kartları", "Stok Hareket İşlemleri", "Depo Karşılaştırma Raporu", "Stok Ekstresi", "Stok Raporu",
+      "Ürün Grupları"}},
+    {"Örme/Raporlar", {"Ürün İstek Raporu", "Detaylı Ürün İstek Raporu", "Popüler Ürün Raporu"}},
+    {"Örme/Bağımsız Depo Stok",
+     {"Stok Kartları", "Stok Fişi - Giriş", "Stok Fişi - Çıkış", "Stok Hareketleri", "Stok Raporu"}},
+    {"Dokuma", {"Tanımlar", "Ürün", "Raporlar", "Bağımsız Depo Stok"}},
+    {"Dokuma/Tanımlar", {"Firma Tanımları", "Yer Tanımları"}},
+    {"Dokuma/Ürün", {"Ürün Parametreleri", "Ürün İstek Formu", "Ürün Gönderi Takibi"}},
+    {"Dokuma/Raporlar", {"Ürün İstek Raporu", "Detaylı Ürün İstek Raporu", "Ürün İstek Analizi"}},
+    {"Dokuma/Bağımsız Depo Stok",
+     {"Stok Kartları", "Stok Fişi - Giriş", "Stok Fişi - Çıkış", "Stok Hareketleri", "Stok Raporu"}},
+    {"Yardım",
+     {"Facebook Sayfamızı Ziyaret Edin", "Video Derslerimizi İzleyin", "Güncelleme Günlüğü",
+      "Güncellemeleri Kontrol Et...", "Orvela Hakkında..."}},
+};
+
+QList<QAction*> itemsOf(TMainForm& form, const QString& menuPath, QAction*& owner)
+{
+    owner = menuPath.isEmpty() ? nullptr : actionAt(form, menuPath);
+    QList<QAction*> items = owner ? owner->menu()->actions() : form.mainMenu()->actions();
+    items.removeIf([](QAction* a) { return a->isSeparator(); });
+    return items;
 }
 
 // Closing a real message box activates the main window again; this sink does
@@ -115,6 +160,8 @@ private slots:
     void initTestCase();
     void init();
     void captionAndStatusBar();
+    void menuCaptionsAndMnemonics();
+    void mnemonicKeysOpenTheItem();
     void menuVisibility_data();
     void menuVisibility();
     void showChildFormReusesAndRestores();
@@ -124,6 +171,8 @@ private slots:
     void missingWindowIsNotReady();
     void modalWindowIsFreedAfterwards();
     void helpAddressesAndExit();
+    void unconfiguredAddressesAreReported();
+    void anonymousPasswordIsNotChanged();
     void activationFillsWebSettingsOnce();
     void activationFailureIsShownOnce();
     void ratePanels_data();
@@ -190,6 +239,50 @@ void TstMainForm::captionAndStatusBar()
     QCOMPARE(form.panelText(0), QStringLiteral("Kul.: Sistem Yöneticisi"));
     QCOMPARE(form.panelText(1), QStringLiteral("USD:"));
     QCOMPARE(form.panelText(4), QString());
+}
+
+// Each item carries one mnemonic, unique in its menu and outside the I
+// letters: Qt upper-cases the typed letter without the locale, so a dotted
+// or dotless i typed on a Turkish keyboard would never reach its item.
+void TstMainForm::menuCaptionsAndMnemonics()
+{
+    TMainForm form;
+    for (const auto& [menuPath, captions] : kMenus) {
+        QAction* owner = nullptr;
+        const QList<QAction*> items = itemsOf(form, menuPath, owner);
+        QVERIFY2(menuPath.isEmpty() || owner, qPrintable(menuPath));
+        QStringList shown;
+        QList<int> keys;
+        for (QAction* item : items) {
+            const QString where = menuPath + u'/' + item->text();
+            shown << TMainForm::menuCaption(item);
+            QCOMPARE(item->text().count(u'&'), 1);
+            const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(where));
+            const int key = mnemonic[0].key();
+            QVERIFY2(!QStringLiteral("Iİıi").contains(QChar(key)), qPrintable(where));
+            QVERIFY2(!keys.contains(key), qPrintable(where + " repeats a mnemonic"));
+            keys << key;
+        }
+        QCOMPARE(shown, captions);
+    }
+}
+
+// Alt and the menu's letter, then the item's letter, as a user types them.
+void TstMainForm::mnemonicKeysOpenTheItem()
+{
+    WindowRegistry::instance().add(QStringLiteral("TfrmHakkinda"), [](QWidget* p) { return new QDialog(p); });
+    TMainForm form;
+    form.showNormal();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    orv::test::ModalDriver driver;
+    driver.expect("QDialog", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+    QTest::keyClick(&form, Qt::Key_Y, Qt::AltModifier);
+    QMenu* help = actionAt(form, QStringLiteral("Yardım"))->menu();
+    QTRY_VERIFY(help->isVisible());
+    QTest::keyClick(help, Qt::Key_H);
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
 }
 
 void TstMainForm::menuVisibility_data()
@@ -407,6 +500,52 @@ void TstMainForm::helpAddressesAndExit()
     QVERIFY(!form.isVisible());
 }
 
+void TstMainForm::unconfiguredAddressesAreReported()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    {
+        InstallConfig config;  // no help address, no update host
+        config.helpUrl2 = QStringLiteral("file:///bin/sh");
+        TDataModul unconfigured(config);
+        TMainForm form;
+        form.checkForUpdates(false);  // the silent start-up check says nothing
+        QVERIFY(m_fx.messages().shown().isEmpty());
+        for (const char* path : {"Yardım/Facebook Sayfamızı Ziyaret Edin", "Yardım/Video Derslerimizi İzleyin",
+                                 "Yardım/Güncellemeleri Kontrol Et..."})
+            actionAt(form, QString::fromUtf8(path))->trigger();
+    }
+    DataModul = m_dm.get();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QVERIFY(catcher.urls.isEmpty());
+    const auto& shown = m_fx.messages().shown();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].kind, MessageKind::Information);
+    QCOMPARE(shown[0].text, TMainForm::kNoHelpAddress.arg("HelpUrl1", "orvela.conf"));
+    QCOMPARE(shown[1].kind, MessageKind::Warning);
+    QCOMPARE(shown[1].text, TMainForm::kNotWebAddress.arg("file:///bin/sh"));
+    QCOMPARE(shown[2].text, TMainForm::kNoUpdateHost.arg("UpdateHost", "orvela.conf"));
+}
+
+// The anonymous login shares the initial password: no dialog, the
+// password stays.
+void TstMainForm::anonymousPasswordIsNotChanged()
+{
+    const QVariant before = SelectValue("select \"PASSWORD\" from USERS where USERNAME = 'anonim'");
+    m_dm->UName = QStringLiteral("anonim");
+    TMainForm form;
+    orv::test::ModalDriver driver;
+    actionAt(form, QStringLiteral("Orvela/Şifre Değiştir"))->trigger();
+    QCoreApplication::processEvents();
+    m_dm->UName = QStringLiteral("admin");
+    QVERIFY(driver.seen().isEmpty());
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().first().text, TfrmUserPassWord::kSharedLoginRefused);
+    QCOMPARE(SelectValue("select \"PASSWORD\" from USERS where USERNAME = 'anonim'"), before);
+}
+
 void TstMainForm::activationFillsWebSettingsOnce()
 {
     SetSetting(QStringLiteral("WEB_UNIQUE_KEY"), QString());
@@ -513,7 +652,7 @@ void TstMainForm::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(!savePicture(form, QStringLiteral("mainform.png")).isEmpty());
     for (const QString& path : {QStringLiteral("Orvela"), QStringLiteral("Örme"), QStringLiteral("Örme/Ürün"),
-                                QStringLiteral("Dokuma")}) {
+                                QStringLiteral("Dokuma"), QStringLiteral("Yardım")}) {
         QMenu* menu = actionAt(form, path)->menu();
         menu->adjustSize();
         QVERIFY(!savePicture(*menu, QStringLiteral("menu_%1.png").arg(QString(path).replace(u'/', u'_'))).isEmpty());
