@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QCommandLineParser>
-#include <QString>
-
 #include <cstdio>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
 
 namespace orv::bench {
 
@@ -21,6 +23,17 @@ inline int intOption(const QCommandLineParser& parser, const QString& name, int 
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     return parser.isSet(name) && ok && value > 0 ? value : fallback;
+}
+
+// The folder for a benchmark's files: <build>/bench, beside the figures that
+// bench/run keeps, whatever the working folder; never the source tree.
+inline QString outputFolder()
+{
+    const QString build = qEnvironmentVariable("ORVELA_BUILD_DIR");
+    const QString root = build.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : build;
+    const QString folder = QDir::cleanPath(root + QStringLiteral("/bench"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 }  // namespace orv::bench

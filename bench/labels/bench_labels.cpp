@@ -124,15 +124,6 @@ Figures runChild(const QString& phase, const QString& database, const QString& o
     return figures;
 }
 
-QString outputFolder()
-{
-    const QString build = qEnvironmentVariable("ORVELA_BUILD_DIR");
-    const QString folder = build.isEmpty() ? QDir::currentPath() + QStringLiteral("/bench")
-                                           : build + QStringLiteral("/bench");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // The run of median time; its own memory peak is replaced by the highest
 // peak of all runs.
 Figures medianRun(QList<Figures> runs)
@@ -153,7 +144,7 @@ int runBoth(int labels, int reps)
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orvela-bench-XXXXXX"));
     const QString database = QDir(dir.path()).filePath(QStringLiteral("labels.fdb"));
     bench::LabelFixture::create(database, labels);
-    const QString folder = outputFolder();
+    const QString folder = bench::outputFolder();
     QList<Figures> ours;
     QList<Figures> reference;
     // Alternated, so a drift of the machine falls on both sides alike.

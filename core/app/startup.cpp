@@ -1,8 +1,6 @@
 #include "core/app/startup.h"
 
-#include "core/app/corewindows.h"
 #include "core/app/instanceguard.h"
-#include "core/app/windowregistry.h"
 #include "core/app/tmainform.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
@@ -114,17 +112,9 @@ int RunOrvela(const QStringList& arguments)
     static InstanceGuard guard;
     if (!CheckSingleInstance(guard))
         return 0;
-    RegisterWindows();
     Startup startup;
     if (!startup.start(arguments))
         return 0;
     QApplication::exec();
     return 0;
-}
-
-void RegisterWindows()
-{
-    // Each module adds its registerWindows(WindowRegistry&) call here as its
-    // windows arrive.
-    registerCoreWindows(WindowRegistry::instance());
 }

@@ -41,8 +41,6 @@ private:
 // copy of this user's runs.
 bool CheckSingleInstance(InstanceGuard& guard);
 
-// Guard, start-up and message loop; returns the process's exit code.
+// Guard, start-up and message loop; returns the process's exit code. The
+// composition root has registered every window class before.
 int RunOrvela(const QStringList& arguments);
-
-// Registers every window class of the program with the window registry.
-void RegisterWindows();

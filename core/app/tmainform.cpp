@@ -100,6 +100,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 {
     ui->setupUi(this);
     MainForm = this;
+    WindowService::setOpener(this);
     setWindowTitle(QStringLiteral("Orvela ") + AppVersion(true, false));
     setWindowState(windowState() | Qt::WindowMaximized);
     setupStatusBar();
@@ -116,6 +117,7 @@ TMainForm::~TMainForm()
 {
     if (DataModul)
         DataModul->menuRights = nullptr;
+    WindowService::removeOpener(this);
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -287,7 +289,7 @@ QWidget* TMainForm::newWindow(const QString& className, const QString& caption, 
 {
     const WindowRegistry& registry = WindowRegistry::instance();
     if (!registry.contains(className)) {
-        orv::ui::showInformation(kNotReady);
+        orv::ui::showInformation(WindowService::kNotReady);
         return nullptr;
     }
     WaitCursor wait;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/data/dmodul.h"
+#include "core/ui/windowservice.h"
 
-#include <QChar>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
-#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -23,12 +22,11 @@ class TMainForm;
 }
 
 // The program's frame: the multiple-document area, the main menu that opens
-// every window, the status bar with the user and the exchange rates, and the
-// fields through which windows hand values to each other.
-class TMainForm : public QMainWindow {
+// every window, and the status bar with the user and the exchange rates. It
+// is the window service's opener while it lives.
+class TMainForm : public QMainWindow, public WindowOpener {
     Q_OBJECT
 public:
-    static inline const QString kNotReady = QStringLiteral("Bu bölüm henüz hazır değil.");
     static inline const QString kUserPrefix = QStringLiteral("Kul.: ");
     // %1: the setting's key, %2: the installation file.
     static inline const QString kNoHelpAddress = QStringLiteral(
@@ -52,10 +50,10 @@ public:
     // minimised one) and returns the last; otherwise creates the registered
     // class as a child window with the caption. nullptr, after telling the
     // user, when no such class is registered.
-    QWidget* ShowChildForm(const QString& className, const QString& caption = {});
+    QWidget* ShowChildForm(const QString& className, const QString& caption = {}) override;
     // Shows the registered class modally; false, after telling the user,
     // when no such class is registered.
-    bool showModalForm(const QString& className);
+    bool showModalForm(const QString& className) override;
 
     // Menu visibility from SAMPLE_TYPE and EKLENTI_STAKIBI.
     void SetNavBarButtons();
@@ -76,21 +74,6 @@ public:
     QMdiArea* mdiArea() const;
     QMenuBar* mainMenu() const;
     QTimer& rateTimer() { return m_IMDBDoviz; }
-
-    // Hand-over fields: windows of the sample and stock modules write and read
-    // them; the main window only holds them.
-    TDKIUrunGonderi dbRecGonderi;
-    QString KaliteKodu;
-    int STOKANAID = 0;
-    QString STOKCODE;
-    QChar HAREKETYONU;  // 'G' receipt, 'C' issue
-    std::array<QVariant, 6> CARE_SYMBOL;  // used as 1 to 5, as the care-symbol windows number them
-    QVariant ECS1;
-    QVariant ECS2;
-    QVariant ECS3;
-    QVariant ECS4;
-    QVariant ECS5;
-    QVariant ECS6;
 
 protected:
     bool event(QEvent* event) override;

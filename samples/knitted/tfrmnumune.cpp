@@ -1,13 +1,14 @@
 #include "samples/knitted/tfrmnumune.h"
 
-#include "core/app/tmainform.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/pictures.h"
 #include "core/data/querybuilder.h"
 #include "core/data/settings.h"
-#include "core/reports/printreport.h"
 #include "core/ui/appexception.h"
+#include "core/ui/handover.h"
+#include "core/ui/reportservice.h"
+#include "core/ui/windowservice.h"
 #include "samples/labels/tfrmbarkodetiket.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "core/ui/sharedui.h"
@@ -104,7 +105,9 @@ TfrmNumune::TfrmNumune(QWidget* parent)
     , m_qStok(DataModul->cnn)
 {
     reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
-                       const QVariantList& values) { PrintReport(id, printFlag, title, subtitle, count, values); };
+                       const QVariantList& values) {
+        ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
+    };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
     setupList("select * from VW_NUMUNE where 1 = 0", listColumns(),
               {"1013", "numune", "NunumeID", QString(), QString(), QStringLiteral("Yeni bir ürün kaydı ekler"),
@@ -420,12 +423,8 @@ void TfrmNumune::showRequestHistory()
 {
     if (grid()->currentRow() < 0)
         return;
-    if (!MainForm) {
-        orv::ui::showInformation(TMainForm::kNotReady);
-        return;
-    }
-    MainForm->KaliteKodu = currentField(u"KaliteKodu").toString();
-    MainForm->showModalForm(QStringLiteral("TqrNumuneIstekDetay"));
+    handOver().KaliteKodu = currentField(u"KaliteKodu").toString();
+    WindowService::showModalForm(QStringLiteral("TqrNumuneIstekDetay"));
 }
 
 QVariant TfrmNumune::currentField(QStringView field) const

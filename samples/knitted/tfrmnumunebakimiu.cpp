@@ -1,7 +1,7 @@
 #include "samples/knitted/tfrmnumunebakimiu.h"
 
-#include "core/app/tmainform.h"
 #include "core/data/dmodul.h"
+#include "core/ui/handover.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 
@@ -14,13 +14,9 @@ using orv::ui::GridColumn;
 
 QVariant& careSymbolSlot(int slot)
 {
-    static std::array<QVariant, 6> local;
-    const int index = qBound(1, slot, 6) - 1;
-    if (!MainForm)
-        return local[index];
-    QVariant* fields[] = {&MainForm->ECS1, &MainForm->ECS2, &MainForm->ECS3,
-                          &MainForm->ECS4, &MainForm->ECS5, &MainForm->ECS6};
-    return *fields[index];
+    HandOver& h = handOver();
+    QVariant* fields[] = {&h.ECS1, &h.ECS2, &h.ECS3, &h.ECS4, &h.ECS5, &h.ECS6};
+    return *fields[qBound(1, slot, 6) - 1];
 }
 
 TfrmNumuneBakimIU::TfrmNumuneBakimIU(QWidget* parent)

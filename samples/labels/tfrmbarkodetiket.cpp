@@ -2,8 +2,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
-#include "core/reports/printreport.h"
 #include "core/ui/appexception.h"
+#include "core/ui/reportservice.h"
 #include "platform/uikit/messages.h"
 
 #include <QFrame>
@@ -18,7 +18,9 @@ TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Etiket Seçimli"));
     reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
-                       const QVariantList& values) { PrintReport(id, printFlag, title, subtitle, count, values); };
+                       const QVariantList& values) {
+        ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
+    };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Seçili alanlara etiket yazdırılacak"), this));
     sheet = new QFrame(this);

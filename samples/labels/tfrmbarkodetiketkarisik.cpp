@@ -2,8 +2,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/reports/printreport.h"
 #include "core/ui/appexception.h"
+#include "core/ui/reportservice.h"
 #include "platform/uikit/messages.h"
 
 #include <QComboBox>
@@ -24,7 +24,9 @@ TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(pare
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Karışık"));
     reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
-                       const QVariantList& values) { PrintReport(id, printFlag, title, subtitle, count, values); };
+                       const QVariantList& values) {
+        ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
+    };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
     EBarkod = new QLineEdit(this);

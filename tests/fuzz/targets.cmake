@@ -23,8 +23,4 @@ endfunction()
 
 orv_add_fuzzer(fuzz_win1254 fuzz_win1254.cpp ${ORV_ROOT}/platform/text/win1254.cpp)
 
-if(EXISTS ${ORV_ROOT}/platform/db/sqlparams.cpp)
-  orv_add_fuzzer(fuzz_sqlparams fuzz_sqlparams.cpp ${ORV_ROOT}/platform/db/sqlparams.cpp)
-else()
-  message(STATUS "platform/db/sqlparams.cpp not there yet: fuzz_sqlparams skipped")
-endif()
+orv_add_fuzzer(fuzz_sqlparams fuzz_sqlparams.cpp ${ORV_ROOT}/platform/db/sqlparams.cpp)

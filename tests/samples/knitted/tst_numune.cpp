@@ -3,6 +3,8 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
+#include "core/ui/handover.h"
+#include "core/ui/windowservice.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/spinedit.h"
@@ -400,10 +402,10 @@ void TstNumune::printAndLaterCommands()
         TMainForm main;
         list.actIstekDetay->trigger();
         QCOMPARE(m_fx.messages().shown().size(), 1);
-        QCOMPARE(m_fx.messages().shown().first().text, TMainForm::kNotReady);
+        QCOMPARE(m_fx.messages().shown().first().text, WindowService::kNotReady);
         QString handedOver;
         WindowRegistry::instance().add(QStringLiteral("TqrNumuneIstekDetay"), [&](QWidget* parent) {
-            handedOver = MainForm->KaliteKodu;
+            handedOver = handOver().KaliteKodu;
             return new QDialog(parent);
         });
         driver.expect("QDialog", [](QWidget* w) { static_cast<QDialog*>(w)->done(QDialog::Rejected); });

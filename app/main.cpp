@@ -1,3 +1,4 @@
+#include "app/composition.h"
 #include "core/app/orvelaapplication.h"
 #include "core/app/startup.h"
 #include "core/app/terminationsignals.h"
@@ -5,10 +6,6 @@
 #include "core/ui/qtfilequestions.h"
 #include "platform/uikit/messagebox.h"
 #include "platform/uikit/messages.h"
-#include "samples/definitions/definitionwindows.h"
-#include "samples/knitted/knittedwindows.h"
-#include "samples/labels/labelwindows.h"
-#include "samples/requests/requestwindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -19,9 +16,6 @@ int main(int argc, char* argv[])
     orv::ui::installTurkishTranslations();
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
     setFileQuestions(std::make_shared<QtFileQuestions>());
-    registerDefinitionWindows(WindowRegistry::instance());
-    registerKnittedWindows(WindowRegistry::instance());
-    registerLabelWindows(WindowRegistry::instance());
-    registerRequestWindows(WindowRegistry::instance());
+    composeOrvela(WindowRegistry::instance());
     return RunOrvela(app.arguments());
 }

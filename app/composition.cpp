@@ -1,0 +1,23 @@
+#include "app/composition.h"
+
+#include "core/app/corewindows.h"
+#include "core/app/windowregistry.h"
+#include "core/reports/printreport.h"
+#include "core/ui/reportservice.h"
+#include "samples/definitions/definitionwindows.h"
+#include "samples/knitted/knittedwindows.h"
+#include "samples/labels/labelwindows.h"
+#include "samples/requests/requestwindows.h"
+
+void composeOrvela(WindowRegistry& registry)
+{
+    registerCoreWindows(registry);
+    registerDefinitionWindows(registry);
+    registerKnittedWindows(registry);
+    registerLabelWindows(registry);
+    registerRequestWindows(registry);
+    ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
+                                int count, const QVariantList& values, const QString& masterSql) {
+        PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);
+    });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What opens a window of a registered class name: the main window, as the
+// frame of every child window.
+class WindowOpener {
+public:
+    virtual ~WindowOpener() = default;
+    virtual QWidget* ShowChildForm(const QString& className, const QString& caption) = 0;
+    virtual bool showModalForm(const QString& className) = 0;
+};
+
+// How a window opens another one without knowing the main window: by the
+// class name under which the composition root registered it.
+class WindowService {
+public:
+    static inline const QString kNotReady = QStringLiteral("Bu bölüm henüz hazır değil.");
+
+    // The main window installs itself for its lifetime; removing another
+    // opener than the installed one changes nothing.
+    static void setOpener(WindowOpener* opener);
+    static void removeOpener(WindowOpener* opener);
+    static WindowOpener* opener();
+
+    // The open window of the class brought to the front, or a new child
+    // window; nullptr when it could not be opened, after telling the user.
+    static QWidget* ShowChildForm(const QString& className, const QString& caption = {});
+    // The class shown modally; false when it could not be shown, after
+    // telling the user.
+    static bool showModalForm(const QString& className);
+};
