@@ -165,6 +165,8 @@ QString orv::dblocation::locationProblem(QStringView location, QStringView part)
     const qsizetype outside = orv::text::firstOutsideWin1254(location);
     if (outside >= 0)
         return kTextLocationCharacter.toString().arg(part, orv::text::characterAt(location, outside));
+    if (std::any_of(location.begin(), location.end(), [](QChar c) { return c < u' '; }))
+        return kTextLocationControl.toString().arg(part);
     if (location.size() > kMaxTextLength)
         return kTextLocationTooLong.toString().arg(location.size());
     return {};

@@ -41,14 +41,17 @@ inline constexpr QStringView kTextLocationTooLong =
 // %1: the location's part ("Veritabanı Yolu" etc.), %2: the character.
 inline constexpr QStringView kTextLocationCharacter =
     u"\"%1\" içindeki \"%2\" karakteri konum dosyasına yazılamaz (Türkçe kod sayfasında yok).";
+inline constexpr QStringView kTextLocationControl =
+    u"\"%1\" içinde yazılamayan bir denetim karakteri (sekme, satır sonu vb.) var.";
 inline constexpr QStringView kLocationPart = u"Veritabanı konumu";
 
 // The connection's database name: "server:path", or the path alone (the
 // embedded engine) when the server is empty. Both parts are trimmed.
 QString databaseName(const QString& server, const QString& path);
 
-// Why the location cannot be stored (kTextLocationTooLong or
-// kTextLocationCharacter with part as its part), or empty when it can.
+// Why the location cannot be stored (kTextLocationTooLong,
+// kTextLocationCharacter or kTextLocationControl with part as its part), or
+// empty when it can.
 QString locationProblem(QStringView location, QStringView part = kLocationPart);
 
 }  // namespace orv::dblocation

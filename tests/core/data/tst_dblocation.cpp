@@ -358,6 +358,7 @@ void TstDbLocation::unstorableLocationIsRefused_data()
     QTest::newRow("one over the slot") << tooLong << kTextLocationTooLong.toString().arg(256);
     QTest::newRow("cyrillic") << QStringLiteral("@/veri/Дом.gdb")
                               << kTextLocationCharacter.toString().arg(kLocationPart, QStringLiteral("Д"));
+    QTest::newRow("tab") << QStringLiteral("@/veri/a\tb.gdb") << kTextLocationControl.toString().arg(kLocationPart);
     QTest::newRow("emoji") << QStringLiteral("sunucu@/veri/\U0001F600.gdb")
                            << kTextLocationCharacter.toString().arg(kLocationPart, QStringLiteral("\U0001F600"));
 }
