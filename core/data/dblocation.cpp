@@ -1,14 +1,14 @@
 #include "core/data/dblocation.h"
 
-#include "core/data/locations.h"
-#include "platform/text/win1254.h"
-
 #include <algorithm>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+
+#include "core/data/locations.h"
+#include "platform/text/win1254.h"
 
 QString DbServer;
 QString DbPath;
@@ -128,10 +128,26 @@ struct Location {
     QString path;
 };
 
+// Every writer leaves the two empty slots empty and puts an "@" between
+// server and path; a file that breaks either is not a location file, or is
+// a damaged one, and its text would only reach the client as nonsense.
+bool looksValid(const QByteArray& record, const QString& text)
+{
+    for (const FillerRange& range : kFiller) {
+        if (range.length == 0 && record[range.first * kSlotSize] != '\0')
+            return false;
+    }
+    if (!text.contains(u'@'))
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c < u' ' || c == QChar::ReplacementCharacter; });
+}
+
 // An "@" inside the path stays in the path: only the first one separates.
 Location storedLocation(const QByteArray& record)
 {
     const QString text = UnscrambleText(slotText(record, kLocationSlot), kLocationKey);
+    if (!looksValid(record, text))
+        throw fileError(kTextDamaged);
     const qsizetype at = text.indexOf(u'@');
     return {at < 0 ? QString() : text.left(at), text.mid(at + 1)};
 }
@@ -142,6 +158,18 @@ QString orv::dblocation::databaseName(const QString& server, const QString& path
 {
     const QString s = server.trimmed();
     return s.isEmpty() ? path.trimmed() : s + u':' + path.trimmed();
+}
+
+QString orv::dblocation::locationProblem(QStringView location, QStringView part)
+{
+    const qsizetype outside = orv::text::firstOutsideWin1254(location);
+    if (outside >= 0)
+        return kTextLocationCharacter.toString().arg(part, orv::text::characterAt(location, outside));
+    if (std::any_of(location.begin(), location.end(), [](QChar c) { return c < u' '; }))
+        return kTextLocationControl.toString().arg(part);
+    if (location.size() > kMaxTextLength)
+        return kTextLocationTooLong.toString().arg(location.size());
+    return {};
 }
 
 void CreateDbSettingsFile()
@@ -168,6 +196,9 @@ QString ReadDbLocation()
 
 void WriteDbLocation(const QString& location)
 {
+    const QString problem = locationProblem(location);
+    if (!problem.isEmpty())
+        throw DbLocationError(problem);
     QByteArray record = heldRecord().size() == kRecordSize ? heldRecord() : loadRecord();
     setSlot(record, kLocationSlot, ScrambleText(location, kLocationKey));
     writeRecord(record);

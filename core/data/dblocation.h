@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/data/dblocationerror.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include "core/data/dblocationerror.h"
 
 // The database-location file "OrvelaDb.dll" in the working folder: one
 // record of 1,705 length-prefixed 256-byte slots, filler everywhere except
@@ -32,10 +32,27 @@ inline constexpr QStringView kTextWrongSize =
     u"Veritabanı konum dosyası bozuk:\n\r%1\n\r"
     u"Dosya silinirse program bir sonraki açılışta varsayılan konumla yeniden oluşturur.";
 inline constexpr QStringView kTextUnwritable = u"Veritabanı konum dosyası yazılamadı:\n\r%1";
+inline constexpr QStringView kTextDamaged =
+    u"Veritabanı konum dosyası bozuk, içinde geçerli bir konum yok:\n\r%1\n\r"
+    u"Dosya silinirse program bir sonraki açılışta varsayılan konumla yeniden oluşturur.";
+// %1: the characters given; the slot holds kMaxTextLength.
+inline constexpr QStringView kTextLocationTooLong =
+    u"Veritabanı konumu (sunucu, \"@\" ve yol birlikte) en çok 255 karakter olabilir; girilen: %1 karakter.";
+// %1: the location's part ("Veritabanı Yolu" etc.), %2: the character.
+inline constexpr QStringView kTextLocationCharacter =
+    u"\"%1\" içindeki \"%2\" karakteri konum dosyasına yazılamaz (Türkçe kod sayfasında yok).";
+inline constexpr QStringView kTextLocationControl =
+    u"\"%1\" içinde yazılamayan bir denetim karakteri (sekme, satır sonu vb.) var.";
+inline constexpr QStringView kLocationPart = u"Veritabanı konumu";
 
 // The connection's database name: "server:path", or the path alone (the
 // embedded engine) when the server is empty. Both parts are trimmed.
 QString databaseName(const QString& server, const QString& path);
+
+// Why the location cannot be stored (kTextLocationTooLong,
+// kTextLocationCharacter or kTextLocationControl with part as its part), or
+// empty when it can.
+QString locationProblem(QStringView location, QStringView part = kLocationPart);
 
 }  // namespace orv::dblocation
 
@@ -44,8 +61,10 @@ QString databaseName(const QString& server, const QString& path);
 extern QString DbServer;
 extern QString DbPath;
 
-// All of these throw DbLocationError when the file cannot be read or written
-// or has the wrong size; a bad file is never repaired.
+// All of these throw DbLocationError when the file cannot be read or written,
+// has the wrong size or holds no readable location; a bad file is never
+// repaired. WriteDbLocation refuses a location longer than the slot or with a
+// character outside the code page rather than store it cut or as '?'.
 void CreateDbSettingsFile();
 void LoadDbLocation();
 QString ReadDbLocation();

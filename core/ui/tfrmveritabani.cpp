@@ -1,10 +1,12 @@
 #include "core/ui/tfrmveritabani.h"
 
+#include <utility>
+
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
 #include "core/data/locations.h"
+#include "platform/text/win1254.h"
 #include "platform/uikit/messages.h"
-
 #include "ui_tfrmveritabani.h"
 
 TfrmVeritabani::TfrmVeritabani(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmVeritabani>())
@@ -12,6 +14,7 @@ TfrmVeritabani::TfrmVeritabani(QWidget* parent) : QDialog(parent), m_ui(std::mak
     LoadDbLocation();
     m_config = InstallConfig::load();
     m_ui->setupUi(this);
+    m_ui->lblSunucuIpucu->setText(kTextServerHint.toString());
     m_ui->edSunucu->setText(DbServer);
     m_ui->edVeritabani->setText(DbPath);
     connect(m_ui->btnTest, &QPushButton::clicked, this, &TfrmVeritabani::testConnection);
@@ -48,8 +51,34 @@ void TfrmVeritabani::fillDefaults()
     m_ui->edVeritabani->setText(DefaultDatabasePath());
 }
 
+// The location file keeps 255 characters of code page 1254: anything else
+// would be stored cut or as '?', and the next start would look elsewhere.
+bool TfrmVeritabani::locationFits()
+{
+    const std::pair<QLineEdit*, QStringView> fields[] = {{m_ui->edSunucu, kCaptionServer},
+                                                         {m_ui->edVeritabani, kCaptionPath}};
+    for (const auto& [editor, caption] : fields) {
+        const qsizetype outside = orv::text::firstOutsideWin1254(editor->text());
+        if (outside >= 0) {
+            orv::ui::showError(orv::dblocation::locationProblem(editor->text(), caption));
+            editor->setFocus();
+            return false;
+        }
+    }
+    const QString problem = orv::dblocation::locationProblem(m_ui->edSunucu->text().trimmed() + u'@'
+                                                             + m_ui->edVeritabani->text().trimmed());
+    if (!problem.isEmpty()) {
+        orv::ui::showError(problem);
+        m_ui->edVeritabani->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmVeritabani::save()
 {
+    if (!locationFits())
+        return;
     try {
         WriteDbLocation(JoinServerPath(m_ui->edSunucu->text(), m_ui->edVeritabani->text()));
     } catch (const DbLocationError& e) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/data/installconfig.h"
-#include "platform/db/connection.h"
+#include <memory>
 
 #include <QDialog>
 #include <QStringView>
 
-#include <memory>
+#include "core/data/installconfig.h"
+#include "platform/db/connection.h"
 
 namespace Ui {
 class TfrmVeritabani;
@@ -19,6 +19,10 @@ class TfrmVeritabani : public QDialog {
     Q_OBJECT
 public:
     static constexpr QStringView kTextConnected = u"Bağlantı başarılı";
+    // An empty server opens the file on this computer with the embedded engine.
+    static constexpr QStringView kTextServerHint = u"(Boş ise sunucusuz: bu bilgisayardaki dosya)";
+    static constexpr QStringView kCaptionServer = u"Firebird Sunucusu";
+    static constexpr QStringView kCaptionPath = u"Veritabanı Yolu";
 
     explicit TfrmVeritabani(QWidget* parent = nullptr);
     ~TfrmVeritabani() override;
@@ -27,6 +31,7 @@ private:
     void testConnection();
     void fillDefaults();
     void save();
+    bool locationFits();
 
     std::unique_ptr<Ui::TfrmVeritabani> m_ui;
     InstallConfig m_config;

@@ -1,10 +1,9 @@
 #include "platform/db/connection.h"
 
+#include <ibase.h>
+
 #include "platform/db/fbclient.h"
 #include "platform/db/query.h"
-#include "platform/text/win1254.h"
-
-#include <ibase.h>
 
 namespace orv::db {
 
@@ -12,11 +11,16 @@ using fb::Status;
 
 namespace {
 
-QByteArray encoded(const QString& text) { return text::toWin1254(text); }
+// File names on this system are UTF-8. The tag tells the client (and over
+// TCP the server) that the file name and every other text of the block are
+// UTF-8; without it they are taken to be in the client's code page and a
+// Turkish letter in a folder name cannot be transliterated.
+QByteArray encoded(const QString& text) { return text.toUtf8(); }
 
 Firebird::IXpbBuilder* connectionDpb(Status& st, const ConnectParams& params)
 {
     Firebird::IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
     dpb->insertString(&st, isc_dpb_user_name, encoded(params.user).constData());
     dpb->insertString(&st, isc_dpb_password, encoded(params.password).constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
@@ -43,8 +47,8 @@ void Connection::open(const ConnectParams& params)
     Status st;
     Firebird::IXpbBuilder* dpb = connectionDpb(st, params);
     Firebird::IProvider* provider = fb::master()->getDispatcher();
-    m_h->attachment = provider->attachDatabase(&st, encoded(params.database).constData(),
-                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    m_h->attachment = provider->attachDatabase(&st, encoded(params.database).constData(), dpb->getBufferLength(&st),
+                                               dpb->getBuffer(&st));
     dpb->dispose();
     provider->release();
     st.check(QStringLiteral("connect"), params.database);
@@ -61,8 +65,8 @@ void Connection::create(const ConnectParams& params, int pageSize)
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
     dpb->insertString(&st, isc_dpb_set_db_charset, params.charset.toLatin1().constData());
     Firebird::IProvider* provider = fb::master()->getDispatcher();
-    m_h->attachment = provider->createDatabase(&st, encoded(params.database).constData(),
-                                               dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    m_h->attachment = provider->createDatabase(&st, encoded(params.database).constData(), dpb->getBufferLength(&st),
+                                               dpb->getBuffer(&st));
     dpb->dispose();
     provider->release();
     st.check(QStringLiteral("create database"), params.database);
@@ -153,8 +157,8 @@ void Transaction::start()
 {
     if (m_tra)
         return;
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_nowait};
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
     Status st;
     m_tra = m_connection.handles().attachment->startTransaction(&st, sizeof tpb, tpb);
     st.check(QStringLiteral("start transaction"));

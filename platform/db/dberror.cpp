@@ -36,4 +36,37 @@ bool DbError::isUserException() const { return hasCode(isc_except) || hasCode(is
 
 void DbError::updateWhat() { m_what = m_message.toUtf8(); }
 
+ValueRefused::ValueRefused(Reason reason, int paramIndex, QString paramName, QString message, QString sqlText)
+    : DbError(std::move(message), QStringLiteral("bind"), std::move(sqlText)),
+      m_reason(reason),
+      m_paramIndex(paramIndex),
+      m_paramName(std::move(paramName))
+{}
+
+QString ValueRefused::label(int paramIndex, const QString& paramName)
+{
+    return paramName.isEmpty() ? kParameterLabel.arg(paramIndex + 1) : paramName;
+}
+
+ValueRefused ValueRefused::tooLong(int paramIndex, const QString& paramName, int length, int limit, bool inBytes,
+                                   const QString& sqlText)
+{
+    const QString& text = inBytes ? kTooLongBytesText : kTooLongText;
+    ValueRefused e(Reason::TooLong, paramIndex, paramName,
+                   text.arg(label(paramIndex, paramName), QString::number(length), QString::number(limit)), sqlText);
+    e.m_length = length;
+    e.m_limit = limit;
+    e.m_inBytes = inBytes;
+    return e;
+}
+
+ValueRefused ValueRefused::outsideCodePage(int paramIndex, const QString& paramName, const QString& character,
+                                           const QString& sqlText)
+{
+    ValueRefused e(Reason::OutsideCodePage, paramIndex, paramName,
+                   kOutsideCodePageText.arg(label(paramIndex, paramName), character), sqlText);
+    e.m_character = character;
+    return e;
+}
+
 }  // namespace orv::db

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <exception>
+
 #include <QList>
 #include <QString>
-
-#include <exception>
 
 namespace orv::db {
 
@@ -44,6 +44,49 @@ private:
     QList<qint64> m_gdsCodes;
     QString m_constraint;
     QByteArray m_what;
+};
+
+// A parameter value refused before it is sent: longer than its column (or
+// than one message field carries), or holding a character the WIN1254
+// connection lacks and the client would quietly turn into '?'. Callers map
+// the parameter back to the field the user typed into.
+class ValueRefused : public DbError {
+public:
+    enum class Reason { TooLong, OutsideCodePage };
+
+    static inline const QString kTooLongText =
+        QStringLiteral("%1 için girilen değer çok uzun: %2 karakter, en çok %3 karakter olabilir.");
+    static inline const QString kTooLongBytesText =
+        QStringLiteral("%1 için girilen değer çok uzun: %2 bayt, en çok %3 bayt olabilir.");
+    static inline const QString kOutsideCodePageText = QStringLiteral(
+        "%1 için girilen değerdeki \"%2\" karakteri veritabanına yazılamaz (Türkçe kod sayfasında yok).");
+    static inline const QString kParameterLabel = QStringLiteral("%1. parametre");
+
+    // Too long: length and limit in characters (bytes when inBytes).
+    static ValueRefused tooLong(int paramIndex, const QString& paramName, int length, int limit, bool inBytes,
+                                const QString& sqlText);
+    static ValueRefused outsideCodePage(int paramIndex, const QString& paramName, const QString& character,
+                                        const QString& sqlText);
+
+    Reason reason() const { return m_reason; }
+    int paramIndex() const { return m_paramIndex; }
+    const QString& paramName() const { return m_paramName; }  // empty for a positional parameter
+    int length() const { return m_length; }
+    int limit() const { return m_limit; }
+    bool inBytes() const { return m_inBytes; }
+    const QString& character() const { return m_character; }
+
+private:
+    ValueRefused(Reason reason, int paramIndex, QString paramName, QString message, QString sqlText);
+    static QString label(int paramIndex, const QString& paramName);
+
+    Reason m_reason;
+    int m_paramIndex;
+    QString m_paramName;
+    int m_length = 0;
+    int m_limit = 0;
+    bool m_inBytes = false;
+    QString m_character;
 };
 
 }  // namespace orv::db

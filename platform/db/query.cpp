@@ -1,5 +1,12 @@
 #include "platform/db/query.h"
 
+#include <cstring>
+#include <ibase.h>
+#include <vector>
+
+#include <QDateTime>
+#include <QHash>
+
 #include "platform/db/connection.h"
 #include "platform/db/decimal.h"
 #include "platform/db/fbclient.h"
@@ -7,14 +14,6 @@
 #include "platform/db/sqlparams.h"
 #include "platform/db/valuecodec.h"
 #include "platform/text/win1254.h"
-
-#include <QDateTime>
-#include <QHash>
-
-#include <ibase.h>
-
-#include <cstring>
-#include <vector>
 
 namespace orv::db {
 
@@ -74,8 +73,10 @@ struct Query::Impl {
             l.meta->release();
         inLayouts.clear();
         declaredInput.clear();
-        if (inDeclared) inDeclared->release();
-        if (outMeta) outMeta->release();
+        if (inDeclared)
+            inDeclared->release();
+        if (outMeta)
+            outMeta->release();
         inDeclared = outMeta = nullptr;
         if (statement) {
             if (generation == connection.generation()) {
@@ -110,6 +111,12 @@ struct Query::Impl {
         if (statement)
             return;
         generation = connection.generation();
+        // The connection's code page would turn any other character of a
+        // literal into '?'.
+        const qsizetype outside = text::firstOutsideWin1254(serverText());
+        if (outside >= 0)
+            throw DbError(Query::kStatementOutsideCodePageText.arg(text::characterAt(serverText(), outside)),
+                          QStringLiteral("prepare"), sql);
         Status st;
         const QByteArray text = text::toWin1254(serverText());
         statement = att()->prepare(&st, traOf(tra()), text.size(), text.constData(), 3,
@@ -187,6 +194,19 @@ struct Query::Impl {
         return index >= 0 && index < params.size() ? params[index] : QVariant();
     }
 
+    ValueRefused refusedAt(int position, const Refusal& r) const
+    {
+        int index = position;
+        QString name;
+        if (mode == ParamMode::Parse && position < parsed.markers.size()) {
+            index = parsed.markers[position];
+            name = parsed.names.value(index);
+        }
+        if (r.tooLong)
+            return ValueRefused::tooLong(index, name, r.length, r.limit, r.inBytes, sql);
+        return ValueRefused::outsideCodePage(index, name, r.character, sql);
+    }
+
     // Builds the input message in types of our choosing; the server converts.
     // Message layouts are cached by their signature.
     Firebird::IMessageMetadata* buildInput(std::vector<char>& buffer)
@@ -199,6 +219,8 @@ struct Query::Impl {
         signature.reserve(qsizetype(n * WireParam::kSignatureSize));
         for (size_t i = 0; i < n; ++i) {
             wires[i] = planParam(paramForSlot(int(i)), declaredInput[i]);
+            if (wires[i].refusal)
+                throw refusedAt(int(i), *wires[i].refusal);
             wires[i].appendSignature(signature);
         }
         auto it = inLayouts.find(signature);
@@ -365,15 +387,9 @@ struct Query::Impl {
     }
 };
 
-Query::Query(Connection& connection, Transaction* transaction)
-    : m(std::make_unique<Impl>(connection, transaction))
-{
-}
+Query::Query(Connection& connection, Transaction* transaction) : m(std::make_unique<Impl>(connection, transaction)) {}
 
-Query::Query(Connection& connection, const QString& sql, ParamMode mode) : Query(connection)
-{
-    setSql(sql, mode);
-}
+Query::Query(Connection& connection, const QString& sql, ParamMode mode) : Query(connection) { setSql(sql, mode); }
 
 Query::~Query() = default;
 
@@ -485,7 +501,7 @@ bool Query::next()
 bool Query::prior()
 {
     if (m->current <= 0) {
-        m->current = recordCount() > 0 ? -1 : -1;
+        m->current = -1;
         return false;
     }
     --m->current;

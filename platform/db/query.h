@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/db/fieldinfo.h"
+#include <memory>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <memory>
+#include "platform/db/fieldinfo.h"
 
 namespace orv::db {
 
@@ -23,6 +23,9 @@ enum class ParamMode {
 // the client's own message format; values are decoded on access.
 class Query {
 public:
+    static inline const QString kStatementOutsideCodePageText =
+        QStringLiteral("Komut veritabanına gönderilemez: \"%1\" karakteri Türkçe kod sayfasında yok.");
+
     explicit Query(Connection& connection, Transaction* transaction = nullptr);
     Query(Connection& connection, const QString& sql, ParamMode mode = ParamMode::Parse);
     ~Query();

@@ -1,15 +1,18 @@
 #include "platform/db/services.h"
 
-#include "platform/db/fbclient.h"
-#include "platform/text/win1254.h"
-
 #include <ibase.h>
+
+#include "platform/db/fbclient.h"
 
 namespace orv::db {
 
 using fb::Status;
 
 namespace {
+
+// File names and the account go as UTF-8, flagged so in the attach block;
+// the server then answers in UTF-8 too.
+QByteArray utf8(const QString& text) { return text.toUtf8(); }
 
 QByteArray bytesOf(Firebird::IXpbBuilder* b, Status& st)
 {
@@ -21,16 +24,15 @@ QByteArray bytesOf(Firebird::IXpbBuilder* b, Status& st)
 
 ServiceManager::ServiceManager(QString server, QString user, QString password)
     : m_server(std::move(server)), m_user(std::move(user)), m_password(std::move(password))
-{
-}
+{}
 
 void ServiceManager::backup(const QString& databasePath, const QString& backupFile, const LineHandler& onLine)
 {
     Status st;
     Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
     spb->insertTag(&st, isc_action_svc_backup);
-    spb->insertString(&st, isc_spb_dbname, text::toWin1254(databasePath).constData());
-    spb->insertString(&st, isc_spb_bkp_file, text::toWin1254(backupFile).constData());
+    spb->insertString(&st, isc_spb_dbname, utf8(databasePath).constData());
+    spb->insertString(&st, isc_spb_bkp_file, utf8(backupFile).constData());
     spb->insertTag(&st, isc_spb_verbose);
     const QByteArray start = bytesOf(spb, st);
     spb->dispose();
@@ -44,8 +46,8 @@ void ServiceManager::restore(const QString& backupFile, const QString& databaseP
     Status st;
     Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
     spb->insertTag(&st, isc_action_svc_restore);
-    spb->insertString(&st, isc_spb_bkp_file, text::toWin1254(backupFile).constData());
-    spb->insertString(&st, isc_spb_dbname, text::toWin1254(databasePath).constData());
+    spb->insertString(&st, isc_spb_bkp_file, utf8(backupFile).constData());
+    spb->insertString(&st, isc_spb_dbname, utf8(databasePath).constData());
     spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
     spb->insertTag(&st, isc_spb_verbose);
     const QByteArray start = bytesOf(spb, st);
@@ -58,16 +60,18 @@ void ServiceManager::run(const QByteArray& startSpb, const QString& what, const 
 {
     Status st;
     Firebird::IXpbBuilder* attach = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
-    attach->insertString(&st, isc_spb_user_name, text::toWin1254(m_user).constData());
-    attach->insertString(&st, isc_spb_password, text::toWin1254(m_password).constData());
+    attach->insertTag(&st, isc_spb_utf8_filename);
+    attach->insertString(&st, isc_spb_user_name, utf8(m_user).constData());
+    attach->insertString(&st, isc_spb_password, utf8(m_password).constData());
     const QByteArray attachSpb = bytesOf(attach, st);
     attach->dispose();
     st.check(what);
 
-    const QByteArray name = (m_server.isEmpty() ? QString() : m_server + u':').toLatin1() + "service_mgr";
+    const QByteArray name = utf8(m_server.isEmpty() ? QString() : m_server + u':') + "service_mgr";
     Firebird::IProvider* provider = fb::master()->getDispatcher();
-    Firebird::IService* service = provider->attachServiceManager(
-        &st, name.constData(), unsigned(attachSpb.size()), reinterpret_cast<const unsigned char*>(attachSpb.constData()));
+    Firebird::IService* service =
+        provider->attachServiceManager(&st, name.constData(), unsigned(attachSpb.size()),
+                                       reinterpret_cast<const unsigned char*>(attachSpb.constData()));
     provider->release();
     st.check(what);
 
@@ -94,7 +98,7 @@ void ServiceManager::run(const QByteArray& startSpb, const QString& what, const 
         if (len == 0)
             break;
         if (onLine)
-            onLine(text::fromWin1254(p, len));
+            onLine(QString::fromUtf8(p, len));
     }
     if (st.failed()) {
         DbError e = fb::errorFromStatus(st.get(), what, {});

@@ -1,14 +1,14 @@
 #include "platform/db/valuecodec.h"
 
-#include "platform/db/decimal.h"
-#include "platform/text/win1254.h"
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <ibase.h>
 
 #include <QDateTime>
 
-#include <ibase.h>
-
-#include <charconv>
-#include <cstring>
+#include "platform/db/decimal.h"
+#include "platform/text/win1254.h"
 
 namespace orv::db {
 
@@ -18,7 +18,7 @@ constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetFss = 3;
 constexpr unsigned kCharsetUtf8 = 4;
-constexpr unsigned kCharsetWin1254 = 53;
+constexpr unsigned kCharsetWin1254 = 55;
 
 // Firebird counts days from 17 November 1858 and time in 1/10000 s.
 constexpr qint64 kJulianOffset = 2400001;
@@ -65,6 +65,15 @@ QVariant scaledInteger(qint64 units, int scale, FieldType asType)
 bool isText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
 bool isInteger(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
 
+bool isUnicode(unsigned charset) { return charset == kCharsetUtf8 || charset == kCharsetFss; }
+
+int bytesPerChar(unsigned charset)
+{
+    if (charset == kCharsetUtf8)
+        return 4;
+    return charset == kCharsetFss ? 3 : 1;
+}
+
 WireParam textWire(const QByteArray& bytes, const ColumnLayout& declared, unsigned charset)
 {
     WireParam w;
@@ -75,6 +84,55 @@ WireParam textWire(const QByteArray& bytes, const ColumnLayout& declared, unsign
     // cached metadata) the same from row to row.
     const unsigned declaredLength = isText(declared.type) ? declared.length : 0;
     w.length = qMax<unsigned>(qMax<unsigned>(declaredLength, unsigned(bytes.size())), 1);
+    return w;
+}
+
+// The client would cut a value to the message field (a length prefix of 16
+// bits) and the server trims it to the column only when the excess is blank:
+// both are refused here, whole, before anything is sent.
+std::optional<Refusal> lengthRefusal(int length, qsizetype byteCount, const ColumnLayout& declared, unsigned charset,
+                                     bool inBytes)
+{
+    const int perChar = inBytes ? 1 : bytesPerChar(charset);
+    if (isText(declared.type) && declared.length > 0) {
+        const int limit = int(declared.length) / perChar;
+        if (length > limit)
+            return Refusal{true, length, limit, inBytes, {}};
+    }
+    if (byteCount > qsizetype(kMaxVaryingBytes)) {
+        if (perChar == 1)
+            return Refusal{true, length, int(kMaxVaryingBytes), inBytes, {}};
+        return Refusal{true, int(byteCount), int(kMaxVaryingBytes), true, {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> codePageRefusal(const QString& text, unsigned charset)
+{
+    if (isUnicode(charset))
+        return std::nullopt;
+    const qsizetype at = text::firstOutsideWin1254(text);
+    if (at < 0)
+        return std::nullopt;
+    return Refusal{false, 0, 0, false, text::characterAt(text, at)};
+}
+
+WireParam stringWire(const QString& text, const ColumnLayout& declared, unsigned charset)
+{
+    WireParam w = textWire(encodeText(text, charset), declared, charset);
+    w.refusal = codePageRefusal(text, charset);
+    if (!w.refusal) {
+        const int length = isUnicode(charset) ? int(text.toUcs4().size()) : int(w.bytes.size());
+        w.refusal = lengthRefusal(length, w.bytes.size(), declared, charset, false);
+    }
+    return w;
+}
+
+WireParam bytesWire(const QByteArray& bytes, const ColumnLayout& declared)
+{
+    WireParam w = textWire(bytes, declared, kCharsetOctets);
+    w.refusal =
+        lengthRefusal(int(qMin<qsizetype>(bytes.size(), INT_MAX)), bytes.size(), declared, kCharsetOctets, true);
     return w;
 }
 
@@ -89,20 +147,33 @@ void WireParam::appendSignature(QByteArray& out) const
 FieldType fieldTypeOf(const ColumnLayout& c)
 {
     switch (c.type) {
-    case SQL_SHORT: return c.scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
-    case SQL_LONG: return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
-    case SQL_INT64: return c.scale < 0 ? FieldType::Numeric : FieldType::BigInt;
-    case SQL_FLOAT: return FieldType::Float;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Double;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::Timestamp;
-    case SQL_TEXT: return FieldType::Char;
-    case SQL_VARYING: return FieldType::VarChar;
-    case SQL_BLOB: return c.subType == isc_blob_text ? FieldType::TextBlob : FieldType::Blob;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::Other;
+        case SQL_SHORT:
+            return c.scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
+        case SQL_LONG:
+            return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
+        case SQL_INT64:
+            return c.scale < 0 ? FieldType::Numeric : FieldType::BigInt;
+        case SQL_FLOAT:
+            return FieldType::Float;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return FieldType::Double;
+        case SQL_TYPE_DATE:
+            return FieldType::Date;
+        case SQL_TYPE_TIME:
+            return FieldType::Time;
+        case SQL_TIMESTAMP:
+            return FieldType::Timestamp;
+        case SQL_TEXT:
+            return FieldType::Char;
+        case SQL_VARYING:
+            return FieldType::VarChar;
+        case SQL_BLOB:
+            return c.subType == isc_blob_text ? FieldType::TextBlob : FieldType::Blob;
+        case SQL_BOOLEAN:
+            return FieldType::Boolean;
+        default:
+            return FieldType::Other;
     }
 }
 
@@ -113,14 +184,14 @@ bool isNullAt(const char* message, const ColumnLayout& c)
 
 QString decodeText(const char* data, qsizetype size, unsigned charset)
 {
-    if (charset == kCharsetUtf8 || charset == kCharsetFss)
+    if (isUnicode(charset))
         return QString::fromUtf8(data, size);
     return text::fromWin1254(data, size);
 }
 
 QByteArray encodeText(const QString& text, unsigned charset)
 {
-    if (charset == kCharsetUtf8 || charset == kCharsetFss)
+    if (isUnicode(charset))
         return text.toUtf8();
     return text::toWin1254(text);
 }
@@ -129,41 +200,50 @@ QVariant decodeValue(const char* message, const ColumnLayout& c)
 {
     const char* p = message + c.offset;
     switch (c.type) {
-    case SQL_TEXT: {
-        if (c.charset == kCharsetOctets)
-            return QByteArray(p, c.length);
-        qsizetype n = c.length;
-        while (n > 0 && p[n - 1] == ' ')
-            --n;  // CHAR columns come blank-padded
-        return decodeText(p, n, c.charset);
-    }
-    case SQL_VARYING: {
-        const auto n = load<unsigned short>(p);
-        if (c.charset == kCharsetOctets)
-            return QByteArray(p + 2, n);
-        return decodeText(p + 2, n, c.charset);
-    }
-    case SQL_SHORT: return scaledInteger(load<short>(p), c.scale, FieldType::SmallInt);
-    case SQL_LONG: return scaledInteger(load<ISC_LONG>(p), c.scale, FieldType::Integer);
-    case SQL_INT64: return scaledInteger(load<ISC_INT64>(p), c.scale, FieldType::BigInt);
-    case SQL_FLOAT: return floatToDouble(load<float>(p));
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: return load<double>(p);
-    case SQL_TYPE_DATE: return toDate(load<ISC_DATE>(p));
-    case SQL_TYPE_TIME: return toTime(load<ISC_TIME>(p));
-    case SQL_TIMESTAMP: {
-        const auto ts = load<ISC_TIMESTAMP>(p);
-        return QDateTime(toDate(ts.timestamp_date), toTime(ts.timestamp_time));
-    }
-    case SQL_BOOLEAN: return load<unsigned char>(p) != 0;
-    default: return QVariant();
+        case SQL_TEXT: {
+            if (c.charset == kCharsetOctets)
+                return QByteArray(p, c.length);
+            qsizetype n = c.length;
+            while (n > 0 && p[n - 1] == ' ')
+                --n;  // CHAR columns come blank-padded
+            return decodeText(p, n, c.charset);
+        }
+        case SQL_VARYING: {
+            const auto n = load<unsigned short>(p);
+            if (c.charset == kCharsetOctets)
+                return QByteArray(p + 2, n);
+            return decodeText(p + 2, n, c.charset);
+        }
+        case SQL_SHORT:
+            return scaledInteger(load<short>(p), c.scale, FieldType::SmallInt);
+        case SQL_LONG:
+            return scaledInteger(load<ISC_LONG>(p), c.scale, FieldType::Integer);
+        case SQL_INT64:
+            return scaledInteger(load<ISC_INT64>(p), c.scale, FieldType::BigInt);
+        case SQL_FLOAT:
+            return floatToDouble(load<float>(p));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return load<double>(p);
+        case SQL_TYPE_DATE:
+            return toDate(load<ISC_DATE>(p));
+        case SQL_TYPE_TIME:
+            return toTime(load<ISC_TIME>(p));
+        case SQL_TIMESTAMP: {
+            const auto ts = load<ISC_TIMESTAMP>(p);
+            return QDateTime(toDate(ts.timestamp_date), toTime(ts.timestamp_time));
+        }
+        case SQL_BOOLEAN:
+            return load<unsigned char>(p) != 0;
+        default:
+            return QVariant();
     }
 }
 
 WireParam planParam(const QVariant& value, const ColumnLayout& declared)
 {
-    const unsigned textCharset = isText(declared.type) && declared.charset != kCharsetNone
-        ? declared.charset : kCharsetWin1254;
+    const unsigned textCharset =
+        isText(declared.type) && declared.charset != kCharsetNone ? declared.charset : kCharsetWin1254;
     if (value.isNull() || !value.isValid()) {
         WireParam w;
         w.isNull = true;
@@ -186,10 +266,15 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
         w.subType = declared.subType;
         w.charset = declared.charset;
         w.length = sizeof(ISC_QUAD);
-        if (value.typeId() == QMetaType::QByteArray)
+        if (value.typeId() == QMetaType::QByteArray) {
             w.bytes = value.toByteArray();
-        else
-            w.bytes = encodeText(value.toString(), declared.subType == isc_blob_text ? declared.charset : kCharsetWin1254);
+        } else if (declared.subType == isc_blob_text) {
+            const QString text = value.toString();
+            w.bytes = encodeText(text, declared.charset);
+            w.refusal = codePageRefusal(text, declared.charset);
+        } else {
+            w.bytes = encodeText(value.toString(), kCharsetWin1254);
+        }
         return w;
     }
     const int type = value.typeId();
@@ -203,95 +288,106 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
         return w;
     }
     switch (type) {
-    case QMetaType::Bool:
-        if (declared.type == SQL_BOOLEAN) {
+        case QMetaType::Bool:
+            if (declared.type == SQL_BOOLEAN) {
+                WireParam w;
+                w.type = SQL_BOOLEAN;
+                w.length = 1;
+                w.integer = value.toBool() ? 1 : 0;
+                return w;
+            }
+            [[fallthrough]];
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong: {
             WireParam w;
-            w.type = SQL_BOOLEAN;
-            w.length = 1;
-            w.integer = value.toBool() ? 1 : 0;
-            return w;
-        }
-        [[fallthrough]];
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: {
-        WireParam w;
-        w.type = SQL_INT64;
-        w.length = 8;
-        w.integer = value.toLongLong();
-        return w;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        WireParam w;
-        if (isInteger(declared.type) && declared.scale < 0) {
-            // Round once, in decimal, to the column's scale.
-            Decimal d = Decimal::fromDouble(value.toDouble(), -declared.scale);
             w.type = SQL_INT64;
             w.length = 8;
-            w.scale = declared.scale;
-            w.integer = d.units;
+            w.integer = value.toLongLong();
             return w;
         }
-        w.type = SQL_DOUBLE;
-        w.length = 8;
-        w.real = value.toDouble();
-        return w;
-    }
-    case QMetaType::QDate: {
-        WireParam w;
-        w.type = SQL_TYPE_DATE;
-        w.length = sizeof(ISC_DATE);
-        w.temporal = value;
-        return w;
-    }
-    case QMetaType::QTime: {
-        WireParam w;
-        w.type = SQL_TYPE_TIME;
-        w.length = sizeof(ISC_TIME);
-        w.temporal = value;
-        return w;
-    }
-    case QMetaType::QDateTime: {
-        WireParam w;
-        w.type = SQL_TIMESTAMP;
-        w.length = sizeof(ISC_TIMESTAMP);
-        w.temporal = value;
-        return w;
-    }
-    case QMetaType::QByteArray:
-        return textWire(value.toByteArray(), declared, kCharsetOctets);
-    default:
-        return textWire(encodeText(value.toString(), textCharset), declared, textCharset);
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            WireParam w;
+            if (isInteger(declared.type) && declared.scale < 0) {
+                // Round once, in decimal, to the column's scale.
+                Decimal d = Decimal::fromDouble(value.toDouble(), -declared.scale);
+                w.type = SQL_INT64;
+                w.length = 8;
+                w.scale = declared.scale;
+                w.integer = d.units;
+                return w;
+            }
+            w.type = SQL_DOUBLE;
+            w.length = 8;
+            w.real = value.toDouble();
+            return w;
+        }
+        case QMetaType::QDate: {
+            WireParam w;
+            w.type = SQL_TYPE_DATE;
+            w.length = sizeof(ISC_DATE);
+            w.temporal = value;
+            return w;
+        }
+        case QMetaType::QTime: {
+            WireParam w;
+            w.type = SQL_TYPE_TIME;
+            w.length = sizeof(ISC_TIME);
+            w.temporal = value;
+            return w;
+        }
+        case QMetaType::QDateTime: {
+            WireParam w;
+            w.type = SQL_TIMESTAMP;
+            w.length = sizeof(ISC_TIMESTAMP);
+            w.temporal = value;
+            return w;
+        }
+        case QMetaType::QByteArray:
+            return bytesWire(value.toByteArray(), declared);
+        default:
+            return stringWire(value.toString(), declared, textCharset);
     }
 }
 
 void writeWire(const WireParam& w, char* field)
 {
     switch (w.type) {
-    case SQL_VARYING:
-        store<unsigned short>(field, (unsigned short)(w.bytes.size()));
-        std::memcpy(field + 2, w.bytes.constData(), size_t(w.bytes.size()));
-        break;
-    case SQL_INT64: store<ISC_INT64>(field, w.integer); break;
-    case SQL_BOOLEAN: store<unsigned char>(field, (unsigned char)(w.integer)); break;
-    case SQL_DOUBLE: store<double>(field, w.real); break;
-    case SQL_TYPE_DATE: store<ISC_DATE>(field, fromDate(w.temporal.toDate())); break;
-    case SQL_TYPE_TIME: store<ISC_TIME>(field, fromTime(w.temporal.toTime())); break;
-    case SQL_TIMESTAMP: {
-        const QDateTime dt = w.temporal.toDateTime();
-        ISC_TIMESTAMP ts{fromDate(dt.date()), fromTime(dt.time())};
-        store<ISC_TIMESTAMP>(field, ts);
-        break;
-    }
-    default: break;
+        case SQL_VARYING:
+            store<unsigned short>(field, (unsigned short)(w.bytes.size()));
+            std::memcpy(field + 2, w.bytes.constData(), size_t(w.bytes.size()));
+            break;
+        case SQL_INT64:
+            store<ISC_INT64>(field, w.integer);
+            break;
+        case SQL_BOOLEAN:
+            store<unsigned char>(field, (unsigned char)(w.integer));
+            break;
+        case SQL_DOUBLE:
+            store<double>(field, w.real);
+            break;
+        case SQL_TYPE_DATE:
+            store<ISC_DATE>(field, fromDate(w.temporal.toDate()));
+            break;
+        case SQL_TYPE_TIME:
+            store<ISC_TIME>(field, fromTime(w.temporal.toTime()));
+            break;
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = w.temporal.toDateTime();
+            ISC_TIMESTAMP ts{fromDate(dt.date()), fromTime(dt.time())};
+            store<ISC_TIMESTAMP>(field, ts);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -303,7 +399,7 @@ bool valuesEqual(const QVariant& a, const QVariant& b)
     auto numeric = [decimalId](const QVariant& v) {
         const int t = v.typeId();
         return t == decimalId || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
-            || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short;
+               || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short;
     };
     if (numeric(a) && numeric(b)) {
         auto asDecimal = [decimalId](const QVariant& v) {

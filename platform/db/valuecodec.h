@@ -3,22 +3,37 @@
 // Private to platform/db: conversion between QVariant and the client's
 // message format.
 
-#include "platform/db/fieldinfo.h"
+#include <optional>
 
 #include <QByteArray>
 #include <QVariant>
+
+#include "platform/db/fieldinfo.h"
 
 namespace orv::db {
 
 struct ColumnLayout {
     unsigned type = 0;  // SQL_* without the nullable bit
     int subType = 0;
-    int scale = 0;      // Firebird's: negative for digits after the point
+    int scale = 0;  // Firebird's: negative for digits after the point
     unsigned length = 0;
     unsigned charset = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
 };
+
+// Why a value may not travel; the caller adds which parameter it was.
+struct Refusal {
+    bool tooLong = false;  // otherwise: a character outside the code page
+    int length = 0;
+    int limit = 0;
+    bool inBytes = false;
+    QString character;
+};
+
+// The longest VARCHAR a message field carries: 32,767 bytes less the two
+// of its length prefix.
+constexpr unsigned kMaxVaryingBytes = 32765;
 
 // How one parameter travels to the server.
 struct WireParam {
@@ -28,10 +43,11 @@ struct WireParam {
     unsigned length = 0;
     unsigned charset = 0;
     bool isNull = false;
-    QByteArray bytes;      // text, binary or blob contents
-    qint64 integer = 0;    // SQL_INT64 units, SQL_BOOLEAN
+    QByteArray bytes;    // text, binary or blob contents
+    qint64 integer = 0;  // SQL_INT64 units, SQL_BOOLEAN
     double real = 0;
     QVariant temporal;
+    std::optional<Refusal> refusal;  // set when the value must not be sent
 
     static constexpr int kSignatureSize = 20;
     void appendSignature(QByteArray& out) const;

@@ -24,3 +24,20 @@ endfunction()
 orv_add_fuzzer(fuzz_win1254 fuzz_win1254.cpp ${ORV_ROOT}/platform/text/win1254.cpp)
 
 orv_add_fuzzer(fuzz_sqlparams fuzz_sqlparams.cpp ${ORV_ROOT}/platform/db/sqlparams.cpp)
+
+orv_add_fuzzer(fuzz_inifile fuzz_inifile.cpp ${ORV_ROOT}/platform/text/inifile.cpp
+  ${ORV_ROOT}/platform/text/formats.cpp ${ORV_ROOT}/platform/text/win1254.cpp)
+
+orv_add_fuzzer(fuzz_dblocation fuzz_dblocation.cpp ${ORV_ROOT}/core/data/dblocation.cpp
+  ${ORV_ROOT}/core/data/locations.cpp ${ORV_ROOT}/platform/text/win1254.cpp)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui)
+file(GLOB ORV_REPORT_MODEL ${ORV_ROOT}/platform/report/model/*.cpp)
+orv_add_fuzzer(fuzz_designreader fuzz_designreader.cpp ${ORV_ROOT}/platform/report/io/designreader.cpp
+  ${ORV_ROOT}/platform/report/io/designwriter.cpp ${ORV_ROOT}/platform/report/io/designschema.cpp
+  ${ORV_ROOT}/platform/text/formats.cpp ${ORV_REPORT_MODEL})
+target_link_libraries(fuzz_designreader PRIVATE Qt6::Gui)
+
+find_library(ORV_TURBOJPEG NAMES turbojpeg REQUIRED)
+orv_add_fuzzer(fuzz_jpeg fuzz_jpeg.cpp ${ORV_ROOT}/platform/image/jpegcodec.cpp)
+target_link_libraries(fuzz_jpeg PRIVATE Qt6::Gui ${ORV_TURBOJPEG})

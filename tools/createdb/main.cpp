@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     const QString target = args[1];
     const bool local = !target.contains(u':') || QFileInfo(target.section(u':', 0, 0)).isDir();
     if (local && QFileInfo::exists(target)) {
-        err << "Dosya zaten var: " << target << '\n';
+        err << DatabaseCreator::kTextTargetExists.arg(target) << '\n';
         return 1;
     }
     const InstallConfig config = InstallConfig::load();

@@ -1,13 +1,14 @@
-#include "core/data/dblocation.h"
-#include "core/data/locations.h"
-#include "platform/text/win1254.h"
+#include <memory>
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include "core/data/dblocation.h"
+#include "core/data/locations.h"
+#include "platform/text/win1254.h"
 
 using namespace orv::dblocation;
 
@@ -56,6 +57,10 @@ private slots:
     void scramblerMatchesTheFixedVector();
     void badFileIsReportedAndLeftAlone_data();
     void badFileIsReportedAndLeftAlone();
+    void damagedContentIsReported_data();
+    void damagedContentIsReported();
+    void unstorableLocationIsRefused_data();
+    void unstorableLocationIsRefused();
     void readingWithoutFileCreatesNothing();
     void failedWriteKeepsTheFile();
 
@@ -92,7 +97,7 @@ void TstDbLocation::newFileHasTheGoldenLayout()
     struct Range {
         int first, last, length;
     };
-    const Range fixedLengths[] = {{0, 199, 200},   {201, 450, 180},   {452, 851, 150},
+    const Range fixedLengths[] = {{0, 199, 200},    {201, 450, 180},   {452, 851, 150},
                                   {853, 1352, 170}, {1354, 1603, 199}, {1605, 1704, 150}};
     for (const Range& r : fixedLengths)
         for (int slot = r.first; slot <= r.last; ++slot)
@@ -141,28 +146,51 @@ void TstDbLocation::storedLocation_data()
     QTest::addColumn<QString>("dbPath");
     QTest::addColumn<QString>("databaseName");
 
-    QTest::newRow("empty server: bare path")
-        << "" << "/veri/ndb.gdb" << "@/veri/ndb.gdb" << "" << "/veri/ndb.gdb" << "/veri/ndb.gdb";
-    QTest::newRow("blank server: bare path")
-        << "   " << "/veri/ndb.gdb" << "@/veri/ndb.gdb" << "" << "/veri/ndb.gdb" << "/veri/ndb.gdb";
-    QTest::newRow("server")
-        << "192.168.1.10" << "/veri/ndb.gdb" << "192.168.1.10@/veri/ndb.gdb" << "192.168.1.10" << "/veri/ndb.gdb"
-        << "192.168.1.10:/veri/ndb.gdb";
-    QTest::newRow("trimmed")
-        << "  sunucu " << " /veri/ndb.gdb  " << "sunucu@/veri/ndb.gdb" << "sunucu" << "/veri/ndb.gdb"
-        << "sunucu:/veri/ndb.gdb";
-    QTest::newRow("@ in path")
-        << "sunucu" << "/veri/a@b/ndb.gdb" << "sunucu@/veri/a@b/ndb.gdb" << "sunucu" << "/veri/a@b/ndb.gdb"
-        << "sunucu:/veri/a@b/ndb.gdb";
-    QTest::newRow("@ in path, empty server")
-        << "" << "/veri/a@b.gdb" << "@/veri/a@b.gdb" << "" << "/veri/a@b.gdb" << "/veri/a@b.gdb";
-    QTest::newRow("turkish path")
-        << "" << "/veri/Şirket Ğüİçö.gdb" << "@/veri/Şirket Ğüİçö.gdb" << "" << "/veri/Şirket Ğüİçö.gdb"
-        << "/veri/Şirket Ğüİçö.gdb";
+    QTest::newRow("empty server: bare path") << ""
+                                             << "/veri/ndb.gdb"
+                                             << "@/veri/ndb.gdb"
+                                             << ""
+                                             << "/veri/ndb.gdb"
+                                             << "/veri/ndb.gdb";
+    QTest::newRow("blank server: bare path") << "   "
+                                             << "/veri/ndb.gdb"
+                                             << "@/veri/ndb.gdb"
+                                             << ""
+                                             << "/veri/ndb.gdb"
+                                             << "/veri/ndb.gdb";
+    QTest::newRow("server") << "192.168.1.10"
+                            << "/veri/ndb.gdb"
+                            << "192.168.1.10@/veri/ndb.gdb"
+                            << "192.168.1.10"
+                            << "/veri/ndb.gdb"
+                            << "192.168.1.10:/veri/ndb.gdb";
+    QTest::newRow("trimmed") << "  sunucu "
+                             << " /veri/ndb.gdb  "
+                             << "sunucu@/veri/ndb.gdb"
+                             << "sunucu"
+                             << "/veri/ndb.gdb"
+                             << "sunucu:/veri/ndb.gdb";
+    QTest::newRow("@ in path") << "sunucu"
+                               << "/veri/a@b/ndb.gdb"
+                               << "sunucu@/veri/a@b/ndb.gdb"
+                               << "sunucu"
+                               << "/veri/a@b/ndb.gdb"
+                               << "sunucu:/veri/a@b/ndb.gdb";
+    QTest::newRow("@ in path, empty server") << ""
+                                             << "/veri/a@b.gdb"
+                                             << "@/veri/a@b.gdb"
+                                             << ""
+                                             << "/veri/a@b.gdb"
+                                             << "/veri/a@b.gdb";
+    QTest::newRow("turkish path") << ""
+                                  << "/veri/Şirket Ğüİçö.gdb"
+                                  << "@/veri/Şirket Ğüİçö.gdb"
+                                  << ""
+                                  << "/veri/Şirket Ğüİçö.gdb"
+                                  << "/veri/Şirket Ğüİçö.gdb";
     const QString longPath = u'/' + QString(300, u'a');
     const QString cut = longPath.left(255 - 7);
-    QTest::newRow("cut to 255")
-        << "sunucu" << longPath << "sunucu@" + cut << "sunucu" << cut << "sunucu:" + cut;
+    QTest::newRow("cut to 255") << "sunucu" << longPath << "sunucu@" + cut << "sunucu" << cut << "sunucu:" + cut;
 }
 
 void TstDbLocation::storedLocation()
@@ -274,6 +302,82 @@ void TstDbLocation::badFileIsReportedAndLeftAlone()
         QCOMPARE(fileBytes(), QByteArray(size, 'x'));
     else
         QVERIFY(QFileInfo(kFileName.toString()).isDir());
+}
+
+void TstDbLocation::damagedContentIsReported_data()
+{
+    QTest::addColumn<int>("slot");  // -1: the whole record
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray noise(kSlotSize, Qt::Uninitialized);
+    QRandomGenerator random(1254);
+    for (char& b : noise)
+        b = char(random.bounded(256));
+    noise[0] = char(200);
+    QTest::newRow("right size, no record") << -1 << QByteArray(kRecordSize, 'x');
+    QTest::newRow("noise in the location slot") << kLocationSlot << noise;
+    QTest::newRow("location without @") << kLocationSlot
+                                        << char(12) + ScrambleText(u"/veri/ndb.gdb", kLocationKey).left(12);
+    QTest::newRow("empty slot filled") << 451 << noise;
+    QTest::newRow("last empty slot filled") << 1604 << noise;
+}
+
+void TstDbLocation::damagedContentIsReported()
+{
+    QFETCH(int, slot);
+    QFETCH(QByteArray, bytes);
+    LoadDbLocation();
+    QByteArray record = fileBytes();
+    if (slot < 0)
+        record = bytes;
+    else
+        record.replace(slot * kSlotSize, bytes.size(), bytes);
+    QFile f(kFileName.toString());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(record), kRecordSize);
+    f.close();
+
+    DbServer = QStringLiteral("önceki");
+    try {
+        LoadDbLocation();
+        QFAIL("LoadDbLocation accepted a damaged file");
+    } catch (const DbLocationError& e) {
+        QCOMPARE(e.message(), expectedText(kTextDamaged));
+    }
+    QCOMPARE(DbServer, QStringLiteral("önceki"));
+    QVERIFY_THROWS_EXCEPTION(DbLocationError, ReadDbLocation());
+    QCOMPARE(fileBytes(), record);
+}
+
+void TstDbLocation::unstorableLocationIsRefused_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("message");
+
+    const QString tooLong = u'@' + QString(255, u'a');
+    QTest::newRow("one over the slot") << tooLong << kTextLocationTooLong.toString().arg(256);
+    QTest::newRow("cyrillic") << QStringLiteral("@/veri/Дом.gdb")
+                              << kTextLocationCharacter.toString().arg(kLocationPart, QStringLiteral("Д"));
+    QTest::newRow("tab") << QStringLiteral("@/veri/a\tb.gdb") << kTextLocationControl.toString().arg(kLocationPart);
+    QTest::newRow("emoji") << QStringLiteral("sunucu@/veri/\U0001F600.gdb")
+                           << kTextLocationCharacter.toString().arg(kLocationPart, QStringLiteral("\U0001F600"));
+}
+
+void TstDbLocation::unstorableLocationIsRefused()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, message);
+    LoadDbLocation();
+    const QByteArray before = fileBytes();
+    try {
+        WriteDbLocation(location);
+        QFAIL("WriteDbLocation stored what the slot cannot hold");
+    } catch (const DbLocationError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(fileBytes(), before);
+    WriteDbLocation(u'@' + QString(254, u'ş'));  // exactly the slot
+    QCOMPARE(ReadDbLocation(), QString(254, u'ş'));
 }
 
 void TstDbLocation::readingWithoutFileCreatesNothing()

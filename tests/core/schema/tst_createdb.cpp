@@ -1,9 +1,12 @@
+#include <QProcess>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/passwordhash.h"
 #include "core/data/settings.h"
+#include "core/schema/databasecreator.h"
+#include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
-
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 
@@ -14,6 +17,7 @@ private slots:
     void seedsAndConfiguredValues();
     void aliasListRoundTrips_data();
     void aliasListRoundTrips();
+    void killedBuildLeavesNothingAtTheTarget();
 
 private:
     SchemaFixture m_fx{QStringLiteral("created")};
@@ -50,11 +54,46 @@ void TstCreateDb::aliasListRoundTrips_data()
 void TstCreateDb::aliasListRoundTrips()
 {
     QFETCH(QString, text);
-    QCOMPARE(ExecuteSQL("update \"reports\" set SQL1_FA = :t where \"ReportID\" = 'RK0001'", {text}), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("update \"reports\" set SQL1_FA = :t where \"ReportID\" = 'RK0001'", {text}),
+             QStringLiteral("0"));
     QCOMPARE(SelectValue("select SQL1_FA from \"reports\" where \"ReportID\" = 'RK0001'").toString(), text);
     // Stored as real UTF-8, so every other client reads the same letters.
     QCOMPARE(SelectValue("select octet_length(SQL1_FA) from \"reports\" where \"ReportID\" = 'RK0001'").toInt(),
              text.toUtf8().size());
+}
+
+void TstCreateDb::killedBuildLeavesNothingAtTheTarget()
+{
+    if (m_fx.database().onServer())
+        QSKIP("the tool's own configuration has no server password");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Çalışma")));
+    const QString target = dir.filePath(QStringLiteral("Çalışma/ndb.gdb"));
+    QProcess tool;
+    tool.start(QStringLiteral(ORV_CREATEDB_TOOL), {target});
+    QVERIFY(tool.waitForStarted());
+    const QString building = DatabaseCreator::buildingName(target, tool.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(building), 30000);
+    QTest::qWait(300);
+    QCOMPARE(tool.state(), QProcess::Running);
+    tool.kill();
+    QVERIFY(tool.waitForFinished());
+    QVERIFY(!QFileInfo::exists(target));
+
+    tool.start(QStringLiteral(ORV_CREATEDB_TOOL), {target});
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(building));  // the killed run's leftover is gone
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("Çalışma"))).entryList(QDir::Files), QStringList{"ndb.gdb"});
+    orv::db::Connection made;
+    orv::db::ConnectParams params;
+    params.database = target;
+    params.user = QStringLiteral("SYSDBA");
+    made.open(params);
+    orv::db::Query admin(made, "select count(*) from USERS where USERNAME = 'admin'");
+    admin.execute();
+    QCOMPARE(admin.value(0).toInt(), 1);
+    made.drop();
 }
 
 QTEST_GUILESS_MAIN(TstCreateDb)

@@ -1,17 +1,18 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/data/dblocation.h"
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
 #include "core/ui/tfrmveritabani.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/testdb.h"
-
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
-
-#include <memory>
 
 using orv::ui::MessageKind;
 
@@ -59,6 +60,8 @@ private slots:
     void varsayilanFillsTheFieldsWithoutWriting();
     void tamamWritesAndCloses();
     void failedWriteKeepsTheDialogOpen();
+    void unstorableLocationKeepsTheDialogOpen_data();
+    void unstorableLocationKeepsTheDialogOpen();
     void closingWritesNothing_data();
     void closingWritesNothing();
     void badFileStopsTheDialog();
@@ -111,6 +114,9 @@ void TstTfrmVeritabani::showsTheStoredLocation()
         QVERIFY(QFile::exists(orv::dblocation::kFileName.toString()));
         QCOMPARE(edit(dialog, "edSunucu")->text(), QString());
         QCOMPARE(edit(dialog, "edVeritabani")->text(), DefaultDatabasePath());
+        auto* hint = dialog.findChild<QLabel*>(QStringLiteral("lblSunucuIpucu"));
+        QVERIFY(hint);
+        QCOMPARE(hint->text(), TfrmVeritabani::kTextServerHint.toString());
     }
     WriteDbLocation(QStringLiteral("sunucu@/veri/a@b.gdb"));
     TfrmVeritabani dialog;
@@ -193,6 +199,48 @@ void TstTfrmVeritabani::failedWriteKeepsTheDialogOpen()
     QCOMPARE(m_messages->shown().first().kind, MessageKind::Error);
     QCOMPARE(m_messages->shown().first().text,
              orv::dblocation::kTextUnwritable.toString().arg(QDir::current().absoluteFilePath(name)));
+}
+
+void TstTfrmVeritabani::unstorableLocationKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+
+    using namespace orv::dblocation;
+    const QString character = kTextLocationCharacter.toString();
+    QTest::newRow("cyrillic in the path")
+        << ""
+        << "/veri/Дом/ndb.gdb" << character.arg(TfrmVeritabani::kCaptionPath, QStringLiteral("Д")) << "edVeritabani";
+    QTest::newRow("emoji in the server") << "sunucu\U0001F600"
+                                         << "/veri/ndb.gdb"
+                                         << character.arg(TfrmVeritabani::kCaptionServer, QStringLiteral("\U0001F600"))
+                                         << "edSunucu";
+    QTest::newRow("longer than the slot")
+        << " sunucu " << u'/' + QString(250, u'ş') << kTextLocationTooLong.toString().arg(7 + 251) << "edVeritabani";
+}
+
+void TstTfrmVeritabani::unstorableLocationKeepsTheDialogOpen()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    TfrmVeritabani dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QByteArray before = locationFile();
+    edit(dialog, "edSunucu")->setText(server);
+    edit(dialog, "edVeritabani")->setText(path);
+    click(dialog, "btnTamam");
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown().first().kind, MessageKind::Error);
+    QCOMPARE(m_messages->shown().first().text, message);
+    QCOMPARE(QApplication::focusWidget(), edit(dialog, qPrintable(focused)));
+    QCOMPARE(locationFile(), before);
 }
 
 void TstTfrmVeritabani::closingWritesNothing_data()

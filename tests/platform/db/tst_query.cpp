@@ -1,9 +1,9 @@
+#include <QtTest>
+
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "tests/support/testdb.h"
-
-#include <QtTest>
 
 using namespace orv::db;
 using orv::test::TestDatabase;
@@ -25,7 +25,11 @@ private slots:
     void namedAndPositional();
     void navigationLocateAndReopen();
     void errorsCarryCodes();
-    void tooLongTextIsRefused();
+    void refusedValues_data();
+    void refusedValues();
+    void refusalNamesTheParameter();
+    void fittingUnicodeAndBinaryValuesPass();
+    void statementOutsideCodePageIsRefused();
 
 private:
     TestDatabase m_db{QStringLiteral("query")};
@@ -37,14 +41,19 @@ void TstQuery::initTestCase()
     ORV_REQUIRE_DB(m_db);
     registerDecimalType();
     c = &m_db.create();
-    orv::test::runStatements(*c, {
-        "create table alltypes (id integer not null primary key,"
-        " s smallint, i integer, b bigint, f float, d double precision,"
-        " n numeric(15,2), m numeric(18,4), dt date, tm time, ts timestamp,"
-        " ch char(10), vc varchar(40), tb blob sub_type 1, bb blob sub_type 0, bo boolean)",
-        "create table parent (id integer not null primary key, code varchar(10) constraint UQ_PARENT_CODE unique)",
-        "create table child (id integer not null primary key, pid integer constraint FK_CHILD_PARENT references parent(id))",
-    });
+    orv::test::runStatements(
+        *c,
+        {
+            "create table alltypes (id integer not null primary key,"
+            " s smallint, i integer, b bigint, f float, d double precision,"
+            " n numeric(15,2), m numeric(18,4), dt date, tm time, ts timestamp,"
+            " ch char(10), vc varchar(40), tb blob sub_type 1, bb blob sub_type 0, bo boolean)",
+            "create table parent (id integer not null primary key, code varchar(10) constraint UQ_PARENT_CODE unique)",
+            "create table child (id integer not null primary key, pid integer constraint FK_CHILD_PARENT references "
+            "parent(id))",
+            "create table widetext (id integer not null primary key, vu varchar(10) character set utf8,"
+            " vo varchar(4) character set octets, tu blob sub_type 1 character set utf8)",
+        });
 }
 
 void TstQuery::roundTrip_data()
@@ -55,7 +64,8 @@ void TstQuery::roundTrip_data()
 
     QTest::newRow("smallint") << "s" << QVariant(-32768) << QVariant(-32768);
     QTest::newRow("integer") << "i" << QVariant(2147483647) << QVariant(2147483647);
-    QTest::newRow("bigint") << "b" << QVariant(qlonglong(9007199254740993LL)) << QVariant(qlonglong(9007199254740993LL));
+    QTest::newRow("bigint") << "b" << QVariant(qlonglong(9007199254740993LL))
+                            << QVariant(qlonglong(9007199254740993LL));
     QTest::newRow("float keeps typed decimal") << "f" << QVariant(12.3) << QVariant(12.3);
     QTest::newRow("double") << "d" << QVariant(1.0 / 3.0) << QVariant(1.0 / 3.0);
     QTest::newRow("numeric from text") << "n" << QVariant("1234567.89") << QVariant::fromValue(Decimal{123456789, 2});
@@ -68,7 +78,8 @@ void TstQuery::roundTrip_data()
     QTest::newRow("char is trimmed") << "ch" << QVariant("ab") << QVariant("ab");
     QTest::newRow("varchar turkish") << "vc" << QVariant(kTurkish) << QVariant(kTurkish);
     QTest::newRow("varchar empty") << "vc" << QVariant(QString("")) << QVariant(QString(""));
-    QTest::newRow("text blob turkish") << "tb" << QVariant(kTurkish.repeated(3000)) << QVariant(kTurkish.repeated(3000));
+    QTest::newRow("text blob turkish") << "tb" << QVariant(kTurkish.repeated(3000))
+                                       << QVariant(kTurkish.repeated(3000));
     QTest::newRow("boolean") << "bo" << QVariant(true) << QVariant(true);
     QTest::newRow("string to integer") << "i" << QVariant("42") << QVariant(42);
 }
@@ -99,8 +110,9 @@ void TstQuery::roundTrip()
 
 void TstQuery::nullsEverywhere()
 {
-    Query ins(*c, "insert into alltypes (id, s, i, b, f, d, n, m, dt, tm, ts, ch, vc, tb, bb, bo)"
-                  " values (1000, :s, :i, :b, :f, :d, :n, :m, :dt, :tm, :ts, :ch, :vc, :tb, :bb, :bo)");
+    Query ins(*c,
+              "insert into alltypes (id, s, i, b, f, d, n, m, dt, tm, ts, ch, vc, tb, bb, bo)"
+              " values (1000, :s, :i, :b, :f, :d, :n, :m, :dt, :tm, :ts, :ch, :vc, :tb, :bb, :bo)");
     ins.execute();  // every parameter left unset is NULL
     Query sel(*c, "select * from alltypes where id = 1000");
     sel.execute();
@@ -117,7 +129,8 @@ void TstQuery::nullsEverywhere()
 
 void TstQuery::turkishThroughLiteralAndParameter()
 {
-    Query raw(*c, QStringLiteral("insert into alltypes (id, vc, ch) values (2000, '%1', 'İı')").arg(kTurkish), ParamMode::Raw);
+    Query raw(*c, QStringLiteral("insert into alltypes (id, vc, ch) values (2000, '%1', 'İı')").arg(kTurkish),
+              ParamMode::Raw);
     raw.execute();
     Query sel(*c, "select vc, ch, upper(vc) from alltypes where vc = :t and id = 2000");
     sel.setParam(u"t", kTurkish);
@@ -178,9 +191,9 @@ void TstQuery::namedAndPositional()
 
 void TstQuery::navigationLocateAndReopen()
 {
-    orv::test::runStatements(*c, {"insert into parent (id, code) values (10, 'X')",
-                                  "insert into parent (id, code) values (11, 'Y')",
-                                  "insert into parent (id, code) values (12, 'Z')"});
+    orv::test::runStatements(
+        *c, {"insert into parent (id, code) values (10, 'X')", "insert into parent (id, code) values (11, 'Y')",
+             "insert into parent (id, code) values (12, 'Z')"});
     Query q(*c, "select id, code from parent where id >= :min order by id");
     q.setParams({10});
     q.execute();
@@ -224,13 +237,138 @@ void TstQuery::errorsCarryCodes()
     QVERIFY_THROWS_EXCEPTION(DbError, Query(*c, "select nothing from nowhere").execute());
 }
 
-void TstQuery::tooLongTextIsRefused()
+void TstQuery::refusedValues_data()
 {
-    Query ins(*c, "insert into alltypes (id, vc) values (5000, :v)");
-    ins.setParam(u"v", QString(41, u'x'));
-    QVERIFY_THROWS_EXCEPTION(DbError, ins.execute());
-    ins.setParam(u"v", QString(40, u'ş'));
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("tooLong");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("character");
+
+    const QString alltypes = QStringLiteral("insert into alltypes (id, %1) values (6000, :v)");
+    const QString wide = QStringLiteral("insert into widetext (id, %1) values (6000, :v)");
+    // A 16-bit length prefix would have sent 65,546 characters as 10.
+    QTest::newRow("length beyond 16 bits")
+        << alltypes.arg("vc") << QVariant(QString(65546, u'x')) << true << 40 << QString();
+    QTest::newRow("one over the column") << alltypes.arg("vc") << QVariant(QString(41, u'ş')) << true << 40
+                                         << QString();
+    QTest::newRow("trailing blank over the column")
+        << alltypes.arg("vc") << QVariant(QString(40, u'x') + u' ') << true << 40 << QString();
+    QTest::newRow("char column") << alltypes.arg("ch") << QVariant(QString(11, u'a')) << true << 10 << QString();
+    QTest::newRow("utf8 column counts characters")
+        << wide.arg("vu") << QVariant(QString(11, u'ş')) << true << 10 << QString();
+    // Parameters travel in the connection's character set, whatever the column's.
+    QTest::newRow("cyrillic to a utf8 column")
+        << wide.arg("vu") << QVariant(QStringLiteral("Ж")) << false << 0 << QStringLiteral("Ж");
+    QTest::newRow("octets column counts bytes")
+        << wide.arg("vo") << QVariant(QByteArray("12345")) << true << 4 << QString();
+    QTest::newRow("text to a number beyond a message field")
+        << QStringLiteral("update alltypes set i = :v where id = 6000") << QVariant(QString(40000, u'1')) << true
+        << int(32765) << QString();
+    QTest::newRow("cyrillic") << alltypes.arg("vc") << QVariant(QStringLiteral("abЖc")) << false << 0
+                              << QStringLiteral("Ж");
+    QTest::newRow("emoji whole") << alltypes.arg("vc") << QVariant(QStringLiteral("ab\U0001F600")) << false << 0
+                                 << QStringLiteral("\U0001F600");
+    QTest::newRow("cjk in a text blob") << alltypes.arg("tb") << QVariant(QStringLiteral("kumaş 布")) << false << 0
+                                        << QStringLiteral("布");
+}
+
+void TstQuery::refusedValues()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, value);
+    QFETCH(bool, tooLong);
+    QFETCH(int, limit);
+    QFETCH(QString, character);
+    Query q(*c, sql);
+    q.setParam(u"v", value);
+    try {
+        q.execute();
+        QFAIL("the value was sent");
+    } catch (const ValueRefused& e) {
+        QCOMPARE(e.reason(), tooLong ? ValueRefused::Reason::TooLong : ValueRefused::Reason::OutsideCodePage);
+        QCOMPARE(e.limit(), limit);
+        QCOMPARE(e.character(), character);
+        QCOMPARE(e.paramName(), QStringLiteral("v"));
+        QVERIFY(e.message().contains(u'v'));
+        if (!character.isEmpty())
+            QVERIFY(e.message().contains(character));
+        QCOMPARE(e.sqlText(), sql);
+    }
+    Query none(*c, "select count(*) from alltypes where id = 6000");
+    none.execute();
+    QCOMPARE(none.value(0).toInt(), 0);
+}
+
+void TstQuery::refusalNamesTheParameter()
+{
+    Query named(*c, "insert into alltypes (id, vc, ch) values (:id, :aciklama, :kod)");
+    named.setParams({6100, "uygun", QString(12, u'k')});
+    try {
+        named.execute();
+        QFAIL("the value was sent");
+    } catch (const DbError& e) {  // callers that know only DbError still get a readable error
+        const auto* refused = dynamic_cast<const ValueRefused*>(&e);
+        QVERIFY(refused);
+        QCOMPARE(refused->paramIndex(), 2);
+        QCOMPARE(refused->paramName(), QStringLiteral("kod"));
+        QCOMPARE(refused->length(), 12);
+        QCOMPARE(e.context(), QStringLiteral("bind"));
+        QCOMPARE(QString::fromUtf8(e.what()), e.message());
+    }
+    Query raw(*c, "insert into alltypes (id, vc) values (?, ?)", ParamMode::Raw);
+    raw.setParams({6101, QStringLiteral("Ω")});
+    try {
+        raw.execute();
+        QFAIL("the value was sent");
+    } catch (const ValueRefused& e) {
+        QCOMPARE(e.paramIndex(), 1);
+        QVERIFY(e.paramName().isEmpty());
+        QVERIFY(e.message().contains(ValueRefused::kParameterLabel.arg(2)));
+    }
+}
+
+void TstQuery::fittingUnicodeAndBinaryValuesPass()
+{
+    // Exactly as long as the column is fine, also in two-byte Turkish letters.
+    Query fits(*c, "insert into alltypes (id, vc, tb) values (6200, :v, :t)");
+    fits.setParams({QString(40, u'ş'), QString(70000, u'ğ')});
+    fits.execute();
+    c->transaction().commitRetaining();
+
+    // On a UTF-8 connection any character goes, and length counts characters.
+    ConnectParams utf8 = m_db.params();
+    utf8.charset = QStringLiteral("UTF8");
+    Connection unicode;
+    unicode.open(utf8);
+    const QString faces = QStringLiteral("\U0001F600").repeated(10);
+    const QByteArray binary("\x81\x00\xff!", 4);
+    Query ins(unicode, "insert into widetext (id, vu, vo, tu) values (:id, :vu, :vo, :tu)");
+    ins.setParams({1, faces, binary, QStringLiteral("Ж布").repeated(5000)});
     ins.execute();
+    ins.setParams({2, faces + u'x', QVariant(), QVariant()});
+    QVERIFY_THROWS_EXCEPTION(ValueRefused, ins.execute());
+    Query sel(unicode, "select vu, vo, tu from widetext order by id");
+    sel.execute();
+    QCOMPARE(sel.recordCount(), 1);
+    QCOMPARE(sel.value(0).toString(), faces);
+    QCOMPARE(sel.value(1).toByteArray(), binary);
+    QCOMPARE(sel.value(2).toString(), QStringLiteral("Ж布").repeated(5000));
+    unicode.transaction().rollback();
+}
+
+void TstQuery::statementOutsideCodePageIsRefused()
+{
+    Query literal(*c, "insert into alltypes (id, vc) values (6300, 'Привет')", ParamMode::Raw);
+    try {
+        literal.execute();
+        QFAIL("the statement was sent");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), Query::kStatementOutsideCodePageText.arg(QStringLiteral("П")));
+    }
+    Query none(*c, "select count(*) from alltypes where id = 6300");
+    none.execute();
+    QCOMPARE(none.value(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstQuery)

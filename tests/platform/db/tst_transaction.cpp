@@ -1,10 +1,11 @@
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/services.h"
 #include "tests/support/testdb.h"
-
-#include <QDir>
-#include <QtTest>
 
 using namespace orv::db;
 using orv::test::TestDatabase;
@@ -17,6 +18,7 @@ private slots:
     void nestedUnitRollsBackAlone();
     void lockConflictFailsAtOnce();
     void backupAndRestore();
+    void turkishFolderNames();
 
 private:
     int count(Connection& conn, const QString& where = QStringLiteral("1=1"));
@@ -118,6 +120,46 @@ void TstTransaction::backupAndRestore()
     QCOMPARE(count(back), count(*c));
     back.drop();
     QVERIFY_THROWS_EXCEPTION(DbError, services.restore(backup + "x", restored, false, {}));
+}
+
+void TstTransaction::turkishFolderNames()
+{
+    QDir folder(m_db.folder());
+    const QString name = QStringLiteral("Çalışma Ğüşİöç");
+    QVERIFY(folder.mkdir(name));
+    QVERIFY(folder.cd(name));
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+    const ConnectParams p = m_db.params();
+    const QString host = m_db.onServer() ? p.database.section(u':', 0, 0) : QString();
+    auto at = [&](const QString& file) { return host.isEmpty() ? file : host + u':' + file; };
+
+    const QString path = folder.filePath(QStringLiteral("veri tabanı.fdb"));
+    ConnectParams tp = p;
+    tp.database = at(path);
+    Connection made;
+    made.create(tp);
+    orv::test::runStatements(made, {"create table t (v varchar(20))", "insert into t values ('şğı')"});
+    made.close();
+    QVERIFY(QFileInfo::exists(path));
+    made.open(tp);
+
+    const QString backup = folder.filePath(QStringLiteral("yedek İş.gbk"));
+    const QString restored = folder.filePath(QStringLiteral("geri yüklenen.fdb"));
+    ServiceManager services(host, p.user, p.password);
+    QStringList lines;
+    services.backup(path, backup, [&](const QString& l) { lines << l; });
+    QVERIFY(QFileInfo::exists(backup));
+    QVERIFY(lines.join(u'\n').contains(QStringLiteral("yedek İş.gbk")));
+    services.restore(backup, restored, false, {});
+    made.drop();
+
+    Connection back;
+    tp.database = at(restored);
+    back.open(tp);
+    Query q(back, "select v from t");
+    q.execute();
+    QCOMPARE(q.value(0).toString(), QStringLiteral("şğı"));
+    back.drop();
 }
 
 QTEST_GUILESS_MAIN(TstTransaction)
