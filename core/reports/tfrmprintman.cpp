@@ -4,6 +4,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
 #include "core/data/reportstore.h"
+#include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/orvelalog.h"
 #include "platform/db/connection.h"
@@ -196,7 +197,9 @@ void TfrmPrintMan::ShowReport()
             QStringLiteral("rbLabel"), QStringList{QStringLiteral("TITLE"), QStringLiteral("SUBTITLE")},
             QVector<orv::report::MemoryDataSet::Row>{{ReportTitle, ReportSubtitle}});
         m_dataSets.add(*rbLabel);
-        rpCompany = std::make_unique<orv::report::QueryDataSet>(QStringLiteral("rpCompany"), DataModul->qrSelfCompany);
+        rpCompany = std::make_unique<orv::report::QueryDataSet>(RpCompany::kUserName, DataModul->qrSelfCompany);
+        rpCompany->setAliases(RpCompany::kAliases);
+        rpCompany->setHiddenFields(RpCompany::kHiddenFields);
         m_dataSets.add(*rpCompany);
         loadDesign(row);
         for (int master = 1; master <= 2; ++master) {

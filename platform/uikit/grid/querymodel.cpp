@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/uikit/grid/cellformat.h"
+#include "platform/uikit/xlsx/modelexport.h"
 
 #include <QFont>
 #include <QImage>
@@ -156,6 +157,10 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return displayText(row, column);
     case RawRole:
         return rawValue(row, column);
+    case xlsx::CellValueRole:
+        return cellformat::typedValue(rawValue(row, column), def);
+    case xlsx::NumberPictureRole:
+        return def.kind == ColumnKind::Number ? QVariant(def.format) : QVariant();
     case Qt::CheckStateRole:
         if (def.kind != ColumnKind::Check)
             return {};
