@@ -8,7 +8,7 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "libFuzzer targets need clang: -DCMAKE_CXX_COMPILER=clang++")
 endif()
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui)
 
 get_filename_component(ORV_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/../.. ABSOLUTE)
 set(ORV_SANITIZE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -27,4 +27,9 @@ if(EXISTS ${ORV_ROOT}/platform/db/sqlparams.cpp)
   orv_add_fuzzer(fuzz_sqlparams fuzz_sqlparams.cpp ${ORV_ROOT}/platform/db/sqlparams.cpp)
 else()
   message(STATUS "platform/db/sqlparams.cpp not there yet: fuzz_sqlparams skipped")
+endif()
+
+if(EXISTS ${ORV_ROOT}/platform/report/io/preparedreportfile.cpp)
+  orv_add_fuzzer(fuzz_preparedreport fuzz_preparedreport.cpp ${ORV_ROOT}/platform/report/io/preparedreportfile.cpp)
+  target_link_libraries(fuzz_preparedreport PRIVATE Qt6::Gui)
 endif()

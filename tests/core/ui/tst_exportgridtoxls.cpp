@@ -1,10 +1,4 @@
-#include "core/data/filequestions.h"
-#include "core/ui/exportgridtoxls.h"
-#include "platform/db/decimal.h"
-#include "platform/db/query.h"
-#include "platform/uikit/grid/gridfilterproxy.h"
-#include "platform/uikit/grid/querymodel.h"
-#include "tests/support/testdb.h"
+#include <stdexcept>
 
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -20,7 +14,13 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <stdexcept>
+#include "core/data/filequestions.h"
+#include "core/ui/exportgridtoxls.h"
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/querymodel.h"
+#include "tests/support/testdb.h"
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -150,9 +150,9 @@ void TstExportGridToXls::writesVisibleColumnsInShownOrder()
     QCOMPARE(m_files->filtersAsked(), QStringList{ExportGridTexts::kFilter});
     QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
     const Cells expected = {
-        {"A1", "Adet"},  {"B1", "Firma Adı"}, {"C1", "Tutar"}, {"D1", "Tarih"},
-        {"A2", "7"},     {"B2", "Işık Örme Şirketi"}, {"C2", "1.234,50"},
-        {"D2", "45720"},  // 4 March 2025 as Excel's day number
+        {"A1", "Adet"},         {"B1", "Firma Adı"}, {"C1", "Tutar"},
+        {"D1", "Tarih"},        {"A2", "7"},         {"B2", "Işık Örme Şirketi"},
+        {"C2", "1.234,50"},     {"D2", "45720"},  // 4 March 2025 as Excel's day number
         {"B3", "<Çağ & Ünal>"}, {"C3", "0,5"},
     };
     QCOMPARE(readSheet(target), expected);
@@ -173,7 +173,8 @@ void TstExportGridToXls::groupsComeOutExpanded()
     grid.setModel(&tree);
     m_files->queue(m_dir.filePath("grup.xlsx"));
     ExportGridToXls(grid);
-    const Cells expected = {{"A1", "Grup"}, {"A2", "Fuar 2025"}, {"A3", "İstek 1"}, {"A4", "İstek 2"}, {"A5", "Fuar 2026"}};
+    const Cells expected = {
+        {"A1", "Grup"}, {"A2", "Fuar 2025"}, {"A3", "İstek 1"}, {"A4", "İstek 2"}, {"A5", "Fuar 2026"}};
     QCOMPARE(readSheet(m_dir.filePath("grup.xlsx")), expected);
 }
 
@@ -190,10 +191,14 @@ void TstExportGridToXls::nameGetsTheWorkbookExtension_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("none") << "rapor" << "rapor.xlsx";
-    QTest::newRow("old extension") << "rapor.xls" << "rapor.xlsx";
-    QTest::newRow("upper case") << "RAPOR.XLSX" << "RAPOR.XLSX";
-    QTest::newRow("dotted name") << "fuar.2025" << "fuar.2025.xlsx";
+    QTest::newRow("none") << "rapor"
+                          << "rapor.xlsx";
+    QTest::newRow("old extension") << "rapor.xls"
+                                   << "rapor.xlsx";
+    QTest::newRow("upper case") << "RAPOR.XLSX"
+                                << "RAPOR.XLSX";
+    QTest::newRow("dotted name") << "fuar.2025"
+                                 << "fuar.2025.xlsx";
 }
 
 void TstExportGridToXls::nameGetsTheWorkbookExtension()
@@ -225,12 +230,13 @@ void TstExportGridToXls::unwritableFileReachesCaller()
 QJsonObject TstExportGridToXls::readTyped(const QString& xlsx)
 {
     QProcess python;
-    python.start(m_openpyxl, {"-c",
-                              "import sys, json, openpyxl\n"
-                              "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                              "print(json.dumps({c.coordinate: [type(c.value).__name__, str(c.value), c.number_format]\n"
-                              "                  for row in sheet.iter_rows() for c in row if c.value is not None}))",
-                              xlsx});
+    python.start(m_openpyxl,
+                 {"-c",
+                  "import sys, json, openpyxl\n"
+                  "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                  "print(json.dumps({c.coordinate: [type(c.value).__name__, str(c.value), c.number_format]\n"
+                  "                  for row in sheet.iter_rows() for c in row if c.value is not None}))",
+                  xlsx});
     python.waitForFinished(30000);
     if (python.exitCode() != 0)
         qWarning("%s", python.readAllStandardError().constData());
@@ -247,12 +253,14 @@ void TstExportGridToXls::sampleListKeepsNumbersAndDatesTyped()
     ORV_REQUIRE_DB(database);
     orv::db::registerDecimalType();
     orv::db::Connection& c = database.create();
-    orv::test::runStatements(c, {
-        "create table liste (id integer, kod varchar(20), en integer, gramaj numeric(9,2), fiyat double precision,"
-        " tarih date, kayit timestamp, onay smallint, tur integer)",
-        "insert into liste values (10000, '00123', 180, 30, 1234.5, '2026-12-16', '2026-12-16 14:05:30', 1, 1)",
-        "insert into liste values (10001, 'Kumaş-2', null, 12.25, null, null, null, 0, 2)",
-    });
+    orv::test::runStatements(
+        c,
+        {
+            "create table liste (id integer, kod varchar(20), en integer, gramaj numeric(9,2), fiyat double precision,"
+            " tarih date, kayit timestamp, onay smallint, tur integer)",
+            "insert into liste values (10000, '00123', 180, 30, 1234.5, '2026-12-16', '2026-12-16 14:05:30', 1, 1)",
+            "insert into liste values (10001, 'Kumaş-2', null, 12.25, null, null, null, 0, 2)",
+        });
     orv::db::Query query(c, "select * from liste order by id");
     query.open();
     orv::ui::QueryModel model(query);

@@ -1,5 +1,3 @@
-#include <QtTest>
-
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -7,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtTest>
 
 #include "platform/report/export/emailsender.h"
 #include "platform/report/export/jpegsink.h"
@@ -122,7 +121,7 @@ private slots:
         QVERIFY(extracted.contains(QStringLiteral("KALİTE-10025")));
 
         const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                              QStringLiteral("-l"), QStringLiteral("2"), file});
+                                                             QStringLiteral("-l"), QStringLiteral("2"), file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Etiket\\n"))));
         // 210 x 297 mm and 100.6 x 76.6 mm in points.
@@ -159,7 +158,8 @@ private slots:
         sink.beginReport(QStringLiteral("Etiket"));
         for (int i = 0; i < 10; ++i) {
             PreparedPage page;
-            page.items << picture(noise(200).mirrored(i % 2, i / 2 % 2).scaled(200 - i, 200 - i), QRectF(10, 10, 30, 30));
+            page.items << picture(noise(200).mirrored(i % 2, i / 2 % 2).scaled(200 - i, 200 - i),
+                                  QRectF(10, 10, 30, 30));
             sink.addPage(page);
         }
         // Ten different pictures are already on disk before the file is
@@ -181,7 +181,8 @@ private slots:
         options.imageDpi = 100;
         const ExportResult result = exportReport(fixture(), ExportFormat::Jpeg, base, options);
         QVERIFY2(result.ok, qPrintable(result.error));
-        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")), dir.filePath(QStringLiteral("etiket_2.jpg"))};
+        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")),
+                                      dir.filePath(QStringLiteral("etiket_2.jpg"))};
         QCOMPARE(result.files, expected);
         QCOMPARE(QImageReader(expected[0]).size(), QSize(827, 1169));
         QCOMPARE(QImageReader(expected[1]).size(), QSize(396, 302));
@@ -204,7 +205,7 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("A&lt;B &amp; C")));
         QVERIFY(html.contains(QStringLiteral("width:100.60mm;height:76.60mm")));
         QCOMPARE(html.count(QStringLiteral("data:image/jpeg;base64,")), 1);  // the picture, once for both pages
-        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));   // the barcode
+        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));    // the barcode
         QVERIFY(html.trimmed().endsWith(QStringLiteral("</html>")));
     }
 
@@ -225,7 +226,8 @@ private slots:
                                  "word/_rels/document.xml.rels", "word/media/page1.png", "word/media/page2.png"})
             QVERIFY2(list.contains(QLatin1String(part)), part);
 
-        const QString document = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
+        const QString document =
+            run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
         QXmlStreamReader xml(document);
         int sections = 0;
         QStringList widths;
