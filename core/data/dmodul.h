@@ -1,14 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
 #include "core/data/installconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-
-#include <QString>
-#include <QVariant>
-
-#include <functional>
-#include <memory>
 
 // Values the shipment dialog hands to the shipment lists.
 struct TDKIUrunGonderi {
@@ -17,6 +18,20 @@ struct TDKIUrunGonderi {
     QVariant dSiparisNo;
     QVariant dLotNo;
     QVariant dMetraj;
+};
+
+// The own firm as every report design sees it: the report data set of this
+// user name over qrSelfCompany, its fields under these display names, the
+// key, the role flags and the bookkeeping columns not offered to a design.
+struct RpCompany {
+    static inline const QString kUserName = QStringLiteral("rpCompany");
+    static inline const QString kAliases = QStringLiteral(
+        "FirmaKodu=Firma Kodu\nTicariAd=Ticari Adı\nAdres=Adres\nTelefon=Telefon\nFaks=Faks\nEPosta=EPosta\n"
+        "URL=URL\nNotTxt=Not\nLogo=Logo");
+    static inline const QStringList kHiddenFields = {
+        QStringLiteral("FirmaID"),   QStringLiteral("TypeMusteri"), QStringLiteral("TypeBoyahane"),
+        QStringLiteral("TypeIplik"), QStringLiteral("TypeKumas"),   QStringLiteral("TypeFason"),
+        QStringLiteral("TypeDiger"), QStringLiteral("RecordDate"),  QStringLiteral("SelfCompany")};
 };
 
 // Owner of the program's one connection and transaction, the own-company and

@@ -1,12 +1,11 @@
 #include "core/data/reportstore.h"
 
+#include <QStringDecoder>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
-#include "platform/report/io/designwriter.h"
 #include "platform/text/win1254.h"
-
-#include <QStringDecoder>
 
 namespace {
 
@@ -22,10 +21,11 @@ bool decodeUtf8(const QByteArray& bytes, QString* text)
 
 bool isTextBlob(const QString& table, const QString& column)
 {
-    return SelectValue("select f.RDB$FIELD_SUB_TYPE from RDB$RELATION_FIELDS r"
-                       " join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
-                       " where r.RDB$RELATION_NAME = ? and r.RDB$FIELD_NAME = ? and f.RDB$FIELD_TYPE = 261",
-                       {table, column})
+    return SelectValue(
+               "select f.RDB$FIELD_SUB_TYPE from RDB$RELATION_FIELDS r"
+               " join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+               " where r.RDB$RELATION_NAME = ? and r.RDB$FIELD_NAME = ? and f.RDB$FIELD_TYPE = 261",
+               {table, column})
                .toInt()
            == 1;
 }
@@ -48,11 +48,6 @@ void SaveReportToDb(const QByteArray& design, const QString& reportId)
     q.setParams({design, reportId});
     q.execute();
     SharedTransaction().commitRetaining();
-}
-
-void SaveReportToDb(const orv::report::ReportDesign& design, const QString& reportId)
-{
-    SaveReportToDb(orv::report::saveDesign(design), reportId);
 }
 
 QString WriteReportTemplate(const QString& reportId, const QStringList& lines)

@@ -4,10 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace orv::report {
-struct ReportDesign;
-}
-
 // The "reports" table: one row per report ID with its design, master and
 // detail statements and alias lists.
 //
@@ -27,9 +23,10 @@ enum class BlobEncoding { Ansi = 1, Utf8 = 2 };
 // or holds no design.
 QByteArray ReportStream(const QString& reportId);
 
-// Stores the design into the row and commits (retaining), so the saved
-// design is durable and the row is not left locked by a pending update.
-void SaveReportToDb(const orv::report::ReportDesign& design, const QString& reportId);
+// Stores the design's XML into the row and commits (retaining), so the saved
+// design is durable and the row is not left locked by a pending update. The
+// overload for a design model lives with the report manager
+// (core/reports/savereportdesign.h): this module does not link the engine.
 void SaveReportToDb(const QByteArray& design, const QString& reportId);
 
 // Stores the lines, as UTF-8, as the design of the row; commits (retaining).

@@ -1,9 +1,14 @@
 #include "core/reports/tfrmprintman.h"
 
+#include <stdexcept>
+
+#include <QApplication>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/data/waitcursor.h"
 #include "core/data/reportstore.h"
+#include "core/data/waitcursor.h"
+#include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/orvelalog.h"
 #include "platform/db/connection.h"
@@ -12,10 +17,6 @@
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/preview/reportpreview.h"
 #include "platform/uikit/messages.h"
-
-#include <QApplication>
-
-#include <stdexcept>
 
 using orv::report::CollectingSink;
 using orv::report::PreparedReport;
@@ -82,9 +83,8 @@ TfrmPrintMan::Source TfrmPrintMan::makeSource(const QString& name, const QString
     source.query->setSql(sql);
     source.query->prepare();
     if (!source.query->isSelect())
-        throw std::runtime_error(QStringLiteral("Rapor sorgusu yalnızca veri okuyan bir SELECT olabilir (%1).")
-                                     .arg(name)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Rapor sorgusu yalnızca veri okuyan bir SELECT olabilir (%1).").arg(name).toStdString());
     source.dataSet = std::make_unique<orv::report::QueryDataSet>(name, *source.query);
     source.dataSet->setAliases(aliases);
     m_dataSets.add(*source.dataSet);
@@ -133,8 +133,8 @@ void TfrmPrintMan::reopenDetails(int master)
             detail->setParam(0, key);
         detail->execute();
         qCDebug(lcOrvela).noquote() << QStringLiteral("qry%1d[%2]:").arg(master).arg(i) + detail->sql();
-        qCDebug(lcOrvela).noquote()
-            << QStringLiteral("qry%1d[%2] kayıt sayısı:").arg(master).arg(i) + QString::number(detail->recordCount());
+        qCDebug(lcOrvela).noquote() << QStringLiteral("qry%1d[%2] kayıt sayısı:").arg(master).arg(i)
+                                           + QString::number(detail->recordCount());
     }
 }
 
@@ -161,7 +161,8 @@ void TfrmPrintMan::openMasters()
             continue;
         q->execute();
         qCDebug(lcOrvela).noquote() << QStringLiteral("qry[%1]:").arg(i) + q->sql();
-        qCDebug(lcOrvela).noquote() << QStringLiteral("qry[%1] kayıt sayısı:").arg(i) + QString::number(q->recordCount());
+        qCDebug(lcOrvela).noquote() << QStringLiteral("qry[%1] kayıt sayısı:").arg(i)
+                                           + QString::number(q->recordCount());
     }
 }
 
@@ -196,14 +197,15 @@ void TfrmPrintMan::ShowReport()
             QStringLiteral("rbLabel"), QStringList{QStringLiteral("TITLE"), QStringLiteral("SUBTITLE")},
             QVector<orv::report::MemoryDataSet::Row>{{ReportTitle, ReportSubtitle}});
         m_dataSets.add(*rbLabel);
-        rpCompany = std::make_unique<orv::report::QueryDataSet>(QStringLiteral("rpCompany"), DataModul->qrSelfCompany);
+        rpCompany = std::make_unique<orv::report::QueryDataSet>(RpCompany::kUserName, DataModul->qrSelfCompany);
+        rpCompany->setAliases(RpCompany::kAliases);
+        rpCompany->setHiddenFields(RpCompany::kHiddenFields);
         m_dataSets.add(*rpCompany);
         loadDesign(row);
         for (int master = 1; master <= 2; ++master) {
             if (qry[master - 1].dataSet)
-                qry[master - 1].dataSet->setAfterMoveHook([this, master](orv::report::ReportDataSet&) {
-                    reopenDetails(master);
-                });
+                qry[master - 1].dataSet->setAfterMoveHook(
+                    [this, master](orv::report::ReportDataSet&) { reopenDetails(master); });
         }
         openMasters();
     }

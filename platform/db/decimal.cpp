@@ -1,10 +1,10 @@
 #include "platform/db/decimal.h"
 
-#include <QMetaType>
-
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <system_error>
+
+#include <QMetaType>
 
 namespace orv::db {
 
@@ -136,6 +136,25 @@ void registerDecimalType()
         return true;
     }();
     Q_UNUSED(done);
+}
+
+bool isNumber(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return value.metaType() == QMetaType::fromType<Decimal>();
+    }
 }
 
 }  // namespace orv::db

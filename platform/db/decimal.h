@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QMetaType>
 #include <QString>
-
-#include <cstdint>
+#include <QVariant>
 
 namespace orv::db {
 
@@ -15,13 +16,18 @@ struct Decimal {
 
     static Decimal fromString(QStringView text, bool* ok = nullptr);  // "-12.34", "12,34"
     static Decimal fromDouble(double value, int scale);               // rounded half away from zero
-    QString toString() const;                                          // "-12.34"
+    QString toString() const;                                         // "-12.34"
     double toDouble() const;
-    Decimal rescaled(int newScale) const;                              // rounded half away from zero
+    Decimal rescaled(int newScale) const;  // rounded half away from zero
     bool operator==(const Decimal& other) const;
 };
 
-void registerDecimalType();  // converters to QString, double and integers for QVariant
+void registerDecimalType();
+
+// The one test of "this value is a number": a non-null integer,
+// floating-point or Decimal value. Booleans, texts and dates are not, even
+// when they convert to one.
+bool isNumber(const QVariant& value);  // converters to QString, double and integers for QVariant
 
 }  // namespace orv::db
 

@@ -395,17 +395,12 @@ bool valuesEqual(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
-    const int decimalId = qMetaTypeId<Decimal>();
-    auto numeric = [decimalId](const QVariant& v) {
-        const int t = v.typeId();
-        return t == decimalId || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
-               || t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Short;
-    };
-    if (numeric(a) && numeric(b)) {
+    if (isNumber(a) && isNumber(b)) {
+        const int decimalId = qMetaTypeId<Decimal>();
         auto asDecimal = [decimalId](const QVariant& v) {
             if (v.typeId() == decimalId)
                 return v.value<Decimal>();
-            if (v.typeId() == QMetaType::Double)
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
                 return Decimal::fromString(QString::number(v.toDouble(), 'g', 17));
             return Decimal{v.toLongLong(), 0};
         };

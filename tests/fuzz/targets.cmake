@@ -8,7 +8,7 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "libFuzzer targets need clang: -DCMAKE_CXX_COMPILER=clang++")
 endif()
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui)
 
 get_filename_component(ORV_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/../.. ABSOLUTE)
 set(ORV_SANITIZE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -41,3 +41,6 @@ target_link_libraries(fuzz_designreader PRIVATE Qt6::Gui)
 find_library(ORV_TURBOJPEG NAMES turbojpeg REQUIRED)
 orv_add_fuzzer(fuzz_jpeg fuzz_jpeg.cpp ${ORV_ROOT}/platform/image/jpegcodec.cpp)
 target_link_libraries(fuzz_jpeg PRIVATE Qt6::Gui ${ORV_TURBOJPEG})
+
+orv_add_fuzzer(fuzz_preparedreport fuzz_preparedreport.cpp ${ORV_ROOT}/platform/report/io/preparedreportfile.cpp)
+target_link_libraries(fuzz_preparedreport PRIVATE Qt6::Gui)

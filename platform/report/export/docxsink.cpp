@@ -1,8 +1,8 @@
 #include "platform/report/export/docxsink.h"
 
-#include <QBuffer>
-
 #include <cmath>
+
+#include <QBuffer>
 
 #include "platform/report/render/millimetres.h"
 #include "platform/report/render/pageimage.h"
@@ -25,15 +25,18 @@ const char* const kContentTypes =
     "<Default Extension=\"png\" ContentType=\"image/png\"/>"
     "<Override PartName=\"/word/document.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+    "<Override PartName=\"/docProps/core.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
     "</Types>";
 
 const char* const kPackageRelationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
     "Target=\"docProps/core.xml\"/>"
     "</Relationships>";
 
@@ -65,9 +68,10 @@ const char* const kPictureParagraph =
 QString docxSection(QSizeF paper)
 {
     const bool landscape = paper.width() > paper.height();
-    return QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
-                          "<w:pgMar w:top=\"0\" w:right=\"0\" w:bottom=\"0\" w:left=\"0\" w:header=\"0\" "
-                          "w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>")
+    return QStringLiteral(
+               "<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
+               "<w:pgMar w:top=\"0\" w:right=\"0\" w:bottom=\"0\" w:left=\"0\" w:header=\"0\" "
+               "w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>")
         .arg(mmToTwips(paper.width()))
         .arg(mmToTwips(paper.height()))
         .arg(landscape ? QStringLiteral(" w:orient=\"landscape\"") : QString());
@@ -84,18 +88,15 @@ QByteArray png(const QImage& image)
 
 }  // namespace
 
-DocxSink::DocxSink(QString fileName, double dpi) : m_fileName(std::move(fileName)), m_dpi(dpi) {}
+DocxSink::DocxSink(QString fileName, double dpi) : FileSink(std::move(fileName)), m_dpi(dpi) {}
 
-void DocxSink::beginReport(const QString& name)
+void DocxSink::started(const QString& name)
 {
-    if (m_begun || failed())
-        return;
-    m_begun = true;
-    if (!m_zip.open(m_fileName) || !m_zip.add(QStringLiteral("[Content_Types].xml"), kContentTypes)
+    if (!m_zip.open(&device()) || !m_zip.add(QStringLiteral("[Content_Types].xml"), kContentTypes)
         || !m_zip.add(QStringLiteral("_rels/.rels"), kPackageRelationships)
         || !m_zip.add(QStringLiteral("docProps/core.xml"),
                       QString::fromLatin1(kCoreProperties).arg(name.toHtmlEscaped()).toUtf8()))
-        fail(kCannotWriteFile.arg(m_fileName));
+        failWriting();
 }
 
 void DocxSink::flushParagraph(bool sectionBreak)
@@ -110,17 +111,17 @@ void DocxSink::flushParagraph(bool sectionBreak)
 
 void DocxSink::addPage(PreparedPage page)
 {
-    beginReport(QString());
-    if (failed())
+    if (!ready())
         return;
     const int n = ++m_pages;
     if (!m_zip.add(QStringLiteral("word/media/page%1.png").arg(n), png(renderPageImage(page, m_dpi)))) {
-        fail(kCannotWriteFile.arg(m_fileName));
+        failWriting();
         return;
     }
-    m_relationships += QStringLiteral("<Relationship Id=\"rIdPage%1\" "
-                                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-                                      "Target=\"media/page%1.png\"/>")
+    m_relationships += QStringLiteral(
+                           "<Relationship Id=\"rIdPage%1\" "
+                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                           "Target=\"media/page%1.png\"/>")
                            .arg(n);
     flushParagraph(true);
     m_pendingParagraph = QString::fromLatin1(kPictureParagraph)
@@ -132,22 +133,23 @@ void DocxSink::addPage(PreparedPage page)
 
 void DocxSink::endReport()
 {
-    beginReport(QString());
-    if (failed())
+    if (!ready())
         return;
     const QString lastSection = m_pendingSection.isEmpty() ? docxSection(QSizeF(210, 297)) : m_pendingSection;
     flushParagraph(false);
-    const QString document = QString::fromLatin1(kDocumentHead) + m_body + lastSection + QStringLiteral("</w:body></w:document>");
+    const QString document =
+        QString::fromLatin1(kDocumentHead) + m_body + lastSection + QStringLiteral("</w:body></w:document>");
     const QString relationships =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">")
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">")
         + m_relationships + QStringLiteral("</Relationships>");
     if (!m_zip.add(QStringLiteral("word/document.xml"), document.toUtf8())
         || !m_zip.add(QStringLiteral("word/_rels/document.xml.rels"), relationships.toUtf8()) || !m_zip.close()) {
-        fail(kCannotWriteFile.arg(m_fileName));
+        failWriting();
         return;
     }
-    addFile(m_fileName);
+    finish();
 }
 
 }  // namespace orv::report

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/export/exportsink.h"
+#include "platform/report/export/filesink.h"
 #include "platform/report/export/zipwriter.h"
 
 namespace orv::report {
@@ -8,21 +8,19 @@ namespace orv::report {
 // A Word document with one picture per page, each page its own section of
 // the page's paper size with no margins. Page pictures go into the archive
 // as they arrive.
-class DocxSink : public ExportSink {
+class DocxSink : public FileSink {
 public:
     explicit DocxSink(QString fileName, double dpi = 150);
 
-    void beginReport(const QString& name) override;
     void addPage(PreparedPage page) override;
     void endReport() override;
 
 private:
+    void started(const QString& name) override;
     void flushParagraph(bool sectionBreak);
 
-    QString m_fileName;
     double m_dpi;
     ZipWriter m_zip;
-    bool m_begun = false;
     int m_pages = 0;
     QString m_body;
     QString m_pendingParagraph;  // the last page's picture, waiting to learn whether a page follows

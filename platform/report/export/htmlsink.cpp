@@ -42,7 +42,8 @@ QString fillStyle(const QColor& fill)
 QString fontStyle(const FontSpec& f)
 {
     return QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;font-weight:%3;font-style:%4;%5color:%6;")
-        .arg(f.family.toHtmlEscaped(), QString::number(f.pointSize), f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+        .arg(f.family.toHtmlEscaped(), QString::number(f.pointSize),
+             f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
              f.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
              f.underline ? QStringLiteral("text-decoration:underline;") : QString(), f.color.name());
 }
@@ -76,27 +77,17 @@ const char* const kHead =
 
 }  // namespace
 
-HtmlSink::HtmlSink(QString fileName, double imageDpi) : m_fileName(std::move(fileName)), m_imageDpi(imageDpi) {}
+HtmlSink::HtmlSink(QString fileName, double imageDpi) : FileSink(std::move(fileName)), m_imageDpi(imageDpi) {}
 
-void HtmlSink::beginReport(const QString& name)
+void HtmlSink::started(const QString& name)
 {
-    if (m_begun || failed())
-        return;
-    m_begun = true;
-    m_file.setFileName(m_fileName);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(kCannotWriteFile.arg(m_fileName));
-        return;
-    }
-    m_out.setDevice(&m_file);
-    m_out << QString::fromLatin1(kHead).arg(name.toHtmlEscaped(), mm(kTextPaddingY),
-                                            mm(kTextPaddingX));
+    m_out.setDevice(&device());
+    m_out << QString::fromLatin1(kHead).arg(name.toHtmlEscaped(), mm(kTextPaddingY), mm(kTextPaddingX));
 }
 
 void HtmlSink::addPage(PreparedPage page)
 {
-    beginReport(QString());
-    if (failed())
+    if (!ready())
         return;
     m_out << QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                  .arg(mm(page.paperSize.width()), mm(page.paperSize.height()));
@@ -107,50 +98,50 @@ void HtmlSink::addPage(PreparedPage page)
 
 void HtmlSink::endReport()
 {
-    beginReport(QString());
-    if (failed())
+    if (!ready())
         return;
     m_out << "</body>\n</html>\n";
     m_out.flush();
-    m_file.close();
-    if (m_out.status() != QTextStream::Ok || m_file.error() != QFileDevice::NoError) {
-        fail(kCannotWriteFile.arg(m_fileName));
+    if (m_out.status() != QTextStream::Ok) {
+        failWriting();
         return;
     }
-    addFile(m_fileName);
+    finish();
 }
 
 void HtmlSink::writeItem(const PreparedItem& item)
 {
     const QString box = boxStyle(item.rect);
     switch (item.kind) {
-    case PreparedItem::Kind::Text:
-        writeText(item, box);
-        break;
-    case PreparedItem::Kind::Line:
-        writeLine(item);
-        break;
-    case PreparedItem::Kind::Rectangle:
-        m_out << QStringLiteral("<div class=\"i\" style=\"%1%2%3\"></div>\n")
-                     .arg(box, fillStyle(item.fill),
-                          item.lineWidth > 0 ? QStringLiteral("border:%1 solid %2;").arg(mm(item.lineWidth), item.lineColor.name())
-                                             : QString());
-        break;
-    case PreparedItem::Kind::Picture:
-        if (item.picture.isNull())
-            m_out << QStringLiteral("<div class=\"i\" style=\"%1%2%3\"></div>\n").arg(box, fillStyle(item.fill), frameStyle(item.frame));
-        else
-            writeImageBlock(item, box, imageClass(item.picture.cacheKey(), item.picture, true), item.keepAspect);
-        break;
-    case PreparedItem::Kind::Barcode:
-    case PreparedItem::Kind::CheckBox: {
-        PreparedItem bare = item;
-        bare.frame = FrameSpec();
-        bare.fill = QColor();
-        const QImage image = renderItemImage(bare, m_imageDpi);
-        writeImageBlock(item, box, imageClass(-1, image, false), false);
-        break;
-    }
+        case PreparedItem::Kind::Text:
+            writeText(item, box);
+            break;
+        case PreparedItem::Kind::Line:
+            writeLine(item);
+            break;
+        case PreparedItem::Kind::Rectangle:
+            m_out << QStringLiteral("<div class=\"i\" style=\"%1%2%3\"></div>\n")
+                         .arg(box, fillStyle(item.fill),
+                              item.lineWidth > 0
+                                  ? QStringLiteral("border:%1 solid %2;").arg(mm(item.lineWidth), item.lineColor.name())
+                                  : QString());
+            break;
+        case PreparedItem::Kind::Picture:
+            if (item.picture.isNull())
+                m_out << QStringLiteral("<div class=\"i\" style=\"%1%2%3\"></div>\n")
+                             .arg(box, fillStyle(item.fill), frameStyle(item.frame));
+            else
+                writeImageBlock(item, box, imageClass(item.picture.cacheKey(), item.picture, true), item.keepAspect);
+            break;
+        case PreparedItem::Kind::Barcode:
+        case PreparedItem::Kind::CheckBox: {
+            PreparedItem bare = item;
+            bare.frame = FrameSpec();
+            bare.fill = QColor();
+            const QImage image = renderItemImage(bare, m_imageDpi);
+            writeImageBlock(item, box, imageClass(-1, image, false), false);
+            break;
+        }
     }
 }
 
@@ -169,8 +160,9 @@ void HtmlSink::writeLine(const PreparedItem& item)
     const double h = std::max(r.height(), 0.01);
     const QPointF a = item.rect.topLeft() - r.topLeft();
     const QPointF b = item.rect.bottomRight() - r.topLeft();
-    m_out << QStringLiteral("<svg class=\"i\" style=\"%1overflow:visible\" viewBox=\"0 0 %2 %3\">"
-                            "<line x1=\"%4\" y1=\"%5\" x2=\"%6\" y2=\"%7\" stroke=\"%8\" stroke-width=\"%9\"/></svg>\n")
+    m_out << QStringLiteral(
+                 "<svg class=\"i\" style=\"%1overflow:visible\" viewBox=\"0 0 %2 %3\">"
+                 "<line x1=\"%4\" y1=\"%5\" x2=\"%6\" y2=\"%7\" stroke=\"%8\" stroke-width=\"%9\"/></svg>\n")
                  .arg(boxStyle(QRectF(r.topLeft(), QSizeF(w, h))), QString::number(w), QString::number(h),
                       QString::number(a.x()), QString::number(a.y()), QString::number(b.x()), QString::number(b.y()),
                       item.lineColor.name(), QString::number(item.lineWidth));

@@ -1,13 +1,11 @@
 #include "platform/report/export/pdfsink.h"
 
-#include <QFileInfo>
-
 #include "platform/report/render/millimetres.h"
 #include "platform/report/render/pagepainter.h"
 
 namespace orv::report {
 
-PdfSink::PdfSink(QString fileName) : m_fileName(std::move(fileName)) {}
+PdfSink::PdfSink(QString fileName) : FileSink(std::move(fileName)) {}
 
 PdfSink::~PdfSink()
 {
@@ -26,20 +24,18 @@ QPageLayout PdfSink::pageLayout(QSizeF paperMm)
                        QPageLayout::Millimeter);
 }
 
-void PdfSink::beginReport(const QString& name) { m_title = name; }
-
 void PdfSink::addPage(PreparedPage page)
 {
-    if (failed())
+    if (!ready())
         return;
     const QPageLayout layout = pageLayout(page.paperSize);
     if (!m_writer) {
-        m_writer = std::make_unique<QPdfWriter>(m_fileName);
+        m_writer = std::make_unique<QPdfWriter>(&device());
         m_writer->setTitle(m_title);
         m_writer->setCreator(QStringLiteral("Orvela"));
         m_writer->setPageLayout(layout);
         if (!m_painter.begin(m_writer.get())) {
-            fail(kCannotWriteFile.arg(m_fileName));
+            failWriting();
             return;
         }
     } else {
@@ -57,7 +53,7 @@ void PdfSink::addPage(PreparedPage page)
 
 void PdfSink::endReport()
 {
-    if (failed())
+    if (!ready())
         return;
     if (!m_writer) {
         // An empty report still gives a valid (blank) document.
@@ -66,15 +62,15 @@ void PdfSink::endReport()
             return;
     }
     if (m_painter.isActive() && !m_painter.end()) {
-        fail(kCannotWriteFile.arg(m_fileName));
+        failWriting();
         return;
     }
     m_writer.reset();
-    if (QFileInfo(m_fileName).size() <= 0) {
-        fail(kCannotWriteFile.arg(m_fileName));
+    if (device().size() <= 0) {
+        failWriting();
         return;
     }
-    addFile(m_fileName);
+    finish();
 }
 
 }  // namespace orv::report

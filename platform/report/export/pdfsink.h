@@ -1,30 +1,30 @@
 #pragma once
 
+#include <memory>
+
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <memory>
-
-#include "platform/report/export/exportsink.h"
+#include "platform/report/export/filesink.h"
 
 namespace orv::report {
 
 // Writes each page to the PDF as it arrives, at that page's own paper size,
 // so a long run is never held in memory. Pictures that arrive as the same
 // QImage are stored once.
-class PdfSink : public ExportSink {
+class PdfSink : public FileSink {
 public:
     explicit PdfSink(QString fileName);
     ~PdfSink() override;
 
-    void beginReport(const QString& name) override;
     void addPage(PreparedPage page) override;
     void endReport() override;
 
     static QPageLayout pageLayout(QSizeF paperMm);
 
 private:
-    QString m_fileName;
+    void started(const QString& name) override { m_title = name; }
+
     QString m_title;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;

@@ -1,8 +1,8 @@
 #include "platform/report/export/rtfsink.h"
 
-#include <QBuffer>
-
 #include <cmath>
+
+#include <QBuffer>
 
 #include "platform/report/render/millimetres.h"
 #include "platform/report/render/pageimage.h"
@@ -35,7 +35,7 @@ QByteArray hexLines(const QByteArray& data)
 
 }  // namespace
 
-RtfSink::RtfSink(QString fileName, double dpi) : m_fileName(std::move(fileName)), m_dpi(dpi) {}
+RtfSink::RtfSink(QString fileName, double dpi) : FileSink(std::move(fileName)), m_dpi(dpi) {}
 
 QByteArray RtfSink::escaped(const QString& text)
 {
@@ -52,28 +52,6 @@ QByteArray RtfSink::escaped(const QString& text)
     return out;
 }
 
-bool RtfSink::write(const QByteArray& bytes)
-{
-    if (m_file.write(bytes) != bytes.size()) {
-        fail(kCannotWriteFile.arg(m_fileName));
-        return false;
-    }
-    return true;
-}
-
-void RtfSink::beginReport(const QString& name)
-{
-    if (m_begun || failed())
-        return;
-    m_begun = true;
-    m_file.setFileName(m_fileName);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(kCannotWriteFile.arg(m_fileName));
-        return;
-    }
-    m_title = name;
-}
-
 void RtfSink::writeHeader(QSizeF paper)
 {
     // The document's paper is the first page's; every page repeats its own
@@ -85,8 +63,7 @@ void RtfSink::writeHeader(QSizeF paper)
 
 void RtfSink::addPage(PreparedPage page)
 {
-    beginReport(QString());
-    if (failed())
+    if (!ready())
         return;
     const QImage image = renderPageImage(page, m_dpi);
     QByteArray bytes;
@@ -101,26 +78,19 @@ void RtfSink::addPage(PreparedPage page)
     out += "\\pard\\plain{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
            + QByteArray::number(image.height()) + "\\picwgoal"
            + QByteArray::number(qlonglong(mmToTwips(page.paperSize.width() - kPictureInsetMm))) + "\\pichgoal"
-           + QByteArray::number(qlonglong(mmToTwips(page.paperSize.height() - kPictureInsetMm))) + "\n" + hexLines(bytes)
-           + "}\\par\n";
+           + QByteArray::number(qlonglong(mmToTwips(page.paperSize.height() - kPictureInsetMm))) + "\n"
+           + hexLines(bytes) + "}\\par\n";
     write(out);
 }
 
 void RtfSink::endReport()
 {
-    beginReport(QString());
-    if (failed())
+    if (!ready())
         return;
     if (m_pages == 0)
         writeHeader(QSizeF(210, 297));
-    if (!write("}\n"))
-        return;
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError) {
-        fail(kCannotWriteFile.arg(m_fileName));
-        return;
-    }
-    addFile(m_fileName);
+    if (write("}\n"))
+        finish();
 }
 
 }  // namespace orv::report

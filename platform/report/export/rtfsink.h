@@ -1,32 +1,26 @@
 #pragma once
 
-#include <QFile>
-
-#include "platform/report/export/exportsink.h"
+#include "platform/report/export/filesink.h"
 
 namespace orv::report {
 
 // An RTF document with one picture per page, each page a section of the
 // page's paper size with no margins; written as pages arrive.
-class RtfSink : public ExportSink {
+class RtfSink : public FileSink {
 public:
     explicit RtfSink(QString fileName, double dpi = 150);
 
-    void beginReport(const QString& name) override;
     void addPage(PreparedPage page) override;
     void endReport() override;
 
     static QByteArray escaped(const QString& text);
 
 private:
-    bool write(const QByteArray& bytes);
+    void started(const QString& name) override { m_title = name; }
     void writeHeader(QSizeF paper);
 
-    QString m_fileName;
     double m_dpi;
-    QFile m_file;
     QString m_title;
-    bool m_begun = false;
     int m_pages = 0;
 };
 

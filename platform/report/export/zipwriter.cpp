@@ -1,14 +1,18 @@
 #include "platform/report/export/zipwriter.h"
 
-#include <QtEndian>
-
 #include <array>
+
+#include <QtEndian>
 
 namespace orv::report {
 
 namespace {
 
 constexpr quint16 kVersion = 20;
+constexpr quint16 kVersionZip64 = 45;
+constexpr quint16 kZip64Extra = 0x0001;
+constexpr quint32 kMarker32 = 0xFFFFFFFFu;
+constexpr quint16 kMarker16 = 0xFFFFu;
 constexpr quint16 kUtf8Names = 0x0800;
 constexpr quint16 kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: a fixed stamp keeps output reproducible
 
@@ -41,6 +45,13 @@ public:
         m_bytes.append(b, 4);
         return *this;
     }
+    Record& operator<<(quint64 v)
+    {
+        char b[8];
+        qToLittleEndian(v, b);
+        m_bytes.append(b, 8);
+        return *this;
+    }
     Record& operator<<(const QByteArray& raw)
     {
         m_bytes += raw;
@@ -63,17 +74,19 @@ quint32 ZipWriter::crc32(const QByteArray& data)
     return c ^ 0xFFFFFFFFu;
 }
 
-bool ZipWriter::open(const QString& fileName)
+bool ZipWriter::open(QIODevice* device)
 {
     m_entries.clear();
-    m_file.setFileName(fileName);
-    m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_device = device;
+    m_position = 0;
+    m_ok = device && device->isWritable();
     return m_ok;
 }
 
 bool ZipWriter::write(const QByteArray& bytes)
 {
-    m_ok = m_ok && m_file.write(bytes) == bytes.size();
+    m_ok = m_ok && m_device->write(bytes) == bytes.size();
+    m_position += quint64(bytes.size());
     return m_ok;
 }
 
@@ -81,33 +94,56 @@ bool ZipWriter::add(const QString& name, const QByteArray& data)
 {
     if (!m_ok)
         return false;
-    Entry e{name.toUtf8(), crc32(data), static_cast<quint32>(data.size()), static_cast<quint32>(m_file.pos())};
+    Entry e{name.toUtf8(), crc32(data), quint64(data.size()), m_position, false};
+    if (e.name.size() > kMarker16)
+        return m_ok = false;
+    e.zip64 = over(e.size) || over(e.offset);
     Record header;
-    header << quint32(0x04034b50) << kVersion << kUtf8Names << quint16(0) << quint16(0) << kDosDate << e.crc << e.size
-           << e.size << quint16(e.name.size()) << quint16(0) << e.name;
+    header << quint32(0x04034b50) << (e.zip64 ? kVersionZip64 : kVersion) << kUtf8Names << quint16(0) << quint16(0)
+           << kDosDate << e.crc;
+    if (e.zip64)
+        header << kMarker32 << kMarker32 << quint16(e.name.size()) << quint16(20) << e.name << kZip64Extra
+               << quint16(16) << e.size << e.size;
+    else
+        header << quint32(e.size) << quint32(e.size) << quint16(e.name.size()) << quint16(0) << e.name;
     m_entries << e;
     return write(header.bytes()) && write(data);
 }
 
 bool ZipWriter::close()
 {
-    if (!m_ok) {
-        m_file.close();
+    if (!m_ok)
         return false;
-    }
-    const quint32 directoryOffset = static_cast<quint32>(m_file.pos());
+    const quint64 directoryOffset = m_position;
     Record directory;
     for (const Entry& e : m_entries) {
-        directory << quint32(0x02014b50) << kVersion << kVersion << kUtf8Names << quint16(0) << quint16(0) << kDosDate
-                  << e.crc << e.size << e.size << quint16(e.name.size()) << quint16(0) << quint16(0) << quint16(0)
-                  << quint16(0) << quint32(0) << e.offset << e.name;
+        const quint16 version = e.zip64 ? kVersionZip64 : kVersion;
+        directory << quint32(0x02014b50) << version << version << kUtf8Names << quint16(0) << quint16(0) << kDosDate
+                  << e.crc;
+        if (e.zip64)
+            directory << kMarker32 << kMarker32 << quint16(e.name.size()) << quint16(28) << quint16(0) << quint16(0)
+                      << quint16(0) << quint32(0) << kMarker32 << e.name << kZip64Extra << quint16(24) << e.size
+                      << e.size << e.offset;
+        else
+            directory << quint32(e.size) << quint32(e.size) << quint16(e.name.size()) << quint16(0) << quint16(0)
+                      << quint16(0) << quint16(0) << quint32(0) << quint32(e.offset) << e.name;
     }
+    const quint64 directorySize = quint64(directory.bytes().size());
+    const quint64 count = quint64(m_entries.size());
+    const bool zip64 = over(directoryOffset) || over(directorySize) || count >= kMarker16 || over(count);
     Record end;
-    end << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(m_entries.size()) << quint16(m_entries.size())
-        << quint32(directory.bytes().size()) << directoryOffset << quint16(0);
-    const bool ok = write(directory.bytes()) && write(end.bytes());
-    m_file.close();
-    return ok && m_file.error() == QFileDevice::NoError;
+    if (zip64) {
+        const quint64 zip64End = directoryOffset + directorySize;
+        end << quint32(0x06064b50) << quint64(44) << kVersionZip64 << kVersionZip64 << quint32(0) << quint32(0) << count
+            << count << directorySize << directoryOffset;
+        end << quint32(0x07064b50) << quint32(0) << zip64End << quint32(1);
+        end << quint32(0x06054b50) << quint16(0) << quint16(0) << kMarker16 << kMarker16 << kMarker32 << kMarker32
+            << quint16(0);
+    } else {
+        end << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(count) << quint16(count)
+            << quint32(directorySize) << quint32(directoryOffset) << quint16(0);
+    }
+    return write(directory.bytes()) && write(end.bytes());
 }
 
 }  // namespace orv::report

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <QVector>
 
@@ -9,11 +9,18 @@ namespace orv::report {
 
 // A minimal zip archive writer for office documents: entries are stored
 // uncompressed (the large ones are PNG pages, compressed already) and written
-// as they are added; only the central directory waits for close().
+// as they are added; only the central directory waits for close(). Sizes,
+// offsets and counts beyond the classic 32/16-bit fields are written in the
+// ZIP64 form.
 class ZipWriter {
 public:
-    bool open(const QString& fileName);
+    // Values from zip64Limit on take the ZIP64 form (a smaller limit lets a
+    // test see that form without writing gigabytes).
+    explicit ZipWriter(quint64 zip64Limit = 0xFFFFFFFFu) : m_zip64Limit(zip64Limit) {}
+
+    bool open(QIODevice* device);
     bool add(const QString& name, const QByteArray& data);
+    // Writes the central directory; the device stays open.
     bool close();
 
     static quint32 crc32(const QByteArray& data);
@@ -22,13 +29,17 @@ private:
     struct Entry {
         QByteArray name;
         quint32 crc = 0;
-        quint32 size = 0;
-        quint32 offset = 0;
+        quint64 size = 0;
+        quint64 offset = 0;
+        bool zip64 = false;
     };
 
     bool write(const QByteArray& bytes);
+    bool over(quint64 value) const { return value >= m_zip64Limit; }
 
-    QFile m_file;
+    quint64 m_zip64Limit;
+    QIODevice* m_device = nullptr;
+    quint64 m_position = 0;
     QVector<Entry> m_entries;
     bool m_ok = false;
 };

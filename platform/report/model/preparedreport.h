@@ -1,12 +1,12 @@
 #pragma once
 
+#include <utility>
+
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
-
-#include <utility>
 
 #include "platform/report/model/style.h"
 
@@ -19,9 +19,9 @@ struct PreparedItem {
     enum class Kind { Text, Line, Rectangle, Picture, Barcode, CheckBox };
 
     Kind kind = Kind::Text;
-    QString objectName;   // the design object it came from
-    QString bandName;     // the band instance it was printed in
-    QRectF rect;          // millimetres from the paper's top-left corner
+    QString objectName;  // the design object it came from
+    QString bandName;    // the band instance it was printed in
+    QRectF rect;         // millimetres from the paper's top-left corner
 
     // Text: the final text. Barcode: the data to encode.
     QString text;
@@ -30,24 +30,34 @@ struct PreparedItem {
     VAlign vAlign = VAlign::Top;
     bool wordWrap = false;
     FrameSpec frame;
-    QColor fill;          // invalid = transparent
+    QColor fill;  // invalid = transparent
 
     // Line: from rect.topLeft() to rect.bottomRight(). Rectangle: its outline.
     double lineWidth = 0.2;
     QColor lineColor = Qt::black;
 
-    QImage picture;       // Picture, already decoded; drawn scaled into rect
+    QImage picture;  // Picture, already decoded; drawn scaled into rect
     bool keepAspect = true;
 
     Symbology symbology = Symbology::Code128;
     bool showBarcodeText = true;
 
-    bool checked = false; // CheckBox
+    bool checked = false;  // CheckBox
+};
+
+// A group that begins on a page, for the preview's outline: its nesting
+// level (0 = outermost group of its band), the group's value as text and
+// where its header was printed.
+struct OutlineEntry {
+    int level = 0;
+    QString text;
+    double y = 0.0;  // millimetres from the paper's top edge
 };
 
 struct PreparedPage {
     QSizeF paperSize{210.0, 297.0};  // millimetres, orientation applied
     QVector<PreparedItem> items;
+    QVector<OutlineEntry> outline;
 };
 
 struct PreparedReport {

@@ -1,14 +1,14 @@
 #include "platform/report/prepare/reportpreparer.h"
 
+#include <algorithm>
+
+#include <QSet>
+
 #include "platform/report/data/fieldalias.h"
 #include "platform/report/prepare/compileddesign.h"
 #include "platform/report/prepare/picturecache.h"
 #include "platform/report/prepare/reportvalues.h"
 #include "platform/report/prepare/textmeasurer.h"
-
-#include <QSet>
-
-#include <algorithm>
 
 namespace orv::report {
 
@@ -53,10 +53,13 @@ class Preparer : public ExpressionContext {
 public:
     Preparer(const CompiledDesign& design, const DataSets& dataSets, const PrepareOptions& options,
              PictureCache& pictures, Problems& problems, QDateTime now)
-        : m_design(design), m_dataSets(dataSets), m_options(options), m_pictures(pictures),
-          m_problems(problems), m_now(now)
-    {
-    }
+        : m_design(design),
+          m_dataSets(dataSets),
+          m_options(options),
+          m_pictures(pictures),
+          m_problems(problems),
+          m_now(now)
+    {}
 
     void run(PageSink& sink, int totalPages, bool reportProgress);
     int pageCount() const { return m_delivered; }
@@ -131,6 +134,9 @@ private:
     double m_cellRowHeight = 0;
 
     int m_line = 0;
+    // The outline entry of the group header about to print; placed with it.
+    const Band* m_outlineBand = nullptr;
+    OutlineEntry m_outlineEntry;
     QSet<ReportDataSet*> m_opened;
     QVector<Accumulator> m_accumulators;
 };
@@ -165,10 +171,7 @@ double Preparer::columnWidth() const
     return (printable - c.gap * (c.count - 1)) / c.count;
 }
 
-double Preparer::columnX() const
-{
-    return setup().margins.left() + m_column * (columnWidth() + setup().columns.gap);
-}
+double Preparer::columnX() const { return setup().margins.left() + m_column * (columnWidth() + setup().columns.gap); }
 
 void Preparer::runPage(const CompiledPage& page)
 {
@@ -252,7 +255,10 @@ void Preparer::runUnit(const DataUnit& unit)
             keys[g] = band(header).condition.evaluate(*this);
             if (band(header).band->startNewPage && m_pageHasData)
                 newPage();
+            m_outlineBand = band(header).band;
+            m_outlineEntry = OutlineEntry{g, values::toText(keys[g]), 0.0};
             printBand(header, Flow::Column);
+            m_outlineBand = nullptr;
         }
         started = true;
         m_line = ds ? ds->recordNumber() + 1 : 1;
@@ -312,9 +318,8 @@ void Preparer::startPage(bool first)
     m_current.paperSize = s.orientedSize();
     ++m_pageNumber;
     const QSet<int> pageBands(m_page->pageHeaders.begin(), m_page->pageHeaders.end());
-    resetAggregates([&](int placement) {
-        return pageBands.contains(placement) || m_page->pageFooters.contains(placement);
-    });
+    resetAggregates(
+        [&](int placement) { return pageBands.contains(placement) || m_page->pageFooters.contains(placement); });
     double footers = 0;
     for (int footer : m_page->pageFooters)
         footers += band(footer).band->height;
@@ -449,6 +454,11 @@ void Preparer::printCell(int index)
 
 void Preparer::place(const BuiltBand& built, const Band& b, double x, double y)
 {
+    if (&b == m_outlineBand) {
+        m_outlineEntry.y = y;
+        m_current.outline.push_back(m_outlineEntry);
+        m_outlineBand = nullptr;
+    }
     for (PreparedItem item : built.items) {
         item.rect.translate(x, y);
         item.bandName = b.name;
@@ -499,41 +509,41 @@ PreparedItem Preparer::item(const CompiledObject& c) const
     it.symbology = o.symbology;
     it.showBarcodeText = o.showText;
     switch (o.kind) {
-    case Kind::Text:
-        it.kind = PreparedItem::Kind::Text;
-        it.text = c.text.render(*this, o.displayFormat);
-        if (o.stretch) {
-            const double h = m_measurer.height(it.text, o.font, o.rect.width(), o.wordWrap);
-            it.rect.setHeight(std::max(o.rect.height(), h));
+        case Kind::Text:
+            it.kind = PreparedItem::Kind::Text;
+            it.text = c.text.render(*this, o.displayFormat);
+            if (o.stretch) {
+                const double h = m_measurer.height(it.text, o.font, o.rect.width(), o.wordWrap);
+                it.rect.setHeight(std::max(o.rect.height(), h));
+            }
+            break;
+        case Kind::Picture: {
+            it.kind = PreparedItem::Kind::Picture;
+            if (c.dataField.isValid()) {
+                QString error;
+                it.picture = m_pictures.image(c.dataField.evaluate(*this).toByteArray(), &error);
+                if (!error.isEmpty())
+                    m_problems.add(QStringLiteral("picture %1: %2").arg(o.name, error));
+            } else {
+                it.picture = c.embedded;
+            }
+            break;
         }
-        break;
-    case Kind::Picture: {
-        it.kind = PreparedItem::Kind::Picture;
-        if (c.dataField.isValid()) {
-            QString error;
-            it.picture = m_pictures.image(c.dataField.evaluate(*this).toByteArray(), &error);
-            if (!error.isEmpty())
-                m_problems.add(QStringLiteral("picture %1: %2").arg(o.name, error));
-        } else {
-            it.picture = c.embedded;
-        }
-        break;
-    }
-    case Kind::Barcode:
-        it.kind = PreparedItem::Kind::Barcode;
-        it.text = c.text.render(*this);
-        break;
-    case Kind::Line:
-        it.kind = PreparedItem::Kind::Line;
-        break;
-    case Kind::Rectangle:
-        it.kind = PreparedItem::Kind::Rectangle;
-        break;
-    case Kind::CheckBox:
-        it.kind = PreparedItem::Kind::CheckBox;
-        it.checked = c.dataField.isValid() ? values::truthy(c.dataField.evaluate(*this))
-                                           : values::truthy(c.text.render(*this));
-        break;
+        case Kind::Barcode:
+            it.kind = PreparedItem::Kind::Barcode;
+            it.text = c.text.render(*this);
+            break;
+        case Kind::Line:
+            it.kind = PreparedItem::Kind::Line;
+            break;
+        case Kind::Rectangle:
+            it.kind = PreparedItem::Kind::Rectangle;
+            break;
+        case Kind::CheckBox:
+            it.kind = PreparedItem::Kind::CheckBox;
+            it.checked = c.dataField.isValid() ? values::truthy(c.dataField.evaluate(*this))
+                                               : values::truthy(c.text.render(*this));
+            break;
     }
     return it;
 }
@@ -600,11 +610,16 @@ QVariant Preparer::variable(QStringView name) const
 QVariant Preparer::system(SystemValue value) const
 {
     switch (value) {
-    case SystemValue::Page: return m_pageNumber;
-    case SystemValue::TotalPages: return m_totalPages;
-    case SystemValue::Line: return m_line;
-    case SystemValue::Date: return m_now.date();
-    case SystemValue::Time: return m_now.time();
+        case SystemValue::Page:
+            return m_pageNumber;
+        case SystemValue::TotalPages:
+            return m_totalPages;
+        case SystemValue::Line:
+            return m_line;
+        case SystemValue::Date:
+            return m_now.date();
+        case SystemValue::Time:
+            return m_now.time();
     }
     return {};
 }

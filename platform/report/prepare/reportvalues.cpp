@@ -52,24 +52,7 @@ bool isNull(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
-bool isNumeric(const QVariant& value)
-{
-    if (isNull(value))
-        return false;
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return isDecimal(value);
-    }
-}
+bool isNumeric(const QVariant& value) { return db::isNumber(value); }
 
 double toNumber(const QVariant& value)
 {

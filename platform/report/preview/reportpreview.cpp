@@ -1,8 +1,11 @@
 #include "platform/report/preview/reportpreview.h"
 
+#include <exception>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,16 +14,18 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <exception>
-
 #include "platform/report/export/pdfsink.h"
+#include "platform/report/io/preparedreportfile.h"
 #include "platform/report/preview/pagesetupdialog.h"
 #include "platform/report/preview/pageview.h"
+#include "platform/text/stagedfile.h"
 #include "platform/text/turkishcase.h"
 #include "platform/uikit/messages.h"
 
@@ -51,12 +56,15 @@ struct ExportChoice {
 };
 
 const ExportChoice kExportChoices[] = {
-    {"actionExportPdf", "PDF", ExportFormat::Pdf},
-    {"actionExportHtml", "HTML", ExportFormat::Html},
-    {"actionExportRtf", "RTF", ExportFormat::Rtf},
-    {"actionExportJpeg", "JPEG", ExportFormat::Jpeg},
+    {"actionExportPdf", "PDF", ExportFormat::Pdf},    {"actionExportHtml", "HTML", ExportFormat::Html},
+    {"actionExportRtf", "RTF", ExportFormat::Rtf},    {"actionExportJpeg", "JPEG", ExportFormat::Jpeg},
     {"actionExportDocx", "DOCX", ExportFormat::Docx},
 };
+
+// A saved report larger than this is no report of ours.
+constexpr qint64 kMaxReportFile = qint64(1) << 30;
+
+enum OutlineRole { PageRole = Qt::UserRole, OffsetRole };
 
 class WaitCursor {
 public:
@@ -69,6 +77,7 @@ public:
 ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
     : QDialog(parent),
       m_saveQuestion(fileDialogQuestion()),
+      m_openQuestion(openFileDialogQuestion()),
       m_printerQuestion([](QPrinter& printer, QWidget* owner) {
           QPrintDialog dialog(&printer, owner);
           return dialog.exec() == QDialog::Accepted;
@@ -96,12 +105,26 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->installEventFilter(this);
 
+    m_outline = new QTreeWidget;
+    m_outline->setObjectName(QStringLiteral("outline"));
+    m_outline->setHeaderLabels({kOutlineCaption, QStringLiteral("Sayfa")});
+    m_outline->setRootIsDecorated(true);
+    m_outline->setUniformRowHeights(true);
+    connect(m_outline, &QTreeWidget::itemClicked, this, &ReportPreview::outlineChosen);
+    connect(m_outline, &QTreeWidget::itemActivated, this, &ReportPreview::outlineChosen);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->addWidget(m_outline);
+    m_splitter->addWidget(m_scroll);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({220, 680});
+    m_outline->hide();
+
     buildToolBar();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_splitter, 1);
 
     setReport(std::move(report));
 }
@@ -129,6 +152,10 @@ void ReportPreview::buildToolBar()
 
     addAction(m_toolBar, QStringLiteral("actionPrint"), QStringLiteral("Yazdır"), QKeySequence::Print,
               &ReportPreview::printTriggered);
+    addAction(m_toolBar, QStringLiteral("actionOpen"), QStringLiteral("Aç"), QKeySequence::Open,
+              &ReportPreview::openTriggered);
+    addAction(m_toolBar, QStringLiteral("actionSave"), QStringLiteral("Kaydet"), QKeySequence::Save,
+              &ReportPreview::saveTriggered);
 
     auto* exportMenu = new QMenu(this);
     exportMenu->setObjectName(QStringLiteral("exportMenu"));
@@ -190,6 +217,9 @@ void ReportPreview::buildToolBar()
     QWidget::addAction(focusFind);
     m_toolBar->addSeparator();
 
+    QAction* outline =
+        addAction(m_toolBar, QStringLiteral("actionOutline"), kOutlineCaption, {}, &ReportPreview::outlineToggled);
+    outline->setCheckable(true);
     addAction(m_toolBar, QStringLiteral("actionPageSetup"), QStringLiteral("Sayfa Yapısı"), {},
               &ReportPreview::pageSetupTriggered)
         ->setEnabled(false);
@@ -205,8 +235,60 @@ void ReportPreview::setReport(PreparedReport report)
     m_hitPage = m_hitItem = -1;
     m_hitRect = QRectF();
     m_page = std::clamp(m_page, 0, std::max(0, pageCount() - 1));
+    fillOutline();
     refresh();
     applyZoom();
+}
+
+void ReportPreview::fillOutline()
+{
+    m_outline->clear();
+    // Groups hang under the last open group of the level above, across
+    // pages, as the report nests them.
+    QVector<QTreeWidgetItem*> open;
+    bool groups = false;
+    for (int p = 0; p < pageCount(); ++p) {
+        for (const OutlineEntry& entry : m_report.pages.at(p).outline) {
+            groups = true;
+            while (open.size() > entry.level)
+                open.removeLast();
+            auto* item = open.isEmpty() ? new QTreeWidgetItem(m_outline) : new QTreeWidgetItem(open.last());
+            item->setText(0, entry.text);
+            item->setText(1, QString::number(p + 1));
+            item->setData(0, PageRole, p);
+            item->setData(0, OffsetRole, entry.y);
+            open << item;
+        }
+    }
+    if (!groups) {
+        for (int p = 0; p < pageCount(); ++p) {
+            auto* item = new QTreeWidgetItem(m_outline, {kOutlinePage.arg(p + 1), QString::number(p + 1)});
+            item->setData(0, PageRole, p);
+            item->setData(0, OffsetRole, 0.0);
+        }
+    }
+    m_outline->expandAll();
+    m_outline->resizeColumnToContents(1);
+    setOutlineVisible(groups);
+}
+
+void ReportPreview::setOutlineVisible(bool visible)
+{
+    m_outline->setVisible(visible);
+    action(QStringLiteral("actionOutline"))->setChecked(visible);
+}
+
+bool ReportPreview::outlineVisible() const { return !m_outline->isHidden(); }
+
+void ReportPreview::outlineToggled() { setOutlineVisible(action(QStringLiteral("actionOutline"))->isChecked()); }
+
+void ReportPreview::outlineChosen(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    showPage(item->data(0, PageRole).toInt());
+    const double y = item->data(0, OffsetRole).toDouble();
+    m_scroll->verticalScrollBar()->setValue(m_view->toWidget(QRectF(0, y, 1, 1)).top() - PageView::kMargin);
 }
 
 void ReportPreview::setPageSetup(const PageSetup& setup, Reprepare reprepare)
@@ -238,6 +320,7 @@ void ReportPreview::refresh()
     action(QStringLiteral("actionNext"))->setEnabled(notLast);
     action(QStringLiteral("actionLast"))->setEnabled(notLast);
     action(QStringLiteral("actionPrint"))->setEnabled(count > 0);
+    action(QStringLiteral("actionSave"))->setEnabled(count > 0);
 }
 
 void ReportPreview::setZoom(Zoom mode, int percent)
@@ -268,12 +351,12 @@ double ReportPreview::zoomFactor() const
     const QSize room = m_scroll->viewport()->size() - QSize(2 * PageView::kMargin + scrollBar, 2 * PageView::kMargin);
     const double byWidth = std::max(1, room.width()) / paper.width();
     switch (m_zoomMode) {
-    case Zoom::PageWidth:
-        return byWidth;
-    case Zoom::WholePage:
-        return std::min(byWidth, std::max(1, room.height()) / paper.height());
-    case Zoom::Percent:
-        return logicalDpiX() / 25.4 * m_zoomPercent / 100.0;
+        case Zoom::PageWidth:
+            return byWidth;
+        case Zoom::WholePage:
+            return std::min(byWidth, std::max(1, room.height()) / paper.height());
+        case Zoom::Percent:
+            return logicalDpiX() / 25.4 * m_zoomPercent / 100.0;
     }
     return byWidth;
 }
@@ -378,6 +461,54 @@ bool ReportPreview::exportTo(ExportFormat format)
     if (!result.ok)
         orv::ui::showError(result.error);
     return result.ok;
+}
+
+bool ReportPreview::saveReport()
+{
+    QString file = m_saveQuestion(this, kSaveReportCaption, kPreparedReportFilter,
+                                  suggestedFileName(ExportFormat::Pdf).chopped(3) + kPreparedReportSuffix);
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u'.' + kPreparedReportSuffix;
+    bool saved = false;
+    {
+        WaitCursor wait;
+        const QByteArray bytes = savePreparedReport(m_report);
+        orv::text::StagedFile staged(file);
+        saved = staged.open() && staged.device().write(bytes) == bytes.size() && staged.commit();
+    }
+    if (!saved)
+        orv::ui::showError(kCannotWriteFile.arg(file));
+    return saved;
+}
+
+bool ReportPreview::openReport()
+{
+    const QString file = m_openQuestion(this, kOpenReportCaption, kPreparedReportFilter);
+    if (file.isEmpty())
+        return false;
+    PreparedReportLoad loaded;
+    {
+        WaitCursor wait;
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxReportFile) {
+            loaded.error = kCannotReadFile.arg(file);
+        } else {
+            loaded = loadPreparedReport(in.readAll());
+            if (!loaded.ok)
+                loaded.error = kCannotReadFile.arg(file) + u'\n' + loaded.error;
+        }
+    }
+    if (!loaded.ok) {
+        orv::ui::showError(loaded.error);
+        return false;
+    }
+    m_reprepare = {};
+    action(QStringLiteral("actionPageSetup"))->setEnabled(false);
+    m_page = 0;
+    setReport(std::move(loaded.report));
+    return true;
 }
 
 bool ReportPreview::sendEmail()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
 #include <functional>
 #include <optional>
+
+#include <QDialog>
 
 #include "platform/report/export/emailsender.h"
 #include "platform/report/export/reportexport.h"
@@ -18,7 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QScrollArea;
+class QSplitter;
 class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace orv::report {
 
@@ -29,9 +32,15 @@ inline const QString kPageOf = QStringLiteral("Sayfa %1 / %2");
 inline const QString kNotFound = QStringLiteral("\"%1\" bulunamadı.");
 inline const QString kPrintFailed = QStringLiteral("Rapor yazdırılamadı.");
 inline const QString kErrorPrefix = QStringLiteral("Hata: ");
+inline const QString kSaveReportCaption = QStringLiteral("Raporu Kaydet");
+inline const QString kOpenReportCaption = QStringLiteral("Rapor Aç");
+inline const QString kCannotReadFile = QStringLiteral("Dosya okunamadı: %1");
+inline const QString kOutlineCaption = QStringLiteral("Ana Hat");
+inline const QString kOutlinePage = QStringLiteral("Sayfa %1");
 
 // The modal preview of a prepared report: page navigation, zoom, find,
-// print, export and page setup. Everything it asks goes through seams
+// print, export, page setup, saving the pages to a file of our own and
+// showing such a file again, and the outline of its groups and pages. Everything it asks goes through seams
 // (messages, file names, the print dialog, the page-setup dialog, the mail
 // launcher), so it can be driven without a desktop.
 class ReportPreview : public QDialog {
@@ -56,6 +65,7 @@ public:
     // Turns "Sayfa Yapısı" on.
     void setPageSetup(const PageSetup& setup, Reprepare reprepare);
     void setSaveFileQuestion(SaveFileQuestion question) { m_saveQuestion = std::move(question); }
+    void setOpenFileQuestion(OpenFileQuestion question) { m_openQuestion = std::move(question); }
     void setPrinterQuestion(PrinterQuestion question) { m_printerQuestion = std::move(question); }
     void setPageSetupQuestion(PageSetupQuestion question) { m_pageSetupQuestion = std::move(question); }
     void setEmailSender(EmailSender sender) { m_mail = std::move(sender); }
@@ -77,6 +87,16 @@ public:
     bool exportTo(ExportFormat format);
     bool sendEmail();
     bool changePageSetup();
+    // "Kaydet": the prepared pages to a file; "Aç": a saved file in place of
+    // the pages shown (page setup then has no design to prepare again).
+    bool saveReport();
+    bool openReport();
+
+    // The groups of the report nested by level, each with its page, or one
+    // entry a page when the report has no groups; choosing one shows it.
+    QTreeWidget* outline() const { return m_outline; }
+    void setOutlineVisible(bool visible);
+    bool outlineVisible() const;
 
     QAction* action(const QString& objectName) const;
 
@@ -98,6 +118,11 @@ private:
     void printTriggered() { print(); }
     void pageSetupTriggered() { changePageSetup(); }
     void emailTriggered() { sendEmail(); }
+    void saveTriggered() { saveReport(); }
+    void openTriggered() { openReport(); }
+    void outlineToggled();
+    void outlineChosen(QTreeWidgetItem* item);
+    void fillOutline();
     QString suggestedFileName(ExportFormat format) const;
 
     PreparedReport m_report;
@@ -113,6 +138,7 @@ private:
     PageSetup m_setup;
     Reprepare m_reprepare;
     SaveFileQuestion m_saveQuestion;
+    OpenFileQuestion m_openQuestion;
     PrinterQuestion m_printerQuestion;
     PageSetupQuestion m_pageSetupQuestion;
     EmailSender m_mail;
@@ -123,6 +149,8 @@ private:
     QComboBox* m_zoomBox = nullptr;
     QLineEdit* m_findEdit = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QTreeWidget* m_outline = nullptr;
     PageView* m_view = nullptr;
 };
 

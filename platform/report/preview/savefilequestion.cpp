@@ -11,4 +11,11 @@ SaveFileQuestion fileDialogQuestion()
     };
 }
 
+OpenFileQuestion openFileDialogQuestion()
+{
+    return [](QWidget* parent, const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    };
+}
+
 }  // namespace orv::report

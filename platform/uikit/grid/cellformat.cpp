@@ -15,7 +15,7 @@ double decimalToDouble(const db::Decimal& d)
     constexpr std::int64_t kExact = std::int64_t(1) << 53;
     if (d.scale < 0 || d.scale > 18 || d.units >= kExact || d.units <= -kExact)
         return d.toDouble();
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     return double(d.units) / kPowers[d.scale];
 }
@@ -42,17 +42,17 @@ QString plainText(const QVariant& value)
     if (value.isNull())
         return {};
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return text::formatDate(value.toDate());
-    case QMetaType::QTime:
-        return text::formatTime(value.toTime());
-    case QMetaType::QDateTime:
-        return text::formatDateTime(value.toDateTime());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return text::formatFloat(value.toDouble(), {});
-    default:
-        break;
+        case QMetaType::QDate:
+            return text::formatDate(value.toDate());
+        case QMetaType::QTime:
+            return text::formatTime(value.toTime());
+        case QMetaType::QDateTime:
+            return text::formatDateTime(value.toDateTime());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return text::formatFloat(value.toDouble(), {});
+        default:
+            break;
     }
     if (value.metaType() == QMetaType::fromType<db::Decimal>())
         return text::formatFloat(decimalToDouble(*static_cast<const db::Decimal*>(value.constData())), {});
@@ -64,24 +64,56 @@ QString displayText(const QVariant& value, const GridColumn& column)
     if (value.isNull())
         return {};
     switch (column.kind) {
-    case ColumnKind::Number: {
-        bool ok = false;
-        const double number = toNumber(value, &ok);
-        return ok ? text::formatFloat(number, column.format) : plainText(value);
-    }
-    case ColumnKind::Date: {
-        const QDate date = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
-        return text::formatDate(date);
-    }
-    case ColumnKind::Lookup:
-        return column.lookup.value(plainText(value));
-    case ColumnKind::Check:
-    case ColumnKind::Picture:
-        return {};
-    case ColumnKind::Text:
-        break;
+        case ColumnKind::Number: {
+            bool ok = false;
+            const double number = toNumber(value, &ok);
+            return ok ? text::formatFloat(number, column.format) : plainText(value);
+        }
+        case ColumnKind::Date: {
+            const QDate date =
+                value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+            return text::formatDate(date);
+        }
+        case ColumnKind::Lookup:
+            return column.lookup.value(plainText(value));
+        case ColumnKind::Check:
+        case ColumnKind::Picture:
+            return {};
+        case ColumnKind::Text:
+            break;
     }
     return plainText(value);
+}
+
+QVariant typedValue(const QVariant& value, const GridColumn& column)
+{
+    if (value.isNull())
+        return {};
+    switch (column.kind) {
+        case ColumnKind::Number: {
+            bool ok = false;
+            const double number = toNumber(value, &ok);
+            return ok ? QVariant(number) : QVariant(plainText(value));
+        }
+        case ColumnKind::Date:
+            return value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        case ColumnKind::Check:
+            return isChecked(value);
+        case ColumnKind::Text:
+            switch (value.metaType().id()) {
+                case QMetaType::QDate:
+                case QMetaType::QTime:
+                case QMetaType::QDateTime:
+                    return value;
+                default:
+                    break;
+            }
+            break;
+        case ColumnKind::Lookup:
+        case ColumnKind::Picture:
+            break;
+    }
+    return displayText(value, column);
 }
 
 bool isChecked(const QVariant& value)

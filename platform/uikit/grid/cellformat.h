@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/uikit/grid/gridcolumn.h"
-
 #include <QString>
 #include <QVariant>
+
+#include "platform/uikit/grid/gridcolumn.h"
 
 // How grid cells turn field values into text; shared by the bound and the
 // child-row grids so that both show a value the same way.
@@ -12,6 +12,10 @@ namespace orv::ui::cellformat {
 double toNumber(const QVariant& value, bool* ok = nullptr);
 QString plainText(const QVariant& value);
 QString displayText(const QVariant& value, const GridColumn& column);
+// The value as the column shows it, typed for a spreadsheet: a number for a
+// number column, a date for a date column, a boolean for a tick, dates and
+// times of a text column as themselves, everything else the shown text.
+QVariant typedValue(const QVariant& value, const GridColumn& column);
 bool isChecked(const QVariant& value);
 
 }  // namespace orv::ui::cellformat

@@ -1,10 +1,11 @@
 #include "platform/uikit/grid/querymodel.h"
 
-#include "platform/db/query.h"
-#include "platform/uikit/grid/cellformat.h"
-
 #include <QFont>
 #include <QImage>
+
+#include "platform/db/query.h"
+#include "platform/uikit/grid/cellformat.h"
+#include "platform/uikit/xlsx/modelexport.h"
 
 namespace orv::ui {
 
@@ -17,19 +18,19 @@ ColumnKind kindOf(db::FieldType type)
 {
     using db::FieldType;
     switch (type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::BigInt:
-    case FieldType::Float:
-    case FieldType::Double:
-    case FieldType::Numeric:
-        return ColumnKind::Number;
-    case FieldType::Date:
-        return ColumnKind::Date;
-    case FieldType::Blob:
-        return ColumnKind::Picture;
-    default:
-        return ColumnKind::Text;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::BigInt:
+        case FieldType::Float:
+        case FieldType::Double:
+        case FieldType::Numeric:
+            return ColumnKind::Number;
+        case FieldType::Date:
+            return ColumnKind::Date;
+        case FieldType::Blob:
+            return ColumnKind::Picture;
+        default:
+            return ColumnKind::Text;
     }
 }
 
@@ -126,10 +127,7 @@ QString QueryModel::displayText(int row, int column) const
     return cellformat::displayText(rawValue(row, column), m_columns.at(column));
 }
 
-bool QueryModel::isChecked(int row, int column) const
-{
-    return cellformat::isChecked(rawValue(row, column));
-}
+bool QueryModel::isChecked(int row, int column) const { return cellformat::isChecked(rawValue(row, column)); }
 
 int QueryModel::rowCount(const QModelIndex& parent) const
 {
@@ -139,10 +137,7 @@ int QueryModel::rowCount(const QModelIndex& parent) const
     return m_query.recordCount();
 }
 
-int QueryModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
@@ -152,24 +147,28 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     const GridColumn& def = m_columns.at(column);
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(row, column);
-    case RawRole:
-        return rawValue(row, column);
-    case Qt::CheckStateRole:
-        if (def.kind != ColumnKind::Check)
+        case Qt::DisplayRole:
+            return displayText(row, column);
+        case RawRole:
+            return rawValue(row, column);
+        case xlsx::CellValueRole:
+            return cellformat::typedValue(rawValue(row, column), def);
+        case xlsx::NumberPictureRole:
+            return def.kind == ColumnKind::Number ? QVariant(def.format) : QVariant();
+        case Qt::CheckStateRole:
+            if (def.kind != ColumnKind::Check)
+                return {};
+            return isChecked(row, column) ? Qt::Checked : Qt::Unchecked;
+        case Qt::DecorationRole:
+            return def.kind == ColumnKind::Picture ? pictureData(row, column) : QVariant();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignmentOf(def));
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole:
+            return styleData(row, column, role);
+        default:
             return {};
-        return isChecked(row, column) ? Qt::Checked : Qt::Unchecked;
-    case Qt::DecorationRole:
-        return def.kind == ColumnKind::Picture ? pictureData(row, column) : QVariant();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(def));
-    case Qt::BackgroundRole:
-    case Qt::ForegroundRole:
-    case Qt::FontRole:
-        return styleData(row, column, role);
-    default:
-        return {};
     }
 }
 
@@ -222,13 +221,13 @@ Qt::Alignment QueryModel::alignmentOf(const GridColumn& column) const
     if (column.alignment)
         return column.alignment;
     switch (column.kind) {
-    case ColumnKind::Number:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case ColumnKind::Check:
-    case ColumnKind::Picture:
-        return Qt::AlignCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        case ColumnKind::Number:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case ColumnKind::Check:
+        case ColumnKind::Picture:
+            return Qt::AlignCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 

@@ -1,7 +1,13 @@
+#include <optional>
+
+#include <QAction>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/reports/printreport.h"
 #include "core/data/reportstore.h"
+#include "core/reports/printreport.h"
+#include "core/reports/savereportdesign.h"
 #include "core/reports/tfrmprintman.h"
 #include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designwriter.h"
@@ -9,11 +15,6 @@
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QtTest>
-
-#include <optional>
 
 using namespace orv::report;
 using orv::test::SchemaFixture;
@@ -230,7 +231,16 @@ void TstPrintMan::designerSaveIsDurable()
         QCOMPARE(manager.design().description.last(), QStringLiteral("Tasarım"));
         QVERIFY(manager.dataSets().find(u"m1"));
         QVERIFY(manager.dataSets().find(u"rbLabel"));
-        QVERIFY(manager.dataSets().find(u"rpCompany"));
+        const ReportDataSet* company = manager.dataSets().find(u"rpCompany");
+        QVERIFY(company);
+        // The designer's data tree lists the own firm under these names only;
+        // the built-in designs' raw names still resolve.
+        QCOMPARE(company->displayNames(),
+                 (QStringList{"Firma Kodu", "Ticari Adı", "Adres", "Telefon", "Faks", "EPosta", "URL", "Not", "Logo"}));
+        QVERIFY(company->resolveField(u"TicariAd") >= 0);
+        QCOMPARE(company->resolveField(u"Not"), company->resolveField(u"NotTxt"));
+        QCOMPARE(company->resolveField(u"FirmaID"), -1);
+        QCOMPARE(company->resolveField(u"SelfCompany"), -1);
         QVERIFY(manager.SaveDesign(masterDetailDesign("[m1.\"ID\"]-[m1.\"TANIM\"]", "")));
     });
     PrintReport("TST_DESIGN", false, "Tasarım", "", 0, {});

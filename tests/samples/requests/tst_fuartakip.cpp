@@ -1,6 +1,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
+#include "core/reports/savereportdesign.h"
 #include "core/data/settings.h"
 #include "core/ui/tfrmyersec.h"
 #include "platform/uikit/grid/datagrid.h"

@@ -1,8 +1,8 @@
+#include <QtTest>
+
 #include "platform/report/data/memorydataset.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/prepare/reportpreparer.h"
-
-#include <QtTest>
 
 using namespace orv::report;
 
@@ -76,7 +76,8 @@ ReportDesign labelSheet(double labelHeight)
     PageSetup setup = a4({4.0, 10.4, 4.0, 0.0});
     setup.columns = {2, 101.0, 0.0};
     Band label = Band::make(BandKind::MasterData, QStringLiteral("Label"), labelHeight, QStringLiteral("m1"));
-    ReportObject code = ReportObject::makeText(QStringLiteral("Code"), {2, 3, 60, 6}, QStringLiteral("[m1.\"Kalite Kodu\"]"));
+    ReportObject code =
+        ReportObject::makeText(QStringLiteral("Code"), {2, 3, 60, 6}, QStringLiteral("[m1.\"Kalite Kodu\"]"));
     code.visibleExpr = QStringLiteral("Trim(<m1.\"KALITE_KODU\">) <> ''");
     label.objects.push_back(code);
     ReportObject caption = ReportObject::makeText(QStringLiteral("Caption"), {2, 10, 60, 6}, QStringLiteral("Kalite:"));
@@ -184,17 +185,20 @@ void TstPrepare::groupHeaderRepeatsPerGroup()
                          QStringLiteral("m1"));
     Band footer = textBand(BandKind::GroupFooter, QStringLiteral("GF"), 5,
                            QStringLiteral("[m1.DEPO]: [COUNT(Data)] / [SUM(m1.\"QTY\", Data)]"));
-    Band summary = textBand(BandKind::Summary, QStringLiteral("S"), 5, QStringLiteral("[COUNT(Data)] / [SUM(<m1.\"QTY\">)]"));
+    Band summary =
+        textBand(BandKind::Summary, QStringLiteral("S"), 5, QStringLiteral("[COUNT(Data)] / [SUM(<m1.\"QTY\">)]"));
     CollectingSink sink;
     const PrepareResult result = prepareReport(onePage(a4(), {header, data, footer, summary}), {&m1}, sink);
     QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(u'\n')));
-    QCOMPARE(allTexts(sink.report()),
-             QStringList({"GH:Depo A", "Data:1 1,5", "Data:2 2", "GF:A: 2 / 3,5",
-                          "GH:Depo B", "Data:3 4", "GF:B: 1 / 4",
-                          "GH:Depo C", "Data:4 1", "Data:5 2", "Data:6 3", "GF:C: 3 / 6", "S:6 / 13,5"}));
+    QCOMPARE(allTexts(sink.report()), QStringList({"GH:Depo A", "Data:1 1,5", "Data:2 2", "GF:A: 2 / 3,5", "GH:Depo B",
+                                                   "Data:3 4", "GF:B: 1 / 4", "GH:Depo C", "Data:4 1", "Data:5 2",
+                                                   "Data:6 3", "GF:C: 3 / 6", "S:6 / 13,5"}));
     QCOMPARE(sink.report().pages.size(), newPagePerGroup ? 3 : 1);
-    if (newPagePerGroup)
+    if (newPagePerGroup) {
         QCOMPARE(texts(sink.report().pages[1]).first(), QStringLiteral("GH:Depo B"));
+        QCOMPARE(sink.report().pages[1].outline.size(), 1);
+        QCOMPARE(sink.report().pages[1].outline[0].text, QStringLiteral("B"));
+    }
 }
 
 void TstPrepare::nestedGroupsRestartInside()
@@ -213,9 +217,17 @@ void TstPrepare::nestedGroupsRestartInside()
     const PrepareResult result =
         prepareReport(onePage(a4(), {outer, inner, data, outerFooter, innerFooter}), {&m1}, sink);
     QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(u'\n')));
-    QCOMPARE(allTexts(sink.report()),
-             QStringList({"H1:A", "H2:x", "D:1", "D:2", "F2:x 2", "H2:y", "D:3", "F2:y 1", "F1:A 3",
-                          "H1:B", "H2:y", "D:4", "F2:y 1", "F1:B 1"}));
+    QCOMPARE(allTexts(sink.report()), QStringList({"H1:A", "H2:x", "D:1", "D:2", "F2:x 2", "H2:y", "D:3", "F2:y 1",
+                                                   "F1:A 3", "H1:B", "H2:y", "D:4", "F2:y 1", "F1:B 1"}));
+    // The outline: each group under its level, pointing at its header.
+    const PreparedPage& page = sink.report().pages[0];
+    QStringList outline;
+    for (const OutlineEntry& entry : page.outline)
+        outline << QString(entry.level, u'-') + entry.text;
+    QCOMPARE(outline, (QStringList{"A", "-x", "-y", "B", "-y"}));
+    const PreparedItem* headerB = findText(page, QStringLiteral("B"));
+    QVERIFY(headerB);
+    QCOMPARE(page.outline[3].y, headerB->rect.y());
 }
 
 void TstPrepare::pageNumbersOnThreePages()
@@ -225,8 +237,10 @@ void TstPrepare::pageNumbersOnThreePages()
         values << QString::number(i);
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("N")}, codes(values));
     // 277 mm between the margins, 20 mm of page footer: 25 rows of 25 mm need three pages.
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 25, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
-    Band footer = textBand(BandKind::PageFooter, QStringLiteral("PF"), 20, QStringLiteral("Sayfa [PAGE#] / [TOTALPAGES#]"));
+    Band data =
+        textBand(BandKind::MasterData, QStringLiteral("Data"), 25, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
+    Band footer =
+        textBand(BandKind::PageFooter, QStringLiteral("PF"), 20, QStringLiteral("Sayfa [PAGE#] / [TOTALPAGES#]"));
     CollectingSink sink;
     const PrepareResult result = prepareReport(onePage(a4(), {data, footer}), {&m1}, sink);
     QCOMPARE(result.pageCount, 3);
@@ -245,7 +259,8 @@ void TstPrepare::totalPagesOnlyWhenUsed()
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("N")}, codes({"1", "2", "3"}));
     int moves = 0;
     m1.setAfterMoveHook([&moves](ReportDataSet&) { ++moves; });
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 5, QStringLiteral("[m1.N] [PAGE#]"), QStringLiteral("m1"));
+    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 5, QStringLiteral("[m1.N] [PAGE#]"),
+                         QStringLiteral("m1"));
     CollectingSink sink;
     prepareReport(onePage(a4(), {data}), {&m1}, sink);
     QCOMPARE(moves, 3);
@@ -270,15 +285,16 @@ void TstPrepare::detailBandFedThroughHostHook()
         reopenedFor << id;
         d1.setRows(codes(careSymbols.value(id)));
     });
-    Band master = textBand(BandKind::MasterData, QStringLiteral("M"), 5,
-                           QStringLiteral("[m1.NAME] ilk=[m1_d1.SM1]"), QStringLiteral("m1"));
+    Band master = textBand(BandKind::MasterData, QStringLiteral("M"), 5, QStringLiteral("[m1.NAME] ilk=[m1_d1.SM1]"),
+                           QStringLiteral("m1"));
     Band detail = textBand(BandKind::DetailData, QStringLiteral("D"), 5, QStringLiteral("[LINE#].[m1_d1.\"sm1\"]"),
                            QStringLiteral("m1_d1"));
     CollectingSink sink;
     const PrepareResult result = prepareReport(onePage(a4(), {master, detail}), {&m1, &d1}, sink);
     QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(u'\n')));
     QCOMPARE(reopenedFor, QVector<int>({10, 20, 30}));
-    QCOMPARE(allTexts(sink.report()), QStringList({"M:on ilk=a", "D:1.a", "D:2.b", "M:yirmi ilk=", "M:otuz ilk=c", "D:1.c"}));
+    QCOMPARE(allTexts(sink.report()),
+             QStringList({"M:on ilk=a", "D:1.a", "D:2.b", "M:yirmi ilk=", "M:otuz ilk=c", "D:1.c"}));
 
     master.hideIfDetailEmpty = true;
     CollectingSink hidden;
@@ -292,8 +308,10 @@ void TstPrepare::emptyMasterLeavesDetailsAlone()
     MemoryDataSet d1(QStringLiteral("m1_d1"), {QStringLiteral("X")}, codes({"stale"}));
     int hookCalls = 0;
     m1.setAfterMoveHook([&](ReportDataSet&) { ++hookCalls; });
-    Band master = textBand(BandKind::MasterData, QStringLiteral("M"), 5, QStringLiteral("[m1.ID]"), QStringLiteral("m1"));
-    Band detail = textBand(BandKind::DetailData, QStringLiteral("D"), 5, QStringLiteral("[m1_d1.X]"), QStringLiteral("m1_d1"));
+    Band master =
+        textBand(BandKind::MasterData, QStringLiteral("M"), 5, QStringLiteral("[m1.ID]"), QStringLiteral("m1"));
+    Band detail =
+        textBand(BandKind::DetailData, QStringLiteral("D"), 5, QStringLiteral("[m1_d1.X]"), QStringLiteral("m1_d1"));
     CollectingSink sink;
     prepareReport(onePage(a4(), {master, detail}), {&m1, &d1}, sink);
     QCOMPARE(hookCalls, 0);
@@ -308,7 +326,8 @@ void TstPrepare::emptyMasterLeavesDetailsAlone()
 
 void TstPrepare::stretchingTextGrowsItsBand()
 {
-    const QString longText = QStringLiteral("Elyaf karışımı: %1").arg(QStringLiteral("pamuk polyester elastan ").repeated(12));
+    const QString longText =
+        QStringLiteral("Elyaf karışımı: %1").arg(QStringLiteral("pamuk polyester elastan ").repeated(12));
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("T")}, codes({longText, QStringLiteral("kısa")}));
     Band data = Band::make(BandKind::MasterData, QStringLiteral("Data"), 8, QStringLiteral("m1"));
     data.stretch = true;
@@ -334,7 +353,8 @@ void TstPrepare::bandColumnsPlaceRecordsAcross()
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("C")}, codes(values));
     PageSetup setup = a4({5, 5, 5, 5});
     setup.landscape = true;
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Small"), 12, QStringLiteral("[m1.C]"), QStringLiteral("m1"));
+    Band data =
+        textBand(BandKind::MasterData, QStringLiteral("Small"), 12, QStringLiteral("[m1.C]"), QStringLiteral("m1"));
     data.columns = {11, 25.4, 0.0};
     CollectingSink sink;
     prepareReport(onePage(setup, {data}), {&m1}, sink);
@@ -410,7 +430,7 @@ void TstPrepare::picturesAreDecodedOncePerContent()
     QCOMPARE(items[0].picture.size(), QSize(8, 4));
     QCOMPARE(items[0].picture.cacheKey(), items[2].picture.cacheKey());  // equal bytes of another row
     QCOMPARE(items[0].picture.cacheKey(), items[1].picture.cacheKey());  // embedded, same content
-    QCOMPARE(items[4].picture.pixelColor(0, 0), QColor(Qt::red));          // the BMP
+    QCOMPARE(items[4].picture.pixelColor(0, 0), QColor(Qt::red));        // the BMP
     QVERIFY(items[4].picture.cacheKey() != items[0].picture.cacheKey());
     QCOMPARE(result.problems.size(), 1);
     QVERIFY(result.problems[0].contains(QStringLiteral("picture P")));
@@ -442,10 +462,12 @@ void TstPrepare::titleHeaderColumnHeaderAndSummary()
                           {{QStringLiteral("Stok Raporu"), QString()}});
     PrepareOptions options;
     options.now = QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7, 300));
-    Band title = textBand(BandKind::ReportTitle, QStringLiteral("RT"), 20, QStringLiteral("[rbLabel.TITLE] [DATE] [TIME]"));
+    Band title =
+        textBand(BandKind::ReportTitle, QStringLiteral("RT"), 20, QStringLiteral("[rbLabel.TITLE] [DATE] [TIME]"));
     Band header = textBand(BandKind::PageHeader, QStringLiteral("PH"), 10, QStringLiteral("Başlık"));
     Band columns = textBand(BandKind::ColumnHeader, QStringLiteral("CH"), 7, QStringLiteral("Sütun"));
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 20, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
+    Band data =
+        textBand(BandKind::MasterData, QStringLiteral("Data"), 20, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
     Band summary = textBand(BandKind::Summary, QStringLiteral("S"), 10, QStringLiteral("Toplam [COUNT(Data)]"));
     CollectingSink sink;
     const PrepareResult result =
@@ -454,7 +476,8 @@ void TstPrepare::titleHeaderColumnHeaderAndSummary()
     const QVector<PreparedPage>& pages = sink.report().pages;
     // page 1: 277 - 20 - 10 - 7 = 240 mm of rows (12); later pages 260 mm (13).
     QCOMPARE(pages.size(), 3);
-    QCOMPARE(texts(pages[0]).mid(0, 4), QStringList({"RT:Stok Raporu 09.03.2026 08:05:07", "PH:Başlık", "CH:Sütun", "Data:0"}));
+    QCOMPARE(texts(pages[0]).mid(0, 4),
+             QStringList({"RT:Stok Raporu 09.03.2026 08:05:07", "PH:Başlık", "CH:Sütun", "Data:0"}));
     QCOMPARE(findText(pages[0], "0")->rect.y(), 10.0 + 20 + 10 + 7);
     QCOMPARE(texts(pages[1]).mid(0, 3), QStringList({"PH:Başlık", "CH:Sütun", "Data:12"}));
     QCOMPARE(texts(pages[2]), QStringList({"PH:Başlık", "CH:Sütun", "Data:25", "Data:26", "Data:27", "Data:28",
@@ -476,7 +499,8 @@ void TstPrepare::currentRowOnly()
 void TstPrepare::hiddenBandTakesNoSpace()
 {
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("N")}, codes({"1", "2", "3"}));
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 8, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
+    Band data =
+        textBand(BandKind::MasterData, QStringLiteral("Data"), 8, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
     data.visibleExpr = QStringLiteral("m1.N <> 2");
     Band summary = textBand(BandKind::Summary, QStringLiteral("S"), 5, QStringLiteral("[COUNT(Data)]"));
     CollectingSink sink;
@@ -492,7 +516,8 @@ void TstPrepare::cancelStopsAfterAPage()
     for (int i = 0; i < 100; ++i)
         values << QString::number(i);
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("N")}, codes(values));
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 50, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
+    Band data =
+        textBand(BandKind::MasterData, QStringLiteral("Data"), 50, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
     std::atomic<bool> cancel = false;
     PrepareOptions options;
     options.cancel = &cancel;
@@ -533,11 +558,12 @@ void TstPrepare::pagesArriveWhileRowsAreStillAhead()
     for (int i = 0; i < 40; ++i)
         values << QString::number(i);
     MemoryDataSet m1(QStringLiteral("m1"), {QStringLiteral("N")}, codes(values));
-    Band data = textBand(BandKind::MasterData, QStringLiteral("Data"), 92, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
+    Band data =
+        textBand(BandKind::MasterData, QStringLiteral("Data"), 92, QStringLiteral("[m1.N]"), QStringLiteral("m1"));
     StreamingSink sink(m1);
     prepareReport(onePage(a4(), {data}), {&m1}, sink);
     QCOMPARE(sink.m_rowAtPage.size(), 14);  // three rows per page
-    QCOMPARE(sink.m_rowAtPage.first(), 3);   // handed over when the fourth row needed a new page
+    QCOMPARE(sink.m_rowAtPage.first(), 3);  // handed over when the fourth row needed a new page
     QCOMPARE(sink.m_itemsAtPage.first(), 3);
     QCOMPARE(sink.m_itemsAtPage.last(), 1);
 }
@@ -572,18 +598,21 @@ void TstPrepare::storedLabelDesignEndToEnd()
     buffer.open(QIODevice::WriteOnly);
     symbol.save(&buffer, "PNG");
 
-    MemoryDataSet m1(QStringLiteral("m1"),
-                     {"ID", "KALITE_KODU", "WEIGHT", "GRAMAJ_MAMUL_TOLERANS", "id2"},
-                     {{10001, "OK-1", 180.0, 5, "10001"}, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    MemoryDataSet m1(QStringLiteral("m1"), {"ID", "KALITE_KODU", "WEIGHT", "GRAMAJ_MAMUL_TOLERANS", "id2"},
+                     {{10001, "OK-1", 180.0, 5, "10001"},
+                      {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
                       {10002, "OK-2", 1250.0, 10, "10002"}});
-    m1.setAliases(u"ID=id\nKALITE_KODU=Kalite Kodu\nWEIGHT=Gramaj (Weight)\nGRAMAJ_MAMUL_TOLERANS=Gramaj Tolerans\nid2=numune_id");
+    m1.setAliases(
+        u"ID=id\nKALITE_KODU=Kalite Kodu\nWEIGHT=Gramaj (Weight)\nGRAMAJ_MAMUL_TOLERANS=Gramaj "
+        u"Tolerans\nid2=numune_id");
     MemoryDataSet d1(QStringLiteral("m1_d1"), {"SM1", "SM2"});
     MemoryDataSet d2(QStringLiteral("m1_d2"), {"URL"});
     MemoryDataSet company(QStringLiteral("rpCompany"), {"TicariAd"}, {{"Orvela Örme A.Ş."}});
     m1.setAfterMoveHook([&](ReportDataSet& master) {
         const QVariant id = master.value(0);
         d1.setRows({{png, png}});
-        d2.setRows(id.isNull() ? QVector<MemoryDataSet::Row>{} : QVector<MemoryDataSet::Row>{{"https://k/" + id.toString()}});
+        d2.setRows(id.isNull() ? QVector<MemoryDataSet::Row>{}
+                               : QVector<MemoryDataSet::Row>{{"https://k/" + id.toString()}});
     });
     CollectingSink sink;
     const PrepareResult result = prepareReport(loaded.design, {&m1, &d1, &d2, &company}, sink);
@@ -591,8 +620,8 @@ void TstPrepare::storedLabelDesignEndToEnd()
     QCOMPARE(sink.report().pages.size(), 1);
     const PreparedPage& page = sink.report().pages[0];
     QCOMPARE(page.items.size(), 2 * 7);
-    QCOMPARE(texts(page), QStringList({"Label:OK-1", "Label:Orvela Örme A.Ş.", "Label:180 ± 5",
-                                       "Label:OK-2", "Label:Orvela Örme A.Ş.", "Label:1.250 ± 10"}));
+    QCOMPARE(texts(page), QStringList({"Label:OK-1", "Label:Orvela Örme A.Ş.", "Label:180 ± 5", "Label:OK-2",
+                                       "Label:Orvela Örme A.Ş.", "Label:1.250 ± 10"}));
     const PreparedItem* second = findText(page, "OK-2");
     QCOMPARE(second->rect.topLeft(), QPointF(4 + 2, 10.4 + 2 * 93.1 + 2));  // position 2, below the blank one
     QVERIFY(second->font.bold);

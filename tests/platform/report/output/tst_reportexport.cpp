@@ -1,5 +1,3 @@
-#include <QtTest>
-
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -7,12 +5,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtTest>
 
 #include "platform/report/export/emailsender.h"
 #include "platform/report/export/jpegsink.h"
 #include "platform/report/export/pdfsink.h"
 #include "platform/report/export/reportexport.h"
 #include "platform/report/export/rtfsink.h"
+#include "platform/report/export/zipwriter.h"
 
 using namespace orv::report;
 
@@ -87,6 +87,19 @@ QByteArray readAll(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void writeFile(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Hidden files too: a staged file left behind starts with a dot.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 }  // namespace
 
 class TestReportExport : public QObject {
@@ -108,7 +121,7 @@ private slots:
         QVERIFY(extracted.contains(QStringLiteral("KALİTE-10025")));
 
         const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                              QStringLiteral("-l"), QStringLiteral("2"), file});
+                                                             QStringLiteral("-l"), QStringLiteral("2"), file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Etiket\\n"))));
         // 210 x 297 mm and 100.6 x 76.6 mm in points.
@@ -145,13 +158,19 @@ private slots:
         sink.beginReport(QStringLiteral("Etiket"));
         for (int i = 0; i < 10; ++i) {
             PreparedPage page;
-            page.items << picture(noise(200).mirrored(i % 2, i / 2 % 2).scaled(200 - i, 200 - i), QRectF(10, 10, 30, 30));
+            page.items << picture(noise(200).mirrored(i % 2, i / 2 % 2).scaled(200 - i, 200 - i),
+                                  QRectF(10, 10, 30, 30));
             sink.addPage(page);
         }
-        // Ten different pictures are already in the file before it is finished.
-        QVERIFY2(QFileInfo(file).size() > 5 * 30000, qPrintable(QString::number(QFileInfo(file).size())));
+        // Ten different pictures are already on disk before the file is
+        // finished, in the staged file that takes the target's name at the end.
+        QVERIFY(!QFileInfo::exists(file));
+        const qint64 written = sink.bytesWritten();
+        QVERIFY2(written > 5 * 30000, qPrintable(QString::number(written)));
         sink.endReport();
         QVERIFY(sink.result().ok);
+        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("akis.pdf")});
+        QVERIFY(QFileInfo(file).size() >= written);
     }
 
     void jpegWritesOneFilePerPageOfThePagesSize()
@@ -162,7 +181,8 @@ private slots:
         options.imageDpi = 100;
         const ExportResult result = exportReport(fixture(), ExportFormat::Jpeg, base, options);
         QVERIFY2(result.ok, qPrintable(result.error));
-        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")), dir.filePath(QStringLiteral("etiket_2.jpg"))};
+        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")),
+                                      dir.filePath(QStringLiteral("etiket_2.jpg"))};
         QCOMPARE(result.files, expected);
         QCOMPARE(QImageReader(expected[0]).size(), QSize(827, 1169));
         QCOMPARE(QImageReader(expected[1]).size(), QSize(396, 302));
@@ -185,7 +205,7 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("A&lt;B &amp; C")));
         QVERIFY(html.contains(QStringLiteral("width:100.60mm;height:76.60mm")));
         QCOMPARE(html.count(QStringLiteral("data:image/jpeg;base64,")), 1);  // the picture, once for both pages
-        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));   // the barcode
+        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));    // the barcode
         QVERIFY(html.trimmed().endsWith(QStringLiteral("</html>")));
     }
 
@@ -206,7 +226,8 @@ private slots:
                                  "word/_rels/document.xml.rels", "word/media/page1.png", "word/media/page2.png"})
             QVERIFY2(list.contains(QLatin1String(part)), part);
 
-        const QString document = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
+        const QString document =
+            run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
         QXmlStreamReader xml(document);
         int sections = 0;
         QStringList widths;
@@ -237,7 +258,7 @@ private slots:
         QCOMPARE(RtfSink::escaped(QStringLiteral("Şa{b}")), QByteArray("\\u350?a\\{b\\}"));
     }
 
-    void unwritableFileFails_data()
+    void formats_data()
     {
         QTest::addColumn<ExportFormat>("format");
         QTest::newRow("pdf") << ExportFormat::Pdf;
@@ -247,6 +268,7 @@ private slots:
         QTest::newRow("docx") << ExportFormat::Docx;
     }
 
+    void unwritableFileFails_data() { formats_data(); }
     void unwritableFileFails()
     {
         QFETCH(ExportFormat, format);
@@ -255,6 +277,93 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(result.error.contains(QStringLiteral("/nonexistent-orvela-dir/")));
         QVERIFY(result.files.isEmpty());
+    }
+
+    // An export stopped midway (an exception, a crash of the run) leaves the
+    // previous file whole and no half-written file beside it.
+    void exportStoppedMidwayKeepsThePreviousFile_data() { formats_data(); }
+    void exportStoppedMidwayKeepsThePreviousFile()
+    {
+        QFETCH(ExportFormat, format);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.") + exportSuffix(format));
+        const QString target = format == ExportFormat::Jpeg ? JpegSink::pageFileName(file, 2) : file;
+        writeFile(target, "önceki rapor");
+        {
+            const std::unique_ptr<ExportSink> sink = makeExportSink(format, file);
+            const PreparedReport report = fixture();
+            sink->beginReport(report.name);
+            sink->addPage(report.pages.first());
+            QVERIFY(!sink->failed());
+        }
+        QCOMPARE(readAll(target), QByteArray("önceki rapor"));
+        QStringList expected{QFileInfo(target).fileName()};
+        if (format == ExportFormat::Jpeg)
+            expected.prepend(QFileInfo(JpegSink::pageFileName(file, 1)).fileName());
+        QCOMPARE(filesIn(dir.path()), expected);
+    }
+
+    void finishedExportReplacesTheFileAndKeepsItsPermissions_data() { formats_data(); }
+    void finishedExportReplacesTheFileAndKeepsItsPermissions()
+    {
+        QFETCH(ExportFormat, format);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.") + exportSuffix(format));
+        const QString first = format == ExportFormat::Jpeg ? JpegSink::pageFileName(file, 1) : file;
+        writeFile(first, "önceki rapor");
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(first, shared));
+
+        const ExportResult result = exportReport(fixture(), format, file);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(readAll(first).size() > 100);
+        QCOMPARE(QFileInfo(first).permissions() & ~(QFile::ReadUser | QFile::WriteUser), shared);
+        QCOMPARE(filesIn(dir.path()).size(), result.files.size());
+    }
+
+    // The finished file cannot take the target's name: reported, never success.
+    void targetThatCannotBeReplacedFails_data() { formats_data(); }
+    void targetThatCannotBeReplacedFails()
+    {
+        QFETCH(ExportFormat, format);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rapor.") + exportSuffix(format));
+        const QString target = format == ExportFormat::Jpeg ? JpegSink::pageFileName(file, 1) : file;
+        QVERIFY(QDir().mkpath(target + QStringLiteral("/dolu")));
+        const ExportResult result = exportReport(fixture(), format, file);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, kCannotWriteFile.arg(target));
+        QVERIFY(result.files.isEmpty());
+        QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(target).fileName()});
+    }
+
+    // Past 4 GB or 65,535 entries the classic fields overflow; forcing the
+    // ZIP64 form on small entries shows that readers accept it.
+    void zipTakesTheZip64FormBeyondTheClassicFields()
+    {
+        if (!haveTool("unzip"))
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("buyuk.zip"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        ZipWriter zip(100);
+        QVERIFY(zip.open(&out));
+        const QByteArray big(300, 'x');
+        QVERIFY(zip.add(QStringLiteral("küçük.txt"), "kısa"));
+        QVERIFY(zip.add(QStringLiteral("word/büyük.bin"), big));
+        QVERIFY(zip.add(QStringLiteral("son.txt"), "son"));
+        QVERIFY(zip.close());
+        out.close();
+
+        int code = -1;
+        const QString test = run(QStringLiteral("unzip"), {QStringLiteral("-t"), file}, &code);
+        QVERIFY2(code == 0, qPrintable(test));
+        QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("son.txt")}),
+                 QStringLiteral("son"));
+        QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/büyük.bin")}).size(),
+                 300);
+        QVERIFY(readAll(file).contains(QByteArray("\x50\x4b\x06\x06", 4)));  // the ZIP64 end record
     }
 
     void emailHandsAPrivatePdfToTheMailClient()

@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <functional>
+#include <stdexcept>
 
 #include <QAction>
 #include <QComboBox>
@@ -11,9 +12,10 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
 
-#include <stdexcept>
-
+#include "platform/report/io/preparedreportfile.h"
 #include "platform/report/preview/pagesetupdialog.h"
 #include "platform/report/preview/pageview.h"
 #include "platform/report/preview/reportpreview.h"
@@ -88,7 +90,35 @@ PreparedReport fixture()
     return report;
 }
 
-QString pageLabel(const ReportPreview& preview) { return preview.findChild<QLabel*>(QStringLiteral("pageLabel"))->text(); }
+// The label sheets grouped by fair and by sample kind, for the outline.
+PreparedReport groupedFixture()
+{
+    PreparedReport report = fixture();
+    report.pages[0].outline << OutlineEntry{0, QStringLiteral("Fuar 2025"), 10}
+                            << OutlineEntry{1, QStringLiteral("Örme"), 10}
+                            << OutlineEntry{1, QStringLiteral("Dokuma"), 196.2};
+    report.pages[2].outline << OutlineEntry{0, QStringLiteral("Fuar 2026"), 103.1}
+                            << OutlineEntry{1, QStringLiteral("Örme"), 103.1};
+    return report;
+}
+
+QStringList outlineTexts(const QTreeWidget& tree)
+{
+    QStringList texts;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        texts << QString(depth, u'-') + item->text(0) + u'@' + item->text(1);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        walk(tree.topLevelItem(i), 0);
+    return texts;
+}
+
+QString pageLabel(const ReportPreview& preview)
+{
+    return preview.findChild<QLabel*>(QStringLiteral("pageLabel"))->text();
+}
 
 }  // namespace
 
@@ -197,8 +227,8 @@ private slots:
         ReportPreview preview(fixture());
         QStringList filters;
         QStringList suggestions;
-        QStringList answers = {m_dir.filePath(QStringLiteral("etiket")), m_dir.filePath(QStringLiteral("sayfa.jpg")), QString(),
-                               QStringLiteral("/nonexistent-orvela-dir/x.pdf")};
+        QStringList answers = {m_dir.filePath(QStringLiteral("etiket")), m_dir.filePath(QStringLiteral("sayfa.jpg")),
+                               QString(), QStringLiteral("/nonexistent-orvela-dir/x.pdf")};
         preview.setSaveFileQuestion([&](QWidget*, const QString&, const QString& filter, const QString& suggested) {
             filters << filter;
             suggestions << suggested;
@@ -286,6 +316,80 @@ private slots:
         QCOMPARE(m_messages->shown().first().text, QStringLiteral("Hata: bağlantı koptu"));
     }
 
+    // "Kaydet" writes the pages; "Aç" shows them again in another preview,
+    // with nothing left to prepare again; a damaged file is refused.
+    void savesAndOpensAPreparedReport()
+    {
+        ReportPreview preview(groupedFixture());
+        preview.setPageSetup(PageSetup(), [](const PageSetup&) { return std::optional<PreparedReport>(); });
+        QStringList filters;
+        preview.setSaveFileQuestion(
+            [&](QWidget*, const QString& caption, const QString& filter, const QString& suggested) {
+                filters << caption + u'|' + filter + u'|' + suggested;
+                return m_dir.filePath(QStringLiteral("kayit"));
+            });
+        QVERIFY(preview.action(QStringLiteral("actionSave"))->isEnabled());
+        preview.action(QStringLiteral("actionSave"))->trigger();
+        QCOMPARE(filters,
+                 QStringList{kSaveReportCaption + u'|' + kPreparedReportFilter + QStringLiteral("|Etiket.orp")});
+        const QString saved = m_dir.filePath(QStringLiteral("kayit.orp"));
+        QVERIFY(QFileInfo(saved).size() > 0);
+
+        ReportPreview other(PreparedReport{});
+        QVERIFY(!other.action(QStringLiteral("actionSave"))->isEnabled());
+        QString answer = saved;
+        other.setOpenFileQuestion([&](QWidget*, const QString& caption, const QString& filter) {
+            return caption == kOpenReportCaption && filter == kPreparedReportFilter ? answer : QString();
+        });
+        other.action(QStringLiteral("actionOpen"))->trigger();
+        QCOMPARE(other.pageCount(), 3);
+        QCOMPARE(other.windowTitle(), QStringLiteral("Etiket"));
+        QCOMPARE(pageLabel(other), QStringLiteral("Sayfa 1 / 3"));
+        QVERIFY(other.find(QStringLiteral("özel not")));
+        QCOMPARE(other.currentPage(), 2);
+        QCOMPARE(outlineTexts(*other.outline()), outlineTexts(*preview.outline()));
+        QVERIFY(m_messages->shown().isEmpty());
+
+        QFile damaged(m_dir.filePath(QStringLiteral("bozuk.orp")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QFile good(saved);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        damaged.write(good.readAll().left(200));
+        damaged.close();
+        answer = damaged.fileName();
+        preview.setOpenFileQuestion([&](QWidget*, const QString&, const QString&) { return answer; });
+        QVERIFY(!preview.openReport());
+        QCOMPARE(preview.pageCount(), 3);  // the pages shown stay
+        QVERIFY(preview.action(QStringLiteral("actionPageSetup"))->isEnabled());
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown().first().kind, orv::ui::MessageKind::Error);
+        QVERIFY(m_messages->shown().first().text.startsWith(kCannotReadFile.arg(damaged.fileName()) + u'\n'));
+
+        answer = saved;
+        QVERIFY(preview.openReport());
+        QVERIFY(!preview.action(QStringLiteral("actionPageSetup"))->isEnabled());
+    }
+
+    void outlineListsGroupsAndPages()
+    {
+        ReportPreview grouped(groupedFixture());
+        QVERIFY(grouped.outlineVisible());
+        QVERIFY(grouped.action(QStringLiteral("actionOutline"))->isChecked());
+        QCOMPARE(outlineTexts(*grouped.outline()),
+                 (QStringList{"Fuar 2025@1", "-Örme@1", "-Dokuma@1", "Fuar 2026@3", "-Örme@3"}));
+        QTreeWidgetItem* lastFair = grouped.outline()->topLevelItem(1)->child(0);
+        emit grouped.outline()->itemClicked(lastFair, 0);
+        QCOMPARE(grouped.currentPage(), 2);
+
+        ReportPreview plain(fixture());
+        QVERIFY(!plain.outlineVisible());
+        QCOMPARE(outlineTexts(*plain.outline()), (QStringList{"Sayfa 1@1", "Sayfa 2@2", "Sayfa 3@3"}));
+        plain.action(QStringLiteral("actionOutline"))->trigger();
+        QVERIFY(plain.outlineVisible());
+        emit plain.outline()->itemActivated(plain.outline()->topLevelItem(1), 0);
+        QCOMPARE(plain.currentPage(), 1);
+    }
+
     void pageSetupDialogEditsTheSetup()
     {
         PageSetupDialog dialog;
@@ -341,9 +445,15 @@ private slots:
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         preview.find(QStringLiteral("kalite-10002"));
+
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(preview.grab().save(dir + QStringLiteral("/report_preview.png")));
+        ReportPreview grouped(groupedFixture());
+        grouped.resize(1000, 780);
+        grouped.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grouped));
+        QVERIFY(grouped.grab().save(dir + QStringLiteral("/report_preview_outline.png")));
     }
 };
 
