@@ -373,9 +373,9 @@ void TInsertEditForm::prepareEditors()
     }
     for (const ChildBinding& child : std::as_const(m_children)) {
         const orv::db::TableInfo& info = orv::db::tableInfo(DataModul->cnn, child.table.table);
-        for (const orv::ui::ChildColumn& c : child.grid->columns()) {
+        for (const orv::ui::GridColumn& c : child.grid->columns()) {
             const orv::db::ColumnInfo* column = info.column(c.field);
-            if (c.kind == orv::ui::ChildCellKind::Text && column && column->isText())
+            if (c.kind == orv::ui::ColumnKind::Text && column && column->isText())
                 child.grid->setMaxLength(c.field, limit(c.maxLength, column->characterLength));
         }
     }
@@ -423,7 +423,7 @@ void TInsertEditForm::loadChildren()
     for (ChildBinding& child : m_children) {
         const ChildTable& t = child.table;
         QStringList columns{t.keyColumn};
-        for (const orv::ui::ChildColumn& c : child.grid->columns())
+        for (const orv::ui::GridColumn& c : child.grid->columns())
             columns << c.field;
         Query q(DataModul->cnn,
                 QStringLiteral("select %1, t.rdb$record_version as %2 from %3 t where %4 = ? order by %5")
@@ -551,7 +551,7 @@ bool TInsertEditForm::checkChildText()
 {
     for (const ChildBinding& child : std::as_const(m_children)) {
         orv::ui::ChildRowGrid* grid = child.grid;
-        const QList<orv::ui::ChildColumn>& columns = grid->columns();
+        const QList<orv::ui::GridColumn>& columns = grid->columns();
         for (int row = 0; row < grid->rowCount(); ++row) {
             for (int c = 0; c < columns.size(); ++c) {
                 const QVariant value = grid->value(row, c);
@@ -778,7 +778,7 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
         throw SaveStopped();
     const ChildTable& t = child.table;
     QStringList fields;
-    for (const orv::ui::ChildColumn& c : grid.columns())
+    for (const orv::ui::GridColumn& c : grid.columns())
         fields << c.field;
     const bool nextId = t.keySource == KeySource::NextId;
     const QStringList insertColumns =

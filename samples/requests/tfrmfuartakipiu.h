@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/tinserteditform.h"
-#include "platform/uikit/grid/childcolumn.h"
+#include "platform/uikit/grid/gridcolumn.h"
 
 #include <QStringList>
 
@@ -97,7 +97,7 @@ private:
     void fillPrice(int row, int sampleId);
     void updateCount();
 
-    QList<orv::ui::ChildColumn> m_columns;
+    QList<orv::ui::GridColumn> m_columns;
     orv::ui::ChildCellDelegate* m_delegate = nullptr;
     bool m_shown = false;
 };

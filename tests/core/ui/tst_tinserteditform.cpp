@@ -69,7 +69,7 @@ public:
     ParentDialog()
     {
         children = new orv::ui::ChildRowGrid(body());
-        children->setColumns("ID", {orv::ui::ChildColumn::text("AD", "Alt Ad")});
+        children->setColumns("ID", {orv::ui::GridColumn::text("AD", "Alt Ad")});
         static_cast<QFormLayout*>(body()->layout())->addRow(children);
         bindChildGrid(children, {"ORNEK_ALT", "ID", "ORNEK_ID", Key::NextId, 1});
     }
