@@ -11,13 +11,16 @@ function(orv_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOUIC OFF)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  set(env "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=embedded")
+  # In the debug preset's sanitizer build, leaks inside the Firebird client
+  # library are not reported (tests/support/lsan.supp).
+  set(lsan "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  set(env "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=embedded;${lsan}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
   if(T_SERVER)
     add_test(NAME ${name}_server COMMAND ${name})
     set_tests_properties(${name}_server PROPERTIES LABELS "${T_LABELS};server"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=server" TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=server;${lsan}" TIMEOUT 300)
   endif()
 endfunction()
 
