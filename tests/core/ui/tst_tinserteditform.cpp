@@ -303,7 +303,7 @@ void TstTInsertEditForm::childRowsSaveWithTheRow()
     };
     QCOMPARE(ExecuteSQL("delete from ORNEK_ALT"), QStringLiteral("0"));
     for (const char* row : {"(10, 1000, 'a')", "(11, 1000, 'b')", "(12, 1000, 'c')", "(13, 999, 'başka')"})
-        QCOMPARE(ExecuteSQL(QStringLiteral("insert into ORNEK_ALT values %1").arg(QLatin1String(row))),
+        QCOMPARE(ExecuteSQL(QStringLiteral("insert into ORNEK_ALT values %1").arg(QString::fromUtf8(row))),
                  QStringLiteral("0"));
 
     // Removing a saved row and cancelling keeps it.
