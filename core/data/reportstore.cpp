@@ -5,6 +5,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
+#include "platform/db/dberror.h"
 #include "platform/text/win1254.h"
 
 namespace {
@@ -55,6 +56,23 @@ QString WriteReportTemplate(const QString& reportId, const QStringList& lines)
     return WriteBlobFromStrings("Report", "reports", "ReportID", reportId, lines, int(BlobEncoding::Utf8));
 }
 
+namespace {
+
+// Text kept in the code page: a character it lacks would silently become
+// '?', so such a text is refused (the returned message names it) instead.
+QString refusedForCodePage(const QString& text, const QString& column, const QString& sql)
+{
+    const qsizetype bad = orv::text::firstOutsideWin1254(text);
+    if (bad < 0)
+        return {};
+    const QString message =
+        orv::db::ValueRefused::outsideCodePage(1, column, orv::text::characterAt(text, bad), sql).message();
+    LogDbError(message, sql);
+    return message;
+}
+
+}  // namespace
+
 QString WriteBlobFromStrings(const QString& column, const QString& table, const QString& keyColumn,
                              const QString& keyValue, const QStringList& lines, int encoding)
 {
@@ -62,14 +80,20 @@ QString WriteBlobFromStrings(const QString& column, const QString& table, const 
     // A text blob takes the text itself and keeps it in its own character
     // set. Bytes handed to it would be read in the connection's WIN1254 and
     // lose the characters WIN1254 lacks (the second byte of "Ş" and "Ğ").
+    const QString sql = QStringLiteral("update %1 set %2 = :Report where %3 = :key")
+                            .arg(QuotedIdentifier(table), QuotedIdentifier(column), QuotedIdentifier(keyColumn));
     QVariant value;
-    if (isTextBlob(table, column))
+    if (isTextBlob(table, column)) {
         value = text;
-    else
-        value = encoding == int(BlobEncoding::Ansi) ? orv::text::toWin1254(text) : text.toUtf8();
-    return ExecuteSQL(QStringLiteral("update %1 set %2 = :Report where %3 = :key")
-                          .arg(QuotedIdentifier(table), QuotedIdentifier(column), QuotedIdentifier(keyColumn)),
-                      {value, keyValue});
+    } else if (encoding == int(BlobEncoding::Ansi)) {
+        const QString refused = refusedForCodePage(text, column, sql);
+        if (!refused.isEmpty())
+            return refused;
+        value = orv::text::toWin1254(text);
+    } else {
+        value = text.toUtf8();
+    }
+    return ExecuteSQL(sql, {value, keyValue});
 }
 
 QString decodeMasterSql(const QByteArray& bytes) { return orv::text::fromWin1254(bytes); }

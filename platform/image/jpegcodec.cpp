@@ -69,6 +69,10 @@ QImage decodeJpeg(const QByteArray& data, QSize atLeast)
 {
     Handle h = decompressor();
     const QSize size = scaledCover(header(h.get(), data), atLeast);
+    // A few bytes of header can claim 65535 x 65535 pixels; such a claim is
+    // refused before gigabytes are allocated for it.
+    if (qint64(size.width()) * size.height() > kMaxDecodedPixels)
+        throw JpegError("JPEG: picture too large");
     QImage image(size, QImage::Format_RGB888);
     if (image.isNull())
         throw JpegError("JPEG: picture too large");

@@ -17,6 +17,8 @@ public:
 // Decodes a JPEG into an RGB image. With a minimum size the decoder may use
 // its DCT scaling to deliver a smaller image that still covers that size,
 // so a huge photo is never held at full resolution.
+// Pictures decoding to more pixels than kMaxDecodedPixels are refused.
+constexpr qint64 kMaxDecodedPixels = 200'000'000;
 QImage decodeJpeg(const QByteArray& data, QSize atLeast = {});
 QSize jpegSize(const QByteArray& data);
 

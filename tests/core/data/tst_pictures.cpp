@@ -34,6 +34,7 @@ private slots:
     void resizeKeepsAspect();
     void resizeRefuses_data();
     void resizeRefuses();
+    void hugeSizeClaimIsRefused();
     void cancelAddsNoRow();
     void addInsertsScaledRowAndFindsIt();
     void keyTakenMeanwhileIsRetried();
@@ -146,6 +147,28 @@ void TstPictures::resizeRefuses()
         const QString message = zeroSize ? PictureTexts::kZeroSize.arg(path).arg(box.width()).arg(box.height())
                                          : PictureTexts::kNotJpeg.arg(path);
         QCOMPARE(QString::fromStdString(e.what()), message);
+    }
+}
+
+// A small file whose header claims 60000 x 60000 pixels must not make the
+// decoder allocate gigabytes for it.
+void TstPictures::hugeSizeClaimIsRefused()
+{
+    QFile file(makeJpeg(16, 16));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    QVERIFY(frame > 0);
+    for (const qsizetype at : {frame + 5, frame + 7}) {  // height, then width, big-endian
+        bytes[at] = char(0xEA);
+        bytes[at + 1] = char(0x60);
+    }
+    QCOMPARE(orv::image::jpegSize(bytes), QSize(60000, 60000));
+    try {
+        orv::image::decodeJpeg(bytes);
+        QFAIL("decoded");
+    } catch (const orv::image::JpegError& e) {
+        QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("JPEG: picture too large"));
     }
 }
 

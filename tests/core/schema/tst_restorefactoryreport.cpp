@@ -127,6 +127,7 @@ private slots:
     void restoreWritesTheTableRow();
     void unknownIdChangesNothing_data();
     void unknownIdChangesNothing();
+    void codePageTextRefusesWhatItLacks();
     void labelSheetPlacesSamplesDownThenAcross();
     void productParametersHoldsSampleYarnsAndDyes();
     void visitorFormHoldsVisitorAndFabrics();
@@ -301,6 +302,22 @@ void TstRestoreFactoryReport::unknownIdChangesNothing()
     const QStringList before = snapshot();
     QVERIFY(!RestoreFactoryReport(id, QString()));
     QCOMPARE(snapshot(), before);
+}
+
+// A statement kept in the code page cannot hold Cyrillic: the write says so
+// and the stored statement stays as it was, never "select '??????'".
+void TstRestoreFactoryReport::codePageTextRefusesWhatItLacks()
+{
+    const QString id = QStringLiteral("RK0005");
+    const QString before = stored(id, "SQL1");
+    const QString answer =
+        WriteBlobFromStrings("SQL1", "reports", "ReportID", id, {QStringLiteral("select 'Привет' from rdb$database")}, 1);
+    QVERIFY2(answer != QLatin1String("0") && answer.contains(QStringLiteral("\"П\"")), qPrintable(answer));
+    QCOMPARE(stored(id, "SQL1"), before);
+    QCOMPARE(WriteBlobFromStrings("SQL1", "reports", "ReportID", id, {QStringLiteral("select 'Işık' from rdb$database")}, 1),
+             QStringLiteral("0"));
+    QCOMPARE(stored(id, "SQL1"), QStringLiteral("select 'Işık' from rdb$database"));
+    QVERIFY(RestoreFactoryReport(id, QString()));
 }
 
 void TstRestoreFactoryReport::labelSheetPlacesSamplesDownThenAcross()
