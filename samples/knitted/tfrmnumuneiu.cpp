@@ -153,6 +153,8 @@ bool isEnter(QEvent* event)
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
 }
 
+const QString kNavEdit = QStringLiteral("navEdit");
+
 // A grid's navigator: insert, delete, post, cancel and the definition list.
 QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>& definitions, QWidget* owner)
 {
@@ -162,10 +164,11 @@ QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>&
     auto* post = toolButton(QStringLiteral("✓"), QStringLiteral("Kaydet"));
     auto* cancel = toolButton(QStringLiteral("✗"), QStringLiteral("İptal"));
     auto* more = toolButton(QStringLiteral("..."), QStringLiteral("Tanımlar"));
-    for (QToolButton* b : {add, remove, post, cancel, more}) {
-        b->setObjectName(QStringLiteral("nav"));
+    for (QToolButton* b : {add, remove, post, cancel}) {
+        b->setObjectName(kNavEdit);
         row->addWidget(b);
     }
+    row->addWidget(more);
     row->addStretch();
     QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->setCurrentRow(grid->rowCount()); });
     QObject::connect(remove, &QToolButton::clicked, owner, [grid] { grid->removeCurrentRow(); });
@@ -472,14 +475,17 @@ void TfrmNumuneIU::openLists()
     m_qTurler.setSql("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1");
     cbNumuneTuru->fill(m_qTurler);
     cbNumuneTuru->setValue(QVariant());
-    // Machine numbers are whole numbers of up to three digits: ordered by
-    // length, then text, they sort as integers without a cast that a stray
-    // non-digit would make fail.
+    // Machine numbers are whole numbers, but the machine dialog takes any
+    // text: a number that is no integer sorts after the others instead of
+    // failing the whole list with a conversion error.
     m_qMakine.setSql("select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
                      " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
-                     " order by char_length(\"MakineNo\"), \"MakineNo\"");
+                     " order by case when trim(\"MakineNo\") similar to '[0-9]{1,9}'"
+                     " then cast(trim(\"MakineNo\") as integer) end nulls last, \"MakineNo\"");
     m_qMakine.setParams({-1});
     cbMakine->setQuery(&m_qMakine, "MakineNo", {"MakineNo", "Marka", "MakineTipi", "Pus", "Fein"});
+    cbMakine->setListCaptions({QStringLiteral("Mak. No"), QStringLiteral("Marka"), QStringLiteral("Makine Tipi"),
+                               QStringLiteral("Pus"), QStringLiteral("Fein")});
 }
 
 void TfrmNumuneIU::reloadYarns()
@@ -532,7 +538,7 @@ void TfrmNumuneIU::copyGauge()
 void TfrmNumuneIU::fabricMenuShown()
 {
     mnuKumas->clear();
-    const bool fabricRight = DataModul->privilege_delete(QStringLiteral("1010")) && m_canEdit;
+    const bool fabricRight = DataModul->privilege_delete(QStringLiteral("1010"));
     QAction* add = mnuKumas->addAction(QStringLiteral("Kumaş Ekle"), this, &TfrmNumuneIU::addFabric);
     QAction* edit = mnuKumas->addAction(QStringLiteral("Kumaş Düzenle"), this, &TfrmNumuneIU::editFabric);
     add->setEnabled(fabricRight);
@@ -569,18 +575,23 @@ void TfrmNumuneIU::editFabric()
     cbKumas->setValue(fabric);
 }
 
+// Locks what changes the sample; the definition buttons ("...") and the
+// fabric menu stay, since they edit the definitions under their own rights.
 void TfrmNumuneIU::makeReadOnly()
 {
     setReadOnly(true);
     for (QLineEdit* edit : body()->findChildren<QLineEdit*>())
         edit->setReadOnly(true);
     memoNot->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{deTarih, cbOrmeci, cbMakine, cbNumuneTuru, cbKumas, btnKumas,
-                                                      btnAta, cbBoyahane, cbSurtmeKuru, cbSurtmeYas, cbPilling, cbAkma})
-        w->setEnabled(false);
+    deTarih->calendarButton()->setEnabled(false);
+    for (orv::ui::LookupCombo* picker : {cbOrmeci, cbMakine, cbKumas, cbBoyahane})
+        picker->comboBox()->setEnabled(false);
+    for (QComboBox* combo :
+         std::initializer_list<QComboBox*>{cbNumuneTuru, cbSurtmeKuru, cbSurtmeYas, cbPilling, cbAkma})
+        combo->setEnabled(false);
     for (orv::ui::ChildRowGrid* grid : {grdIplik, grdBoya})
         grid->table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (QToolButton* nav : body()->findChildren<QToolButton*>(QStringLiteral("nav")))
+    for (QToolButton* nav : body()->findChildren<QToolButton*>(kNavEdit))
         nav->setEnabled(false);
     for (QPushButton* b : btnSilSymbols)
         b->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "platform/uikit/messages.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -238,6 +239,7 @@ void TfrmFuarTakipIU::buildGrid()
     m_delegate = new orv::ui::ChildCellDelegate(m_columns, tvKumas);
     tvKumas->setItemDelegate(m_delegate);
     tvKumas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tvKumas->viewport()->installEventFilter(this);
     tvKumas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     gl->addWidget(tvKumas, 1);
@@ -413,18 +415,24 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
 
 bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
+    // Cell editors come and go; each one passes its keys here too, so that
+    // Enter inside an open editor moves on like Enter on the grid.
+    if (watched == tvKumas->viewport()
+        && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key) && !EKaliteKodu->text().trimmed().isEmpty()) {
             capture();
             return true;
         }
-        if (isEnter(key) && watched == tvKumas) {
-            const int next = tvKumas->currentColumn() + 1;
-            if (next < columnCount)
-                tvKumas->setCurrentCell(tvKumas->currentRow(), next);
-            else if (tvKumas->currentRow() + 1 < tvKumas->rowCount())
-                tvKumas->setCurrentCell(tvKumas->currentRow() + 1, colKaliteKodu);
+        const bool inGrid = watched == tvKumas || tvKumas->viewport()->isAncestorOf(qobject_cast<QWidget*>(watched));
+        if (isEnter(key) && inGrid) {
+            m_delegate->commitOpenEditor();
+            moveToNextCell();
             return true;
         }
         if (watched == tvKumas && key->key() == Qt::Key_Delete
@@ -434,6 +442,21 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TInsertEditForm::eventFilter(watched, event);
+}
+
+void TfrmFuarTakipIU::moveToNextCell()
+{
+    const int row = tvKumas->currentRow();
+    if (row < 0)
+        return;
+    for (int c = tvKumas->currentColumn() + 1; c < columnCount; ++c) {
+        if (!tvKumas->isColumnHidden(c)) {
+            tvKumas->setCurrentCell(row, c);
+            return;
+        }
+    }
+    if (row + 1 < tvKumas->rowCount())
+        tvKumas->setCurrentCell(row + 1, colKaliteKodu);
 }
 
 void TfrmFuarTakipIU::aktifKaydiSil()

@@ -96,6 +96,8 @@ private:
     void fillSwatch(int row, const QString& code, const QVariant& qualityOfSample);
     void fillPrice(int row, int sampleId);
     void updateCount();
+    // Enter: the next cell of the row that is shown, else the next row's code.
+    void moveToNextCell();
 
     QList<orv::ui::ChildColumn> m_columns;
     orv::ui::ChildCellDelegate* m_delegate = nullptr;

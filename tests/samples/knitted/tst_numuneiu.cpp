@@ -1,6 +1,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/editors/upperedit.h"
@@ -23,7 +24,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QMenu>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using orv::test::SchemaFixture;
@@ -298,6 +302,28 @@ void TstNumuneIU::readOnlyWithoutRight()
     card->clearSymbol(1);
     QCOMPARE(careSymbolSlot(1).toInt(), 3);
     QCOMPARE(card->grdIplik->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    for (QWidget* locked : std::initializer_list<QWidget*>{card->cbOrmeci->comboBox(), card->cbMakine->comboBox(),
+                                                           card->cbKumas->comboBox(), card->cbBoyahane->comboBox(),
+                                                           card->cbNumuneTuru, card->cbPilling,
+                                                           card->deTarih->calendarButton()})
+        QVERIFY2(!locked->isEnabled(), qPrintable(locked->metaObject()->className()));
+    QVERIFY(card->edEnHam->isReadOnly() && card->memoNot->isReadOnly());
+    // The definition windows stay at hand: they have rights of their own.
+    for (QWidget* open : std::initializer_list<QWidget*>{card->cbOrmeci->definitionButton(),
+                                                         card->cbMakine->definitionButton(),
+                                                         card->cbBoyahane->definitionButton(), card->btnKumas})
+        QVERIFY(open->isEnabled());
+    QStringList navigator;
+    for (QToolButton* b : card->findChildren<QToolButton*>())
+        if (b->toolTip() == u"Ekle" || b->toolTip() == u"Sil" || b->toolTip() == u"Tanımlar")
+            navigator << b->toolTip() + (b->isEnabled() ? "+" : "-");
+    navigator.sort();
+    QCOMPARE(navigator, (QStringList{"Ekle-", "Ekle-", "Sil-", "Sil-", "Tanımlar+", "Tanımlar+"}));
+    // "Kumaş Ekle" follows the fabric right alone.
+    emit card->mnuKumas->aboutToShow();
+    QVERIFY(card->mnuKumas->actions().first()->isEnabled());
+    QVERIFY(!card->mnuKumas->actions().at(1)->isEnabled());  // no fabric chosen
+    QVERIFY(card->grab().save(m_shots + "/numuneiu-readonly.png"));
     card->close();
     QTRY_VERIFY(card.isNull());
     exec("update USER_GROUP_RIGHTS set ISEDIT = 1 where RIGHT_CODE = '1013' and ID_USER_GROUP = 1");
@@ -410,14 +436,26 @@ void TstNumuneIU::machineOfKnitterAndKeptNumber()
          " values (900, 900, '12', '30', '28') matching (\"MakineID\")");
     exec("update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
          " values (901, 900, '3', '34', '24') matching (\"MakineID\")");
+    for (const auto& [id, number] : {std::pair{902, "007"}, {903, "X1"}})
+        exec("update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\") values (?, 900, ?)"
+             " matching (\"MakineID\")",
+             {id, QString::fromLatin1(number)});
     // Machine 99 is no longer among the knitter's machines.
     exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"OrmeciFirmaID\", \"MakineNo\")"
          " values (10700, 'MAK', 1, 900, '99')");
 
     QPointer<TfrmNumuneIU> card = openCard("u", 10700);
     QCOMPARE(card->cbOrmeci->text(), QStringLiteral("ORME"));
-    QCOMPARE(card->cbMakine->count(), 2);
-    QCOMPARE(card->cbMakine->comboBox()->itemText(0), QStringLiteral("3"));  // whole numbers in order
+    QStringList numbers;
+    for (int i = 0; i < card->cbMakine->count(); ++i)
+        numbers << card->cbMakine->comboBox()->itemText(i);
+    QCOMPARE(numbers, (QStringList{"3", "007", "12", "X1"}));  // as whole numbers; no number last
+    auto* machineList = qobject_cast<QTreeView*>(card->cbMakine->comboBox()->view());
+    QVERIFY(machineList && !machineList->header()->isHidden());
+    QStringList captions;
+    for (int c = 0; c < machineList->model()->columnCount(); ++c)
+        captions << machineList->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(captions, (QStringList{"Mak. No", "Marka", "Makine Tipi", "Pus", "Fein"}));
     QVERIFY(card->cbMakine->value().isNull());
     card->edMay->setText("M1");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);

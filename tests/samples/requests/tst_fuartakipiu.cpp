@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
 #include <QtTest>
 
 using orv::test::SchemaFixture;
@@ -94,6 +95,7 @@ private slots:
     void updateSave();
     void failedSaveLeavesNothing();
     void columnSetting();
+    void enterMovesToNextShownCell();
 
 private:
     void storedRequest();
@@ -299,6 +301,34 @@ void TstFuarTakipIU::columnSetting()
     for (int c : {Col::colKumasCinsi, Col::colWidth, Col::colWeight, Col::colPusFein, Col::colFiyat})
         QVERIFY2(!dialog->tvKumas->isColumnHidden(c), qPrintable(QString::number(c)));
     QVERIFY(dialog->tvKumas->isColumnHidden(Col::colFuarNumuneID));
+    dialog->close();
+}
+
+// "Miktar"'s unit and the price unit are hidden by the column setting.
+void TstFuarTakipIU::enterMovesToNextShownCell()
+{
+    SetSetting(TfrmSutunSecici::kKartelaSutun, "11111111011110");
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    scan(dialog, "K-100");
+    scan(dialog, "K-200");
+    QTableWidget* grid = dialog->tvKumas;
+    grid->setFocus();
+    grid->setCurrentCell(0, Col::colMiktar);
+    grid->edit(grid->currentIndex());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid && grid->isAncestorOf(editor));
+    QTest::keyClicks(editor, "5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(dialog->cell(0, Col::colMiktar).toDouble(), 5.0);
+    QCOMPARE(grid->currentColumn(), int(Col::colFiyat1));
+    QCOMPARE(grid->rowCount(), 2);  // no capture, no new line
+    grid->setCurrentCell(0, Col::colFiyat);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentColumn(), int(Col::colKaliteKodu));
+    QVERIFY(dialog->isVisible());  // Enter in the grid never saves
     dialog->close();
 }
 
