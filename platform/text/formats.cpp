@@ -333,6 +333,20 @@ double parseNumber(QStringView text, bool* ok)
     return toDouble(ascii, ok);
 }
 
+double parseTypedNumber(QStringView text, bool* ok)
+{
+    bool read = false;
+    const double number = parseNumber(text, &read);
+    if (read || text.count(kThousandsSeparator) != 1 || text.contains(kDecimalSeparator)) {
+        if (ok)
+            *ok = read;
+        return number;
+    }
+    QString decimal = text.toString();
+    decimal.replace(kThousandsSeparator, kDecimalSeparator);
+    return parseNumber(decimal, ok);
+}
+
 QString formatIniNumber(double value) { return shortestText(value, u'.'); }
 
 double parseIniNumber(QStringView text, bool* ok)

@@ -31,6 +31,12 @@ QString formatDateTime(const QDateTime& value);  // dd.MM.yyyy HH:mm:ss
 // "1.234,5" or "1234,5"; dots must group by three. Returns 0 when text is
 // not a number.
 double parseNumber(QStringView text, bool* ok = nullptr);
+// What a user types into a number editor or a number cell: the form of
+// parseNumber, and besides it a single point that cannot be grouping
+// ("150.5", "2.5", "1.5000") read as the decimal point. A point followed by
+// exactly three digits ("1.500") stays grouping, as the editors show 1500
+// that way and must read their own text back.
+double parseTypedNumber(QStringView text, bool* ok = nullptr);
 
 // Stored form: "." as decimal point, no grouping, no exponent, the shortest
 // text that reads back exactly ("0.5", "20", "-3.25").

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using orv::ui::ChildColumn;
+using orv::ui::GridColumn;
 
 namespace {
 
@@ -69,8 +69,8 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent)
     navigator->addStretch();
     navigator->addWidget(makeFibreMenuButton(group));
     grdElyaf = new orv::ui::ChildRowGrid(group);
-    grdElyaf->setColumns("IElyafID", {ChildColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
-                                      ChildColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")});
+    grdElyaf->setColumns("IElyafID", {GridColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
+                                      GridColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")});
     grdElyaf->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return checkFibreRow(grid.value(row, 0), grid.value(row, 1));
     });

@@ -39,7 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using orv::ui::ChildColumn;
+using orv::ui::GridColumn;
 
 namespace {
 
@@ -343,14 +343,14 @@ QWidget* TfrmNumuneIU::buildYarnPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     grdIplik = new orv::ui::ChildRowGrid(page);
-    grdIplik->setColumns("NumuneIplikID", {ChildColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
-                                           ChildColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
-                                           ChildColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
-                                           ChildColumn::number("MayS", QStringLiteral("May S.")),
-                                           ChildColumn::number("MayK", QStringLiteral("May K.")),
-                                           ChildColumn::text("Disli", QStringLiteral("Dişli")),
-                                           ChildColumn::number("Kasnak", QStringLiteral("Kasnak")),
-                                           ChildColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
+    grdIplik->setColumns("NumuneIplikID", {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
+                                           GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
+                                           GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
+                                           GridColumn::number("MayS", QStringLiteral("May S.")),
+                                           GridColumn::number("MayK", QStringLiteral("May K.")),
+                                           GridColumn::text("Disli", QStringLiteral("Dişli")),
+                                           GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
+                                           GridColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
     grdIplik->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kYarnRequired : QString();
     });
@@ -382,8 +382,8 @@ QWidget* TfrmNumuneIU::buildDyePage()
     layout->addLayout(form);
     grdBoya = new orv::ui::ChildRowGrid(page);
     grdBoya->setColumns("BoyaIslemID",
-                        {ChildColumn::lookup("BoyaIslemTanimID", QStringLiteral("Uygulanan Boyama İşlemi"), {}, 260),
-                         ChildColumn::text("BoyaIslemAciklama", QStringLiteral("Açıklama"), 240)});
+                        {GridColumn::lookup("BoyaIslemTanimID", QStringLiteral("Uygulanan Boyama İşlemi"), {}, 260),
+                         GridColumn::text("BoyaIslemAciklama", QStringLiteral("Açıklama"), 240)});
     grdBoya->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kDyeRequired : QString();
     });

@@ -27,7 +27,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-using orv::ui::ChildColumn;
+using orv::ui::GridColumn;
 
 namespace {
 
@@ -194,21 +194,21 @@ void TfrmFuarTakipIU::buildHeader()
 void TfrmFuarTakipIU::buildGrid()
 {
     m_columns = {
-        ChildColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Barkod")),
-        ChildColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş tanımı")),
-        ChildColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş cinsi")),
-        ChildColumn::number(QStringLiteral("Width"), QStringLiteral("En (cm)"), QStringLiteral("#,##0")),
-        ChildColumn::number(QStringLiteral("Weight"), QStringLiteral("Gramaj (gr/m2)"), QStringLiteral("#,##0")),
-        ChildColumn::text(QStringLiteral("PusFein"), QStringLiteral("Pus / Fein")),
-        ChildColumn::text(QStringLiteral("IplikNo"), QStringLiteral("İplik no")),
-        ChildColumn::text(QStringLiteral("Karisim"), QStringLiteral("Elyaf karışımı")),
-        ChildColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
-        ChildColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S')),
-        ChildColumn::number(QStringLiteral("Fiyat1"), QStringLiteral("Beyaz fiyatı"), QStringLiteral("#,##0.##")),
-        ChildColumn::number(QStringLiteral("Fiyat2"), QStringLiteral("Orta fiyatı"), QStringLiteral("#,##0.##")),
-        ChildColumn::number(QStringLiteral("Fiyat3"), QStringLiteral("Koyu fiyatı"), QStringLiteral("#,##0.##")),
-        ChildColumn::number(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
-        ChildColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P')),
+        GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Barkod")),
+        GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş tanımı")),
+        GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş cinsi")),
+        GridColumn::number(QStringLiteral("Width"), QStringLiteral("En (cm)"), QStringLiteral("#,##0")),
+        GridColumn::number(QStringLiteral("Weight"), QStringLiteral("Gramaj (gr/m2)"), QStringLiteral("#,##0")),
+        GridColumn::text(QStringLiteral("PusFein"), QStringLiteral("Pus / Fein")),
+        GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("İplik no")),
+        GridColumn::text(QStringLiteral("Karisim"), QStringLiteral("Elyaf karışımı")),
+        GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
+        GridColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S')),
+        GridColumn::number(QStringLiteral("Fiyat1"), QStringLiteral("Beyaz fiyatı"), QStringLiteral("#,##0.##")),
+        GridColumn::number(QStringLiteral("Fiyat2"), QStringLiteral("Orta fiyatı"), QStringLiteral("#,##0.##")),
+        GridColumn::number(QStringLiteral("Fiyat3"), QStringLiteral("Koyu fiyatı"), QStringLiteral("#,##0.##")),
+        GridColumn::number(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
+        GridColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P')),
     };
     auto* group = new QGroupBox(QStringLiteral("Kartela bilgi girişi / Barkod giriş ekranı"), body());
     auto* gl = new QVBoxLayout(group);
@@ -231,7 +231,7 @@ void TfrmFuarTakipIU::buildGrid()
     tvKumas = new QTableWidget(0, columnCount, group);
     tvKumas->setObjectName(QStringLiteral("tvKumas"));
     QStringList captions{QStringLiteral("FuarNumuneID")};
-    for (const ChildColumn& c : m_columns)
+    for (const GridColumn& c : m_columns)
         captions << c.caption;
     tvKumas->setHorizontalHeaderLabels(captions);
     tvKumas->setColumnHidden(colFuarNumuneID, true);

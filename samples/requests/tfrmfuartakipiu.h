@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/tinserteditform.h"
-#include "platform/uikit/grid/childcolumn.h"
+#include "platform/uikit/grid/gridcolumn.h"
 
 #include <QStringList>
 
@@ -99,7 +99,7 @@ private:
     // Enter: the next cell of the row that is shown, else the next row's code.
     void moveToNextCell();
 
-    QList<orv::ui::ChildColumn> m_columns;
+    QList<orv::ui::GridColumn> m_columns;
     orv::ui::ChildCellDelegate* m_delegate = nullptr;
     bool m_shown = false;
 };

@@ -24,9 +24,11 @@ QVariant NumberEdit::value() const
     if (text() == m_shown)
         return m_value;
     bool ok = false;
-    const double number = text::parseNumber(text().trimmed(), &ok);
+    const double number = text::parseTypedNumber(text().trimmed(), &ok);
     return ok ? QVariant(number) : QVariant();
 }
+
+bool NumberEdit::inputValid() const { return text().trimmed().isEmpty() || !value().isNull(); }
 
 void NumberEdit::setValue(const QVariant& value) { showValue(value, hasFocus()); }
 
@@ -45,8 +47,8 @@ void NumberEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
 }
 
-// A text that is no number (such as "1.23") stays as typed for the user to
-// correct; value() is null meanwhile.
+// A text that is no number stays as typed for the user to correct; value()
+// is null and inputValid() false meanwhile.
 void NumberEdit::focusOutEvent(QFocusEvent* event)
 {
     if (!value().isNull())

@@ -9,10 +9,14 @@ namespace orv::ui {
 // (default "#,##0.##", so 1234.5 reads "1.234,5") and edited in the plain
 // form ("1234,5"); typing may use the grouping dots. Empty is null. The
 // pattern rounds only what is shown: value() keeps the number as typed.
+// A text that is no number stays as typed and makes inputValid false, so a
+// save can refuse it instead of storing null.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
     // Bound editors of the edit dialogs read and write their value through it.
     Q_PROPERTY(QVariant value READ value WRITE setValue)
+    // False while the text is neither empty nor a number.
+    Q_PROPERTY(bool inputValid READ inputValid)
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
@@ -21,6 +25,7 @@ public:
 
     QVariant value() const;  // a double; null when empty or not a number
     void setValue(const QVariant& value);
+    bool inputValid() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

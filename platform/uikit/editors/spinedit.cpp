@@ -14,7 +14,7 @@ namespace {
 bool parseWhole(const QString& text, qint64* number)
 {
     bool ok = false;
-    const double value = text::parseNumber(text.trimmed(), &ok);
+    const double value = text::parseTypedNumber(text.trimmed(), &ok);
     if (!ok || value != std::floor(value) || std::fabs(value) > 9.0e15)
         return false;
     *number = qint64(value);

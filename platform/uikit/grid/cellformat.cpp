@@ -74,7 +74,7 @@ QString displayText(const QVariant& value, const GridColumn& column)
         return text::formatDate(date);
     }
     case ColumnKind::Lookup:
-        return column.lookup.value(plainText(value));
+        return lookupText(column.choices, value);
     case ColumnKind::Check:
     case ColumnKind::Picture:
         return {};
@@ -96,6 +96,15 @@ bool isChecked(const QVariant& value)
 }  // namespace orv::ui::cellformat
 
 namespace orv::ui::cellformat {
+
+QString lookupText(const LookupChoices& choices, const QVariant& key)
+{
+    for (const auto& [choice, shown] : choices) {
+        if (sameValue(choice, key))
+            return shown;
+    }
+    return {};
+}
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {

@@ -21,5 +21,7 @@ namespace orv::ui::cellformat {
 // Equality for locate: numbers by value whatever their type, anything else
 // by its text.
 bool sameValue(const QVariant& a, const QVariant& b);
+// The text a lookup shows for a key; empty for a key it does not hold.
+QString lookupText(const LookupChoices& choices, const QVariant& key);
 
 }  // namespace orv::ui::cellformat

@@ -9,12 +9,12 @@
 
 namespace orv::ui {
 
-ChildCellDelegate::ChildCellDelegate(const QList<ChildColumn>& columns, QObject* parent)
+ChildCellDelegate::ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent)
     : QStyledItemDelegate(parent), m_columns(columns)
 {
 }
 
-const ChildColumn* ChildCellDelegate::columnAt(int tableColumn) const
+const GridColumn* ChildCellDelegate::columnAt(int tableColumn) const
 {
     const int i = tableColumn - 1;
     return i >= 0 && i < m_columns.size() ? &m_columns.at(i) : nullptr;
@@ -22,22 +22,8 @@ const ChildColumn* ChildCellDelegate::columnAt(int tableColumn) const
 
 QString ChildCellDelegate::textOf(const QVariant& value, int tableColumn) const
 {
-    const ChildColumn* column = columnAt(tableColumn);
-    if (!column || value.isNull())
-        return cellformat::plainText(value);
-    if (column->kind == ChildCellKind::Number) {
-        bool ok = false;
-        const double number = cellformat::toNumber(value, &ok);
-        return ok ? text::formatFloat(number, column->format) : QString();
-    }
-    if (column->kind == ChildCellKind::Lookup) {
-        for (const auto& [key, shown] : column->choices) {
-            if (cellformat::sameValue(key, value))
-                return shown;
-        }
-        return {};
-    }
-    return cellformat::plainText(value);
+    const GridColumn* column = columnAt(tableColumn);
+    return column ? cellformat::displayText(value, *column) : cellformat::plainText(value);
 }
 
 // displayText has no index, so the column being drawn is noted first.
@@ -45,8 +31,8 @@ void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 {
     m_paintColumn = index.column();
     QStyledItemDelegate::initStyleOption(option, index);
-    const ChildColumn* column = columnAt(index.column());
-    if (column && column->kind == ChildCellKind::Number)
+    const GridColumn* column = columnAt(index.column());
+    if (column && column->kind == ColumnKind::Number)
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 
@@ -57,9 +43,9 @@ QString ChildCellDelegate::displayText(const QVariant& value, const QLocale&) co
 
 QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const ChildColumn* column = columnAt(index.column());
+    const GridColumn* column = columnAt(index.column());
     QWidget* editor = nullptr;
-    if (column && column->kind == ChildCellKind::Lookup) {
+    if (column && column->kind == ColumnKind::Lookup) {
         auto* combo = new QComboBox(parent);
         for (const auto& [key, shown] : column->choices)
             combo->addItem(shown, key);
@@ -67,9 +53,9 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        if (column && column->kind == ChildCellKind::Text && column->maxLength > 0)
+        if (column && column->kind == ColumnKind::Text && column->maxLength > 0)
             line->setMaxLength(column->maxLength);
-        if (column && column->kind == ChildCellKind::Number)
+        if (column && column->kind == ColumnKind::Number)
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), line));
         editor = line;
     }
@@ -89,8 +75,8 @@ void ChildCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
-    const ChildColumn* column = columnAt(index.column());
-    const bool number = column && column->kind == ChildCellKind::Number && !value.isNull();
+    const GridColumn* column = columnAt(index.column());
+    const bool number = column && column->kind == ColumnKind::Number && !value.isNull();
     line->setText(number ? text::formatFloat(cellformat::toNumber(value), {}).replace(u'.', u',') : cellformat::plainText(value));
 }
 
@@ -101,15 +87,13 @@ void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     }
     const QString typed = qobject_cast<QLineEdit*>(editor)->text().trimmed();
-    const ChildColumn* column = columnAt(index.column());
+    const GridColumn* column = columnAt(index.column());
     QVariant value;
     if (typed.isEmpty()) {
         value = QVariant();
-    } else if (column && column->kind == ChildCellKind::Number) {
+    } else if (column && column->kind == ColumnKind::Number) {
         bool ok = false;
-        double number = text::parseNumber(typed, &ok);
-        if (!ok)
-            number = text::parseIniNumber(typed, &ok);  // "2.5" typed with a point
+        const double number = text::parseTypedNumber(typed, &ok);
         value = ok ? QVariant(number) : QVariant();
     } else {
         value = typed;

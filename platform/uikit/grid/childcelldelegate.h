@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uikit/grid/childcolumn.h"
+#include "platform/uikit/grid/gridcolumn.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +13,7 @@ namespace orv::ui {
 class ChildCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit ChildCellDelegate(const QList<ChildColumn>& columns, QObject* parent = nullptr);
+    explicit ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent = nullptr);
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -26,9 +26,9 @@ public:
     bool commitOpenEditor();
 
 private:
-    const ChildColumn* columnAt(int tableColumn) const;
+    const GridColumn* columnAt(int tableColumn) const;
 
-    const QList<ChildColumn>& m_columns;
+    const QList<GridColumn>& m_columns;
     mutable QPointer<QWidget> m_openEditor;
     mutable int m_paintColumn = -1;
 };

@@ -46,12 +46,12 @@ ChildRowGrid::~ChildRowGrid()
     m_table->setItemDelegate(nullptr);
 }
 
-void ChildRowGrid::setColumns(const QString& keyField, QList<ChildColumn> columns)
+void ChildRowGrid::setColumns(const QString& keyField, QList<GridColumn> columns)
 {
     m_keyField = keyField;
     m_columns = std::move(columns);
     QStringList captions{keyField};
-    for (const ChildColumn& column : std::as_const(m_columns))
+    for (const GridColumn& column : std::as_const(m_columns))
         captions << column.caption;
     m_updating = true;
     m_table->clear();
@@ -68,7 +68,7 @@ void ChildRowGrid::setColumns(const QString& keyField, QList<ChildColumn> column
     ensureNewLine();
 }
 
-void ChildRowGrid::setChoices(QStringView field, QList<std::pair<QVariant, QString>> choices)
+void ChildRowGrid::setChoices(QStringView field, LookupChoices choices)
 {
     const int column = columnOf(field);
     if (column < 0)
@@ -99,13 +99,13 @@ void ChildRowGrid::load(const db::Query& query)
     m_table->setRowCount(0);
     const int keyIndex = query.fieldIndex(m_keyField);
     QList<int> fields;
-    for (const ChildColumn& column : std::as_const(m_columns))
+    for (const GridColumn& column : std::as_const(m_columns))
         fields << query.fieldIndex(column.field);
     for (int r = 0; query.isOpen() && r < query.recordCount(); ++r) {
         QVariantList values;
         for (int i = 0; i < fields.size(); ++i) {
             QVariant value = fields.at(i) < 0 ? QVariant() : query.value(r, fields.at(i));
-            if (m_columns.at(i).kind == ChildCellKind::Number && !value.isNull())
+            if (m_columns.at(i).kind == ColumnKind::Number && !value.isNull())
                 value = cellformat::toNumber(value);
             values << value;
         }

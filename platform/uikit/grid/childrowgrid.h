@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uikit/grid/childcolumn.h"
+#include "platform/uikit/grid/gridcolumn.h"
 
 #include <QList>
 #include <QStringList>
@@ -36,12 +36,12 @@ public:
     explicit ChildRowGrid(QWidget* parent = nullptr);
     ~ChildRowGrid() override;
 
-    void setColumns(const QString& keyField, QList<ChildColumn> columns);
-    const QList<ChildColumn>& columns() const { return m_columns; }
+    void setColumns(const QString& keyField, QList<GridColumn> columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
     int columnOf(QStringView field) const;
     // New choices for a lookup column (its definitions changed); rows keep
     // their keys and show the new texts.
-    void setChoices(QStringView field, QList<std::pair<QVariant, QString>> choices);
+    void setChoices(QStringView field, LookupChoices choices);
     // The most characters a text column takes (its database column's length).
     void setMaxLength(QStringView field, int length);
     void setRowCheck(RowCheck check) { m_check = std::move(check); }
@@ -93,7 +93,7 @@ private:
     QTableWidget* m_table = nullptr;
     ChildCellDelegate* m_delegate = nullptr;
     QString m_keyField;
-    QList<ChildColumn> m_columns;
+    QList<GridColumn> m_columns;
     QStringList m_removedKeys;
     RowCheck m_check;
     bool m_updating = false;

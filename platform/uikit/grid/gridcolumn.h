@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include <optional>
+#include <utility>
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -8,16 +11,24 @@ namespace orv::ui {
 
 enum class ColumnKind { Text, Number, Date, Check, Lookup, Picture };
 
-// One column of a data grid: which field it shows and how.
+// A lookup column's keys and the texts shown for them, in the order a
+// combo offers them.
+using LookupChoices = QList<std::pair<QVariant, QString>>;
+
+// One column of a data grid or of a child-row grid: which field it shows,
+// how, and (in a child-row grid) what a cell takes.
 struct GridColumn {
     QString field;
     QString caption;
     ColumnKind kind = ColumnKind::Text;
-    QString format;                  // number picture of orv::text::formatFloat
-    QHash<QString, QString> lookup;  // key (as text) -> shown text
-    int width = 0;                   // pixels; 0 leaves the grid's default
-    Qt::Alignment alignment = {};    // empty: by kind (numbers right, ticks centred)
+    QString format;                // number picture of orv::text::formatFloat
+    LookupChoices choices;         // lookup: key and shown text
+    int width = 0;                 // pixels; 0 leaves the grid's default
+    Qt::Alignment alignment = {};  // empty: by kind (numbers right, ticks centred)
     bool visible = true;
+    int maxLength = 0;              // characters a text cell takes; 0: no limit of its own
+    std::optional<double> minimum;  // a number cell refuses values outside
+    std::optional<double> maximum;
 
     static GridColumn make(const QString& field, const QString& caption, ColumnKind kind, int width = 0)
     {
@@ -46,15 +57,33 @@ struct GridColumn {
     {
         return make(field, caption, ColumnKind::Check, width);
     }
-    static GridColumn lookupOf(const QString& field, const QString& caption, QHash<QString, QString> map, int width = 0)
+    static GridColumn lookup(const QString& field, const QString& caption, LookupChoices choices, int width = 0)
     {
         GridColumn column = make(field, caption, ColumnKind::Lookup, width);
-        column.lookup = std::move(map);
+        column.choices = std::move(choices);
         return column;
+    }
+    static GridColumn lookupOf(const QString& field, const QString& caption, LookupChoices choices, int width = 0)
+    {
+        return lookup(field, caption, std::move(choices), width);
     }
     static GridColumn picture(const QString& field, const QString& caption, int width = 0)
     {
         return make(field, caption, ColumnKind::Picture, width);
+    }
+
+    GridColumn withRange(double low, double high) const
+    {
+        GridColumn column = *this;
+        column.minimum = low;
+        column.maximum = high;
+        return column;
+    }
+    GridColumn withMaxLength(int length) const
+    {
+        GridColumn column = *this;
+        column.maxLength = length;
+        return column;
     }
 };
 

@@ -67,7 +67,7 @@ public:
     ParentDialog()
     {
         children = new orv::ui::ChildRowGrid(body());
-        children->setColumns("ID", {orv::ui::ChildColumn::text("AD", "Alt")});
+        children->setColumns("ID", {orv::ui::GridColumn::text("AD", "Alt")});
         static_cast<QFormLayout*>(body()->layout())->addRow(children);
     }
     void load()

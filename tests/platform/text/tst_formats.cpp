@@ -20,6 +20,8 @@ private slots:
     void dateAndTime();
     void parseNumber_data();
     void parseNumber();
+    void parseTypedNumber_data();
+    void parseTypedNumber();
     void displayRoundTrip();
     void iniNumber_data();
     void iniNumber();
@@ -170,6 +172,41 @@ void TestFormats::parseNumber()
     QFETCH(double, value);
     bool parsed = !ok;
     QCOMPARE(orv::text::parseNumber(text, &parsed), value);
+    QCOMPARE(parsed, ok);
+}
+
+// What editors and grid cells take: the Turkish form, and a lone point that
+// cannot be grouping as the decimal point.
+void TestFormats::parseTypedNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("comma decimal") << "150,5" << true << 150.5;
+    QTest::newRow("point decimal") << "150.5" << true << 150.5;
+    QTest::newRow("grouped with comma") << "1.500,25" << true << 1500.25;
+    // Point and three digits is the editors' own grouped form of 1500.
+    QTest::newRow("grouped integer") << "1.500" << true << 1500.0;
+    QTest::newRow("two groups") << "1.500.000" << true << 1500000.0;
+    QTest::newRow("negative comma") << "-2,5" << true << -2.5;
+    QTest::newRow("negative point") << "-2.5" << true << -2.5;
+    QTest::newRow("point, four decimals") << "1.5000" << true << 1.5;
+    QTest::newRow("leading point") << ".25" << true << 0.25;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("two points, bad groups") << "1.2.3" << false << 0.0;
+    QTest::newRow("short group and comma") << "1.23,4" << false << 0.0;
+    QTest::newRow("sign only") << "-" << false << 0.0;
+}
+
+void TestFormats::parseTypedNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    bool parsed = !ok;
+    QCOMPARE(orv::text::parseTypedNumber(text, &parsed), value);
     QCOMPARE(parsed, ok);
 }
 

@@ -145,13 +145,18 @@ void TstEditors::numberEdit_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("shown");  // after leaving the editor
-    QTest::newRow("grouped with decimal comma") << QString() << "1.234,5" << QVariant(1234.5) << "1.234,5";
-    QTest::newRow("plain typing gets grouped") << QString() << "1234567,25" << QVariant(1234567.25) << "1.234.567,25";
-    QTest::newRow("rounded by the pattern") << "#,##0.00" << "0,125" << QVariant(0.125) << "0,13";
-    QTest::newRow("negative") << QString() << "-12,5" << QVariant(-12.5) << "-12,5";
-    QTest::newRow("empty is null") << QString() << "" << QVariant() << "";
-    QTest::newRow("bad grouping stays for correction") << QString() << "1.23" << QVariant() << "1.23";
-    QTest::newRow("letters are refused") << QString() << "12a" << QVariant(12.0) << "12";
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("grouped with decimal comma") << QString() << "1.234,5" << QVariant(1234.5) << "1.234,5" << true;
+    QTest::newRow("plain typing gets grouped") << QString() << "1234567,25" << QVariant(1234567.25) << "1.234.567,25"
+                                               << true;
+    QTest::newRow("rounded by the pattern") << "#,##0.00" << "0,125" << QVariant(0.125) << "0,13" << true;
+    QTest::newRow("negative") << QString() << "-12,5" << QVariant(-12.5) << "-12,5" << true;
+    QTest::newRow("empty is null") << QString() << "" << QVariant() << "" << true;
+    QTest::newRow("decimal point") << QString() << "150.5" << QVariant(150.5) << "150,5" << true;
+    QTest::newRow("point that is no grouping") << QString() << "1.23" << QVariant(1.23) << "1,23" << true;
+    QTest::newRow("grouped thousand") << QString() << "1.500" << QVariant(1500.0) << "1.500" << true;
+    QTest::newRow("no number stays for correction") << QString() << "1.2.3" << QVariant() << "1.2.3" << false;
+    QTest::newRow("letters are refused") << QString() << "12a" << QVariant(12.0) << "12" << true;
 }
 
 void TstEditors::numberEdit()
@@ -164,9 +169,11 @@ void TstEditors::numberEdit()
         edit->setDisplayFormat(pattern);
     typeText(edit, typed);
     QCOMPARE(edit->value(), value);
+    QTEST(edit->property("inputValid").toBool(), "valid");
     leave(edit);
     QTEST(edit->text(), "shown");
     QCOMPARE(edit->value(), value);
+    QTEST(edit->inputValid(), "valid");
     edit->setFocus();
     if (!value.isNull())
         QCOMPARE(edit->text(), orv::text::formatFloat(value.toDouble(), u""));

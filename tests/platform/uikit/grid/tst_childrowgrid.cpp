@@ -23,12 +23,12 @@ enum Column { Yarn, Ratio, Note };
 
 const QString kRatioMissing = QStringLiteral("Oran boş geçilemez!");
 
-QList<ChildColumn> yarnColumns()
+QList<GridColumn> yarnColumns()
 {
     return {
-        ChildColumn::lookup("IPLIKID", "İplik", {{1, "Pamuk"}, {2, "Viskon"}}),
-        ChildColumn::number("ORAN", "% Oran", "#,##0.00"),
-        ChildColumn::text("NOT", "Not"),
+        GridColumn::lookup("IPLIKID", "İplik", {{1, "Pamuk"}, {2, "Viskon"}}),
+        GridColumn::number("ORAN", "% Oran", "#,##0.00"),
+        GridColumn::text("NOT", "Not"),
     };
 }
 
