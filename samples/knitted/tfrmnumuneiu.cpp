@@ -115,15 +115,27 @@ QList<std::pair<QVariant, QString>> choicesOf(const orv::db::Query& q, int key, 
 }
 
 // The yarn as the pick list names it: raw or dyed after the name.
-QList<std::pair<QVariant, QString>> yarnChoices(const orv::db::Query& q)
+orv::ui::LookupChoices yarnChoices(const orv::db::Query& q)
 {
-    QList<std::pair<QVariant, QString>> choices;
+    orv::ui::LookupChoices choices;
+    const int name = q.fieldIndex(u"IplikTanimi");
+    const int dyed = q.fieldIndex(u"BOYALI");
     for (int row = 0; row < q.recordCount(); ++row) {
-        const QString boyali = q.value(row, q.fieldIndex(u"BOYALI")).toString();
+        const QString boyali = q.value(row, dyed).toString();
         const QString suffix = boyali == u"1" ? QStringLiteral(" BOYALI") : boyali == u"0" ? QStringLiteral(" HAM") : QString();
-        choices.append({q.value(row, 0), q.value(row, q.fieldIndex(u"IplikTanimi")).toString() + suffix});
+        choices.append({q.value(row, 0), q.value(row, name).toString() + suffix});
     }
     return choices;
+}
+
+// Beside each yarn its fibre composition.
+QList<QStringList> yarnDetails(const orv::db::Query& q)
+{
+    QList<QStringList> details;
+    const int composition = q.fieldIndex(u"Karisim");
+    for (int row = 0; row < q.recordCount(); ++row)
+        details.append({q.value(row, composition).toString()});
+    return details;
 }
 
 QToolButton* toolButton(const QString& text, const QString& hint = {})
@@ -492,7 +504,7 @@ void TfrmNumuneIU::reloadYarns()
 {
     m_qIplik.close();
     m_qIplik.execute();
-    grdIplik->setChoices(u"IplikTanimID", yarnChoices(m_qIplik));
+    grdIplik->setChoices(u"IplikTanimID", yarnChoices(m_qIplik), yarnDetails(m_qIplik));
 }
 
 void TfrmNumuneIU::reloadDyes()

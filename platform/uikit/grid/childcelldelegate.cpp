@@ -4,10 +4,43 @@
 #include "platform/uikit/grid/cellformat.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 namespace orv::ui {
+
+namespace {
+
+// The drop-down lists each choice with its further texts in columns.
+void fillWithDetails(QComboBox& combo, const GridColumn& column)
+{
+    auto* model = new QStandardItemModel(&combo);
+    for (int i = 0; i < column.choices.size(); ++i) {
+        QList<QStandardItem*> items{new QStandardItem(column.choices[i].second)};
+        items.first()->setData(column.choices[i].first, Qt::UserRole);
+        for (const QString& detail : column.choiceDetails.value(i))
+            items << new QStandardItem(detail);
+        model->appendRow(items);
+    }
+    auto* view = new QTreeView(&combo);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    view->header()->hide();
+    combo.setModel(model);
+    combo.setView(view);
+    int width = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        view->resizeColumnToContents(c);
+        width += view->columnWidth(c);
+    }
+    view->setMinimumWidth(width + 24);
+}
+
+}  // namespace
 
 ChildCellDelegate::ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent)
     : QStyledItemDelegate(parent), m_columns(columns)
@@ -47,8 +80,12 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     QWidget* editor = nullptr;
     if (column && column->kind == ColumnKind::Lookup) {
         auto* combo = new QComboBox(parent);
-        for (const auto& [key, shown] : column->choices)
-            combo->addItem(shown, key);
+        if (column->choiceDetails.isEmpty()) {
+            for (const auto& [key, shown] : column->choices)
+                combo->addItem(shown, key);
+        } else {
+            fillWithDetails(*combo, *column);
+        }
         editor = combo;
     } else {
         auto* line = new QLineEdit(parent);

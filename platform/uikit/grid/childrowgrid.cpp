@@ -68,12 +68,13 @@ void ChildRowGrid::setColumns(const QString& keyField, QList<GridColumn> columns
     ensureNewLine();
 }
 
-void ChildRowGrid::setChoices(QStringView field, LookupChoices choices)
+void ChildRowGrid::setChoices(QStringView field, LookupChoices choices, QList<QStringList> details)
 {
     const int column = columnOf(field);
     if (column < 0)
         return;
     m_columns[column].choices = std::move(choices);
+    m_columns[column].choiceDetails = std::move(details);
     m_table->viewport()->update();
 }
 

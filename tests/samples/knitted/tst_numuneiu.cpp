@@ -87,6 +87,7 @@ private slots:
     void enterJumps();
     void machineNeedsKnitter();
     void machineOfKnitterAndKeptNumber();
+    void yarnPickList();
 
 private:
     QString m_shots;
@@ -473,6 +474,26 @@ void TstNumuneIU::machineOfKnitterAndKeptNumber()
     QTRY_VERIFY(card.isNull());
     QVERIFY(value("select \"MakineNo\" from \"numune\" where \"NunumeID\" = 10700").isNull());
     QCOMPARE(value("select \"Pus\" from \"numune\" where \"NunumeID\" = 10700").toString(), QStringLiteral("30"));
+}
+
+void TstNumuneIU::yarnPickList()
+{
+    exec("update \"iplik_tanimlari\" set \"Karisim\" = '%100 PAMUK' where \"TanimID\" = ?", {kYarnA});
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    QTableWidget* table = card->grdIplik->table();
+    table->setCurrentCell(0, 1);
+    table->edit(table->currentIndex());
+    auto* combo = table->viewport()->findChild<QComboBox*>();
+    QVERIFY(combo);
+    QStringList shown;
+    for (int row = 0; row < combo->model()->rowCount(); ++row)
+        shown << combo->model()->index(row, 0).data().toString() + " | " + combo->model()->index(row, 1).data().toString();
+    QCOMPARE(shown, (QStringList{"A 30/1 HAM | %100 PAMUK", "B 40/1 BOYALI | ", "C | "}));
+    combo->setCurrentIndex(1);
+    QVERIFY(card->grdIplik->postEdit());
+    QCOMPARE(card->grdIplik->value(0, u"IplikTanimID").toInt(), kYarnB);
+    card->close();
+    QTRY_VERIFY(card.isNull());
 }
 
 QTEST_MAIN(TstNumuneIU)
