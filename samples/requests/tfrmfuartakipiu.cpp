@@ -215,7 +215,6 @@ void TfrmFuarTakipIU::buildGrid()
     auto* codeRow = new QHBoxLayout;
     EKaliteKodu = new QLineEdit(group);
     EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
-    EKaliteKodu->setMaxLength(20);  // the width of "KaliteKodu"; a longer code can be neither found nor stored
     codeRow->addWidget(new QLabel(QStringLiteral("Barkod"), group));
     codeRow->addWidget(EKaliteKodu, 1);
     BitBtn4 = new QPushButton(QStringLiteral("Aktif Kaydı Sil"), group);
@@ -339,6 +338,14 @@ void TfrmFuarTakipIU::capture()
     if (text.isEmpty())
         return;
     try {
+        // A box cut to the column's width would turn a longer scan into
+        // another, shorter code; such a scan is no sample and cannot be
+        // stored, so it is refused like a misread.
+        if (text.size() > codeLength()) {
+            EKaliteKodu->clear();
+            orv::ui::beep();
+            return;
+        }
         // A sample ID is looked up by the key itself (indexed); only the text
         // that spells the number exactly is an ID, as the text comparison of
         // the cast would have it.
@@ -374,6 +381,17 @@ void TfrmFuarTakipIU::capture()
     } catch (const std::exception& e) {
         AppException(e);
     }
+}
+
+int TfrmFuarTakipIU::codeLength()
+{
+    if (m_codeLength == 0)
+        m_codeLength = SelectValue(QStringLiteral("select min(f.RDB$CHARACTER_LENGTH) from RDB$RELATION_FIELDS r "
+                                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                  "where r.RDB$RELATION_NAME in ('numune', 'fuar_numune') "
+                                                  "and r.RDB$FIELD_NAME = 'KaliteKodu'"))
+                           .toInt();
+    return m_codeLength;
 }
 
 void TfrmFuarTakipIU::loadLines()

@@ -90,6 +90,7 @@ private slots:
     void capture_data();
     void capture();
     void captureFromAnyField();
+    void scanLongerThanTheCode();
     void insertSave();
     void updateSave_data();
     void updateSave();
@@ -202,6 +203,23 @@ void TstFuarTakipIU::captureFromAnyField()
     QCOMPARE(dialog->tvKumas->rowCount(), 1);
     QCOMPARE(dialog->cell(0, Col::colKaliteKodu).toString(), QStringLiteral("K-200"));
     dialog->close();
+}
+
+// "KaliteKodu" holds 20 characters: a scan of 21 is no code, not its first 20.
+void TstFuarTakipIU::scanLongerThanTheCode()
+{
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (504, 'ABCDEFGHIJKLMNOPQRST', 1)");
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    scan(dialog, "ABCDEFGHIJKLMNOPQRSTU");
+    QCOMPARE(dialog->tvKumas->rowCount(), 0);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QVERIFY(dialog->EKaliteKodu->text().isEmpty());
+    scan(dialog, "ABCDEFGHIJKLMNOPQRST");
+    QCOMPARE(dialog->tvKumas->rowCount(), 1);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    dialog->close();
+    exec("delete from \"numune\" where \"NunumeID\" = 504");
 }
 
 void TstFuarTakipIU::insertSave()
