@@ -21,16 +21,26 @@ function(orv_add_test name)
   endif()
 endfunction()
 
-# orv_add_folder_tests(LIBS <targets...> LABELS <labels...>)
+# orv_add_folder_tests(LIBS <targets...> LABELS <labels...> [SERVER <names...>] [ASAN <names...>])
 # One test executable per tst_*.cpp file of the calling folder. The tests of
-# a folder share one precompiled header: same libraries, same flags.
+# a folder share one precompiled header: same libraries, same flags. Tests
+# named under SERVER also run against the Firebird server; those under ASAN
+# carry the label "asan" (run them in the debug preset's build).
 function(orv_add_folder_tests)
-  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS;SERVER;ASAN" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(pch_owner "")
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
-    orv_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} LABELS ${T_LABELS})
+    set(labels ${T_LABELS})
+    if(name IN_LIST T_ASAN)
+      list(APPEND labels asan)
+    endif()
+    if(name IN_LIST T_SERVER)
+      orv_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} LABELS ${labels} SERVER)
+    else()
+      orv_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} LABELS ${labels})
+    endif()
     if(pch_owner)
       target_precompile_headers(${name} REUSE_FROM ${pch_owner})
     else()

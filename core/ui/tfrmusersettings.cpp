@@ -230,7 +230,7 @@ void TfrmUserSettings::userEkle()
 {
     if (!m_canEdit)
         return;
-    auto* dialog = new TfrmUserIU(this);
+    auto dialog = std::make_unique<TfrmUserIU>(this);
     dialog->Hazirla(QStringLiteral("Kullanıcı Ekle"), QStringLiteral("i"), QString(), -1,
                     QStringLiteral("Yeni bir kullanıcı ekler"));
     if (dialog->run().accepted)
@@ -247,7 +247,7 @@ void TfrmUserSettings::userDuzelt()
         orv::ui::showInformation(QStringLiteral("\"%1\" kullanıcısına ait bilgiler değiştirilemez!").arg(name));
         return;
     }
-    auto* dialog = new TfrmUserIU(this);
+    auto dialog = std::make_unique<TfrmUserIU>(this);
     dialog->Hazirla(QStringLiteral("Kullanıcı Düzelt"), QStringLiteral("u"), QString(), key.toInt(),
                     QStringLiteral("Seçtiğiniz kullanıcıya ait bilgileri düzenlemeyi sağlar"));
     if (dialog->run().accepted)
@@ -312,7 +312,7 @@ void TfrmUserSettings::grupEkle()
 {
     if (!m_canEdit)
         return;
-    auto* dialog = new TfrmUserGrupIU(this);
+    auto dialog = std::make_unique<TfrmUserGrupIU>(this);
     dialog->Hazirla(QStringLiteral("Kullanıcı Grubu Ekle"), QStringLiteral("i"), QString(), -1,
                     QStringLiteral("Yeni bir kullanıcı grubu ekler"));
     if (dialog->run().accepted)
@@ -328,7 +328,7 @@ void TfrmUserSettings::grupDuzelt()
         orv::ui::showInformation(QStringLiteral("\"admin\" kullanıcı grubuna ait bilgiler değiştirilemez!"));
         return;
     }
-    auto* dialog = new TfrmUserGrupIU(this);
+    auto dialog = std::make_unique<TfrmUserGrupIU>(this);
     dialog->Hazirla(QStringLiteral("Kullanıcı Grubu Düzelt"), QStringLiteral("u"), QString(), key.toInt(),
                     QStringLiteral("Seçtiğiniz kullanıcı grubuna ait bilgileri düzeltmenizi sağlar"));
     if (dialog->run().accepted)

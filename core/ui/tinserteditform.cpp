@@ -1,16 +1,12 @@
 #include "core/ui/tinserteditform.h"
 
-#include "core/data/dbroutines.h"
-#include "core/ui/appexception.h"
-#include "core/data/dmodul.h"
-#include "platform/db/dberror.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/messages.h"
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +16,16 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "core/ui/recordmessages.h"
+#include "platform/db/columninfo.h"
+#include "platform/db/dberror.h"
+#include "platform/text/win1254.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
 
 namespace {
 
@@ -64,15 +70,114 @@ struct SaveStopped : std::exception {
 bool movesOnEnter(const QObject* o)
 {
     return !qobject_cast<const QPlainTextEdit*>(o) && !qobject_cast<const QTextEdit*>(o)
-        && !qobject_cast<const QAbstractButton*>(o);
+           && !qobject_cast<const QAbstractButton*>(o);
+}
+
+using orv::db::Query;
+
+const QString kVersionField = QStringLiteral("ORV$VERSION");
+constexpr int kKeyAttempts = 5;
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() != b.isNull())
+        return false;
+    return a == b || a.toString() == b.toString();
+}
+
+bool sameValues(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameValue(a[i], b[i]))
+            return false;
+    return true;
+}
+
+QString columnList(const QStringList& columns)
+{
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << QuotedIdentifier(c);
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QString assignments(const QStringList& columns)
+{
+    QStringList set;
+    for (const QString& c : columns)
+        set << QuotedIdentifier(c) + QStringLiteral(" = ?");
+    return set.join(QStringLiteral(", "));
+}
+
+QLineEdit* textEditorOf(QWidget* editor)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line;
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->isEditable())
+        return combo->lineEdit();
+    return nullptr;
+}
+
+QString cleanCaption(QString text)
+{
+    text.remove(u'&');
+    text = text.trimmed();
+    while (text.endsWith(u'*') || text.endsWith(u':'))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+// A key drawn with NextId that another workstation took at the same moment:
+// the insert fails on the primary key (or waits on its uncommitted row).
+bool isKeyClash(const std::exception& error, const QString& primaryKey)
+{
+    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
+    if (!db)
+        return false;
+    if (db->isUniqueViolation())
+        return db->constraintName().isEmpty() || db->constraintName() == primaryKey;
+    return db->isLockConflict();
+}
+
+// Inserts with a key from draw(); a clash on the primary key draws again,
+// past the key that clashed, inside the same unit of work.
+template <class Draw, class Insert>
+void insertWithDrawnKey(const QString& primaryKey, Draw draw, Insert insert)
+{
+    int tried = -1;
+    for (int attempt = 1;; ++attempt) {
+        const int key = std::max(draw(), tried + 1);
+        try {
+            insert(key);
+            return;
+        } catch (const std::exception& e) {
+            if (attempt >= kKeyAttempts || !isKeyClash(e, primaryKey))
+                throw;
+            tried = key;
+        }
+    }
+}
+
+void requireOneRow(const Query& q)
+{
+    if (q.rowsAffected() == 0)
+        throw RecordConflict(RecordConflict::Deleted);
 }
 
 }  // namespace
 
-TInsertEditForm::TInsertEditForm(QWidget* parent)
-    : QDialog(parent), qrSelect(DataModul->cnn), qrCommand(DataModul->cnn)
+TInsertEditForm::TInsertEditForm(QWidget* parent) : QDialog(parent), qrSelect(DataModul->cnn), qrCommand(DataModul->cnn)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,12 +216,8 @@ void TInsertEditForm::Hazirla(const QString& FormBasligi, const QString& Mode, c
 
 TInsertEditForm::Result TInsertEditForm::run()
 {
-    // The dialog frees itself on close, inside exec(): the result is taken
-    // as it finishes, while it still exists.
-    Result result;
-    connect(this, &QDialog::finished, this, [this, &result](int code) { result = Result{code == Accepted, RecordKey}; });
-    exec();
-    return result;
+    const int code = exec();
+    return Result{code == Accepted, RecordKey};
 }
 
 void TInsertEditForm::setReadOnly(bool readOnly)
@@ -126,18 +227,64 @@ void TInsertEditForm::setReadOnly(bool readOnly)
     btnVazgec->setText(readOnly ? QStringLiteral("Tamam") : QStringLiteral("Vazgeç"));
 }
 
-void TInsertEditForm::bindColumn(const QString& column, QWidget* editor)
+void TInsertEditForm::setTable(const QString& table) { m_table = table; }
+
+void TInsertEditForm::setKey(const QString& column, KeySource source, int start)
 {
-    m_bindings << Binding{column, editor};
+    m_keyColumn = column;
+    m_keySource = source;
+    m_keyStart = start;
+}
+
+void TInsertEditForm::setClientKey(const QString& table, const QString& keyColumn, int start)
+{
+    setTable(table);
+    setKey(keyColumn, KeySource::NextId, start);
+}
+
+void TInsertEditForm::bindColumn(const QString& column, QWidget* editor, const QString& caption, Write write)
+{
+    Binding b;
+    b.column = column;
+    b.editor = editor;
+    b.caption = caption;
+    b.write = write;
+    b.get = [editor] { return editorValue(editor); };
+    b.set = [editor](const QVariant& v) { setEditorValue(editor, v); };
+    m_bindings << b;
+}
+
+void TInsertEditForm::bindValue(const QString& column, std::function<QVariant()> get,
+                                std::function<void(const QVariant&)> set, Write write)
+{
+    Binding b;
+    b.column = column;
+    b.write = write;
+    b.get = std::move(get);
+    b.set = std::move(set);
+    m_bindings << b;
 }
 
 void TInsertEditForm::requireField(QWidget* editor, const QString& message) { m_required << Required{editor, message}; }
 
-void TInsertEditForm::setClientKey(const QString& table, const QString& keyColumn, int start)
+void TInsertEditForm::requireField(QWidget* editor) { m_required << Required{editor, QString()}; }
+
+void TInsertEditForm::bindChildGrid(orv::ui::ChildRowGrid* grid, const ChildTable& table)
 {
-    m_keyTable = table;
-    m_keyColumn = keyColumn;
-    m_keyStart = start;
+    m_children << ChildBinding{grid, table, {}, {}};
+}
+
+QString TInsertEditForm::captionOf(const QWidget* editor)
+{
+    for (const QWidget* w = editor; w && w->parentWidget(); w = w->parentWidget()) {
+        for (const QFormLayout* form : w->parentWidget()->findChildren<QFormLayout*>()) {
+            if (auto* label = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(w))))
+                return cleanCaption(label->text());
+        }
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(editor))
+        return cleanCaption(button->text());
+    return {};
 }
 
 QVariant TInsertEditForm::editorValue(const QWidget* editor)
@@ -186,46 +333,239 @@ void TInsertEditForm::setEditorValue(QWidget* editor, const QVariant& value)
 void TInsertEditForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_loaded)
+    if (m_prepared)
         return;
-    m_loaded = true;
     for (QWidget* w : m_body->findChildren<QWidget*>())
         w->installEventFilter(this);
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
-    if (RecordMode == u'u') {
-        try {
-            loadRecord();
-        } catch (const std::exception& e) {
-            orv::ui::showError(QStringLiteral("Hata: ") + ErrorText(e));
+    try {
+        prepareEditors();
+        if (RecordMode == u'u')
+            load();
+    } catch (const std::exception& e) {
+        orv::ui::showError(QStringLiteral("Hata: ") + ErrorText(e));
+    }
+}
+
+// Every text editor and text cell takes the smaller of its own length and
+// its column's, so a long text is cut while typing instead of failing the
+// whole save on the server.
+void TInsertEditForm::prepareEditors()
+{
+    m_prepared = true;
+    for (Binding& b : m_bindings) {
+        b.caption = cleanCaption(b.caption);
+        if (b.caption.isEmpty() && b.editor)
+            b.caption = captionOf(b.editor);
+        if (b.caption.isEmpty())
+            b.caption = b.column;
+    }
+    auto limit = [](int own, int column) { return own > 0 ? std::min(own, column) : column; };
+    if (!m_table.isEmpty()) {
+        const orv::db::TableInfo& info = orv::db::tableInfo(DataModul->cnn, m_table);
+        for (const Binding& b : std::as_const(m_bindings)) {
+            const orv::db::ColumnInfo* column = info.column(b.column);
+            QLineEdit* line = b.editor ? textEditorOf(b.editor) : nullptr;
+            if (column && column->isText() && line)
+                line->setMaxLength(std::min(line->maxLength(), column->characterLength));
         }
+    }
+    for (const ChildBinding& child : std::as_const(m_children)) {
+        const orv::db::TableInfo& info = orv::db::tableInfo(DataModul->cnn, child.table.table);
+        for (const orv::ui::GridColumn& c : child.grid->columns()) {
+            const orv::db::ColumnInfo* column = info.column(c.field);
+            if (c.kind == orv::ui::ColumnKind::Text && column && column->isText())
+                child.grid->setMaxLength(c.field, limit(c.maxLength, column->characterLength));
+        }
+    }
+}
+
+void TInsertEditForm::load()
+{
+    // The version is read before the row: a change in between makes the
+    // save refuse rather than overwrite.
+    const bool derived = SQLStr.refresh.isEmpty() && !m_table.isEmpty();
+    m_loadedVersion = QVariant();
+    if (!derived && !m_table.isEmpty() && !m_keyColumn.isEmpty())
+        m_loadedVersion = readVersion(m_table, m_keyColumn, RecordKey, false);
+    loadRecord();
+    loadChildren();
+    takeSnapshot();
+    if (qrSelect.isOpen() && qrSelect.isEmpty()) {
+        orv::ui::showError(RecordMessages::kDeleted);
+        setReadOnly(true);
     }
 }
 
 void TInsertEditForm::loadRecord()
 {
-    if (SQLStr.refresh.isEmpty())
+    const bool derived = SQLStr.refresh.isEmpty();
+    if (derived && m_table.isEmpty())
         return;
-    qrSelect.setSql(SQLStr.refresh);
+    qrSelect.setSql(derived ? derivedRefresh() : SQLStr.refresh);
     if (qrSelect.paramCount() > 0)
         qrSelect.setParam(0, RecordKey);
     qrSelect.execute();
     if (qrSelect.isEmpty())
         return;
+    if (derived)
+        m_loadedVersion = qrSelect.value(0, qrSelect.fieldIndex(kVersionField));
     for (const Binding& b : std::as_const(m_bindings)) {
         const int column = qrSelect.fieldIndex(b.column);
-        if (column >= 0)
-            setEditorValue(b.editor, qrSelect.value(column));
+        if (column >= 0 && b.set)
+            b.set(qrSelect.value(0, column));
     }
+}
+
+void TInsertEditForm::loadChildren()
+{
+    for (ChildBinding& child : m_children) {
+        const ChildTable& t = child.table;
+        QStringList columns{t.keyColumn};
+        for (const orv::ui::GridColumn& c : child.grid->columns())
+            columns << c.field;
+        Query q(DataModul->cnn,
+                QStringLiteral("select %1, t.rdb$record_version as %2 from %3 t where %4 = ? order by %5")
+                    .arg(columnList(columns), QuotedIdentifier(kVersionField), QuotedIdentifier(t.table),
+                         QuotedIdentifier(t.parentColumn),
+                         QuotedIdentifier(t.orderBy.isEmpty() ? t.keyColumn : t.orderBy)));
+        q.setParams({RecordKey});
+        q.execute();
+        child.grid->load(q);
+        child.versions.clear();
+        for (int row = 0; row < q.recordCount(); ++row)
+            child.versions.insert(q.value(row, 0).toString(), q.value(row, columns.size()));
+    }
+}
+
+void TInsertEditForm::takeSnapshot()
+{
+    for (Binding& b : m_bindings)
+        b.loaded = b.get ? b.get() : QVariant();
+    for (ChildBinding& child : m_children) {
+        child.loaded.clear();
+        for (const orv::ui::ChildRowGrid::Row& row : child.grid->rows())
+            if (!row.key.isNull())
+                child.loaded.insert(row.key.toString(), row.values);
+    }
+}
+
+QString TInsertEditForm::derivedRefresh() const
+{
+    return QStringLiteral("select t.*, t.rdb$record_version as %1 from %2 t where t.%3 = ?")
+        .arg(QuotedIdentifier(kVersionField), QuotedIdentifier(m_table), QuotedIdentifier(m_keyColumn));
+}
+
+QList<const TInsertEditForm::Binding*> TInsertEditForm::written(bool insert) const
+{
+    QList<const Binding*> list;
+    for (const Binding& b : m_bindings) {
+        const bool writes =
+            b.write == Write::Always || (insert ? b.write == Write::InsertOnly : b.write == Write::UpdateOnly);
+        if (writes && b.get && b.column.compare(m_keyColumn, Qt::CaseInsensitive) != 0)
+            list << &b;
+    }
+    return list;
+}
+
+bool TInsertEditForm::changed(const Binding& b) const { return !sameValue(b.get(), b.loaded); }
+
+QString TInsertEditForm::derivedInsert() const
+{
+    QStringList columns;
+    if (m_keySource == KeySource::NextId)
+        columns << m_keyColumn;
+    for (const Binding* b : written(true))
+        columns << b->column;
+    QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(QuotedIdentifier(m_table), columnList(columns), placeholders(columns.size()));
+    if (m_keySource == KeySource::Database && !m_keyColumn.isEmpty())
+        sql += QStringLiteral(" returning ") + QuotedIdentifier(m_keyColumn);
+    return sql;
+}
+
+QString TInsertEditForm::derivedUpdate() const
+{
+    QStringList columns;
+    for (const Binding* b : written(false))
+        if (changed(*b))
+            columns << b->column;
+    if (columns.isEmpty())
+        return {};
+    return QStringLiteral("update %1 set %2 where %3 = ?")
+        .arg(QuotedIdentifier(m_table), assignments(columns), QuotedIdentifier(m_keyColumn));
 }
 
 bool TInsertEditForm::validate()
 {
     for (const Required& r : std::as_const(m_required)) {
         if (isEmptyValue(editorValue(r.editor))) {
-            orv::ui::showError(r.message);
+            QString message = r.message;
+            if (message.isEmpty()) {
+                QString caption = captionOf(r.editor);
+                for (const Binding& b : std::as_const(m_bindings))
+                    if (b.editor == r.editor && !b.caption.isEmpty())
+                        caption = b.caption;
+                message = QString(RecordMessages::kRequired).arg(caption);
+            }
+            orv::ui::showError(message);
             r.editor->setFocus();
             return false;
+        }
+    }
+    return checkEditors() && checkChildText();
+}
+
+// An editor that holds text it cannot read as its value (a number typed in
+// another form) would save NULL; a character outside the database's code
+// page would be stored as "?". Either refuses the save, naming the field.
+bool TInsertEditForm::checkEditors()
+{
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (!b.editor)
+            continue;
+        const QString caption = b.caption.isEmpty() ? captionOf(b.editor) : b.caption;
+        const QVariant valid = b.editor->property("inputValid");
+        if (valid.isValid() && !valid.toBool()) {
+            const QLineEdit* line = textEditorOf(b.editor);
+            orv::ui::showError(QString(RecordMessages::kUnreadable).arg(caption, line ? line->text() : QString()));
+            b.editor->setFocus();
+            return false;
+        }
+        const QVariant value = b.get();
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        const QString text = value.toString();
+        const qsizetype bad = orv::text::firstOutsideWin1254(text);
+        if (bad >= 0) {
+            orv::ui::showError(QString(RecordMessages::kCharacter).arg(orv::text::characterAt(text, bad), caption));
+            b.editor->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TInsertEditForm::checkChildText()
+{
+    for (const ChildBinding& child : std::as_const(m_children)) {
+        orv::ui::ChildRowGrid* grid = child.grid;
+        const QList<orv::ui::GridColumn>& columns = grid->columns();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int c = 0; c < columns.size(); ++c) {
+                const QVariant value = grid->value(row, c);
+                if (value.typeId() != QMetaType::QString)
+                    continue;
+                const QString text = value.toString();
+                const qsizetype bad = orv::text::firstOutsideWin1254(text);
+                if (bad < 0)
+                    continue;
+                orv::ui::showError(
+                    QString(RecordMessages::kCharacter).arg(orv::text::characterAt(text, bad), columns[c].caption));
+                grid->setCurrentRow(row, c);
+                return false;
+            }
         }
     }
     return true;
@@ -241,40 +581,97 @@ void TInsertEditForm::bindParams(orv::db::Query& q) const
         QVariant value = extraParam(name);
         bool found = value.isValid();
         for (const Binding& b : m_bindings) {
-            if (!found && b.column.compare(name, Qt::CaseInsensitive) == 0) {
-                value = editorValue(b.editor);
+            if (!found && b.get && b.column.compare(name, Qt::CaseInsensitive) == 0) {
+                value = b.get();
                 found = true;
             }
         }
-        if (!found && (name.compare(keyParam, Qt::CaseInsensitive) == 0
-                       || (!m_keyColumn.isEmpty() && name.compare(m_keyColumn, Qt::CaseInsensitive) == 0)))
+        if (!found
+            && (name.compare(keyParam, Qt::CaseInsensitive) == 0
+                || (!m_keyColumn.isEmpty() && name.compare(m_keyColumn, Qt::CaseInsensitive) == 0)))
             value = RecordKey;
         q.setParam(i, value);
     }
+}
+
+// Locks the row while reading its version, so nobody changes it between
+// the check and the write; a row another workstation holds in an unfinished
+// change counts as changed.
+QVariant TInsertEditForm::readVersion(const QString& table, const QString& keyColumn, const QVariant& key,
+                                      bool lock) const
+{
+    Query q(DataModul->cnn, QStringLiteral("select rdb$record_version from %1 where %2 = ?%3")
+                                .arg(QuotedIdentifier(table), QuotedIdentifier(keyColumn),
+                                     lock ? QStringLiteral(" with lock") : QString()));
+    q.setParams({key});
+    try {
+        q.execute();
+    } catch (const orv::db::DbError& e) {
+        if (lock && e.isLockConflict())
+            throw RecordConflict(RecordConflict::Changed);
+        throw;
+    }
+    if (q.isEmpty()) {
+        if (lock)
+            throw RecordConflict(RecordConflict::Deleted);
+        return {};
+    }
+    return q.value(0, 0);
+}
+
+// A hand-written update cannot carry the version condition: the version is
+// compared first, then the row is locked until the save ends.
+void TInsertEditForm::checkRowAsLoaded()
+{
+    if (m_table.isEmpty() || m_keyColumn.isEmpty())
+        return;
+    const QVariant now = readVersion(m_table, m_keyColumn, RecordKey, false);
+    if (now.isNull())
+        throw RecordConflict(RecordConflict::Deleted);
+    if (m_loadedVersion.isValid() && !sameValue(now, m_loadedVersion))
+        throw RecordConflict(RecordConflict::Changed);
+    if (!SQLStr.modify.isEmpty())
+        readVersion(m_table, m_keyColumn, RecordKey, true);
+}
+
+// A write conditioned on the loaded version that found no row: the row is
+// gone, or another workstation changed it.
+void TInsertEditForm::notAsLoaded(const QString& table, const QString& keyColumn, const QVariant& key) const
+{
+    const bool exists = !readVersion(table, keyColumn, key, false).isNull();
+    throw RecordConflict(exists ? RecordConflict::Changed : RecordConflict::Deleted);
 }
 
 void TInsertEditForm::save()
 {
     if (m_readOnly || !validate())
         return;
+    if (!m_prepared)
+        prepareEditors();
     const int keyBefore = RecordKey;
     try {
         orv::db::UnitOfWork unit(DataModul->cnn);
-        if (RecordMode == u'i' && !m_keyTable.isEmpty())
-            RecordKey = NextId(m_keyTable, m_keyColumn, m_keyStart);
-        qrCommand.setSql(RecordMode == u'u' ? SQLStr.modify : SQLStr.insert);
-        bindParams(qrCommand);
-        qrCommand.execute();
-        takeReturnedKey();
+        if (RecordMode == u'u')
+            checkRowAsLoaded();
+        writeRow();
+        for (ChildBinding& child : m_children)
+            saveChildren(child);
         saveDetails();
         unit.commit();
     } catch (const SaveStopped&) {
         RecordKey = keyBefore;
         return;
+    } catch (const RecordConflict& e) {
+        RecordKey = keyBefore;
+        conflict(e);
+        return;
     } catch (const std::exception& e) {
         // Everything of this save is undone; the input stays for another try.
         RecordKey = keyBefore;
-        if (!saveFailed(e))
+        const auto* db = dynamic_cast<const orv::db::DbError*>(&e);
+        if (db && db->isLockConflict())  // another workstation is changing the row right now
+            conflict(RecordConflict(RecordConflict::Changed));
+        else if (!saveFailed(e))
             AppException(e);
         return;
     }
@@ -282,13 +679,146 @@ void TInsertEditForm::save()
     accept();
 }
 
+void TInsertEditForm::conflict(const std::exception& error)
+{
+    const auto& c = static_cast<const RecordConflict&>(error);
+    if (c.kind() == RecordConflict::Deleted) {
+        orv::ui::showError(RecordMessages::kDeleted);
+        setReadOnly(true);
+        return;
+    }
+    if (orv::ui::ask(RecordMessages::kChanged, orv::ui::Buttons::YesNo) != orv::ui::Answer::Yes)
+        return;
+    try {
+        load();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TInsertEditForm::writeRow()
+{
+    if (RecordMode == u'u') {
+        if (!SQLStr.modify.isEmpty()) {
+            qrCommand.setSql(SQLStr.modify);
+            bindParams(qrCommand);
+            qrCommand.execute();
+            requireOneRow(qrCommand);
+        } else if (!m_table.isEmpty()) {
+            updateRow();
+        }
+        return;
+    }
+    if (m_keySource == KeySource::NextId && !m_table.isEmpty()) {
+        const QString pk = orv::db::tableInfo(DataModul->cnn, m_table).primaryKeyConstraint;
+        insertWithDrawnKey(
+            pk, [this] { return NextId(m_table, m_keyColumn, m_keyStart); },
+            [this](int key) {
+                RecordKey = key;
+                insertRow();
+            });
+        return;
+    }
+    insertRow();
+}
+
+void TInsertEditForm::insertRow()
+{
+    if (!SQLStr.insert.isEmpty()) {
+        qrCommand.setSql(SQLStr.insert);
+        bindParams(qrCommand);
+    } else {
+        if (m_table.isEmpty())
+            return;
+        qrCommand.setSql(derivedInsert());
+        QVariantList values;
+        if (m_keySource == KeySource::NextId)
+            values << RecordKey;
+        for (const Binding* b : written(true))
+            values << b->get();
+        qrCommand.setParams(values);
+    }
+    qrCommand.execute();
+    takeReturnedKey();
+}
+
+void TInsertEditForm::updateRow()
+{
+    const QString sql = derivedUpdate();
+    if (sql.isEmpty())
+        return;  // nothing changed; the row was checked
+    QVariantList values;
+    for (const Binding* b : written(false))
+        if (changed(*b))
+            values << b->get();
+    values << RecordKey;
+    const bool versioned = m_loadedVersion.isValid();
+    if (versioned)
+        values << m_loadedVersion;
+    qrCommand.setSql(versioned ? sql + QStringLiteral(" and rdb$record_version = ?") : sql);
+    qrCommand.setParams(values);
+    qrCommand.execute();
+    if (qrCommand.rowsAffected() == 0)
+        notAsLoaded(m_table, m_keyColumn, RecordKey);
+}
+
 // An insert whose key the database assigns hands it back with RETURNING;
 // the opener gets it instead of guessing the highest key.
 void TInsertEditForm::takeReturnedKey()
 {
-    if (RecordMode == u'i' && m_keyTable.isEmpty() && qrCommand.fieldCount() > 0 && !qrCommand.isEmpty()
+    if (RecordMode == u'i' && m_keySource == KeySource::Database && qrCommand.fieldCount() > 0 && !qrCommand.isEmpty()
         && !qrCommand.isNull(0, 0))
         RecordKey = qrCommand.value(0, 0).toInt();
+}
+
+void TInsertEditForm::saveChildren(ChildBinding& child)
+{
+    orv::ui::ChildRowGrid& grid = *child.grid;
+    if (!grid.postEdit())
+        throw SaveStopped();
+    const ChildTable& t = child.table;
+    QStringList fields;
+    for (const orv::ui::GridColumn& c : grid.columns())
+        fields << c.field;
+    const bool nextId = t.keySource == KeySource::NextId;
+    const QStringList insertColumns =
+        (nextId ? QStringList{t.keyColumn} : QStringList()) + QStringList{t.parentColumn} + fields;
+    Query insert(DataModul->cnn,
+                 QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(QuotedIdentifier(t.table), columnList(insertColumns), placeholders(insertColumns.size())));
+    Query update(DataModul->cnn,
+                 QStringLiteral("update %1 set %2 where %3 = ? and rdb$record_version = ?")
+                     .arg(QuotedIdentifier(t.table), assignments(fields), QuotedIdentifier(t.keyColumn)));
+    const QString pk = nextId ? orv::db::tableInfo(DataModul->cnn, t.table).primaryKeyConstraint : QString();
+    auto write = [&](Query& q, QVariantList values, const QString& key) {
+        q.setParams(values << key << child.versions.value(key));
+        q.execute();
+        if (q.rowsAffected() == 0)
+            notAsLoaded(t.table, t.keyColumn, key);
+    };
+    for (const orv::ui::ChildRowGrid::Row& row : grid.rows()) {
+        if (row.key.isNull()) {
+            auto run = [&](const QVariantList& head) {
+                insert.setParams(head + QVariantList{RecordKey} + row.values);
+                insert.execute();
+            };
+            if (nextId)
+                insertWithDrawnKey(
+                    pk, [&] { return NextId(t.table, t.keyColumn, t.keyStart); }, [&](int key) { run({key}); });
+            else
+                run({});
+            continue;
+        }
+        const QString key = row.key.toString();
+        const auto loaded = child.loaded.constFind(key);
+        if (loaded != child.loaded.cend() && sameValues(*loaded, row.values))
+            continue;
+        write(update, row.values, key);
+    }
+    Query del(DataModul->cnn, QStringLiteral("delete from %1 where %2 = ? and rdb$record_version = ?")
+                                  .arg(QuotedIdentifier(t.table), QuotedIdentifier(t.keyColumn)));
+    for (const QString& key : grid.removedKeys())
+        write(del, {}, key);
 }
 
 void TInsertEditForm::saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql)
@@ -319,9 +849,12 @@ void TInsertEditForm::saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowS
     if (!sql.insert.isEmpty())
         insert.setSql(sql.insert);
     for (const orv::ui::ChildRowGrid::Row& row : grid.rows()) {
-        orv::db::Query& q = row.key.isNull() ? insert : update;
+        const bool isNew = row.key.isNull();
+        orv::db::Query& q = isNew ? insert : update;
         bindRow(q, row);
         q.execute();
+        if (!isNew)
+            requireOneRow(q);
     }
     if (RecordMode != u'u' || sql.deleteOne.isEmpty())
         return;
@@ -329,6 +862,7 @@ void TInsertEditForm::saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowS
     for (const QString& key : grid.removedKeys()) {
         del.setParams({key});
         del.execute();
+        requireOneRow(del);
     }
 }
 

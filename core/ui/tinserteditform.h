@@ -1,12 +1,16 @@
 #pragma once
 
-#include "platform/db/query.h"
+#include <functional>
+#include <memory>
 
 #include <QChar>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include "platform/db/query.h"
 
 class QLabel;
 class QPushButton;
@@ -17,16 +21,25 @@ class ChildRowGrid;
 
 // The base of every edit dialog: a white header band (LabelCaption,
 // LabelKlavuz), the body for the dialog's own controls, and "Kaydet" /
-// "Vazgeç". Editors bound to columns are loaded from the refresh statement
-// in mode 'u' and saved through the modify or insert statement; the row, its
-// child rows and the removed child rows are saved as one unit of work that
-// commits once. The dialog frees itself when closed; run() hands its result
-// back before that.
+// "Vazgeç". A dialog declares its table, its key and each editor with its
+// column; the insert, update and refresh statements follow from that, every
+// value bound as a parameter. The row, its child rows and the removed child
+// rows are saved as one unit of work that first makes sure the row is still
+// as it was loaded. Modal: the opener keeps the dialog on the stack or in a
+// std::unique_ptr and gives it a parent.
 class TInsertEditForm : public QDialog {
     Q_OBJECT
 public:
-    // The statements of the row. Parameters named after bound columns take
-    // their editors' values; the key parameter (keyParam) takes RecordKey.
+    enum class KeySource {
+        NextId,    // the dialog draws NextId(table, key, start) on insert
+        Database,  // a trigger assigns it; the insert returns it
+    };
+    // Which statements write a bound column.
+    enum class Write { Always, InsertOnly, UpdateOnly, Never };
+
+    // Hand-written statements, only where a dialog's statement differs from
+    // the derived one. Parameters named after bound columns take their
+    // editors' values; the key parameter (keyParam) takes RecordKey.
     struct UpdateSql {
         QString modify;
         QString insert;
@@ -44,8 +57,7 @@ public:
     void Hazirla(const QString& FormBasligi, const QString& Mode, const QString& From, int Key,
                  const QString& KlavuzYazisi);
 
-    // Shows the dialog modally and returns what it saved; the dialog is
-    // gone (deleted later) once the caller reads the result.
+    // Shows the dialog modally and returns what it saved.
     Result run();
 
     // Without the edit right: "Kaydet" hidden, "Vazgeç" reads "Tamam".
@@ -57,7 +69,7 @@ public:
     QString RecordFrom;
 
     UpdateSql SQLStr;
-    QString keyParam;  // parameter of the key in the modify and refresh statements
+    QString keyParam;  // parameter of the key in hand-written modify and refresh statements
     orv::db::Query qrSelect;
     orv::db::Query qrCommand;
 
@@ -69,20 +81,50 @@ public:
     // The area for the dialog's own controls (a .ui form can setupUi into it).
     QWidget* body() const { return m_body; }
 
-    // Binds an editor to a column: loaded in mode 'u', saved to the parameter
-    // of the same name. Editors with a "value" property use it; Qt's own
-    // editors use their user property (text, checked, value, date…); check
-    // boxes store "1"/"0".
-    void bindColumn(const QString& column, QWidget* editor);
+    // The table the dialog edits and its key column.
+    void setTable(const QString& table);
+    void setKey(const QString& column, KeySource source, int start = 0);
+    const QString& table() const { return m_table; }
+
+    // Binds an editor to a column: loaded in mode 'u', written by the
+    // derived statements, its text limited to the column's length, checked
+    // on save (unreadable input, characters the database cannot store). The
+    // caption names the field in messages; empty: its form label. Editors
+    // with a "value" property use it; Qt's own editors their user property;
+    // check boxes store "1"/"0".
+    void bindColumn(const QString& column, QWidget* editor, const QString& caption = {}, Write write = Write::Always);
+    template <class Editor>
+    Editor* bind(const QString& column, Editor* editor, const QString& caption = {}, Write write = Write::Always)
+    {
+        bindColumn(column, editor, caption, write);
+        return editor;
+    }
+    // A column whose value the dialog computes or shows in its own way.
+    void bindValue(const QString& column, std::function<QVariant()> get, std::function<void(const QVariant&)> set = {},
+                   Write write = Write::Always);
     // Required field: when empty on save, shows message and focuses the editor.
     void requireField(QWidget* editor, const QString& message);
-    // Client keys: mode 'i' takes NextId(table, keyColumn, start) into
-    // RecordKey and binds it to the key parameter of the insert statement.
+    // The same with "'%s' alanı boş geçilemez!" and the field's caption.
+    void requireField(QWidget* editor);
+    // Same as setTable(table) and setKey(keyColumn, NextId, start).
     void setClientKey(const QString& table, const QString& keyColumn, int start);
 
-    // The statements of a child-row grid: rowKeyParam takes the row's own
-    // key, parentKeyParam the dialog's RecordKey, parameters named after the
-    // grid's columns the row's values, any other extraParam().
+    // A grid of child rows: rows of table whose parentColumn holds this
+    // dialog's key, keyed by keyColumn. The kit loads them in mode 'u' and
+    // saves new, changed and removed rows with the row.
+    struct ChildTable {
+        QString table;
+        QString keyColumn;
+        QString parentColumn;
+        KeySource keySource = KeySource::Database;
+        int keyStart = 0;
+        QString orderBy;  // a column; empty: the key
+    };
+    void bindChildGrid(orv::ui::ChildRowGrid* grid, const ChildTable& table);
+
+    // Hand-written statements of a child-row grid: rowKeyParam takes the
+    // row's own key, parentKeyParam the dialog's RecordKey, parameters named
+    // after the grid's columns the row's values, any other extraParam().
     struct ChildRowSql {
         QString update;     // a row that has a key
         QString insert;     // a new row
@@ -94,8 +136,14 @@ public:
     // saveDetails(), so it is part of the dialog's one unit of work.
     void saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql);
 
+    // The statements the kit derives (for tests and for a dialog's log).
+    QString derivedRefresh() const;
+    QString derivedInsert() const;
+    QString derivedUpdate() const;  // with the columns changed since the load
+
     static QVariant editorValue(const QWidget* editor);
     static void setEditorValue(QWidget* editor, const QVariant& value);
+    static QString captionOf(const QWidget* editor);
 
 signals:
     void saved(int key);
@@ -106,14 +154,15 @@ protected:
 
     // Mode 'u': fills the bound editors from the refresh statement.
     virtual void loadRecord();
-    // Required fields in form order; false after telling the user.
+    // Required fields in form order, then unreadable input and characters
+    // the database cannot store; false after telling the user.
     virtual bool validate();
-    // Runs inside the unit of work after the row: child rows, removed rows.
+    // Runs inside the unit of work after the row and the bound child grids.
     virtual void saveDetails() {}
     // A save that failed and was rolled back: true when the dialog told the
     // user itself; otherwise the error is reported as every error is.
     virtual bool saveFailed(const std::exception& error) { return false; }
-    // Values for parameters that are no bound column; default: none.
+    // Values for parameters of hand-written statements that are no bound column.
     virtual QVariant extraParam(const QString& name) const;
 
     void save();  // "Kaydet"
@@ -121,21 +170,52 @@ protected:
 private:
     struct Binding {
         QString column;
-        QWidget* editor;
+        QWidget* editor = nullptr;  // null for a computed value
+        QString caption;
+        Write write = Write::Always;
+        std::function<QVariant()> get;
+        std::function<void(const QVariant&)> set;
+        QVariant loaded;  // the value as loaded (mode 'u'), to find what changed
     };
     struct Required {
         QWidget* editor;
         QString message;
     };
+    struct ChildBinding {
+        orv::ui::ChildRowGrid* grid;
+        ChildTable table;
+        QHash<QString, QVariantList> loaded;  // row key as text -> values as loaded
+        QHash<QString, QVariant> versions;    // row key as text -> record version
+    };
+
+    void prepareEditors();
+    void load();
+    void loadChildren();
+    void takeSnapshot();
+    QVariant readVersion(const QString& table, const QString& keyColumn, const QVariant& key, bool lock) const;
+    void checkRowAsLoaded();
+    [[noreturn]] void notAsLoaded(const QString& table, const QString& keyColumn, const QVariant& key) const;
+    void writeRow();
+    void insertRow();
+    void updateRow();
+    void saveChildren(ChildBinding& child);
+    void conflict(const std::exception& error);
+    bool checkEditors();
+    bool checkChildText();
     void bindParams(orv::db::Query& q) const;
     void takeReturnedKey();
+    QList<const Binding*> written(bool insert) const;
+    bool changed(const Binding& b) const;
 
     QWidget* m_body = nullptr;
     QList<Binding> m_bindings;
     QList<Required> m_required;
-    QString m_keyTable;
+    QList<ChildBinding> m_children;
+    QString m_table;
     QString m_keyColumn;
+    KeySource m_keySource = KeySource::Database;
     int m_keyStart = 0;
+    QVariant m_loadedVersion;
     bool m_readOnly = false;
-    bool m_loaded = false;
+    bool m_prepared = false;
 };

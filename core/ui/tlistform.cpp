@@ -1,20 +1,24 @@
 #include "core/ui/tlistform.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/ui/appexception.h"
-#include "core/ui/exportgridtoxls.h"
-#include "core/ui/sharedui.h"
-#include "core/ui/tinserteditform.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/grid/gridfilterproxy.h"
-
 #include <QAction>
 #include <QCompleter>
+#include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "core/ui/exportgridtoxls.h"
+#include "core/ui/recordmessages.h"
+#include "core/ui/sharedui.h"
+#include "core/ui/tinserteditform.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/messages.h"
 
 namespace {
 enum Move { First, Prior, Next, Last };
@@ -156,7 +160,7 @@ void TListForm::ekle()
 {
     if (!m_canEdit)
         return;
-    TInsertEditForm* dialog = createEditDialog();
+    const std::unique_ptr<TInsertEditForm> dialog = createEditDialog();
     if (!dialog)
         return;
     dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
@@ -172,7 +176,7 @@ void TListForm::duzelt()
 {
     if (m_dataSet.isEmpty() || m_grid->currentRow() < 0)
         return;
-    TInsertEditForm* dialog = createEditDialog();
+    const std::unique_ptr<TInsertEditForm> dialog = createEditDialog();
     if (!dialog)
         return;
     clearSearch();
@@ -190,6 +194,9 @@ void TListForm::sil()
     clearSearch();
     try {
         deleteCurrent();
+    } catch (const RecordConflict&) {
+        SharedTransaction().rollbackRetaining();
+        orv::ui::showError(RecordMessages::kDeleted);
     } catch (const std::exception& e) {
         SharedTransaction().rollbackRetaining();
         AppException(e);
@@ -200,9 +207,7 @@ void TListForm::sil()
 
 void TListForm::deleteCurrent()
 {
-    orv::db::Query del(DataModul->cnn, m_setup.deleteSql);
-    del.setParams({currentKey()});
-    del.execute();
+    deleteOneRow(m_setup.deleteSql, currentKey());
     CommitDataSet(m_dataSet);
 }
 
@@ -232,10 +237,63 @@ void TListForm::moveTo(int which)
     const QModelIndex current = view->currentIndex();
     int row = current.isValid() ? current.row() : 0;
     switch (which) {
-    case First: row = 0; break;
-    case Prior: row = qMax(0, row - 1); break;
-    case Next: row = qMin(count - 1, row + 1); break;
-    case Last: row = count - 1; break;
+        case First:
+            row = 0;
+            break;
+        case Prior:
+            row = qMax(0, row - 1);
+            break;
+        case Next:
+            row = qMin(count - 1, row + 1);
+            break;
+        case Last:
+            row = count - 1;
+            break;
     }
     view->setCurrentIndex(view->model()->index(row, qMax(0, current.column())));
+}
+
+namespace {
+
+// Ends the modal loop when the list is closed (it is hidden, not freed).
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(QEventLoop& loop) : m_loop(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+}  // namespace
+
+void execListModal(TListForm& list, const QString& title)
+{
+    list.setAttribute(Qt::WA_DeleteOnClose, false);
+    list.setWindowFlags(Qt::Dialog);
+    list.setWindowTitle(title);
+    list.setWindowModality(Qt::ApplicationModal);
+    list.resize(list.sizeHint().expandedTo(QSize(640, 420)));
+    if (QWidget* parent = list.parentWidget())
+        list.move(parent->window()->geometry().center() - list.rect().center());
+    QEventLoop loop;
+    CloseWatcher watcher(loop);
+    list.installEventFilter(&watcher);
+    list.show();
+    loop.exec();
+    list.removeEventFilter(&watcher);
+}
+
+void deleteOneRow(const QString& sql, const QVariant& key)
+{
+    orv::db::Query del(DataModul->cnn, sql);
+    del.setParams({key});
+    del.execute();
+    if (del.rowsAffected() == 0)
+        throw RecordConflict(RecordConflict::Deleted);
 }

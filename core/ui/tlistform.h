@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/ui/tparkform.h"
-#include "platform/db/query.h"
-#include "platform/uikit/grid/gridcolumn.h"
+#include <memory>
 
 #include <QList>
 #include <QString>
+
+#include "core/ui/tparkform.h"
+#include "platform/db/query.h"
+#include "platform/uikit/grid/gridcolumn.h"
 
 class QAction;
 class QLineEdit;
@@ -64,9 +66,10 @@ public:
     QList<QAction*> navigation;
 
 protected:
-    // The window's edit dialog, or nullptr when it has none.
-    virtual TInsertEditForm* createEditDialog() { return nullptr; }
-    // Deletes the current row; the default runs deleteSql with its key.
+    // The window's edit dialog (with this window as its parent), or none.
+    virtual std::unique_ptr<TInsertEditForm> createEditDialog() { return nullptr; }
+    // Deletes the current row; the default runs deleteSql with its key. A
+    // delete that finds no row throws RecordConflict.
     virtual void deleteCurrent();
     // After every reopen of the list (panels that follow the list).
     virtual void afterRefresh() {}
@@ -91,3 +94,12 @@ private:
     bool m_canEdit = false;
     bool m_clearingSearch = false;
 };
+
+// Shows a list window as a modal window of its own, centred on its parent's
+// window, and returns once the user has closed it. The caller owns the list
+// (on the stack): it is not freed on close.
+void execListModal(TListForm& list, const QString& title);
+
+// Runs a delete of one row by its key; a delete that finds no row (another
+// workstation deleted it) throws RecordConflict.
+void deleteOneRow(const QString& sql, const QVariant& key);

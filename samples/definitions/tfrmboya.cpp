@@ -1,7 +1,6 @@
 #include "samples/definitions/tfrmboya.h"
 
 #include "platform/uikit/grid/datagrid.h"
-#include "samples/definitions/modallist.h"
 #include "samples/definitions/tfrmboyaiu.h"
 
 using orv::ui::GridColumn;
@@ -21,7 +20,8 @@ TfrmBoya::TfrmBoya(QWidget* parent) : TListForm(parent)
 
 void TfrmBoya::showModal(QWidget* parent)
 {
-    execListModal(new TfrmBoya(parent), QStringLiteral("Boya İşlem Tanımları"));
+    TfrmBoya list(parent);
+    execListModal(list, QStringLiteral("Boya İşlem Tanımları"));
 }
 
-TInsertEditForm* TfrmBoya::createEditDialog() { return new TfrmBoyaIU(this); }
+std::unique_ptr<TInsertEditForm> TfrmBoya::createEditDialog() { return std::make_unique<TfrmBoyaIU>(this); }

@@ -12,5 +12,5 @@ public:
     static void showModal(QWidget* parent = nullptr);
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
 };

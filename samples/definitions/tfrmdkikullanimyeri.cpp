@@ -1,7 +1,6 @@
 #include "samples/definitions/tfrmdkikullanimyeri.h"
 
 #include "platform/uikit/grid/datagrid.h"
-#include "samples/definitions/modallist.h"
 #include "samples/definitions/tfrmdkikullanimyeriiu.h"
 
 using orv::ui::GridColumn;
@@ -20,7 +19,8 @@ TfrmDKIKullanimYeri::TfrmDKIKullanimYeri(QWidget* parent) : TListForm(parent)
 
 void TfrmDKIKullanimYeri::showModal(QWidget* parent)
 {
-    execListModal(new TfrmDKIKullanimYeri(parent), QStringLiteral("Kullanım Yeri"));
+    TfrmDKIKullanimYeri list(parent);
+    execListModal(list, QStringLiteral("Kullanım Yeri"));
 }
 
-TInsertEditForm* TfrmDKIKullanimYeri::createEditDialog() { return new TfrmDKIKullanimYeriIU(this); }
+std::unique_ptr<TInsertEditForm> TfrmDKIKullanimYeri::createEditDialog() { return std::make_unique<TfrmDKIKullanimYeriIU>(this); }

@@ -3,47 +3,36 @@
 #include "platform/uikit/grid/datagrid.h"
 #include "samples/definitions/tfrmfirmaiu.h"
 
-#include <QEventLoop>
-#include <QPointer>
-
 using orv::ui::GridColumn;
 
 TfrmFirma::TfrmFirma(QWidget* parent) : TListForm(parent)
 {
-    setupList(QStringLiteral("select * from \"firma_bilgileri\" where \"SelfCompany\" = 0 order by \"FirmaKodu\""),
-              {GridColumn::text(QStringLiteral("FirmaKodu"), QStringLiteral("Firma Kodu")),
-               GridColumn::text(QStringLiteral("TicariAd"), QStringLiteral("Firma Ticari Adı")),
-               GridColumn::text(QStringLiteral("Adres"), QStringLiteral("Adres")),
-               GridColumn::text(QStringLiteral("Telefon"), QStringLiteral("Telefon")),
-               GridColumn::text(QStringLiteral("Faks"), QStringLiteral("Faks")),
-               GridColumn::text(QStringLiteral("EPosta"), QStringLiteral("E-Posta")),
-               GridColumn::text(QStringLiteral("URL"), QStringLiteral("Web Adresi")),
-               GridColumn::check(QStringLiteral("TypeMusteri"), QStringLiteral("Müşteri")),
-               GridColumn::check(QStringLiteral("TypeBoyahane"), QStringLiteral("Boyahane")),
-               GridColumn::check(QStringLiteral("TypeIplik"), QStringLiteral("İplik Ted.")),
-               GridColumn::check(QStringLiteral("TypeKumas"), QStringLiteral("Kumaş Ted.")),
-               GridColumn::check(QStringLiteral("TypeFason"), QStringLiteral("Örme Ted.")),
-               GridColumn::check(QStringLiteral("TypeDiger"), QStringLiteral("Diğer")),
-               GridColumn::text(QStringLiteral("NotTxt"), QStringLiteral("Not"))},
-              {QStringLiteral("1006"), QStringLiteral("firma_bilgileri"), QStringLiteral("FirmaID"),
-               QStringLiteral("FirmaKodu"),
-               QStringLiteral("delete from \"firma_bilgileri\" where \"FirmaID\" = :FirmaID"),
-               QStringLiteral("Yeni bir firma ekler"), QStringLiteral("Bir firmanın kaydını düzenler")});
+    setupList(
+        QStringLiteral("select * from \"firma_bilgileri\" where \"SelfCompany\" = 0 order by \"FirmaKodu\""),
+        {GridColumn::text(QStringLiteral("FirmaKodu"), QStringLiteral("Firma Kodu")),
+         GridColumn::text(QStringLiteral("TicariAd"), QStringLiteral("Firma Ticari Adı")),
+         GridColumn::text(QStringLiteral("Adres"), QStringLiteral("Adres")),
+         GridColumn::text(QStringLiteral("Telefon"), QStringLiteral("Telefon")),
+         GridColumn::text(QStringLiteral("Faks"), QStringLiteral("Faks")),
+         GridColumn::text(QStringLiteral("EPosta"), QStringLiteral("E-Posta")),
+         GridColumn::text(QStringLiteral("URL"), QStringLiteral("Web Adresi")),
+         GridColumn::check(QStringLiteral("TypeMusteri"), QStringLiteral("Müşteri")),
+         GridColumn::check(QStringLiteral("TypeBoyahane"), QStringLiteral("Boyahane")),
+         GridColumn::check(QStringLiteral("TypeIplik"), QStringLiteral("İplik Ted.")),
+         GridColumn::check(QStringLiteral("TypeKumas"), QStringLiteral("Kumaş Ted.")),
+         GridColumn::check(QStringLiteral("TypeFason"), QStringLiteral("Örme Ted.")),
+         GridColumn::check(QStringLiteral("TypeDiger"), QStringLiteral("Diğer")),
+         GridColumn::text(QStringLiteral("NotTxt"), QStringLiteral("Not"))},
+        {QStringLiteral("1006"), QStringLiteral("firma_bilgileri"), QStringLiteral("FirmaID"),
+         QStringLiteral("FirmaKodu"), QStringLiteral("delete from \"firma_bilgileri\" where \"FirmaID\" = :FirmaID"),
+         QStringLiteral("Yeni bir firma ekler"), QStringLiteral("Bir firmanın kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("FirmaKodu"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 
-TInsertEditForm* TfrmFirma::createEditDialog() { return new TfrmFirmaIU(this); }
+std::unique_ptr<TInsertEditForm> TfrmFirma::createEditDialog() { return std::make_unique<TfrmFirmaIU>(this); }
 
-void TfrmFirma::execModal(QWidget* parent)
+void TfrmFirma::showModal(QWidget* parent)
 {
-    QPointer<TfrmFirma> list = new TfrmFirma(parent);
-    list->setWindowFlag(Qt::Window);
-    list->setWindowTitle(QStringLiteral("Firma Tanımları"));
-    list->setWindowModality(Qt::ApplicationModal);
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    QEventLoop loop;
-    connect(list, &QObject::destroyed, &loop, &QEventLoop::quit);
-    list->show();
-    if (list)
-        loop.exec();
+    TfrmFirma list(parent);
+    execListModal(list, QStringLiteral("Firma Tanımları"));
 }

@@ -10,8 +10,8 @@ public:
 
     // The list as a modal window for the cards and documents that pick a
     // firm; returns when the user closes it.
-    static void execModal(QWidget* parent = nullptr);
+    static void showModal(QWidget* parent = nullptr);
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
 };

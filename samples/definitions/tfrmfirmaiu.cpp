@@ -14,6 +14,8 @@ QFormLayout* formOf(QWidget* body) { return static_cast<QFormLayout*>(body->layo
 TfrmFirmaIU::TfrmFirmaIU(QWidget* parent) : TInsertEditForm(parent)
 {
     new QFormLayout(body());
+    setTable(QStringLiteral("firma_bilgileri"));
+    setKey(QStringLiteral("FirmaID"), KeySource::NextId, 1000);
     edFirmaKodu = addText(QStringLiteral("Firma Kodu *"), QStringLiteral("FirmaKodu"), 15);
     edTicariAd = addText(QStringLiteral("Firma Ticari Adı"), QStringLiteral("TicariAd"), 50);
     edAdres = addText(QStringLiteral("Adres"), QStringLiteral("Adres"), 100);
@@ -33,22 +35,6 @@ TfrmFirmaIU::TfrmFirmaIU(QWidget* parent) : TInsertEditForm(parent)
     cbKumas = addFlag(QStringLiteral("Kumaş Tedarikçisi"), QStringLiteral("TypeKumas"));
     cbFason = addFlag(QStringLiteral("Fason Tedarikçisi"), QStringLiteral("TypeFason"));
     cbDiger = addFlag(QStringLiteral("Diğer"), QStringLiteral("TypeDiger"));
-
-    setClientKey(QStringLiteral("firma_bilgileri"), QStringLiteral("FirmaID"), 1000);
-    keyParam = QStringLiteral("FirmaID");
-    SQLStr.insert = QStringLiteral(
-        "insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\", \"TicariAd\", \"Adres\", \"Telefon\","
-        " \"Faks\", \"EPosta\", \"URL\", \"NotTxt\", \"TypeMusteri\", \"TypeBoyahane\", \"TypeIplik\","
-        " \"TypeKumas\", \"TypeFason\", \"TypeDiger\") values (:FirmaID, :FirmaKodu, :TicariAd, :Adres,"
-        " :Telefon, :Faks, :EPosta, :URL, :NotTxt, :TypeMusteri, :TypeBoyahane, :TypeIplik, :TypeKumas,"
-        " :TypeFason, :TypeDiger)");
-    SQLStr.modify = QStringLiteral(
-        "update \"firma_bilgileri\" set \"FirmaKodu\" = :FirmaKodu, \"TicariAd\" = :TicariAd,"
-        " \"Adres\" = :Adres, \"Telefon\" = :Telefon, \"Faks\" = :Faks, \"EPosta\" = :EPosta,"
-        " \"URL\" = :URL, \"NotTxt\" = :NotTxt, \"TypeMusteri\" = :TypeMusteri,"
-        " \"TypeBoyahane\" = :TypeBoyahane, \"TypeIplik\" = :TypeIplik, \"TypeKumas\" = :TypeKumas,"
-        " \"TypeFason\" = :TypeFason, \"TypeDiger\" = :TypeDiger where \"FirmaID\" = :FirmaID");
-    SQLStr.refresh = QStringLiteral("select * from \"firma_bilgileri\" where \"FirmaID\" = :FirmaID");
 }
 
 QLineEdit* TfrmFirmaIU::addText(const QString& caption, const QString& column, int maxLength)
@@ -57,7 +43,7 @@ QLineEdit* TfrmFirmaIU::addText(const QString& caption, const QString& column, i
     edit->setObjectName(QStringLiteral("ed") + column);
     edit->setMaxLength(maxLength);
     formOf(body())->addRow(caption, edit);
-    bindColumn(column, edit);
+    bindColumn(column, edit, caption);
     return edit;
 }
 
@@ -69,7 +55,7 @@ QCheckBox* TfrmFirmaIU::addFlag(const QString& caption, const QString& column)
     check->setObjectName(QStringLiteral("cb") + column);
     const int index = grid->count();
     grid->addWidget(check, index / 3, index % 3);
-    bindColumn(column, check);
+    bindColumn(column, check, caption);
     return check;
 }
 

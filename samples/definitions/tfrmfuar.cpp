@@ -21,4 +21,4 @@ TfrmFuar::TfrmFuar(QWidget* parent) : TListForm(parent)
     grid()->setSummaries({{QStringLiteral("FuarID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 
-TInsertEditForm* TfrmFuar::createEditDialog() { return new TfrmFuarIU(this); }
+std::unique_ptr<TInsertEditForm> TfrmFuar::createEditDialog() { return std::make_unique<TfrmFuarIU>(this); }

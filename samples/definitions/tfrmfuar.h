@@ -9,5 +9,5 @@ public:
     explicit TfrmFuar(QWidget* parent = nullptr);
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
 };

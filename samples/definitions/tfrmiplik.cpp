@@ -5,7 +5,6 @@
 #include "platform/db/connection.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
-#include "samples/definitions/modallist.h"
 #include "samples/definitions/tfrmiplikiu.h"
 
 #include <QGroupBox>
@@ -75,10 +74,11 @@ void TfrmIplik::openSample(int row)
 
 void TfrmIplik::showModal(QWidget* parent)
 {
-    execListModal(new TfrmIplik(parent), QStringLiteral("İplik Tanımları"));
+    TfrmIplik list(parent);
+    execListModal(list, QStringLiteral("İplik Tanımları"));
 }
 
-TInsertEditForm* TfrmIplik::createEditDialog() { return new TfrmIplikIU; }
+std::unique_ptr<TInsertEditForm> TfrmIplik::createEditDialog() { return std::make_unique<TfrmIplikIU>(this); }
 
 // A yarn goes with its fibre rows, and not while a sample still uses it.
 void TfrmIplik::deleteCurrent()

@@ -22,7 +22,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
     void deleteCurrent() override;
 
 private:

@@ -138,7 +138,7 @@ QVariant TfrmIplikIU::currentFibre() const
 // workstation adds meanwhile is never put in its place.
 void TfrmIplikIU::elyafEkle()
 {
-    auto* dialog = new TfrmElyafIU(this);
+    auto dialog = std::make_unique<TfrmElyafIU>(this);
     dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), {}, -1,
                     QStringLiteral("Yeni bir elyaf tanımı ekler"));
     const auto result = dialog->run();
@@ -154,7 +154,7 @@ void TfrmIplikIU::elyafDuzenle()
     const QVariant fibre = currentFibre();
     if (fibre.isNull())
         return;
-    auto* dialog = new TfrmElyafIU(this);
+    auto dialog = std::make_unique<TfrmElyafIU>(this);
     dialog->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), {}, fibre.toInt(),
                     QStringLiteral("Bir elyaf tanım kaydını düzenler"));
     if (dialog->run().accepted)

@@ -1,7 +1,6 @@
 #include "samples/definitions/tfrmkumas.h"
 
 #include "platform/uikit/grid/datagrid.h"
-#include "samples/definitions/modallist.h"
 #include "samples/definitions/tfrmkumasiu.h"
 
 using orv::ui::GridColumn;
@@ -21,7 +20,8 @@ TfrmKumas::TfrmKumas(QWidget* parent)
 
 void TfrmKumas::showModal(QWidget* parent)
 {
-    execListModal(new TfrmKumas(parent), QStringLiteral("Kumaş Tanımları"));
+    TfrmKumas list(parent);
+    execListModal(list, QStringLiteral("Kumaş Tanımları"));
 }
 
-TInsertEditForm* TfrmKumas::createEditDialog() { return new TfrmKumasIU; }
+std::unique_ptr<TInsertEditForm> TfrmKumas::createEditDialog() { return std::make_unique<TfrmKumasIU>(this); }

@@ -11,5 +11,5 @@ public:
     static void showModal(QWidget* parent);
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
 };

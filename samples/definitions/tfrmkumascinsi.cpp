@@ -17,4 +17,4 @@ TfrmKumasCinsi::TfrmKumasCinsi(QWidget* parent)
     grid()->setSummaries({{"TanimID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
 }
 
-TInsertEditForm* TfrmKumasCinsi::createEditDialog() { return new TfrmKumasCinsiIU; }
+std::unique_ptr<TInsertEditForm> TfrmKumasCinsi::createEditDialog() { return std::make_unique<TfrmKumasCinsiIU>(this); }

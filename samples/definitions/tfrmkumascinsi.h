@@ -8,5 +8,5 @@ public:
     explicit TfrmKumasCinsi(QWidget* parent = nullptr);
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
 };

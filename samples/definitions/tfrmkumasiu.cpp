@@ -55,7 +55,7 @@ void TfrmKumasIU::showKindMenu()
 
 void TfrmKumasIU::kumasCinsiEkle()
 {
-    auto* d = new TfrmKumasCinsiIU;
+    auto d = std::make_unique<TfrmKumasCinsiIU>(this);
     d->Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir kumaş cinsi tanımı ekler");
     if (!d->run().accepted)
         return;
@@ -68,7 +68,7 @@ void TfrmKumasIU::kumasCinsiDuzenle()
     const QVariant kind = EKumasCinsi->value();
     if (kind.isNull())
         return;
-    auto* d = new TfrmKumasCinsiIU;
+    auto d = std::make_unique<TfrmKumasCinsiIU>(this);
     d->Hazirla("Kaydı Düzenle", "u", "", kind.toInt(), "Bir kumaş cinsi tanım kaydını düzenler");
     if (d->run().accepted)
         EKumasCinsi->reload();

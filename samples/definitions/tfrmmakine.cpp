@@ -1,7 +1,6 @@
 #include "samples/definitions/tfrmmakine.h"
 
 #include "platform/uikit/grid/datagrid.h"
-#include "samples/definitions/modallist.h"
 #include "samples/definitions/tfrmmakineiu.h"
 
 #include <QHeaderView>
@@ -67,7 +66,8 @@ TfrmMakine::~TfrmMakine() { grid()->setGrouping({}); }
 
 void TfrmMakine::showModal(QWidget* parent)
 {
-    execListModal(new TfrmMakine(parent), QStringLiteral("Makine Tanımları"));
+    TfrmMakine list(parent);
+    execListModal(list, QStringLiteral("Makine Tanımları"));
 }
 
-TInsertEditForm* TfrmMakine::createEditDialog() { return new TfrmMakineIU(this); }
+std::unique_ptr<TInsertEditForm> TfrmMakine::createEditDialog() { return std::make_unique<TfrmMakineIU>(this); }

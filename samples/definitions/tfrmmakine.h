@@ -13,5 +13,5 @@ public:
     static void showModal(QWidget* parent = nullptr);
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
 };

@@ -9,7 +9,7 @@ namespace {
 
 void openSampleCard(int sampleId, QWidget* parent)
 {
-    auto* card = new TfrmNumuneIU(parent);
+    auto card = std::make_unique<TfrmNumuneIU>(parent);
     card->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), QString(), sampleId,
                   QStringLiteral("Bir ürün kaydını düzenler"));
     card->run();

@@ -488,7 +488,7 @@ void TfrmNumune::updateCaptions()
                                        : QStringLiteral("Stok Hareketleri (?)"));
 }
 
-TInsertEditForm* TfrmNumune::createEditDialog() { return new TfrmNumuneIU(this); }
+std::unique_ptr<TInsertEditForm> TfrmNumune::createEditDialog() { return std::make_unique<TfrmNumuneIU>(this); }
 
 // The sample goes with its yarns, dye processes and pictures, all or
 // nothing; a sample whose stock card has movements stays.

@@ -82,7 +82,7 @@ public:
     std::function<void(const QString&, bool, const QString&, const QString&, int, const QVariantList&)> reportPrinter;
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
     void deleteCurrent() override;
 
 private:

@@ -261,7 +261,7 @@ QWidget* TfrmNumuneIU::buildHeader()
     edKaliteKodu = upper(20);
     deTarih = new orv::ui::DateEdit;
     cbOrmeci = new orv::ui::LookupCombo;
-    cbOrmeci->setDefinitionHandler([this] { TfrmFirma::execModal(this); });
+    cbOrmeci->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
     cbMakine = new orv::ui::LookupCombo;
     cbMakine->setDefinitionHandler([this] { machineDefinitions(); });
     edPus = upper(10);
@@ -378,7 +378,7 @@ QWidget* TfrmNumuneIU::buildDyePage()
     auto* layout = new QVBoxLayout(page);
     auto* form = new QGridLayout;
     cbBoyahane = new orv::ui::LookupCombo;
-    cbBoyahane->setDefinitionHandler([this] { TfrmFirma::execModal(this); });
+    cbBoyahane->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
     edRenkNo = line(45);
     edBaskiNo = line(45);
     edVaryant = line();
@@ -566,7 +566,7 @@ void TfrmNumuneIU::fabricMenuShown()
 
 void TfrmNumuneIU::addFabric()
 {
-    auto* dialog = new TfrmKumasIU(this);
+    auto dialog = std::make_unique<TfrmKumasIU>(this);
     dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1,
                     QStringLiteral("Yeni bir kumaş tanımı ekler"));
     if (!dialog->run().accepted)
@@ -578,7 +578,7 @@ void TfrmNumuneIU::addFabric()
 void TfrmNumuneIU::editFabric()
 {
     const QVariant fabric = cbKumas->value();
-    auto* dialog = new TfrmKumasIU(this);
+    auto dialog = std::make_unique<TfrmKumasIU>(this);
     dialog->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), QString(), fabric.toInt(),
                     QStringLiteral("Bir kumaş tanımı kaydını düzenler"));
     if (!dialog->run().accepted)
@@ -692,7 +692,7 @@ void TfrmNumuneIU::pickSymbol(int slot)
 {
     if (!m_canEdit)
         return;
-    auto* picker = new TfrmNumuneBakimIU(this);
+    auto picker = std::make_unique<TfrmNumuneBakimIU>(this);
     picker->Hazirla(QStringLiteral("Bakım Sembolü Seç"), QStringLiteral("u"), QString(), slot,
                     QStringLiteral("Aşağıdaki listeden eklemek istediğiniz sembolü seçiniz"));
     if (picker->run().accepted)

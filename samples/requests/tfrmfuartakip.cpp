@@ -155,13 +155,13 @@ bool TfrmFuarTakip::eventFilter(QObject* watched, QEvent* event)
     return TListForm::eventFilter(watched, event);
 }
 
-TInsertEditForm* TfrmFuarTakip::createEditDialog()
+std::unique_ptr<TInsertEditForm> TfrmFuarTakip::createEditDialog()
 {
     if (ActiveFuarID == -1) {
         orv::ui::showError(kAktifYerSeciniz);
         return nullptr;
     }
-    auto* dialog = new TfrmFuarTakipIU(this);
+    auto dialog = std::make_unique<TfrmFuarTakipIU>(this);
     dialog->ActiveFuarID = ActiveFuarID;
     dialog->Hazirla2();
     return dialog;

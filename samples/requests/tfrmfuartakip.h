@@ -54,7 +54,7 @@ public:
     std::function<void(orv::report::PreparedReport)> previewer;
 
 protected:
-    TInsertEditForm* createEditDialog() override;
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
     void deleteCurrent() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

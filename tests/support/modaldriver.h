@@ -63,4 +63,15 @@ private:
     QPointer<QWidget> m_last;
 };
 
+// A dialog a test made with new and closed (edit dialogs do not free
+// themselves): true once it is hidden, and then it is freed.
+template <class Window>
+bool closedAndFreed(QPointer<Window>& window)
+{
+    if (window && window->isVisible())
+        return false;
+    delete window.data();
+    return true;
+}
+
 }  // namespace orv::test

@@ -1,40 +1,36 @@
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
+#include "core/ui/recordmessages.h"
 #include "core/ui/tinserteditform.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QtTest>
-
 using orv::test::SchemaFixture;
+using orv::ui::Answer;
+using Key = TInsertEditForm::KeySource;
 
 namespace {
 
 // A dialog of the kind every definition window has, in a few lines.
 class SampleDialog : public TInsertEditForm {
 public:
-    SampleDialog()
+    explicit SampleDialog(QWidget* parent = nullptr) : TInsertEditForm(parent)
     {
+        setTable("ORNEK");
+        setKey("ID", Key::NextId, 1000);
         auto* form = new QFormLayout(body());
-        form->addRow(QStringLiteral("Kod"), code = new QLineEdit);
-        form->addRow(QStringLiteral("Ad"), name = new QLineEdit);
-        form->addRow(QString(), active = new QCheckBox(QStringLiteral("Aktif")));
-        bindColumn("KOD", code);
-        bindColumn("AD", name);
-        bindColumn("AKTIF", active);
-        requireField(code, "\"Kod\" alanı boş geçilemez!");
+        form->addRow(QStringLiteral("Kod *"), code = bind("KOD", new QLineEdit));
+        form->addRow(QStringLiteral("Ad"), name = bind("AD", new QLineEdit));
+        form->addRow(QString(), active = bind("AKTIF", new QCheckBox(QStringLiteral("Aktif"))));
+        requireField(code);
         requireField(name, "\"Ad\" alanı boş geçilemez!");
-        setClientKey("ORNEK", "ID", 1000);
-        keyParam = "ID";
-        SQLStr.insert = "insert into ORNEK (ID, KOD, AD, AKTIF) values (:ID, :KOD, :AD, :AKTIF)";
-        SQLStr.modify = "update ORNEK set KOD = :KOD, AD = :AD, AKTIF = :AKTIF where ID = :ID";
-        SQLStr.refresh = "select * from ORNEK where ID = :ID";
     }
 
     QStringList details;  // child statements run after the row
@@ -54,6 +50,50 @@ protected:
     }
 };
 
+// A key the database gives (an identity column).
+class IdentityDialog : public TInsertEditForm {
+public:
+    IdentityDialog()
+    {
+        setTable("OTOMATIK");
+        setKey("NUMARA", Key::Database);
+        auto* form = new QFormLayout(body());
+        form->addRow(QStringLiteral("Tanım"), text = bind("TANIM", new QLineEdit));
+    }
+    QLineEdit* text;
+};
+
+// A dialog with a child-row grid, as the yarn's fibres are.
+class ParentDialog : public SampleDialog {
+public:
+    ParentDialog()
+    {
+        children = new orv::ui::ChildRowGrid(body());
+        children->setColumns("ID", {orv::ui::GridColumn::text("AD", "Alt Ad")});
+        static_cast<QFormLayout*>(body()->layout())->addRow(children);
+        bindChildGrid(children, {"ORNEK_ALT", "ID", "ORNEK_ID", Key::NextId, 1});
+    }
+    orv::ui::ChildRowGrid* children;
+};
+
+// An editor that can hold text it cannot read, as a number box can.
+class StrictEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(bool inputValid READ inputValid)
+public:
+    bool inputValid() const { return !text().contains(u'?'); }
+};
+
+class StrictDialog : public SampleDialog {
+public:
+    StrictDialog()
+    {
+        static_cast<QFormLayout*>(body()->layout())->addRow(QStringLiteral("Miktar"), amount = new StrictEdit);
+        bindColumn("MIKTAR", amount);
+    }
+    StrictEdit* amount;
+};
+
 void showActive(QWidget* w)
 {
     w->show();
@@ -61,35 +101,8 @@ void showActive(QWidget* w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
-// A dialog with a child-row grid, as the sample card's yarns are.
-class ParentDialog : public SampleDialog {
-public:
-    ParentDialog()
-    {
-        children = new orv::ui::ChildRowGrid(body());
-        children->setColumns("ID", {orv::ui::GridColumn::text("AD", "Alt")});
-        static_cast<QFormLayout*>(body()->layout())->addRow(children);
-    }
-    void load()
-    {
-        orv::db::Query q(DataModul->cnn, "select ID, AD from ORNEK_ALT where ORNEK_ID = :p order by ID");
-        q.setParams({RecordKey});
-        q.execute();
-        children->load(q);
-    }
-    orv::ui::ChildRowGrid* children;
-
-protected:
-    void saveDetails() override
-    {
-        saveChildRows(*children, {"update ORNEK_ALT set AD = :AD where ID = :ID",
-                                  "insert into ORNEK_ALT (ID, ORNEK_ID, AD) values "
-                                  "((select coalesce(max(ID), 0) + 1 from ORNEK_ALT), :PARENT, :AD)",
-                                  "delete from ORNEK_ALT where ID = :ID", "ID", "PARENT"});
-    }
-};
-
 int rows(const QString& where = "1=1") { return SelectValue("select count(*) from ORNEK where " + where).toInt(); }
+QString nameOf(int id) { return SelectValue(QStringLiteral("select AD from ORNEK where ID = %1").arg(id)).toString(); }
 
 }  // namespace
 
@@ -100,14 +113,23 @@ private slots:
     void init();
     void requiredFieldsInFormOrder();
     void insertTakesNextIdAndHandsKeyBack();
-    void updateLoadsAndSaves();
+    void updateWritesOnlyChangedColumns();
+    void databaseKeyComesBackFromInsert();
     void readOnlyHidesSave();
     void failedSaveUndoesEverythingAndKeepsInput();
     void enterMovesToNextControl();
     void childRowsSaveWithTheRow();
+    void textTakesColumnLength();
+    void refusesWhatTheDatabaseCannotStore_data();
+    void refusesWhatTheDatabaseCannotStore();
+    void changeByAnotherWorkstationIsNotOverwritten();
+    void rowDeletedByAnotherWorkstation();
+    void simultaneousNextIdDrawsAgain();
 
 private:
     SchemaFixture m_fx{QStringLiteral("editform")};
+    std::unique_ptr<orv::db::Connection> m_other;  // a second workstation
+    void otherRuns(const QString& sql, bool commit = true);
 };
 
 void TstTInsertEditForm::initTestCase()
@@ -115,30 +137,43 @@ void TstTInsertEditForm::initTestCase()
     ORV_REQUIRE_DB(m_fx);
     QVERIFY(m_fx.connect());
     QCOMPARE(ExecuteSQL("create table ORNEK (ID integer not null primary key, KOD varchar(10) not null unique,"
-                        " AD varchar(40), AKTIF smallint)"),
+                        " AD varchar(40), AKTIF smallint, MIKTAR varchar(20))"),
              QStringLiteral("0"));
     QCOMPARE(ExecuteSQL("create table ORNEK_ALT (ID integer not null primary key, ORNEK_ID integer, AD varchar(10))"),
              QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("create table OTOMATIK (NUMARA integer generated by default as identity primary key,"
+                        " TANIM varchar(30))"),
+             QStringLiteral("0"));
+    m_other = std::make_unique<orv::db::Connection>();
+    m_other->open(m_fx.database().params());
 }
 
 void TstTInsertEditForm::init() { m_fx.messages().clear(); }
 
+void TstTInsertEditForm::otherRuns(const QString& sql, bool commit)
+{
+    orv::db::Query q(*m_other, sql);
+    q.execute();
+    if (commit)
+        m_other->transaction().commitRetaining();
+}
+
 void TstTInsertEditForm::requiredFieldsInFormOrder()
 {
-    QPointer<SampleDialog> d = new SampleDialog;
-    d->Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir kayıt ekler");
-    showActive(d);
-    QCOMPARE(d->LabelCaption->text(), QStringLiteral("Kayıt Ekle"));
-    QCOMPARE(d->LabelKlavuz->text(), QStringLiteral("Yeni bir kayıt ekler"));
-    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
-    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("\"Kod\" alanı boş geçilemez!"));
-    QCOMPARE(QApplication::focusWidget(), d->code);
-    QTest::keyClicks(d->code, "A1");
-    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QWidget owner;
+    SampleDialog d(&owner);
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir kayıt ekler");
+    showActive(&d);
+    QCOMPARE(d.LabelCaption->text(), QStringLiteral("Kayıt Ekle"));
+    QCOMPARE(d.LabelKlavuz->text(), QStringLiteral("Yeni bir kayıt ekler"));
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    // The caption comes from the form label, without its asterisk.
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'Kod' alanı boş geçilemez!"));
+    QCOMPARE(QApplication::focusWidget(), d.code);
+    QTest::keyClicks(d.code, "A1");
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
     QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("\"Ad\" alanı boş geçilemez!"));
     QCOMPARE(rows(), 0);
-    d->close();
-    QTRY_VERIFY(d.isNull());  // frees itself
 }
 
 void TstTInsertEditForm::insertTakesNextIdAndHandsKeyBack()
@@ -151,111 +186,285 @@ void TstTInsertEditForm::insertTakesNextIdAndHandsKeyBack()
         d->active->setChecked(true);
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
-    auto* d = new SampleDialog;
-    d->Hazirla("Kayıt Ekle", "i", "", -1, "");
-    const auto result = d->run();
+    QWidget owner;
+    SampleDialog d(&owner);
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    QCOMPARE(d.derivedInsert(),
+             QStringLiteral("insert into \"ORNEK\" (\"ID\", \"KOD\", \"AD\", \"AKTIF\") values (?, ?, ?, ?)"));
+    const auto result = d.run();
     QVERIFY(result.accepted);
     QCOMPARE(result.key, 1000);
-    QCOMPARE(SelectValue("select AD from ORNEK where ID = 1000").toString(), QStringLiteral("Kumaş"));
+    QCOMPARE(nameOf(1000), QStringLiteral("Kumaş"));
     QCOMPARE(SelectValue("select AKTIF from ORNEK where ID = 1000").toInt(), 1);
 }
 
-void TstTInsertEditForm::updateLoadsAndSaves()
+void TstTInsertEditForm::updateWritesOnlyChangedColumns()
 {
-    QPointer<SampleDialog> d = new SampleDialog;
-    d->Hazirla("Kaydı Düzenle", "u", "", 1000, "");
-    d->show();
-    QCOMPARE(d->code->text(), QStringLiteral("K1"));
-    QVERIFY(d->active->isChecked());
-    d->name->setText("Örme kumaş");
-    d->active->setChecked(false);
-    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(d.isNull());
-    QCOMPARE(SelectValue("select AD from ORNEK where ID = 1000").toString(), QStringLiteral("Örme kumaş"));
+    QWidget owner;
+    SampleDialog d(&owner);
+    d.Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+    QCOMPARE(d.derivedRefresh(), QStringLiteral("select t.*, t.rdb$record_version as \"ORV$VERSION\" from \"ORNEK\" t"
+                                                " where t.\"ID\" = ?"));
+    d.show();
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(d.code->text(), QStringLiteral("K1"));
+    QVERIFY(d.active->isChecked());
+    QCOMPARE(d.derivedUpdate(), QString());
+    d.name->setText("Örme kumaş");
+    d.active->setChecked(false);
+    QCOMPARE(d.derivedUpdate(), QStringLiteral("update \"ORNEK\" set \"AD\" = ?, \"AKTIF\" = ? where \"ID\" = ?"));
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(nameOf(1000), QStringLiteral("Örme kumaş"));
     QCOMPARE(SelectValue("select AKTIF from ORNEK where ID = 1000").toInt(), 0);
     QCOMPARE(rows(), 1);
 }
 
+void TstTInsertEditForm::databaseKeyComesBackFromInsert()
+{
+    QCOMPARE(ExecuteSQL("insert into OTOMATIK (TANIM) values ('önceki')"), QStringLiteral("0"));
+    QWidget owner;
+    IdentityDialog d;
+    d.setParent(&owner, Qt::Dialog);
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    QCOMPARE(d.derivedInsert(), QStringLiteral("insert into \"OTOMATIK\" (\"TANIM\") values (?) returning \"NUMARA\""));
+    d.show();
+    d.text->setText("yeni");
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.RecordKey, 2);
+    QCOMPARE(SelectValue("select TANIM from OTOMATIK where NUMARA = 2").toString(), QStringLiteral("yeni"));
+
+    IdentityDialog edit;
+    edit.setParent(&owner, Qt::Dialog);
+    edit.Hazirla("Kaydı Düzenle", "u", "", 2, "");
+    edit.show();
+    QCOMPARE(edit.text->text(), QStringLiteral("yeni"));
+    edit.text->setText("değişti");
+    QTest::mouseClick(edit.btnKaydet, Qt::LeftButton);
+    QCOMPARE(SelectValue("select TANIM from OTOMATIK where NUMARA = 2").toString(), QStringLiteral("değişti"));
+    QCOMPARE(SelectValue("select count(*) from OTOMATIK").toInt(), 2);
+}
+
 void TstTInsertEditForm::readOnlyHidesSave()
 {
-    auto* d = new SampleDialog;
-    d->Hazirla("Kaydı Düzenle", "u", "", 1000, "");
-    d->setReadOnly(true);
-    d->show();
-    QVERIFY(!d->btnKaydet->isVisible());
-    QCOMPARE(d->btnVazgec->text(), QStringLiteral("Tamam"));
-    d->close();
+    SampleDialog d;
+    d.Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+    d.setReadOnly(true);
+    d.show();
+    QVERIFY(!d.btnKaydet->isVisible());
+    QCOMPARE(d.btnVazgec->text(), QStringLiteral("Tamam"));
 }
 
 void TstTInsertEditForm::failedSaveUndoesEverythingAndKeepsInput()
 {
-    QPointer<SampleDialog> d = new SampleDialog;
-    d->Hazirla("Kayıt Ekle", "i", "", -1, "");
-    d->details = {"insert into ORNEK_ALT values (1, :p, 'bir')", "insert into ORNEK_ALT values (2, :p, 'iki')",
-                  "insert into ORNEK_ALT values (3, :p, 'çok uzun bir ad')"};  // the third fails
-    d->show();
-    d->code->setText("K2");
-    d->name->setText("İkinci");
-    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
-    QVERIFY(!d.isNull() && d->isVisible());
+    SampleDialog d;
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    d.details = {"insert into ORNEK_ALT values (1, :p, 'bir')", "insert into ORNEK_ALT values (2, :p, 'iki')",
+                 "insert into ORNEK_ALT values (3, :p, 'çok uzun bir ad')"};  // the third fails
+    d.show();
+    d.code->setText("K2");
+    d.name->setText("İkinci");
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QVERIFY(d.isVisible());
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QVERIFY(m_fx.messages().shown()[0].text.startsWith("Hata: "));
     QCOMPARE(rows("KOD = 'K2'"), 0);
     QCOMPARE(SelectValue("select count(*) from ORNEK_ALT").toInt(), 0);
-    QCOMPARE(d->name->text(), QStringLiteral("İkinci"));
-    QCOMPARE(d->RecordKey, -1);
+    QCOMPARE(d.name->text(), QStringLiteral("İkinci"));
+    QCOMPARE(d.RecordKey, -1);
 
-    d->details.last() = "insert into ORNEK_ALT values (3, :p, 'üç')";
-    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(d.isNull());
+    d.details.last() = "insert into ORNEK_ALT values (3, :p, 'üç')";
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
     QCOMPARE(rows("KOD = 'K2'"), 1);
     QCOMPARE(SelectValue("select count(*) from ORNEK_ALT where ORNEK_ID = 1001").toInt(), 3);
 }
 
 void TstTInsertEditForm::enterMovesToNextControl()
 {
-    auto* d = new SampleDialog;
-    d->Hazirla("Kayıt Ekle", "i", "", -1, "");
-    showActive(d);
-    d->code->setFocus();
-    QTest::keyClick(d->code, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), d->name);
-    d->close();
+    SampleDialog d;
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&d);
+    d.code->setFocus();
+    QTest::keyClick(d.code, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d.name);
 }
 
 void TstTInsertEditForm::childRowsSaveWithTheRow()
 {
-    auto children = [] { return SelectValue("select list(AD, ',') from (select AD from ORNEK_ALT where ORNEK_ID = 1000 order by ID)").toString(); };
+    auto children = [] {
+        return SelectValue("select list(AD, ',') from (select AD from ORNEK_ALT where ORNEK_ID = 1000 order by ID)")
+            .toString();
+    };
+    auto version = [](int id) {
+        return SelectValue(QStringLiteral("select rdb$record_version from ORNEK_ALT where ID = %1").arg(id));
+    };
     QCOMPARE(ExecuteSQL("delete from ORNEK_ALT"), QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL("insert into ORNEK_ALT values (10, 1000, 'a')"), QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL("insert into ORNEK_ALT values (11, 1000, 'b')"), QStringLiteral("0"));
+    for (const char* row : {"(10, 1000, 'a')", "(11, 1000, 'b')", "(12, 1000, 'c')", "(13, 999, 'başka')"})
+        QCOMPARE(ExecuteSQL(QStringLiteral("insert into ORNEK_ALT values %1").arg(QLatin1String(row))),
+                 QStringLiteral("0"));
 
     // Removing a saved row and cancelling keeps it.
-    auto* d = new ParentDialog;
-    d->Hazirla("Kaydı Düzenle", "u", "", 1000, "");
-    d->load();
-    d->show();
-    QCOMPARE(d->children->rowCount(), 2);
-    QVERIFY(d->children->removeRow(0));
-    d->reject();
-    QCOMPARE(children(), QStringLiteral("a,b"));
+    {
+        ParentDialog d;
+        d.Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+        d.show();
+        QCOMPARE(d.children->rowCount(), 3);
+        QVERIFY(d.children->removeRow(0));
+        d.reject();
+        QCOMPARE(children(), QStringLiteral("a,b,c"));
+    }
 
     // A new row removed before the save deletes nothing; a removed saved row
-    // goes with the save; edits and new rows are stored.
-    QPointer<ParentDialog> e = new ParentDialog;
-    e->Hazirla("Kaydı Düzenle", "u", "", 1000, "");
-    e->load();
-    e->show();
-    const int fresh = e->children->appendRow({"geçici"});
-    QVERIFY(e->children->removeRow(fresh));
-    QCOMPARE(e->children->removedKeys(), QStringList());
-    QVERIFY(e->children->removeRow(0));  // 'a', saved
-    e->children->setValue(0, 0, "B");
-    e->children->appendRow({"çok"});
-    QCOMPARE(children(), QStringLiteral("a,b"));
-    QTest::mouseClick(e->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(e.isNull());
-    QCOMPARE(children(), QStringLiteral("B,çok"));
+    // goes with the save; a changed row is updated, an unchanged one is not
+    // written; new rows take keys drawn with NextId.
+    const QVariant untouched = version(12);
+    ParentDialog e;
+    e.Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+    e.show();
+    QCOMPARE(e.children->table()->rowCount(), 4);  // with the new-row line
+    const int fresh = e.children->appendRow({"geçici"});
+    QVERIFY(e.children->removeRow(fresh));
+    QCOMPARE(e.children->removedKeys(), QStringList());
+    QVERIFY(e.children->removeRow(0));  // 'a', saved
+    e.children->setValue(0, 0, "B");
+    e.children->appendRow({"çok"});
+    QCOMPARE(children(), QStringLiteral("a,b,c"));
+    QTest::mouseClick(e.btnKaydet, Qt::LeftButton);
+    QCOMPARE(e.result(), int(QDialog::Accepted));
+    QCOMPARE(children(), QStringLiteral("B,c,çok"));
+    QCOMPARE(version(12), untouched);
+    QCOMPARE(SelectValue("select ID from ORNEK_ALT where AD = 'çok'").toInt(), 14);
+    QCOMPARE(SelectValue("select count(*) from ORNEK_ALT where ORNEK_ID = 999").toInt(), 1);
+}
+
+void TstTInsertEditForm::textTakesColumnLength()
+{
+    SampleDialog d;
+    d.code->setMaxLength(5);  // the dialog's own, smaller limit stays
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    d.show();
+    QCOMPARE(d.name->maxLength(), 40);
+    QCOMPARE(d.code->maxLength(), 5);
+
+    ParentDialog p;
+    p.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    p.show();
+    QCOMPARE(p.children->columns().first().maxLength, 10);
+}
+
+void TstTInsertEditForm::refusesWhatTheDatabaseCannotStore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("character") << QStringLiteral("Ağ €ş ✓") << QString()
+                               << QString(RecordMessages::kCharacter).arg("✓", "Ad") << "name";
+    QTest::newRow("emoji") << QStringLiteral("😀") << QString()
+                           << QString(RecordMessages::kCharacter).arg(QStringLiteral("😀"), "Ad") << "name";
+    QTest::newRow("unreadable") << QStringLiteral("ad") << QStringLiteral("15?0")
+                                << QString(RecordMessages::kUnreadable).arg("Miktar", "15?0") << "amount";
+}
+
+void TstTInsertEditForm::refusesWhatTheDatabaseCannotStore()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    StrictDialog d;
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&d);
+    d.code->setText("KX");
+    d.name->setText(name);
+    d.amount->setText(amount);
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, message);
+    QCOMPARE(QApplication::focusWidget(), focus == "name" ? static_cast<QWidget*>(d.name) : d.amount);
+    QVERIFY(d.isVisible());
+    QCOMPARE(rows("KOD = 'KX'"), 0);
+}
+
+void TstTInsertEditForm::changeByAnotherWorkstationIsNotOverwritten()
+{
+    SampleDialog d;
+    d.Hazirla("Kaydı Düzenle", "u", "", 1000, "");
+    d.show();
+    otherRuns("update ORNEK set AD = 'B yazdı' where ID = 1000");
+    d.active->setChecked(true);
+    m_fx.messages().queue(Answer::No);
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(d.isVisible());
+    QCOMPARE(nameOf(1000), QStringLiteral("B yazdı"));
+    QCOMPARE(SelectValue("select AKTIF from ORNEK where ID = 1000").toInt(), 0);
+
+    // Reloading shows the other's change.
+    m_fx.messages().queue(Answer::Yes);
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(d.name->text(), QStringLiteral("B yazdı"));
+    QVERIFY(!d.active->isChecked());
+    d.active->setChecked(true);
+
+    // A row the other workstation is changing right now is not written either.
+    otherRuns("update ORNEK set AD = 'B yazıyor' where ID = 1000", false);
+    m_fx.messages().queue(Answer::No);
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(d.isVisible());
+    m_other->transaction().rollbackRetaining();
+
+    // Once the other gave up, the save goes through.
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(nameOf(1000), QStringLiteral("B yazdı"));
+    QCOMPARE(SelectValue("select AKTIF from ORNEK where ID = 1000").toInt(), 1);
+}
+
+void TstTInsertEditForm::rowDeletedByAnotherWorkstation()
+{
+    QCOMPARE(ExecuteSQL("insert into ORNEK (ID, KOD, AD) values (1500, 'SIL', 'silinecek')"), QStringLiteral("0"));
+    SampleDialog d;
+    d.Hazirla("Kaydı Düzenle", "u", "", 1500, "");
+    d.show();
+    otherRuns("delete from ORNEK where ID = 1500");
+    d.name->setText("yeniden");
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kDeleted);
+    QVERIFY(d.isVisible());
+    QVERIFY(!d.btnKaydet->isVisible());
+    QCOMPARE(rows("ID = 1500 or KOD = 'SIL'"), 0);
+
+    // Opened on a key that is gone: told so, and there is nothing to save.
+    m_fx.messages().clear();
+    SampleDialog gone;
+    gone.Hazirla("Kaydı Düzenle", "u", "", 1500, "");
+    gone.show();
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kDeleted);
+    QVERIFY(!gone.btnKaydet->isVisible());
+}
+
+void TstTInsertEditForm::simultaneousNextIdDrawsAgain()
+{
+    const int next = NextId("ORNEK", "ID", 1000);
+    // The other workstation has drawn the same key and not committed yet.
+    otherRuns(QStringLiteral("insert into ORNEK (ID, KOD) values (%1, 'B')").arg(next), false);
+    SampleDialog d;
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    d.show();
+    d.code->setText("A");
+    d.name->setText("aynı anda");
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.RecordKey, next + 1);
+    m_other->transaction().commitRetaining();
+    QCOMPARE(nameOf(next + 1), QStringLiteral("aynı anda"));
+    QCOMPARE(rows(QStringLiteral("ID = %1 and KOD = 'B'").arg(next)), 1);
 }
 
 QTEST_MAIN(TstTInsertEditForm)

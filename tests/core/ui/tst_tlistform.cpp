@@ -1,6 +1,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/filequestions.h"
 #include "core/ui/tinserteditform.h"
+#include "core/ui/recordmessages.h"
 #include "core/ui/tlistform.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
@@ -27,7 +28,7 @@ namespace {
 // A definition window and its dialog as later modules write them.
 class SampleDialog : public TInsertEditForm {
 public:
-    SampleDialog()
+    explicit SampleDialog(QWidget* parent) : TInsertEditForm(parent)
     {
         auto* form = new QFormLayout(body());
         form->addRow(QStringLiteral("Kod"), code = new QLineEdit);
@@ -56,7 +57,7 @@ public:
     }
 
 protected:
-    TInsertEditForm* createEditDialog() override { return new SampleDialog; }
+    std::unique_ptr<TInsertEditForm> createEditDialog() override { return std::make_unique<SampleDialog>(this); }
 };
 
 int rows() { return SelectValue("select count(*) from ORNEK").toInt(); }
@@ -155,6 +156,16 @@ void TstTListForm::addEditDelete()
     QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("Kaydı silmek istediğinizden emin misiniz?"));
     QCOMPARE(list.grid()->rowCount(), 1);
     QVERIFY(driver.unexpected().isEmpty());
+
+    // A row another workstation deleted meanwhile: said so, not reported as done.
+    QCOMPARE(ExecuteSQL("insert into ORNEK values (7000, 'Y1', 'gidecek')"), QStringLiteral("0"));
+    list.tazeleVeBul(QVariant(7000));
+    QCOMPARE(list.currentKey().toInt(), 7000);
+    QCOMPARE(ExecuteSQL("delete from ORNEK where ID = 7000"), QStringLiteral("0"));
+    m_fx.messages().queue(Answer::Yes);
+    list.actSil->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kDeleted);
+    QCOMPARE(list.grid()->rowCount(), 1);
 }
 
 void TstTListForm::searchBoxAndKeepPosition()

@@ -220,7 +220,8 @@ void TstFirma::modalListReturnsWhenClosed()
         title = w->windowTitle();
         w->close();
     });
-    TfrmFirma::execModal();
+    QWidget owner;
+    TfrmFirma::showModal(&owner);
     QCOMPARE(title, QStringLiteral("Firma Tanımları"));
     QVERIFY(driver.unexpected().isEmpty());
 }

@@ -158,7 +158,7 @@ void TstIplik::requiredFieldsInFormOrder()
     QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("\"Ham / Boyalı\" alanı boş geçilemez!"));
     QCOMPARE(count("iplik_tanimlari"), 0);
     d->close();
-    QTRY_VERIFY(d.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
 }
 
 void TstIplik::addEditDeleteWithComposition()
@@ -271,7 +271,7 @@ void TstIplik::fibreMenuAddsAndEditsDefinitions()
                         [&](const auto& c) { return c.first.toInt() == viskon && c.second == "MODAL"; }));
     QCOMPARE(d->grdElyaf->value(0, 0).toInt(), viskon);
     d->reject();
-    QTRY_VERIFY(d.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
 }
 
 void TstIplik::deleteRefusedWhileASampleUsesTheYarn()

@@ -157,7 +157,7 @@ void TstNumuneIU::saveCycle()
     card->grdIplik->appendRow(yarnRow(kYarnB, "", 40));
     card->grdBoya->appendRow({kDye, "ENZİM"});
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(m_fx.messages().shown().isEmpty());
 
     QCOMPARE(value("select \"KaliteKodu\" || '|' || NTYPE || '|' || UPDATEDBY || '|' || \"Karisim\" || '|'"
@@ -183,7 +183,7 @@ void TstNumuneIU::saveCycle()
     QCOMPARE(careSymbolSlot(2).toInt(), 7);
     editYarns(card);
     QTest::mouseClick(card->btnVazgec, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000 and \"IplikTanimID\" = 1001"), 1);
     QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000 and \"IplikTanimID\" = 1002"), 0);
 
@@ -198,7 +198,7 @@ void TstNumuneIU::saveCycle()
         QVERIFY(card->grab().save(m_shots + QStringLiteral("/tfrmnumuneiu-%1.png").arg(page + 1)));
     }
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(count("\"numune\""), 1);
     QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000"), 2);
     QCOMPARE(count("\"numune_iplik\" where \"IplikTanimID\" = 1001"), 0);
@@ -233,7 +233,7 @@ void TstNumuneIU::childFailureRollsBackAndRetrySavesOnce()
 
     card->grdIplik->setValue(1, 1, "FIXED");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(count("\"numune\" where \"KaliteKodu\" = 'RETRY'"), 1);
     QCOMPARE(count("\"numune_iplik\" where \"NumuneID\" = 10000"), 2);
     QCOMPARE(count("\"numune_boyaislem\" where \"NumuneID\" = 10000"), 1);
@@ -278,14 +278,14 @@ void TstNumuneIU::requiredAndDuplicateCode()
     QVERIFY(card->isVisible());
     QCOMPARE(count("\"numune\""), 2);
     card->close();
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
 
     // The sample's own code is no duplicate of itself.
     m_fx.messages().clear();
     card = openCard("u", 10500);
     card->edGobek->setValue(12.0);
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(m_fx.messages().shown().isEmpty());
     QCOMPARE(value("select \"Gobek\" from \"numune\" where \"NunumeID\" = 10500").toDouble(), 12.0);
 }
@@ -326,7 +326,7 @@ void TstNumuneIU::readOnlyWithoutRight()
     QVERIFY(!card->mnuKumas->actions().at(1)->isEnabled());  // no fabric chosen
     QVERIFY(card->grab().save(m_shots + "/numuneiu-readonly.png"));
     card->close();
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     exec("update USER_GROUP_RIGHTS set ISEDIT = 1 where RIGHT_CODE = '1013' and ID_USER_GROUP = 1");
 }
 
@@ -361,7 +361,7 @@ void TstNumuneIU::careSymbolPicker()
     QVERIFY(card->imgSymbols[2]->pixmap().isNull());
     card->edKaliteKodu->setValue("CARE");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(value("select coalesce(CARE_SYMBOL_ID_3, -1) || '|' || CARE_SYMBOL_ID_4 from \"numune\"").toString(),
              QStringLiteral("-1|41"));
 
@@ -370,7 +370,7 @@ void TstNumuneIU::careSymbolPicker()
     QTest::mouseClick(card->btnSilSymbols[3], Qt::LeftButton);
     QVERIFY(card->imgSymbols[3]->pixmap().isNull());
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(value("select CARE_SYMBOL_ID_4 from \"numune\"").isNull());
 }
 
@@ -415,7 +415,7 @@ void TstNumuneIU::enterJumps()
     if (source == card->memoNot)
         QCOMPARE(card->memoNot->toPlainText(), QStringLiteral("\n"));
     card->close();
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
 }
 
 void TstNumuneIU::machineNeedsKnitter()
@@ -426,7 +426,7 @@ void TstNumuneIU::machineNeedsKnitter()
     QCOMPARE(m_fx.messages().shown().last().text, TfrmNumuneIU::kNoKnitter);
     QVERIFY(driver.seen().isEmpty());
     card->close();
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
 }
 
 void TstNumuneIU::machineOfKnitterAndKeptNumber()
@@ -460,7 +460,7 @@ void TstNumuneIU::machineOfKnitterAndKeptNumber()
     QVERIFY(card->cbMakine->value().isNull());
     card->edMay->setText("M1");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(value("select \"MakineNo\" from \"numune\" where \"NunumeID\" = 10700").toString(), QStringLiteral("99"));
 
     // A chosen machine gives its gauge; the user's Delete clears a choice for good.
@@ -471,7 +471,7 @@ void TstNumuneIU::machineOfKnitterAndKeptNumber()
     QTest::keyClick(card->cbMakine->comboBox(), Qt::Key_Delete);
     QVERIFY(card->cbMakine->value().isNull());
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QTRY_VERIFY(card.isNull());
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(value("select \"MakineNo\" from \"numune\" where \"NunumeID\" = 10700").isNull());
     QCOMPARE(value("select \"Pus\" from \"numune\" where \"NunumeID\" = 10700").toString(), QStringLiteral("30"));
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QString>
+
+// What the edit dialogs and list windows tell the user when a row is not as
+// it was loaded, or holds a value the database cannot take.
+namespace RecordMessages {
+
+inline const QString kChanged = QStringLiteral(
+    "Kayıt siz açtıktan sonra başka bir kullanıcı tarafından değiştirildi. Kaydınız yazılmadı.\n\r"
+    "Kaydı yeniden yüklemek ister misiniz?");
+inline const QString kDeleted =
+    QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş. Hiçbir değişiklik yazılmadı.");
+// %1: the field's caption.
+inline const QString kRequired = QStringLiteral("'%1' alanı boş geçilemez!");
+// %1: the field's caption, %2: what it holds.
+inline const QString kUnreadable = QStringLiteral("'%1' alanındaki \"%2\" değeri geçerli değil. Kayıt yapılmadı.");
+// %1: the character, %2: the field's caption.
+inline const QString kCharacter =
+    QStringLiteral("\"%1\" karakteri veritabanına yazılamaz ('%2' alanı). Lütfen bu karakteri değiştiriniz.");
+
+}  // namespace RecordMessages
+
+// A row that a save or a delete was to change is gone, or was changed by
+// another workstation since it was loaded; nothing of the save is kept.
+class RecordConflict : public std::runtime_error {
+public:
+    enum Kind { Changed, Deleted };
+    explicit RecordConflict(Kind kind) : std::runtime_error("record conflict"), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
