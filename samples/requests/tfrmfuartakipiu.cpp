@@ -84,22 +84,10 @@ TfrmFuarTakipIU::TfrmFuarTakipIU(QWidget* parent) : TInsertEditForm(parent)
     resize(800, 600);
     buildHeader();
     buildGrid();
-    setClientKey(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000);
-    keyParam = QStringLiteral("TalepID");
-    SQLStr.refresh = QStringLiteral("select * from \"fuar_talep\" where \"TalepID\" = :TalepID");
-    SQLStr.insert = QStringLiteral(
-        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VAdiSoyadi\", \"NotTxt\", \"VFirma\", "
-        "\"VFaaliyetAlani\", \"VAdres\", \"VTel\", \"VFax\", \"VGsm\", \"VGorevi\", \"VURL\", \"VEMail\", "
-        "\"RGenelBilgi\", \"RUrunBilgisi\", \"RZiyaret\", \"GorusenYetkili\", \"Saat\") values (:TalepID, :FuarID, "
-        ":Tarih, :VAdiSoyadi, :NotTxt, :VFirma, :VFaaliyetAlani, :VAdres, :VTel, :VFax, :VGsm, :VGorevi, :VURL, "
-        ":VEMail, :RGenelBilgi, :RUrunBilgisi, :RZiyaret, :GorusenYetkili, :Saat)");
-    SQLStr.modify = QStringLiteral(
-        "update \"fuar_talep\" set \"FuarID\" = :FuarID, \"Tarih\" = :Tarih, \"VAdiSoyadi\" = :VAdiSoyadi, "
-        "\"NotTxt\" = :NotTxt, \"VFirma\" = :VFirma, \"VFaaliyetAlani\" = :VFaaliyetAlani, \"VAdres\" = :VAdres, "
-        "\"VTel\" = :VTel, \"VFax\" = :VFax, \"VGsm\" = :VGsm, \"VGorevi\" = :VGorevi, \"VURL\" = :VURL, "
-        "\"VEMail\" = :VEMail, \"RGenelBilgi\" = :RGenelBilgi, \"RUrunBilgisi\" = :RUrunBilgisi, "
-        "\"RZiyaret\" = :RZiyaret, \"GorusenYetkili\" = :GorusenYetkili, \"Saat\" = :Saat "
-        "where \"TalepID\" = :TalepID");
+    setTable(QStringLiteral("fuar_talep"));
+    setKey(QStringLiteral("TalepID"), KeySource::NextId, 1000);
+    // The request belongs to the list's active place, in both modes.
+    bindValue(QStringLiteral("FuarID"), [this] { return QVariant(ActiveFuarID); });
     applyColumnSetting(GetSetting(TfrmSutunSecici::kKartelaSutun));
     g_active = this;
 }
@@ -515,13 +503,6 @@ void TfrmFuarTakipIU::excelAktar()
     } catch (const std::exception& e) {
         AppException(e);
     }
-}
-
-QVariant TfrmFuarTakipIU::extraParam(const QString& name) const
-{
-    if (name.compare(QStringLiteral("FuarID"), Qt::CaseInsensitive) == 0)
-        return ActiveFuarID;
-    return TInsertEditForm::extraParam(name);
 }
 
 // Runs inside the dialog's unit of work: the header, every line and the

@@ -86,7 +86,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void saveDetails() override;
-    QVariant extraParam(const QString& name) const override;
 
 private:
     void buildHeader();

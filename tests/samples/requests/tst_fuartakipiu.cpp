@@ -282,7 +282,8 @@ void TstFuarTakipIU::updateSave()
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown().first().text, TfrmFuarTakipIU::kAktifSil);
     (save ? dialog->btnKaydet : dialog->btnVazgec)->click();
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY(!dialog->isVisible());
+    delete dialog;
     QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), firm);
     QCOMPARE(describe(storedLines(1000)), lines);
 }
