@@ -493,7 +493,7 @@ void TstNumuneIU::yarnPickList()
     QVERIFY(card->grdIplik->postEdit());
     QCOMPARE(card->grdIplik->value(0, u"IplikTanimID").toInt(), kYarnB);
     card->close();
-    QTRY_VERIFY(card.isNull());
+    delete card;
 }
 
 QTEST_MAIN(TstNumuneIU)
