@@ -38,6 +38,9 @@ TfrmUserIU::TfrmUserIU(QWidget* parent) : TInsertEditForm(parent), m_groups(Data
     bindColumn(QStringLiteral("ADI_SOYADI"), edAdiSoyadi);
     requireField(edUserName, QStringLiteral("\"Kullanıcı Adı\" alanı boş geçilemez!"));
     requireField(edAdiSoyadi, QStringLiteral("\"Adı Soyadı\" alanı boş geçilemez!"));
+    setTable(QStringLiteral("USERS"));
+    setKey(QStringLiteral("ID_USER"), KeySource::Database);
+    // Hand-written: the insert sets the password, the update the state.
     keyParam = QStringLiteral("recordkey");
     SQLStr.refresh = QStringLiteral("select * from users where ID_USER = :recordkey");
     SQLStr.modify = QStringLiteral("UPDATE USERS SET ADI_SOYADI = :ADI_SOYADI, ID_USER_GROUP = :ID_USER_GROUP, "

@@ -5,6 +5,8 @@
 
 TfrmBoyaIU::TfrmBoyaIU(QWidget* parent) : TInsertEditForm(parent)
 {
+    setTable(QStringLiteral("boyama_islemleri"));
+    setKey(QStringLiteral("TanimID"), KeySource::Database);
     auto* form = new QFormLayout(body());
     EIslem = new QLineEdit(body());
     EIslem->setObjectName(QStringLiteral("EIslem"));
@@ -12,10 +14,6 @@ TfrmBoyaIU::TfrmBoyaIU(QWidget* parent) : TInsertEditForm(parent)
     form->addRow(QStringLiteral("İşlem Tanımı *"), EIslem);
     bindColumn(QStringLiteral("Islem"), EIslem);
     requireField(EIslem, QStringLiteral("'İşlem Tanımı' alanı boş geçilemez!"));
-    keyParam = QStringLiteral("TanimID");
-    SQLStr.refresh = QStringLiteral(R"(select * from "boyama_islemleri" where "TanimID" = :TanimID)");
-    SQLStr.modify = QStringLiteral(R"(update "boyama_islemleri" set "Islem" = :Islem where "TanimID" = :TanimID)");
-    SQLStr.insert = QStringLiteral(R"(insert into "boyama_islemleri" ("Islem") values (:Islem))");
 }
 
 void TfrmBoyaIU::showEvent(QShowEvent* event)

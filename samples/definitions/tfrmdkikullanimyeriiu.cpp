@@ -5,6 +5,8 @@
 
 TfrmDKIKullanimYeriIU::TfrmDKIKullanimYeriIU(QWidget* parent) : TInsertEditForm(parent)
 {
+    setTable(QStringLiteral("DKI_CATEGORY"));
+    setKey(QStringLiteral("ID"), KeySource::Database);
     auto* form = new QFormLayout(body());
     EKullanimYeri = new QLineEdit(body());
     EKullanimYeri->setObjectName(QStringLiteral("EKullanimYeri"));
@@ -12,10 +14,6 @@ TfrmDKIKullanimYeriIU::TfrmDKIKullanimYeriIU(QWidget* parent) : TInsertEditForm(
     form->addRow(QStringLiteral("Kullanım Yeri"), EKullanimYeri);
     bindColumn(QStringLiteral("CATEGORY"), EKullanimYeri);
     requireField(EKullanimYeri, QStringLiteral("'Kullanım Yeri' alanı boş geçilemez!"));
-    keyParam = QStringLiteral("ID");
-    SQLStr.refresh = QStringLiteral("select * from DKI_CATEGORY where ID= :ID");
-    SQLStr.modify = QStringLiteral("UPDATE DKI_CATEGORY SET CATEGORY = :CATEGORY WHERE ID = :ID");
-    SQLStr.insert = QStringLiteral("INSERT INTO DKI_CATEGORY (CATEGORY) VALUES (:CATEGORY)");
 }
 
 void TfrmDKIKullanimYeriIU::showEvent(QShowEvent* event)

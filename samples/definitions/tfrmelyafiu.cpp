@@ -2,17 +2,25 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QTimer>
 
-TfrmElyafIU::TfrmElyafIU(QWidget* parent)
-    : TInsertEditForm(parent)
+#include "core/ui/recordmessages.h"
+
+TfrmElyafIU::TfrmElyafIU(QWidget* parent) : TInsertEditForm(parent)
 {
+    setTable(QStringLiteral("elyaf_tanimlari"));
+    setKey(QStringLiteral("TanimID"), KeySource::Database);
     auto* form = new QFormLayout(body());
     edElyaf = new QLineEdit;
     edElyaf->setMaxLength(40);
     form->addRow(QStringLiteral("Elyaf Tanımı *"), edElyaf);
     bindColumn("Elyaf", edElyaf);
-    keyParam = "TanimID";
-    SQLStr.insert = "insert into \"elyaf_tanimlari\" (\"Elyaf\") values (:Elyaf) returning \"TanimID\"";
-    SQLStr.modify = "update \"elyaf_tanimlari\" set \"Elyaf\" = :Elyaf where \"TanimID\" = :TanimID";
-    SQLStr.refresh = "select * from \"elyaf_tanimlari\" where \"TanimID\" = :TanimID";
+    requireField(edElyaf, QString(RecordMessages::kRequired).arg(QStringLiteral("Elyaf Tanımı")));
+}
+
+// The only field takes the cursor, so what the user types is not lost.
+void TfrmElyafIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    QTimer::singleShot(0, edElyaf, [this] { edElyaf->setFocus(); });
 }

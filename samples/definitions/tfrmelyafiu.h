@@ -11,4 +11,7 @@ public:
     explicit TfrmElyafIU(QWidget* parent = nullptr);
 
     QLineEdit* edElyaf = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

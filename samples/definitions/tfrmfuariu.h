@@ -21,6 +21,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void loadRecord() override;
-    QVariant extraParam(const QString& name) const override;
 };

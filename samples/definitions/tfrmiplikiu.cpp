@@ -1,13 +1,5 @@
 #include "samples/definitions/tfrmiplikiu.h"
 
-#include "core/data/dmodul.h"
-#include "platform/db/query.h"
-#include "platform/text/formats.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "samples/definitions/fibrecomposition.h"
-#include "samples/definitions/tfrmelyafiu.h"
-
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,14 +9,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/dmodul.h"
+#include "platform/db/query.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "samples/definitions/fibrecomposition.h"
+#include "samples/definitions/tfrmelyafiu.h"
+
 using orv::ui::GridColumn;
 
 namespace {
 
 QList<std::pair<QVariant, QString>> fibreChoices()
 {
-    orv::db::Query q(DataModul->cnn,
-                     "select \"TanimID\", \"Elyaf\" from \"elyaf_tanimlari\" order by \"Elyaf\"");
+    orv::db::Query q(DataModul->cnn, "select \"TanimID\", \"Elyaf\" from \"elyaf_tanimlari\" order by \"Elyaf\"");
     q.execute();
     QList<std::pair<QVariant, QString>> choices;
     for (int row = 0; row < q.recordCount(); ++row)
@@ -42,8 +41,7 @@ QToolButton* navButton(const QString& text, const QString& hint, QWidget* parent
 
 }  // namespace
 
-TfrmIplikIU::TfrmIplikIU(QWidget* parent)
-    : TInsertEditForm(parent)
+TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
 {
     auto* layout = new QVBoxLayout(body());
     auto* form = new QFormLayout;
@@ -93,10 +91,12 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent)
     requireField(cbBoyali, "\"Ham / Boyalı\" alanı boş geçilemez!");
     setClientKey("iplik_tanimlari", "TanimID", 1000);
     keyParam = "TanimID";
-    SQLStr.insert = "insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI)"
-                    " values (:TanimID, :IplikTanimi, :BOYALI)";
-    SQLStr.modify = "update \"iplik_tanimlari\" set \"IplikTanimi\" = :IplikTanimi, BOYALI = :BOYALI"
-                    " where \"TanimID\" = :TanimID";
+    SQLStr.insert =
+        "insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI)"
+        " values (:TanimID, :IplikTanimi, :BOYALI)";
+    SQLStr.modify =
+        "update \"iplik_tanimlari\" set \"IplikTanimi\" = :IplikTanimi, BOYALI = :BOYALI"
+        " where \"TanimID\" = :TanimID";
     SQLStr.refresh = "select * from \"iplik_tanimlari\" where \"TanimID\" = :TanimID";
 }
 
@@ -113,16 +113,15 @@ QString TfrmIplikIU::checkFibreRow(const QVariant& fibre, const QVariant& share)
 
 QToolButton* TfrmIplikIU::makeFibreMenuButton(QWidget* parent)
 {
-    auto* button = navButton(QStringLiteral("..."), QStringLiteral("Elyaf tanımlarına yeni elyaf ekle / düzenle"), parent);
+    auto* button =
+        navButton(QStringLiteral("..."), QStringLiteral("Elyaf tanımlarına yeni elyaf ekle / düzenle"), parent);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     actElyafEkle = menu->addAction(QStringLiteral("Elyaf Ekle"), this, &TfrmIplikIU::elyafEkle);
     actElyafDuzenle = menu->addAction(QStringLiteral("Elyaf Düzenle"), this, &TfrmIplikIU::elyafDuzenle);
     menu->addSeparator();
     menu->addAction(QStringLiteral("İptal"));
-    connect(menu, &QMenu::aboutToShow, this, [this] {
-        actElyafDuzenle->setEnabled(!currentFibre().isNull());
-    });
+    connect(menu, &QMenu::aboutToShow, this, [this] { actElyafDuzenle->setEnabled(!currentFibre().isNull()); });
     button->setMenu(menu);
     return button;
 }
@@ -189,9 +188,8 @@ void TfrmIplikIU::updateFooter()
     const int count = grdElyaf->rowCount();
     for (int row = 0; row < count; ++row)
         sum += grdElyaf->value(row, 1).toDouble();
-    lblToplam->setText(QStringLiteral("Toplam: %1    (%2) elyaf")
-                           .arg(orv::text::formatFloat(sum, u"#,###.00"))
-                           .arg(count));
+    lblToplam->setText(
+        QStringLiteral("Toplam: %1    (%2) elyaf").arg(orv::text::formatFloat(sum, u"#,###.00")).arg(count));
 }
 
 void TfrmIplikIU::saveDetails()
@@ -209,8 +207,7 @@ void TfrmIplikIU::saveDetails()
 // workstation's yarn saved in between.
 void TfrmIplikIU::elyafKarisimiHesapla()
 {
-    orv::db::Query q(DataModul->cnn,
-                     "update \"iplik_tanimlari\" set \"Karisim\" = :karisim where \"TanimID\" = :yarn");
+    orv::db::Query q(DataModul->cnn, "update \"iplik_tanimlari\" set \"Karisim\" = :karisim where \"TanimID\" = :yarn");
     q.setParams({orv::samples::yarnComposition(RecordKey), RecordKey});
     q.execute();
 }

@@ -1,19 +1,21 @@
 #include "samples/definitions/tfrmkumasiu.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "samples/definitions/tfrmkumascinsiiu.h"
-
 #include <QCursor>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
 
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "samples/definitions/tfrmkumascinsiiu.h"
+
 TfrmKumasIU::TfrmKumasIU(QWidget* parent)
-    : TInsertEditForm(parent)
-    , m_kinds(DataModul->cnn, "select \"TanimID\", \"KumasCinsi\" from \"kumas_cinsleri\" order by \"KumasCinsi\"")
+    : TInsertEditForm(parent),
+      m_kinds(DataModul->cnn, "select \"TanimID\", \"KumasCinsi\" from \"kumas_cinsleri\" order by \"KumasCinsi\"")
 {
+    setTable("kumas_tanimlari");
+    setKey("TanimID", KeySource::Database);
     auto* form = new QFormLayout(body());
     EKumas = new QLineEdit;
     EKumas->setMaxLength(100);
@@ -26,12 +28,6 @@ TfrmKumasIU::TfrmKumasIU(QWidget* parent)
     bindColumn("KumasCinsTanimID", EKumasCinsi);
     requireField(EKumas, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "Kumaş"));
     requireField(EKumasCinsi, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "Kumaş Cinsi"));
-    keyParam = "TanimID";
-    SQLStr.insert = "insert into \"kumas_tanimlari\" (\"KumasTanimi\", \"KumasCinsTanimID\")"
-                    " values (:KumasTanimi, :KumasCinsTanimID)";
-    SQLStr.modify = "update \"kumas_tanimlari\" set \"KumasTanimi\" = :KumasTanimi,"
-                    " \"KumasCinsTanimID\" = :KumasCinsTanimID where \"TanimID\" = :TanimID";
-    SQLStr.refresh = "select * from \"kumas_tanimlari\" where \"TanimID\" = :TanimID";
 }
 
 TfrmKumasIU::~TfrmKumasIU() = default;
@@ -57,10 +53,11 @@ void TfrmKumasIU::kumasCinsiEkle()
 {
     auto d = std::make_unique<TfrmKumasCinsiIU>(this);
     d->Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir kumaş cinsi tanımı ekler");
-    if (!d->run().accepted)
+    const auto result = d->run();
+    if (!result.accepted)
         return;
     EKumasCinsi->reload();
-    EKumasCinsi->setValue(MaxId("kumas_cinsleri", "TanimID"));
+    EKumasCinsi->setValue(result.key);
 }
 
 void TfrmKumasIU::kumasCinsiDuzenle()

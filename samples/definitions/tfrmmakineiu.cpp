@@ -1,14 +1,14 @@
 #include "samples/definitions/tfrmmakineiu.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
 #include "core/data/dmodul.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/editors/numberedit.h"
-
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
 
 using namespace orv::ui;
 
@@ -57,7 +57,10 @@ NumberEdit* wholeNumber()
 }  // namespace
 
 TfrmMakineIU::TfrmMakineIU(QWidget* parent)
-    : TInsertEditForm(parent), m_firms(DataModul->cnn), m_brands(DataModul->cnn), m_models(DataModul->cnn),
+    : TInsertEditForm(parent),
+      m_firms(DataModul->cnn),
+      m_brands(DataModul->cnn),
+      m_models(DataModul->cnn),
       m_types(DataModul->cnn)
 {
     auto* form = new QFormLayout(body());
@@ -97,12 +100,16 @@ TfrmMakineIU::TfrmMakineIU(QWidget* parent)
     bindColumn(QStringLiteral("MODEL"), EModel);
     bindColumn(QStringLiteral("MakineTipi"), EMakineTipi);
     bindColumn(QStringLiteral("NotTxt"), note);
-    const QList<std::tuple<const char*, const char*, int>> texts = {
-        {"Seri No", "SERI_NO", 40},           {"İğne Kapak No", "IGNE_KAPAK_NO", 100},
-        {"İğne Silindir No", "IGNE_SILINDIR_NO", 50}, {"Üst Platin No", "UST_PLATIN_NO", 50},
-        {"Alt Platin No", "ALT_PLATIN_NO", 50}, {"İğne Kontağı", "IGNE_KONTAGI", 50},
-        {"Üst Bant No", "UST_BANT_NO", 50},   {"Alt Bant No", "ALT_BANT_NO", 50},
-        {"Lyc Bant No", "LYC_BANT_NO", 50},   {"Yedek Malzeme", "YEDEK_MALZEME", 150}};
+    const QList<std::tuple<const char*, const char*, int>> texts = {{"Seri No", "SERI_NO", 40},
+                                                                    {"İğne Kapak No", "IGNE_KAPAK_NO", 100},
+                                                                    {"İğne Silindir No", "IGNE_SILINDIR_NO", 50},
+                                                                    {"Üst Platin No", "UST_PLATIN_NO", 50},
+                                                                    {"Alt Platin No", "ALT_PLATIN_NO", 50},
+                                                                    {"İğne Kontağı", "IGNE_KONTAGI", 50},
+                                                                    {"Üst Bant No", "UST_BANT_NO", 50},
+                                                                    {"Alt Bant No", "ALT_BANT_NO", 50},
+                                                                    {"Lyc Bant No", "LYC_BANT_NO", 50},
+                                                                    {"Yedek Malzeme", "YEDEK_MALZEME", 150}};
     for (const auto& [caption, column, length] : texts) {
         auto* e = new QLineEdit;
         e->setMaxLength(length);
@@ -111,10 +118,13 @@ TfrmMakineIU::TfrmMakineIU(QWidget* parent)
     }
     requireField(EFirma, QStringLiteral("Firma alanı zorunludur"));
     requireField(EMakineNo, QStringLiteral("Makine No alanı zorunludur"));
+    setTable(QStringLiteral("makine_bilgileri"));
+    setKey(QStringLiteral("MakineID"), KeySource::Database);
+    // Hand-written: four number boxes are saved as the text they show.
     keyParam = QStringLiteral("MakineID");
     SQLStr.refresh = QStringLiteral(R"(select * from "makine_bilgileri" where "MakineID" = :MakineID)");
-    SQLStr.modify = QStringLiteral(R"(update "makine_bilgileri" set %1 where "MakineID" = :MakineID)")
-                        .arg(assignmentsOf(kColumns));
+    SQLStr.modify =
+        QStringLiteral(R"(update "makine_bilgileri" set %1 where "MakineID" = :MakineID)").arg(assignmentsOf(kColumns));
     SQLStr.insert =
         QStringLiteral(R"(insert into "makine_bilgileri" (%1) values (%2))").arg(kColumns, paramsOf(kColumns));
 }

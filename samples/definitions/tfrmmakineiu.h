@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/tinserteditform.h"
-
 #include <QHash>
+
+#include "core/ui/tinserteditform.h"
 
 class QLineEdit;
 
@@ -11,7 +11,7 @@ class DistinctCombo;
 class LookupCombo;
 class MemoEdit;
 class NumberEdit;
-}
+}  // namespace orv::ui
 
 // One knitting machine of a contract knitter.
 class TfrmMakineIU : public TInsertEditForm {

@@ -1,17 +1,3 @@
-#include "core/app/windowregistry.h"
-#include "core/data/dbroutines.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/messages.h"
-#include "samples/definitions/fibrecomposition.h"
-#include "samples/definitions/tfrmiplik.h"
-#include "samples/definitions/tfrmelyafiu.h"
-#include "samples/definitions/tfrmiplikiu.h"
-#include "samples/definitions/yarnwindows.h"
-#include "tests/support/modaldriver.h"
-#include "tests/support/schemafixture.h"
-
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -19,6 +5,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/fibrecomposition.h"
+#include "samples/definitions/tfrmelyafiu.h"
+#include "samples/definitions/tfrmiplik.h"
+#include "samples/definitions/tfrmiplikiu.h"
+#include "samples/definitions/yarnwindows.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
 
 using orv::samples::FibreShare;
 using orv::test::SchemaFixture;
@@ -64,6 +64,7 @@ private slots:
     void addEditDeleteWithComposition();
     void cancelKeepsRemovedFibres();
     void fibreMenuAddsAndEditsDefinitions();
+    void fibreDialogFocusesAndRefusesEmptyName();
     void deleteRefusedWhileASampleUsesTheYarn();
     void withoutRightActionsAreOff();
 
@@ -95,8 +96,7 @@ void TstIplik::composition_data()
 {
     QTest::addColumn<QList<FibreShare>>("shares");
     QTest::addColumn<QString>("text");
-    QTest::newRow("largest first") << QList<FibreShare>{{30, "POLYESTER"}, {70, "PAMUK"}}
-                                   << "%70 PAMUK, %30 POLYESTER";
+    QTest::newRow("largest first") << QList<FibreShare>{{30, "POLYESTER"}, {70, "PAMUK"}} << "%70 PAMUK, %30 POLYESTER";
     QTest::newRow("one decimal, Turkish comma")
         << QList<FibreShare>{{33.33, "PAMUK"}, {12.5, "ELASTAN"}, {54.17, "VISKON"}}
         << "%54,2 VISKON, %33,3 PAMUK, %12,5 ELASTAN";
@@ -223,10 +223,13 @@ void TstIplik::addEditDeleteWithComposition()
 
 void TstIplik::cancelKeepsRemovedFibres()
 {
-    QCOMPARE(ExecuteSQL("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (2000, 'A', '0')"),
-             QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL("insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (2000, 1, 100)"),
-             QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (2000, 'A', '0')"),
+        QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(
+            "insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (2000, 1, 100)"),
+        QStringLiteral("0"));
     auto* d = new TfrmIplikIU;
     d->Hazirla("Kaydı Düzenle", "u", "", 2000, "");
     d->show();
@@ -276,14 +279,21 @@ void TstIplik::fibreMenuAddsAndEditsDefinitions()
 
 void TstIplik::deleteRefusedWhileASampleUsesTheYarn()
 {
-    QCOMPARE(ExecuteSQL("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (3000, 'B', '0')"),
-             QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL("insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (3000, 1, 100)"),
-             QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL("insert into \"numune_iplik\" (\"NumuneIplikID\", \"NumuneID\", \"IplikTanimID\") values (1, 77, 3000)"),
-             QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL("insert into \"numune_iplik\" (\"NumuneIplikID\", \"NumuneID\", \"IplikTanimID\") values (2, 77, 3000)"),
-             QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (3000, 'B', '0')"),
+        QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(
+            "insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (3000, 1, 100)"),
+        QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(
+            "insert into \"numune_iplik\" (\"NumuneIplikID\", \"NumuneID\", \"IplikTanimID\") values (1, 77, 3000)"),
+        QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(
+            "insert into \"numune_iplik\" (\"NumuneIplikID\", \"NumuneID\", \"IplikTanimID\") values (2, 77, 3000)"),
+        QStringLiteral("0"));
     TfrmIplik list;
     list.show();
     QTRY_COMPARE(list.kullananlar()->rowCount(), 2);  // a sample using the yarn twice is listed twice
@@ -303,6 +313,23 @@ void TstIplik::withoutRightActionsAreOff()
     QVERIFY(!list.actSil->isEnabled());
     QVERIFY(!list.actDuzelt->isEnabled());
     setRight(1);
+}
+
+void TstIplik::fibreDialogFocusesAndRefusesEmptyName()
+{
+    QWidget owner;
+    TfrmElyafIU d(&owner);
+    d.Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), {}, -1, {});
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QTRY_COMPARE(QApplication::focusWidget(), d.edElyaf);
+    const int before = SelectValue("select count(*) from \"elyaf_tanimlari\"").toInt();
+    QTest::keyClicks(d.edElyaf, "   ");
+    QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'Elyaf Tanımı' alanı boş geçilemez!"));
+    QCOMPARE(SelectValue("select count(*) from \"elyaf_tanimlari\"").toInt(), before);
+    QVERIFY(d.isVisible());
 }
 
 QTEST_MAIN(TstIplik)

@@ -4,6 +4,7 @@
 #include "core/ui/tfrmsutunsecici.h"
 #include "platform/uikit/messages.h"
 #include "samples/requests/tfrmfuartakipiu.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
 #include "platform/uikit/editors/dateedit.h"
@@ -282,8 +283,7 @@ void TstFuarTakipIU::updateSave()
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown().first().text, TfrmFuarTakipIU::kAktifSil);
     (save ? dialog->btnKaydet : dialog->btnVazgec)->click();
-    QTRY_VERIFY(!dialog->isVisible());
-    delete dialog;
+    QTRY_VERIFY(orv::test::closedAndFreed(dialog));
     QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), firm);
     QCOMPARE(describe(storedLines(1000)), lines);
 }
