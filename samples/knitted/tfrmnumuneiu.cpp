@@ -1,27 +1,5 @@
 #include "samples/knitted/tfrmnumuneiu.h"
 
-#include "platform/db/dberror.h"
-
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/waitcursor.h"
-#include "platform/uikit/editors/dateedit.h"
-#include "platform/uikit/editors/distinctcombo.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/editors/memoedit.h"
-#include "platform/uikit/editors/numberedit.h"
-#include "platform/uikit/editors/upperedit.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/messages.h"
-#include "samples/definitions/tfrmboya.h"
-#include "samples/definitions/tfrmfirma.h"
-#include "samples/definitions/tfrmiplik.h"
-#include "samples/definitions/tfrmkumas.h"
-#include "samples/definitions/tfrmkumasiu.h"
-#include "samples/definitions/tfrmmakine.h"
-#include "samples/knitted/samplecomposition.h"
-#include "samples/knitted/tfrmnumunebakimiu.h"
-
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -39,17 +17,69 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/waitcursor.h"
+#include "platform/db/dberror.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/editors/upperedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmboya.h"
+#include "samples/definitions/tfrmfirma.h"
+#include "samples/definitions/tfrmiplik.h"
+#include "samples/definitions/tfrmkumas.h"
+#include "samples/definitions/tfrmkumasiu.h"
+#include "samples/definitions/tfrmmakine.h"
+#include "samples/knitted/samplecomposition.h"
+#include "samples/knitted/tfrmnumunebakimiu.h"
+
 using orv::ui::GridColumn;
 
 namespace {
 
 // Columns of "numune" the card writes from its editors, in screen order.
-const QStringList kColumns = {
-    "KaliteKodu", "Tarih", "OrmeciFirmaID", "MakineNo", "Pus", "Fein", "NUMUNE_TURU", "SIPARIS_NO",
-    "PARTI_NO", "EnHam", "GramajHam", "May", "Gobek", "KumasTanimID", "IplikNo", "EnMamul", "EN_MAMUL_2",
-    "EnMamulTolerans", "GramajMamul", "GRAMAJ_MAMUL_2", "GramajMamulTolerans", "Cubuk", "Merkez", "DESEN_NO",
-    "KUMAS_YERI", "BoyahaneFirmaID", "RenkNo", "BaskiNo", "Varyant", "YikamaEnCekmesi", "YikamaBoyCekmesi",
-    "YikamaDonme", "SurtmeKuru", "SurtmeYas", "Pilling", "Akma", "NotTxt"};
+const QStringList kColumns = {"KaliteKodu",
+                              "Tarih",
+                              "OrmeciFirmaID",
+                              "MakineNo",
+                              "Pus",
+                              "Fein",
+                              "NUMUNE_TURU",
+                              "SIPARIS_NO",
+                              "PARTI_NO",
+                              "EnHam",
+                              "GramajHam",
+                              "May",
+                              "Gobek",
+                              "KumasTanimID",
+                              "IplikNo",
+                              "EnMamul",
+                              "EN_MAMUL_2",
+                              "EnMamulTolerans",
+                              "GramajMamul",
+                              "GRAMAJ_MAMUL_2",
+                              "GramajMamulTolerans",
+                              "Cubuk",
+                              "Merkez",
+                              "DESEN_NO",
+                              "KUMAS_YERI",
+                              "BoyahaneFirmaID",
+                              "RenkNo",
+                              "BaskiNo",
+                              "Varyant",
+                              "YikamaEnCekmesi",
+                              "YikamaBoyCekmesi",
+                              "YikamaDonme",
+                              "SurtmeKuru",
+                              "SurtmeYas",
+                              "Pilling",
+                              "Akma",
+                              "NotTxt"};
 const QStringList kWrittenOnly = {"CARE_SYMBOL_ID_1", "CARE_SYMBOL_ID_2", "CARE_SYMBOL_ID_3", "CARE_SYMBOL_ID_4",
                                   "CARE_SYMBOL_ID_5", "CARE_SYMBOL_ID_6", "UPDATEDBY"};
 
@@ -122,7 +152,9 @@ orv::ui::LookupChoices yarnChoices(const orv::db::Query& q)
     const int dyed = q.fieldIndex(u"BOYALI");
     for (int row = 0; row < q.recordCount(); ++row) {
         const QString boyali = q.value(row, dyed).toString();
-        const QString suffix = boyali == u"1" ? QStringLiteral(" BOYALI") : boyali == u"0" ? QStringLiteral(" HAM") : QString();
+        const QString suffix = boyali == u"1"   ? QStringLiteral(" BOYALI")
+                               : boyali == u"0" ? QStringLiteral(" HAM")
+                                                : QString();
         choices.append({q.value(row, 0), q.value(row, name).toString() + suffix});
     }
     return choices;
@@ -182,7 +214,7 @@ QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>&
     }
     row->addWidget(more);
     row->addStretch();
-    QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->setCurrentRow(grid->rowCount()); });
+    QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->goToNewRow(); });
     QObject::connect(remove, &QToolButton::clicked, owner, [grid] { grid->removeCurrentRow(); });
     QObject::connect(post, &QToolButton::clicked, owner, [grid] { grid->postEdit(); });
     QObject::connect(cancel, &QToolButton::clicked, owner, [grid] { grid->cancelEdit(); });
@@ -193,14 +225,14 @@ QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>&
 }  // namespace
 
 TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
-    : TInsertEditForm(parent)
-    , m_qOrmeci(DataModul->cnn)
-    , m_qKumas(DataModul->cnn)
-    , m_qBoyahane(DataModul->cnn)
-    , m_qIplik(DataModul->cnn)
-    , m_qBoya(DataModul->cnn)
-    , m_qTurler(DataModul->cnn)
-    , m_qMakine(DataModul->cnn)
+    : TInsertEditForm(parent),
+      m_qOrmeci(DataModul->cnn),
+      m_qKumas(DataModul->cnn),
+      m_qBoyahane(DataModul->cnn),
+      m_qIplik(DataModul->cnn),
+      m_qBoya(DataModul->cnn),
+      m_qTurler(DataModul->cnn),
+      m_qMakine(DataModul->cnn)
 {
     m_canEdit = DataModul->privilege_delete(QStringLiteral("1013"));
     auto* layout = new QVBoxLayout(body());
@@ -221,11 +253,12 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     resize(900, 640);
 
     const QList<QWidget*> editors = {
-        edKaliteKodu, deTarih, cbOrmeci, cbMakine, edPus, edFein, cbNumuneTuru, edSiparisNo, edPartiNo,
-        edEnHam, edGramajHam, edMay, edGobek, cbKumas, edIplikNo, edEnMamul, edEnMamul2, edEnTolerans,
-        edGramajMamul, edGramajMamul2, edGramajTolerans, edCubuk, edMerkez, edDesenNo, edKumasYeri, cbBoyahane,
-        edRenkNo, edBaskiNo, edVaryant, edEnCekmesi, edBoyCekmesi, edDonme, cbSurtmeKuru, cbSurtmeYas,
-        cbPilling, cbAkma, memoNot};
+        edKaliteKodu, deTarih,     cbOrmeci,     cbMakine,     edPus,         edFein,         cbNumuneTuru,
+        edSiparisNo,  edPartiNo,   edEnHam,      edGramajHam,  edMay,         edGobek,        cbKumas,
+        edIplikNo,    edEnMamul,   edEnMamul2,   edEnTolerans, edGramajMamul, edGramajMamul2, edGramajTolerans,
+        edCubuk,      edMerkez,    edDesenNo,    edKumasYeri,  cbBoyahane,    edRenkNo,       edBaskiNo,
+        edVaryant,    edEnCekmesi, edBoyCekmesi, edDonme,      cbSurtmeKuru,  cbSurtmeYas,    cbPilling,
+        cbAkma,       memoNot};
     for (int i = 0; i < kColumns.size(); ++i)
         bindColumn(kColumns[i], editors[i]);
     requireField(edKaliteKodu, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
@@ -238,7 +271,9 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     // After a save the row exists: whatever runs the save again updates it.
     connect(this, &TInsertEditForm::saved, this, [this] { RecordMode = u'u'; });
 
-    m_kept = {{cbOrmeci, "OrmeciFirmaID", {}}, {cbMakine, "MakineNo", {}}, {cbKumas, "KumasTanimID", {}},
+    m_kept = {{cbOrmeci, "OrmeciFirmaID", {}},
+              {cbMakine, "MakineNo", {}},
+              {cbKumas, "KumasTanimID", {}},
               {cbBoyahane, "BoyahaneFirmaID", {}}};
     for (const KeptChoice& k : std::as_const(m_kept)) {
         orv::ui::LookupCombo* combo = k.combo;
@@ -355,19 +390,26 @@ QWidget* TfrmNumuneIU::buildYarnPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     grdIplik = new orv::ui::ChildRowGrid(page);
-    grdIplik->setColumns("NumuneIplikID", {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
-                                           GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
-                                           GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##").withRange(0, 100),
-                                           GridColumn::number("MayS", QStringLiteral("May S.")),
-                                           GridColumn::number("MayK", QStringLiteral("May K.")),
-                                           GridColumn::text("Disli", QStringLiteral("Dişli")),
-                                           GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
-                                           GridColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
+    grdIplik->setColumns(
+        "NumuneIplikID",
+        {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
+         GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
+         GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##").withRange(0, 100),
+         GridColumn::number("MayS", QStringLiteral("May S.")), GridColumn::number("MayK", QStringLiteral("May K.")),
+         GridColumn::text("Disli", QStringLiteral("Dişli")), GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
+         GridColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
     grdIplik->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kYarnRequired : QString();
     });
-    layout->addLayout(navigator(grdIplik, [this] { TfrmIplik::showModal(this); reloadYarns(); }, this));
-    layout->addWidget(caption(QStringLiteral("Yeni iplik eklemek için tıklayın")));
+    grdIplik->setNewRowPlace(orv::ui::ChildRowGrid::NewRowPlace::Top);
+    grdIplik->setNewRowHint(kYarnHint);
+    layout->addLayout(navigator(
+        grdIplik,
+        [this] {
+            TfrmIplik::showModal(this);
+            reloadYarns();
+        },
+        this));
     layout->addWidget(grdIplik, 1);
     return page;
 }
@@ -399,8 +441,15 @@ QWidget* TfrmNumuneIU::buildDyePage()
     grdBoya->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kDyeRequired : QString();
     });
-    layout->addLayout(navigator(grdBoya, [this] { TfrmBoya::showModal(this); reloadDyes(); }, this));
-    layout->addWidget(caption(QStringLiteral("Yeni işlem eklemek için tıklayınız")));
+    grdBoya->setNewRowPlace(orv::ui::ChildRowGrid::NewRowPlace::Top);
+    grdBoya->setNewRowHint(kDyeHint);
+    layout->addLayout(navigator(
+        grdBoya,
+        [this] {
+            TfrmBoya::showModal(this);
+            reloadDyes();
+        },
+        this));
     layout->addWidget(grdBoya, 1);
     return page;
 }
@@ -471,16 +520,19 @@ QWidget* TfrmNumuneIU::buildCarePage()
 void TfrmNumuneIU::openLists()
 {
     WaitCursor wait;
-    m_qOrmeci.setSql("select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
-                     " order by \"FirmaKodu\"");
+    m_qOrmeci.setSql(
+        "select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
+        " order by \"FirmaKodu\"");
     cbOrmeci->setQuery(&m_qOrmeci, "FirmaID", {"FirmaKodu"});
     m_qKumas.setSql("select \"TanimID\", \"KumasTanimi\" from \"kumas_tanimlari\" order by \"KumasTanimi\"");
     cbKumas->setQuery(&m_qKumas, "TanimID", {"KumasTanimi"});
-    m_qBoyahane.setSql("select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
-                       " order by \"FirmaKodu\"");
+    m_qBoyahane.setSql(
+        "select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
+        " order by \"FirmaKodu\"");
     cbBoyahane->setQuery(&m_qBoyahane, "FirmaID", {"FirmaKodu"});
-    m_qIplik.setSql("select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
-                    " order by \"IplikTanimi\"");
+    m_qIplik.setSql(
+        "select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
+        " order by \"IplikTanimi\"");
     reloadYarns();
     m_qBoya.setSql("select \"TanimID\", \"Islem\" from \"boyama_islemleri\" order by \"Islem\"");
     reloadDyes();
@@ -490,10 +542,11 @@ void TfrmNumuneIU::openLists()
     // Machine numbers are whole numbers, but the machine dialog takes any
     // text: a number that is no integer sorts after the others instead of
     // failing the whole list with a conversion error.
-    m_qMakine.setSql("select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
-                     " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
-                     " order by case when trim(\"MakineNo\") similar to '[0-9]{1,9}'"
-                     " then cast(trim(\"MakineNo\") as integer) end nulls last, \"MakineNo\"");
+    m_qMakine.setSql(
+        "select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
+        " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
+        " order by case when trim(\"MakineNo\") similar to '[0-9]{1,9}'"
+        " then cast(trim(\"MakineNo\") as integer) end nulls last, \"MakineNo\"");
     m_qMakine.setParams({-1});
     cbMakine->setQuery(&m_qMakine, "MakineNo", {"MakineNo", "Marka", "MakineTipi", "Pus", "Fein"});
     cbMakine->setListCaptions({QStringLiteral("Mak. No"), QStringLiteral("Marka"), QStringLiteral("Makine Tipi"),
@@ -682,8 +735,8 @@ void TfrmNumuneIU::loadSymbols()
         QPixmap picture;
         if (!q.isEmpty() && !q.isNull(0, i))
             picture.loadFromData(q.value(0, i).toByteArray());
-        imgSymbols[i]->setPixmap(picture.isNull() ? QPixmap()
-                                                  : picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imgSymbols[i]->setPixmap(
+            picture.isNull() ? QPixmap() : picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         imgSymbols[i]->setToolTip(careSymbolSlot(i + 1).toString());
     }
 }
@@ -733,8 +786,8 @@ bool TfrmNumuneIU::eventFilter(QObject* watched, QEvent* event)
             grdBoya->table()->setFocus();
             return true;
         }
-        const QList<const QObject*> noEnter = {cbNumuneTuru, cbNumuneTuru->lineEdit(), edSiparisNo, edPartiNo,
-                                               edDesenNo, edKumasYeri};
+        const QList<const QObject*> noEnter = {
+            cbNumuneTuru, cbNumuneTuru->lineEdit(), edSiparisNo, edPartiNo, edDesenNo, edKumasYeri};
         // Swallowed: passed on, it would reach the body and move on from there.
         if (noEnter.contains(watched))
             return true;
@@ -748,9 +801,10 @@ bool TfrmNumuneIU::validate()
         return false;
     // The unique key never compares rows without a woven design, so the
     // card keeps knitted quality codes unique itself.
-    const int others = SelectValue("select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
-                                   " and \"NunumeID\" <> :sample",
-                                   {edKaliteKodu->value(), RecordKey})
+    const int others = SelectValue(
+                           "select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
+                           " and \"NunumeID\" <> :sample",
+                           {edKaliteKodu->value(), RecordKey})
                            .toInt();
     if (others > 0) {
         orv::ui::showError(kDuplicateCode);
@@ -790,22 +844,21 @@ QVariant TfrmNumuneIU::extraParam(const QString& name) const
 
 void TfrmNumuneIU::saveDetails()
 {
-    saveChildRows(*grdIplik,
-                  {"update \"numune_iplik\" set \"IplikTanimID\" = :IplikTanimID, \"IplikMarkasi\" = :IplikMarkasi,"
-                   " \"KarisimOrani\" = :KarisimOrani, \"MayS\" = :MayS, \"MayK\" = :MayK, \"Disli\" = :Disli,"
-                   " \"Kasnak\" = :Kasnak, \"Metraj\" = :Metraj where \"NumuneIplikID\" = :NumuneIplikID",
-                   "insert into \"numune_iplik\" (\"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
-                   " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\", \"NumuneID\") values (:IplikTanimID, :IplikMarkasi,"
-                   " :KarisimOrani, :MayS, :MayK, :Disli, :Kasnak, :Metraj, :NumuneID)",
-                   "delete from \"numune_iplik\" where \"NumuneIplikID\" = :NumuneIplikID", "NumuneIplikID",
-                   "NumuneID"});
+    saveChildRows(
+        *grdIplik,
+        {"update \"numune_iplik\" set \"IplikTanimID\" = :IplikTanimID, \"IplikMarkasi\" = :IplikMarkasi,"
+         " \"KarisimOrani\" = :KarisimOrani, \"MayS\" = :MayS, \"MayK\" = :MayK, \"Disli\" = :Disli,"
+         " \"Kasnak\" = :Kasnak, \"Metraj\" = :Metraj where \"NumuneIplikID\" = :NumuneIplikID",
+         "insert into \"numune_iplik\" (\"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
+         " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\", \"NumuneID\") values (:IplikTanimID, :IplikMarkasi,"
+         " :KarisimOrani, :MayS, :MayK, :Disli, :Kasnak, :Metraj, :NumuneID)",
+         "delete from \"numune_iplik\" where \"NumuneIplikID\" = :NumuneIplikID", "NumuneIplikID", "NumuneID"});
     saveChildRows(*grdBoya,
                   {"update \"numune_boyaislem\" set \"BoyaIslemTanimID\" = :BoyaIslemTanimID,"
                    " \"BoyaIslemAciklama\" = :BoyaIslemAciklama where \"BoyaIslemID\" = :BoyaIslemID",
                    "insert into \"numune_boyaislem\" (\"BoyaIslemTanimID\", \"BoyaIslemAciklama\", \"NumuneID\")"
                    " values (:BoyaIslemTanimID, :BoyaIslemAciklama, :NumuneID)",
-                   "delete from \"numune_boyaislem\" where \"BoyaIslemID\" = :BoyaIslemID", "BoyaIslemID",
-                   "NumuneID"});
+                   "delete from \"numune_boyaislem\" where \"BoyaIslemID\" = :BoyaIslemID", "BoyaIslemID", "NumuneID"});
     elyafKarisimiHesapla();
 }
 

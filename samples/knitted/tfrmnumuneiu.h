@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/tinserteditform.h"
-
 #include <array>
+
+#include "core/ui/tinserteditform.h"
 
 class QComboBox;
 class QLabel;
@@ -32,6 +32,8 @@ public:
         QStringLiteral("Kaydetmek istediğiniz \"Kalite Kodu\" daha önceden sisteme girilmiş.\n\rKayıt yapılamaz!");
     static inline const QString kNoKnitter = QStringLiteral("Öncelikle örme tedarikçisi belirlemeniz gerekiyor");
     static inline const QString kYarnRequired = QStringLiteral("\"İplik\" alanı boş geçilemez");
+    static inline const QString kYarnHint = QStringLiteral("Yeni iplik eklemek için tıklayın");
+    static inline const QString kDyeHint = QStringLiteral("Yeni işlem eklemek için tıklayınız");
     static inline const QString kDyeRequired = QStringLiteral("\"Uygulanan boya işlemi\" alanı boş geçilemez");
 
     explicit TfrmNumuneIU(QWidget* parent = nullptr);

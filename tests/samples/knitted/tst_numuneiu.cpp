@@ -6,6 +6,7 @@
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/messages.h"
 #include "samples/knitted/samplecomposition.h"
 #include "samples/knitted/tfrmnumunebakimiu.h"
@@ -181,6 +182,13 @@ void TstNumuneIU::saveCycle()
     card = openCard("u", 10000);
     QCOMPARE(card->edKaliteKodu->text(), QStringLiteral("AB-100"));
     QCOMPARE(careSymbolSlot(2).toInt(), 7);
+    // The empty new-row line with its hint stays above the loaded rows.
+    const std::pair<orv::ui::ChildRowGrid*, QString> hinted[] = {{card->grdIplik, TfrmNumuneIU::kYarnHint},
+                                                                 {card->grdBoya, TfrmNumuneIU::kDyeHint}};
+    for (const auto& [grid, hint] : hinted) {
+        QCOMPARE(grid->table()->item(0, 1)->data(orv::ui::ChildCellDelegate::kHintRole).toString(), hint);
+        QCOMPARE(grid->lineOf(0), 1);
+    }
     editYarns(card);
     QTest::mouseClick(card->btnVazgec, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
