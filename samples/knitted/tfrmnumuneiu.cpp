@@ -42,69 +42,7 @@ using orv::ui::GridColumn;
 
 namespace {
 
-// Columns of "numune" the card writes from its editors, in screen order.
-const QStringList kColumns = {"KaliteKodu",
-                              "Tarih",
-                              "OrmeciFirmaID",
-                              "MakineNo",
-                              "Pus",
-                              "Fein",
-                              "NUMUNE_TURU",
-                              "SIPARIS_NO",
-                              "PARTI_NO",
-                              "EnHam",
-                              "GramajHam",
-                              "May",
-                              "Gobek",
-                              "KumasTanimID",
-                              "IplikNo",
-                              "EnMamul",
-                              "EN_MAMUL_2",
-                              "EnMamulTolerans",
-                              "GramajMamul",
-                              "GRAMAJ_MAMUL_2",
-                              "GramajMamulTolerans",
-                              "Cubuk",
-                              "Merkez",
-                              "DESEN_NO",
-                              "KUMAS_YERI",
-                              "BoyahaneFirmaID",
-                              "RenkNo",
-                              "BaskiNo",
-                              "Varyant",
-                              "YikamaEnCekmesi",
-                              "YikamaBoyCekmesi",
-                              "YikamaDonme",
-                              "SurtmeKuru",
-                              "SurtmeYas",
-                              "Pilling",
-                              "Akma",
-                              "NotTxt"};
-const QStringList kWrittenOnly = {"CARE_SYMBOL_ID_1", "CARE_SYMBOL_ID_2", "CARE_SYMBOL_ID_3", "CARE_SYMBOL_ID_4",
-                                  "CARE_SYMBOL_ID_5", "CARE_SYMBOL_ID_6", "UPDATEDBY"};
-
 const QStringList kGrades = {"1", "1/2", "2", "2/3", "3", "3/4", "4", "4/5", "5"};
-
-QString quoted(const QString& column) { return u'"' + column + u'"'; }
-
-QString insertSql()
-{
-    QStringList names{quoted("NunumeID"), "NTYPE"};
-    QStringList values{":NunumeID", "1"};
-    for (const QString& c : kColumns + kWrittenOnly) {
-        names << quoted(c);
-        values << u':' + c;
-    }
-    return "insert into \"numune\" (" + names.join(", ") + ") values (" + values.join(", ") + ")";
-}
-
-QString modifySql()
-{
-    QStringList sets;
-    for (const QString& c : kColumns + kWrittenOnly)
-        sets << quoted(c) + " = :" + c;
-    return "update \"numune\" set " + sets.join(", ") + " where \"NunumeID\" = :NunumeID";
-}
 
 orv::ui::NumberEdit* number(const QString& format)
 {
@@ -242,7 +180,7 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     pages->addTab(buildDyePage(), QStringLiteral("Boyama Bilgileri"));
     pages->addTab(buildTestPage(), QStringLiteral("Test Sonuçları"));
     pages->addTab(buildCarePage(), QStringLiteral("Bakım Talimatı"));
-    memoNot = new orv::ui::MemoEdit;
+    memoNot = bind("NotTxt", new orv::ui::MemoEdit);
     connect(memoNot, &QPlainTextEdit::textChanged, this, [this] {
         if (memoNot->toPlainText().size() > 500)
             memoNot->setPlainText(memoNot->toPlainText().left(500));
@@ -252,21 +190,17 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     layout->addWidget(pages, 1);
     resize(900, 640);
 
-    const QList<QWidget*> editors = {
-        edKaliteKodu, deTarih,     cbOrmeci,     cbMakine,     edPus,         edFein,         cbNumuneTuru,
-        edSiparisNo,  edPartiNo,   edEnHam,      edGramajHam,  edMay,         edGobek,        cbKumas,
-        edIplikNo,    edEnMamul,   edEnMamul2,   edEnTolerans, edGramajMamul, edGramajMamul2, edGramajTolerans,
-        edCubuk,      edMerkez,    edDesenNo,    edKumasYeri,  cbBoyahane,    edRenkNo,       edBaskiNo,
-        edVaryant,    edEnCekmesi, edBoyCekmesi, edDonme,      cbSurtmeKuru,  cbSurtmeYas,    cbPilling,
-        cbAkma,       memoNot};
-    for (int i = 0; i < kColumns.size(); ++i)
-        bindColumn(kColumns[i], editors[i]);
     requireField(edKaliteKodu, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
-    setClientKey("numune", "NunumeID", 10000);
-    keyParam = "NunumeID";
-    SQLStr.insert = insertSql();
-    SQLStr.modify = modifySql();
-    SQLStr.refresh = "select * from \"numune\" where \"NunumeID\" = :NunumeID";
+    setTable("numune");
+    setKey("NunumeID", KeySource::NextId, 10000);
+    bindValue(
+        "NTYPE", [] { return QVariant(1); }, {}, Write::InsertOnly);
+    for (int slot = 1; slot <= 6; ++slot)
+        bindValue(
+            QStringLiteral("CARE_SYMBOL_ID_%1").arg(slot), [slot] { return careSymbolSlot(slot); },
+            [slot](const QVariant& id) { careSymbolSlot(slot) = id; });
+    bindChildGrid(grdIplik, {"numune_iplik", "NumuneIplikID", "NumuneID", KeySource::Database, 0, {}});
+    bindChildGrid(grdBoya, {"numune_boyaislem", "BoyaIslemID", "NumuneID", KeySource::Database, 0, {}});
 
     // After a save the row exists: whatever runs the save again updates it.
     connect(this, &TInsertEditForm::saved, this, [this] { RecordMode = u'u'; });
@@ -275,10 +209,16 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
               {cbMakine, "MakineNo", {}},
               {cbKumas, "KumasTanimID", {}},
               {cbBoyahane, "BoyahaneFirmaID", {}}};
-    for (const KeptChoice& k : std::as_const(m_kept)) {
-        orv::ui::LookupCombo* combo = k.combo;
+    for (int i = 0; i < m_kept.size(); ++i) {
+        orv::ui::LookupCombo* combo = m_kept[i].combo;
         connect(combo->comboBox(), &QComboBox::activated, this, [this, combo] { touchChoice(combo); });
         combo->comboBox()->installEventFilter(this);
+        bindValue(
+            m_kept[i].column, [this, i] { return keptValue(m_kept[i]); },
+            [this, i](const QVariant& value) {
+                m_kept[i].loaded = value;
+                m_kept[i].combo->setValue(value);
+            });
     }
     openLists();
     if (!m_canEdit)
@@ -293,38 +233,38 @@ QWidget* TfrmNumuneIU::buildHeader()
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    edKaliteKodu = upper(20);
-    deTarih = new orv::ui::DateEdit;
+    edKaliteKodu = bind("KaliteKodu", upper(20));
+    deTarih = bind("Tarih", new orv::ui::DateEdit);
     cbOrmeci = new orv::ui::LookupCombo;
     cbOrmeci->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
     cbMakine = new orv::ui::LookupCombo;
     cbMakine->setDefinitionHandler([this] { machineDefinitions(); });
-    edPus = upper(10);
-    edFein = upper(10);
+    edPus = bind("Pus", upper(10));
+    edFein = bind("Fein", upper(10));
     btnAta = toolButton(QStringLiteral("<<ata"), QStringLiteral("Makinenin pus ve feinini aktarır"));
-    cbNumuneTuru = new orv::ui::DistinctCombo;
-    edSiparisNo = upper(35);
-    edPartiNo = upper(35);
-    edEnHam = number("#,##0.#");
-    edGramajHam = number("#,##0.#");
-    edMay = line(15);
-    edGobek = number("#,##0");
+    cbNumuneTuru = bind("NUMUNE_TURU", new orv::ui::DistinctCombo);
+    edSiparisNo = bind("SIPARIS_NO", upper(35));
+    edPartiNo = bind("PARTI_NO", upper(35));
+    edEnHam = bind("EnHam", number("#,##0.#"));
+    edGramajHam = bind("GramajHam", number("#,##0.#"));
+    edMay = bind("May", line(15));
+    edGobek = bind("Gobek", number("#,##0"));
     cbKumas = new orv::ui::LookupCombo;
     btnKumas = toolButton(QStringLiteral("..."));
     mnuKumas = new QMenu(btnKumas);
     btnKumas->setMenu(mnuKumas);
     btnKumas->setPopupMode(QToolButton::InstantPopup);
-    edIplikNo = line();
-    edEnMamul = number("#,##0.#");
-    edEnMamul2 = number("#,##0");
-    edEnTolerans = number("± #,##0");
-    edGramajMamul = number("#,##0.#");
-    edGramajMamul2 = number("#,##0");
-    edGramajTolerans = number("± #,##0");
-    edCubuk = line(15);
-    edMerkez = number("#,##0");
-    edDesenNo = upper(35);
-    edKumasYeri = upper(35);
+    edIplikNo = bind("IplikNo", line());
+    edEnMamul = bind("EnMamul", number("#,##0.#"));
+    edEnMamul2 = bind("EN_MAMUL_2", number("#,##0"));
+    edEnTolerans = bind("EnMamulTolerans", number("± #,##0"));
+    edGramajMamul = bind("GramajMamul", number("#,##0.#"));
+    edGramajMamul2 = bind("GRAMAJ_MAMUL_2", number("#,##0"));
+    edGramajTolerans = bind("GramajMamulTolerans", number("± #,##0"));
+    edCubuk = bind("Cubuk", line(15));
+    edMerkez = bind("Merkez", number("#,##0"));
+    edDesenNo = bind("DESEN_NO", upper(35));
+    edKumasYeri = bind("KUMAS_YERI", upper(35));
 
     auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
         auto* box = new QWidget;
@@ -421,9 +361,9 @@ QWidget* TfrmNumuneIU::buildDyePage()
     auto* form = new QGridLayout;
     cbBoyahane = new orv::ui::LookupCombo;
     cbBoyahane->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
-    edRenkNo = line(45);
-    edBaskiNo = line(45);
-    edVaryant = line();
+    edRenkNo = bind("RenkNo", line(45));
+    edBaskiNo = bind("BaskiNo", line(45));
+    edVaryant = bind("Varyant", line());
     const QList<std::pair<QString, QWidget*>> fields = {{QStringLiteral("Boyahane"), cbBoyahane},
                                                         {QStringLiteral("Renk No"), edRenkNo},
                                                         {QStringLiteral("Baskı No"), edBaskiNo},
@@ -460,9 +400,9 @@ QWidget* TfrmNumuneIU::buildTestPage()
     auto* layout = new QHBoxLayout(page);
     auto* washing = new QGroupBox(QStringLiteral("Yıkama Testleri"));
     auto* w = new QGridLayout(washing);
-    edEnCekmesi = number("% #,##0.##");
-    edBoyCekmesi = number("% #,##0.##");
-    edDonme = number("% #,##0.##");
+    edEnCekmesi = bind("YikamaEnCekmesi", number("% #,##0.##"));
+    edBoyCekmesi = bind("YikamaBoyCekmesi", number("% #,##0.##"));
+    edDonme = bind("YikamaDonme", number("% #,##0.##"));
     w->addWidget(caption(QStringLiteral("En Çekmesi")), 0, 0);
     w->addWidget(edEnCekmesi, 0, 1);
     w->addWidget(caption(QStringLiteral("Boy Çekmesi")), 1, 0);
@@ -471,16 +411,16 @@ QWidget* TfrmNumuneIU::buildTestPage()
     w->addWidget(edDonme, 2, 1);
     auto* rubbing = new QGroupBox(QStringLiteral("Sürtme"));
     auto* s = new QGridLayout(rubbing);
-    cbSurtmeKuru = grades();
-    cbSurtmeYas = grades();
+    cbSurtmeKuru = bind("SurtmeKuru", grades());
+    cbSurtmeYas = bind("SurtmeYas", grades());
     s->addWidget(caption(QStringLiteral("Kuru Sürtme")), 0, 0);
     s->addWidget(cbSurtmeKuru, 0, 1);
     s->addWidget(caption(QStringLiteral("Yaş Sürtme")), 1, 0);
     s->addWidget(cbSurtmeYas, 1, 1);
     auto* other = new QGroupBox;
     auto* o = new QGridLayout(other);
-    cbPilling = grades();
-    cbAkma = grades();
+    cbPilling = bind("Pilling", grades());
+    cbAkma = bind("Akma", grades());
     o->addWidget(caption(QStringLiteral("Pilling")), 0, 0);
     o->addWidget(cbPilling, 0, 1);
     o->addWidget(caption(QStringLiteral("Akma")), 1, 0);
@@ -673,7 +613,6 @@ void TfrmNumuneIU::showEvent(QShowEvent* event)
     m_shown = true;
     try {
         loadSymbols();
-        loadChildRows();
     } catch (const std::exception& e) {
         orv::ui::showError(QStringLiteral("Hata: ") + ErrorText(e));
     }
@@ -687,34 +626,11 @@ void TfrmNumuneIU::touchChoice(orv::ui::LookupCombo* combo)
             k.touched = true;
 }
 
-void TfrmNumuneIU::loadRecord()
+// Untouched, a choice its list no longer offers keeps the loaded key.
+QVariant TfrmNumuneIU::keptValue(const KeptChoice& kept) const
 {
-    TInsertEditForm::loadRecord();
-    for (KeptChoice& k : m_kept) {
-        const int column = qrSelect.fieldIndex(k.column);
-        k.loaded = qrSelect.isEmpty() || column < 0 ? QVariant() : qrSelect.value(0, column);
-    }
-    for (int slot = 1; slot <= 6; ++slot) {
-        const int column = qrSelect.fieldIndex(QStringLiteral("CARE_SYMBOL_ID_%1").arg(slot));
-        careSymbolSlot(slot) = qrSelect.isEmpty() || column < 0 ? QVariant() : qrSelect.value(0, column);
-    }
-}
-
-void TfrmNumuneIU::loadChildRows()
-{
-    orv::db::Query yarns(DataModul->cnn,
-                         "select \"NumuneIplikID\", \"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
-                         " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\" from \"numune_iplik\""
-                         " where \"NumuneID\" = :sample order by \"NumuneIplikID\"");
-    yarns.setParams({RecordKey});
-    yarns.execute();
-    grdIplik->load(yarns);
-    orv::db::Query dyes(DataModul->cnn,
-                        "select \"BoyaIslemID\", \"BoyaIslemTanimID\", \"BoyaIslemAciklama\" from \"numune_boyaislem\""
-                        " where \"NumuneID\" = :sample order by \"BoyaIslemID\"");
-    dyes.setParams({RecordKey});
-    dyes.execute();
-    grdBoya->load(dyes);
+    const QVariant shown = kept.combo->value();
+    return kept.touched || !shown.isNull() ? shown : kept.loaded;
 }
 
 void TfrmNumuneIU::loadSymbols()
@@ -826,45 +742,15 @@ bool TfrmNumuneIU::saveFailed(const std::exception& error)
     return true;
 }
 
-QVariant TfrmNumuneIU::extraParam(const QString& name) const
-{
-    if (name.compare(u"UPDATEDBY", Qt::CaseInsensitive) == 0)
-        return DataModul->UAdiSoyadi;
-    for (const KeptChoice& k : m_kept)
-        if (name.compare(k.column, Qt::CaseInsensitive) == 0 && !k.touched && k.combo->value().isNull()
-            && !k.loaded.isNull())
-            return k.loaded;
-    if (name.startsWith(u"CARE_SYMBOL_ID_", Qt::CaseInsensitive)) {
-        const QVariant id = careSymbolSlot(name.right(1).toInt());
-        // A valid null makes the parameter NULL rather than "not mine".
-        return id.isValid() ? id : QVariant(QMetaType::fromType<int>());
-    }
-    return QVariant();
-}
-
-void TfrmNumuneIU::saveDetails()
-{
-    saveChildRows(
-        *grdIplik,
-        {"update \"numune_iplik\" set \"IplikTanimID\" = :IplikTanimID, \"IplikMarkasi\" = :IplikMarkasi,"
-         " \"KarisimOrani\" = :KarisimOrani, \"MayS\" = :MayS, \"MayK\" = :MayK, \"Disli\" = :Disli,"
-         " \"Kasnak\" = :Kasnak, \"Metraj\" = :Metraj where \"NumuneIplikID\" = :NumuneIplikID",
-         "insert into \"numune_iplik\" (\"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
-         " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\", \"NumuneID\") values (:IplikTanimID, :IplikMarkasi,"
-         " :KarisimOrani, :MayS, :MayK, :Disli, :Kasnak, :Metraj, :NumuneID)",
-         "delete from \"numune_iplik\" where \"NumuneIplikID\" = :NumuneIplikID", "NumuneIplikID", "NumuneID"});
-    saveChildRows(*grdBoya,
-                  {"update \"numune_boyaislem\" set \"BoyaIslemTanimID\" = :BoyaIslemTanimID,"
-                   " \"BoyaIslemAciklama\" = :BoyaIslemAciklama where \"BoyaIslemID\" = :BoyaIslemID",
-                   "insert into \"numune_boyaislem\" (\"BoyaIslemTanimID\", \"BoyaIslemAciklama\", \"NumuneID\")"
-                   " values (:BoyaIslemTanimID, :BoyaIslemAciklama, :NumuneID)",
-                   "delete from \"numune_boyaislem\" where \"BoyaIslemID\" = :BoyaIslemID", "BoyaIslemID", "NumuneID"});
-    elyafKarisimiHesapla();
-}
+void TfrmNumuneIU::saveDetails() { elyafKarisimiHesapla(); }
 
 void TfrmNumuneIU::elyafKarisimiHesapla()
 {
-    orv::db::Query q(DataModul->cnn, "update \"numune\" set \"Karisim\" = :karisim where \"NunumeID\" = :sample");
-    q.setParams({orv::samples::sampleComposition(RecordKey), RecordKey});
+    // Written on every save with the composition: the last editor is known
+    // even when only child rows changed, which the row's own update skips.
+    orv::db::Query q(DataModul->cnn,
+                     "update \"numune\" set \"Karisim\" = :karisim, UPDATEDBY = :user"
+                     " where \"NunumeID\" = :sample");
+    q.setParams({orv::samples::sampleComposition(RecordKey), DataModul->UAdiSoyadi, RecordKey});
     q.execute();
 }

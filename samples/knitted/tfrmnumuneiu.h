@@ -95,10 +95,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void loadRecord() override;
     bool validate() override;
     void saveDetails() override;
-    QVariant extraParam(const QString& name) const override;
     bool saveFailed(const std::exception& error) override;
 
 private:
@@ -115,7 +113,6 @@ private:
     void editFabric();
     void reloadYarns();
     void reloadDyes();
-    void loadChildRows();
     void makeReadOnly();
     void elyafKarisimiHesapla();
 
@@ -129,6 +126,7 @@ private:
         bool touched = false;
     };
     void touchChoice(orv::ui::LookupCombo* combo);
+    QVariant keptValue(const KeptChoice& kept) const;
 
     QList<KeptChoice> m_kept;
     orv::db::Query m_qOrmeci;
