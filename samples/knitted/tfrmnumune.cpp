@@ -17,6 +17,7 @@
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/spinedit.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
 #include "samples/knitted/tfrmnumuneiu.h"
 
@@ -239,24 +240,19 @@ QWidget* TfrmNumune::buildDetailPages()
 
     auto* picturePage = new QWidget(pgDetay);
     auto* pictureLayout = new QHBoxLayout(picturePage);
-    grdResim = new orv::ui::DataGrid(picturePage);
+    grdResim = new orv::ui::PictureCards(picturePage);
+    grdResim->setObjectName(QStringLiteral("grdResim"));
+    grdResim->setTitleMaxLength(100);
     m_qResim.setSql("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
                     " where \"NunumeID\" = :sample order by \"ResimID\"");
     ReopenQuery(m_qResim, {-1}, false);
-    grdResim->setQuery(m_qResim, {GridColumn::picture("Resim", QStringLiteral("Resim")),
-                                  GridColumn::text("Title", QStringLiteral("Başlık"))});
-    grdResim->setCardView(true, u"Resim");
     auto* pictureButtons = new QVBoxLayout;
     btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
     btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
     btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
-    edResimBaslik = new QLineEdit(picturePage);
-    edResimBaslik->setMaxLength(100);
-    edResimBaslik->setPlaceholderText(QStringLiteral("Başlık"));
     pictureButtons->addWidget(btnYeniResim);
     pictureButtons->addWidget(btnResimSil);
     pictureButtons->addWidget(btnDisaridaAc);
-    pictureButtons->addWidget(edResimBaslik);
     pictureButtons->addStretch();
     pictureLayout->addWidget(grdResim, 1);
     pictureLayout->addLayout(pictureButtons);
@@ -264,17 +260,21 @@ QWidget* TfrmNumune::buildDetailPages()
     // Pictures change the sample: without the edit right they are read-only.
     btnYeniResim->setEnabled(canEdit());
     btnResimSil->setEnabled(canEdit());
-    edResimBaslik->setReadOnly(!canEdit());
+    grdResim->setTitlesEditable(canEdit());
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmNumune::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmNumune::resimSil);
     connect(btnDisaridaAc, &QPushButton::clicked, this, &TfrmNumune::disaridaAc);
-    connect(grdResim, &orv::ui::DataGrid::rowDoubleClicked, this, &TfrmNumune::disaridaAc);
-    connect(grdResim, &orv::ui::DataGrid::currentRowChanged, this,
-            [this] { edResimBaslik->setText(currentPictureField(u"Title").toString()); });
-    connect(edResimBaslik, &QLineEdit::editingFinished, this, [this] {
-        if (edResimBaslik->isModified())
-            setPictureTitle(edResimBaslik->text());
-        edResimBaslik->setModified(false);
+    connect(grdResim, &orv::ui::PictureCards::cardActivated, this, &TfrmNumune::disaridaAc);
+    connect(grdResim, &orv::ui::PictureCards::titleEdited, this, [this](int row, const QString& title) {
+        // Queued: the card's editor is still closing while the signal runs,
+        // and the refresh after the save rebuilds every card.
+        QMetaObject::invokeMethod(
+            this,
+            [this, row, title] {
+                grdResim->setCurrentRow(row);
+                setPictureTitle(title);
+            },
+            Qt::QueuedConnection);
     });
 
     memoAciklama = new QPlainTextEdit(pgDetay);
@@ -442,13 +442,22 @@ QVariant TfrmNumune::currentPictureField(QStringView field) const
     return row < 0 || column < 0 ? QVariant() : m_qResim.value(row, column);
 }
 
+void TfrmNumune::showPictures()
+{
+    QList<orv::ui::PictureCards::Card> cards;
+    const int image = m_qResim.fieldIndex(u"Resim");
+    const int title = m_qResim.fieldIndex(u"Title");
+    for (int row = 0; row < m_qResim.recordCount(); ++row)
+        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    grdResim->setCards(cards);
+}
+
 void TfrmNumune::refreshDetails()
 {
     const QVariant key = currentKey();
     const QVariant sample = key.isNull() ? QVariant(-1) : key;
     ReopenQuery(m_qResim, {sample}, false);
-    grdResim->refresh();
-    edResimBaslik->setText(currentPictureField(u"Title").toString());
+    showPictures();
     ReopenQuery(m_qIplik, {sample}, false);
     grdIplik->refresh();
     memoAciklama->setPlainText(currentField(u"NotTxt").toString());
@@ -517,7 +526,7 @@ void TfrmNumune::yeniResim()
     } catch (const std::exception& e) {
         AppException(e);
     }
-    grdResim->refresh();
+    showPictures();
     updateCaptions();
 }
 
@@ -530,7 +539,7 @@ void TfrmNumune::resimSil()
     if (result != u"0")
         orv::ui::showError(QStringLiteral("Hata: ") + result);
     ReopenQuery(m_qResim, {currentKey()}, false);
-    grdResim->refresh();
+    showPictures();
     updateCaptions();
 }
 
@@ -555,5 +564,5 @@ void TfrmNumune::setPictureTitle(const QString& title)
     if (result != u"0")
         orv::ui::showError(QStringLiteral("Hata: ") + result);
     m_qResim.reopen(true, u"ResimID");
-    grdResim->refresh();
+    showPictures();
 }

@@ -17,6 +17,7 @@ class QToolButton;
 namespace orv::ui {
 class DateEdit;
 class LookupCombo;
+class PictureCards;
 class SpinEdit;
 }  // namespace orv::ui
 
@@ -66,8 +67,7 @@ public:
 
     QTabWidget* pgDetay = nullptr;
     orv::ui::DataGrid* grdIplik = nullptr;
-    orv::ui::DataGrid* grdResim = nullptr;
-    QLineEdit* edResimBaslik = nullptr;
+    orv::ui::PictureCards* grdResim = nullptr;
     QPushButton* btnYeniResim = nullptr;
     QPushButton* btnResimSil = nullptr;
     QPushButton* btnDisaridaAc = nullptr;
@@ -92,6 +92,7 @@ private:
     void fillFilterLists();
     void readThresholds();
     void refreshStock();
+    void showPictures();
     void updateCaptions();
     QVariant currentField(QStringView field) const;
     QVariant currentPictureField(QStringView field) const;

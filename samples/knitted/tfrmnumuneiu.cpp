@@ -1,27 +1,5 @@
 #include "samples/knitted/tfrmnumuneiu.h"
 
-#include "platform/db/dberror.h"
-
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/waitcursor.h"
-#include "platform/uikit/editors/dateedit.h"
-#include "platform/uikit/editors/distinctcombo.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/editors/memoedit.h"
-#include "platform/uikit/editors/numberedit.h"
-#include "platform/uikit/editors/upperedit.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/messages.h"
-#include "samples/definitions/tfrmboya.h"
-#include "samples/definitions/tfrmfirma.h"
-#include "samples/definitions/tfrmiplik.h"
-#include "samples/definitions/tfrmkumas.h"
-#include "samples/definitions/tfrmkumasiu.h"
-#include "samples/definitions/tfrmmakine.h"
-#include "samples/knitted/samplecomposition.h"
-#include "samples/knitted/tfrmnumunebakimiu.h"
-
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -39,42 +17,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/waitcursor.h"
+#include "platform/db/dberror.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/editors/upperedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmboya.h"
+#include "samples/definitions/tfrmfirma.h"
+#include "samples/definitions/tfrmiplik.h"
+#include "samples/definitions/tfrmkumas.h"
+#include "samples/definitions/tfrmkumasiu.h"
+#include "samples/definitions/tfrmmakine.h"
+#include "samples/knitted/samplecomposition.h"
+#include "samples/knitted/tfrmnumunebakimiu.h"
+
 using orv::ui::GridColumn;
 
 namespace {
 
-// Columns of "numune" the card writes from its editors, in screen order.
-const QStringList kColumns = {
-    "KaliteKodu", "Tarih", "OrmeciFirmaID", "MakineNo", "Pus", "Fein", "NUMUNE_TURU", "SIPARIS_NO",
-    "PARTI_NO", "EnHam", "GramajHam", "May", "Gobek", "KumasTanimID", "IplikNo", "EnMamul", "EN_MAMUL_2",
-    "EnMamulTolerans", "GramajMamul", "GRAMAJ_MAMUL_2", "GramajMamulTolerans", "Cubuk", "Merkez", "DESEN_NO",
-    "KUMAS_YERI", "BoyahaneFirmaID", "RenkNo", "BaskiNo", "Varyant", "YikamaEnCekmesi", "YikamaBoyCekmesi",
-    "YikamaDonme", "SurtmeKuru", "SurtmeYas", "Pilling", "Akma", "NotTxt"};
-const QStringList kWrittenOnly = {"CARE_SYMBOL_ID_1", "CARE_SYMBOL_ID_2", "CARE_SYMBOL_ID_3", "CARE_SYMBOL_ID_4",
-                                  "CARE_SYMBOL_ID_5", "CARE_SYMBOL_ID_6", "UPDATEDBY"};
-
 const QStringList kGrades = {"1", "1/2", "2", "2/3", "3", "3/4", "4", "4/5", "5"};
-
-QString quoted(const QString& column) { return u'"' + column + u'"'; }
-
-QString insertSql()
-{
-    QStringList names{quoted("NunumeID"), "NTYPE"};
-    QStringList values{":NunumeID", "1"};
-    for (const QString& c : kColumns + kWrittenOnly) {
-        names << quoted(c);
-        values << u':' + c;
-    }
-    return "insert into \"numune\" (" + names.join(", ") + ") values (" + values.join(", ") + ")";
-}
-
-QString modifySql()
-{
-    QStringList sets;
-    for (const QString& c : kColumns + kWrittenOnly)
-        sets << quoted(c) + " = :" + c;
-    return "update \"numune\" set " + sets.join(", ") + " where \"NunumeID\" = :NunumeID";
-}
 
 orv::ui::NumberEdit* number(const QString& format)
 {
@@ -115,15 +83,29 @@ QList<std::pair<QVariant, QString>> choicesOf(const orv::db::Query& q, int key, 
 }
 
 // The yarn as the pick list names it: raw or dyed after the name.
-QList<std::pair<QVariant, QString>> yarnChoices(const orv::db::Query& q)
+orv::ui::LookupChoices yarnChoices(const orv::db::Query& q)
 {
-    QList<std::pair<QVariant, QString>> choices;
+    orv::ui::LookupChoices choices;
+    const int name = q.fieldIndex(u"IplikTanimi");
+    const int dyed = q.fieldIndex(u"BOYALI");
     for (int row = 0; row < q.recordCount(); ++row) {
-        const QString boyali = q.value(row, q.fieldIndex(u"BOYALI")).toString();
-        const QString suffix = boyali == u"1" ? QStringLiteral(" BOYALI") : boyali == u"0" ? QStringLiteral(" HAM") : QString();
-        choices.append({q.value(row, 0), q.value(row, q.fieldIndex(u"IplikTanimi")).toString() + suffix});
+        const QString boyali = q.value(row, dyed).toString();
+        const QString suffix = boyali == u"1"   ? QStringLiteral(" BOYALI")
+                               : boyali == u"0" ? QStringLiteral(" HAM")
+                                                : QString();
+        choices.append({q.value(row, 0), q.value(row, name).toString() + suffix});
     }
     return choices;
+}
+
+// Beside each yarn its fibre composition.
+QList<QStringList> yarnDetails(const orv::db::Query& q)
+{
+    QList<QStringList> details;
+    const int composition = q.fieldIndex(u"Karisim");
+    for (int row = 0; row < q.recordCount(); ++row)
+        details.append({q.value(row, composition).toString()});
+    return details;
 }
 
 QToolButton* toolButton(const QString& text, const QString& hint = {})
@@ -153,6 +135,8 @@ bool isEnter(QEvent* event)
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
 }
 
+const QString kNavEdit = QStringLiteral("navEdit");
+
 // A grid's navigator: insert, delete, post, cancel and the definition list.
 QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>& definitions, QWidget* owner)
 {
@@ -162,12 +146,13 @@ QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>&
     auto* post = toolButton(QStringLiteral("✓"), QStringLiteral("Kaydet"));
     auto* cancel = toolButton(QStringLiteral("✗"), QStringLiteral("İptal"));
     auto* more = toolButton(QStringLiteral("..."), QStringLiteral("Tanımlar"));
-    for (QToolButton* b : {add, remove, post, cancel, more}) {
-        b->setObjectName(QStringLiteral("nav"));
+    for (QToolButton* b : {add, remove, post, cancel}) {
+        b->setObjectName(kNavEdit);
         row->addWidget(b);
     }
+    row->addWidget(more);
     row->addStretch();
-    QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->setCurrentRow(grid->rowCount()); });
+    QObject::connect(add, &QToolButton::clicked, owner, [grid] { grid->goToNewRow(); });
     QObject::connect(remove, &QToolButton::clicked, owner, [grid] { grid->removeCurrentRow(); });
     QObject::connect(post, &QToolButton::clicked, owner, [grid] { grid->postEdit(); });
     QObject::connect(cancel, &QToolButton::clicked, owner, [grid] { grid->cancelEdit(); });
@@ -178,14 +163,14 @@ QHBoxLayout* navigator(orv::ui::ChildRowGrid* grid, const std::function<void()>&
 }  // namespace
 
 TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
-    : TInsertEditForm(parent)
-    , m_qOrmeci(DataModul->cnn)
-    , m_qKumas(DataModul->cnn)
-    , m_qBoyahane(DataModul->cnn)
-    , m_qIplik(DataModul->cnn)
-    , m_qBoya(DataModul->cnn)
-    , m_qTurler(DataModul->cnn)
-    , m_qMakine(DataModul->cnn)
+    : TInsertEditForm(parent),
+      m_qOrmeci(DataModul->cnn),
+      m_qKumas(DataModul->cnn),
+      m_qBoyahane(DataModul->cnn),
+      m_qIplik(DataModul->cnn),
+      m_qBoya(DataModul->cnn),
+      m_qTurler(DataModul->cnn),
+      m_qMakine(DataModul->cnn)
 {
     m_canEdit = DataModul->privilege_delete(QStringLiteral("1013"));
     auto* layout = new QVBoxLayout(body());
@@ -195,7 +180,7 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     pages->addTab(buildDyePage(), QStringLiteral("Boyama Bilgileri"));
     pages->addTab(buildTestPage(), QStringLiteral("Test Sonuçları"));
     pages->addTab(buildCarePage(), QStringLiteral("Bakım Talimatı"));
-    memoNot = new orv::ui::MemoEdit;
+    memoNot = bind("NotTxt", new orv::ui::MemoEdit);
     connect(memoNot, &QPlainTextEdit::textChanged, this, [this] {
         if (memoNot->toPlainText().size() > 500)
             memoNot->setPlainText(memoNot->toPlainText().left(500));
@@ -205,30 +190,35 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     layout->addWidget(pages, 1);
     resize(900, 640);
 
-    const QList<QWidget*> editors = {
-        edKaliteKodu, deTarih, cbOrmeci, cbMakine, edPus, edFein, cbNumuneTuru, edSiparisNo, edPartiNo,
-        edEnHam, edGramajHam, edMay, edGobek, cbKumas, edIplikNo, edEnMamul, edEnMamul2, edEnTolerans,
-        edGramajMamul, edGramajMamul2, edGramajTolerans, edCubuk, edMerkez, edDesenNo, edKumasYeri, cbBoyahane,
-        edRenkNo, edBaskiNo, edVaryant, edEnCekmesi, edBoyCekmesi, edDonme, cbSurtmeKuru, cbSurtmeYas,
-        cbPilling, cbAkma, memoNot};
-    for (int i = 0; i < kColumns.size(); ++i)
-        bindColumn(kColumns[i], editors[i]);
     requireField(edKaliteKodu, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
-    setClientKey("numune", "NunumeID", 10000);
-    keyParam = "NunumeID";
-    SQLStr.insert = insertSql();
-    SQLStr.modify = modifySql();
-    SQLStr.refresh = "select * from \"numune\" where \"NunumeID\" = :NunumeID";
+    setTable("numune");
+    setKey("NunumeID", KeySource::NextId, 10000);
+    bindValue(
+        "NTYPE", [] { return QVariant(1); }, {}, Write::InsertOnly);
+    for (int slot = 1; slot <= 6; ++slot)
+        bindValue(
+            QStringLiteral("CARE_SYMBOL_ID_%1").arg(slot), [slot] { return careSymbolSlot(slot); },
+            [slot](const QVariant& id) { careSymbolSlot(slot) = id; });
+    bindChildGrid(grdIplik, {"numune_iplik", "NumuneIplikID", "NumuneID", KeySource::Database, 0, {}});
+    bindChildGrid(grdBoya, {"numune_boyaislem", "BoyaIslemID", "NumuneID", KeySource::Database, 0, {}});
 
     // After a save the row exists: whatever runs the save again updates it.
     connect(this, &TInsertEditForm::saved, this, [this] { RecordMode = u'u'; });
 
-    m_kept = {{cbOrmeci, "OrmeciFirmaID", {}}, {cbMakine, "MakineNo", {}}, {cbKumas, "KumasTanimID", {}},
+    m_kept = {{cbOrmeci, "OrmeciFirmaID", {}},
+              {cbMakine, "MakineNo", {}},
+              {cbKumas, "KumasTanimID", {}},
               {cbBoyahane, "BoyahaneFirmaID", {}}};
-    for (const KeptChoice& k : std::as_const(m_kept)) {
-        orv::ui::LookupCombo* combo = k.combo;
+    for (int i = 0; i < m_kept.size(); ++i) {
+        orv::ui::LookupCombo* combo = m_kept[i].combo;
         connect(combo->comboBox(), &QComboBox::activated, this, [this, combo] { touchChoice(combo); });
         combo->comboBox()->installEventFilter(this);
+        bindValue(
+            m_kept[i].column, [this, i] { return keptValue(m_kept[i]); },
+            [this, i](const QVariant& value) {
+                m_kept[i].loaded = value;
+                m_kept[i].combo->setValue(value);
+            });
     }
     openLists();
     if (!m_canEdit)
@@ -243,38 +233,38 @@ QWidget* TfrmNumuneIU::buildHeader()
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    edKaliteKodu = upper(20);
-    deTarih = new orv::ui::DateEdit;
+    edKaliteKodu = bind("KaliteKodu", upper(20));
+    deTarih = bind("Tarih", new orv::ui::DateEdit);
     cbOrmeci = new orv::ui::LookupCombo;
     cbOrmeci->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
     cbMakine = new orv::ui::LookupCombo;
     cbMakine->setDefinitionHandler([this] { machineDefinitions(); });
-    edPus = upper(10);
-    edFein = upper(10);
+    edPus = bind("Pus", upper(10));
+    edFein = bind("Fein", upper(10));
     btnAta = toolButton(QStringLiteral("<<ata"), QStringLiteral("Makinenin pus ve feinini aktarır"));
-    cbNumuneTuru = new orv::ui::DistinctCombo;
-    edSiparisNo = upper(35);
-    edPartiNo = upper(35);
-    edEnHam = number("#,##0.#");
-    edGramajHam = number("#,##0.#");
-    edMay = line(15);
-    edGobek = number("#,##0");
+    cbNumuneTuru = bind("NUMUNE_TURU", new orv::ui::DistinctCombo);
+    edSiparisNo = bind("SIPARIS_NO", upper(35));
+    edPartiNo = bind("PARTI_NO", upper(35));
+    edEnHam = bind("EnHam", number("#,##0.#"));
+    edGramajHam = bind("GramajHam", number("#,##0.#"));
+    edMay = bind("May", line(15));
+    edGobek = bind("Gobek", number("#,##0"));
     cbKumas = new orv::ui::LookupCombo;
     btnKumas = toolButton(QStringLiteral("..."));
     mnuKumas = new QMenu(btnKumas);
     btnKumas->setMenu(mnuKumas);
     btnKumas->setPopupMode(QToolButton::InstantPopup);
-    edIplikNo = line();
-    edEnMamul = number("#,##0.#");
-    edEnMamul2 = number("#,##0");
-    edEnTolerans = number("± #,##0");
-    edGramajMamul = number("#,##0.#");
-    edGramajMamul2 = number("#,##0");
-    edGramajTolerans = number("± #,##0");
-    edCubuk = line(15);
-    edMerkez = number("#,##0");
-    edDesenNo = upper(35);
-    edKumasYeri = upper(35);
+    edIplikNo = bind("IplikNo", line());
+    edEnMamul = bind("EnMamul", number("#,##0.#"));
+    edEnMamul2 = bind("EN_MAMUL_2", number("#,##0"));
+    edEnTolerans = bind("EnMamulTolerans", number("± #,##0"));
+    edGramajMamul = bind("GramajMamul", number("#,##0.#"));
+    edGramajMamul2 = bind("GRAMAJ_MAMUL_2", number("#,##0"));
+    edGramajTolerans = bind("GramajMamulTolerans", number("± #,##0"));
+    edCubuk = bind("Cubuk", line(15));
+    edMerkez = bind("Merkez", number("#,##0"));
+    edDesenNo = bind("DESEN_NO", upper(35));
+    edKumasYeri = bind("KUMAS_YERI", upper(35));
 
     auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
         auto* box = new QWidget;
@@ -340,19 +330,26 @@ QWidget* TfrmNumuneIU::buildYarnPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     grdIplik = new orv::ui::ChildRowGrid(page);
-    grdIplik->setColumns("NumuneIplikID", {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
-                                           GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
-                                           GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##").withRange(0, 100),
-                                           GridColumn::number("MayS", QStringLiteral("May S.")),
-                                           GridColumn::number("MayK", QStringLiteral("May K.")),
-                                           GridColumn::text("Disli", QStringLiteral("Dişli")),
-                                           GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
-                                           GridColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
+    grdIplik->setColumns(
+        "NumuneIplikID",
+        {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
+         GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
+         GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##").withRange(0, 100),
+         GridColumn::number("MayS", QStringLiteral("May S.")), GridColumn::number("MayK", QStringLiteral("May K.")),
+         GridColumn::text("Disli", QStringLiteral("Dişli")), GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
+         GridColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
     grdIplik->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kYarnRequired : QString();
     });
-    layout->addLayout(navigator(grdIplik, [this] { TfrmIplik::showModal(this); reloadYarns(); }, this));
-    layout->addWidget(caption(QStringLiteral("Yeni iplik eklemek için tıklayın")));
+    grdIplik->setNewRowPlace(orv::ui::ChildRowGrid::NewRowPlace::Top);
+    grdIplik->setNewRowHint(kYarnHint);
+    layout->addLayout(navigator(
+        grdIplik,
+        [this] {
+            TfrmIplik::showModal(this);
+            reloadYarns();
+        },
+        this));
     layout->addWidget(grdIplik, 1);
     return page;
 }
@@ -364,9 +361,9 @@ QWidget* TfrmNumuneIU::buildDyePage()
     auto* form = new QGridLayout;
     cbBoyahane = new orv::ui::LookupCombo;
     cbBoyahane->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
-    edRenkNo = line(45);
-    edBaskiNo = line(45);
-    edVaryant = line();
+    edRenkNo = bind("RenkNo", line(45));
+    edBaskiNo = bind("BaskiNo", line(45));
+    edVaryant = bind("Varyant", line());
     const QList<std::pair<QString, QWidget*>> fields = {{QStringLiteral("Boyahane"), cbBoyahane},
                                                         {QStringLiteral("Renk No"), edRenkNo},
                                                         {QStringLiteral("Baskı No"), edBaskiNo},
@@ -384,8 +381,15 @@ QWidget* TfrmNumuneIU::buildDyePage()
     grdBoya->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kDyeRequired : QString();
     });
-    layout->addLayout(navigator(grdBoya, [this] { TfrmBoya::showModal(this); reloadDyes(); }, this));
-    layout->addWidget(caption(QStringLiteral("Yeni işlem eklemek için tıklayınız")));
+    grdBoya->setNewRowPlace(orv::ui::ChildRowGrid::NewRowPlace::Top);
+    grdBoya->setNewRowHint(kDyeHint);
+    layout->addLayout(navigator(
+        grdBoya,
+        [this] {
+            TfrmBoya::showModal(this);
+            reloadDyes();
+        },
+        this));
     layout->addWidget(grdBoya, 1);
     return page;
 }
@@ -396,9 +400,9 @@ QWidget* TfrmNumuneIU::buildTestPage()
     auto* layout = new QHBoxLayout(page);
     auto* washing = new QGroupBox(QStringLiteral("Yıkama Testleri"));
     auto* w = new QGridLayout(washing);
-    edEnCekmesi = number("% #,##0.##");
-    edBoyCekmesi = number("% #,##0.##");
-    edDonme = number("% #,##0.##");
+    edEnCekmesi = bind("YikamaEnCekmesi", number("% #,##0.##"));
+    edBoyCekmesi = bind("YikamaBoyCekmesi", number("% #,##0.##"));
+    edDonme = bind("YikamaDonme", number("% #,##0.##"));
     w->addWidget(caption(QStringLiteral("En Çekmesi")), 0, 0);
     w->addWidget(edEnCekmesi, 0, 1);
     w->addWidget(caption(QStringLiteral("Boy Çekmesi")), 1, 0);
@@ -407,16 +411,16 @@ QWidget* TfrmNumuneIU::buildTestPage()
     w->addWidget(edDonme, 2, 1);
     auto* rubbing = new QGroupBox(QStringLiteral("Sürtme"));
     auto* s = new QGridLayout(rubbing);
-    cbSurtmeKuru = grades();
-    cbSurtmeYas = grades();
+    cbSurtmeKuru = bind("SurtmeKuru", grades());
+    cbSurtmeYas = bind("SurtmeYas", grades());
     s->addWidget(caption(QStringLiteral("Kuru Sürtme")), 0, 0);
     s->addWidget(cbSurtmeKuru, 0, 1);
     s->addWidget(caption(QStringLiteral("Yaş Sürtme")), 1, 0);
     s->addWidget(cbSurtmeYas, 1, 1);
     auto* other = new QGroupBox;
     auto* o = new QGridLayout(other);
-    cbPilling = grades();
-    cbAkma = grades();
+    cbPilling = bind("Pilling", grades());
+    cbAkma = bind("Akma", grades());
     o->addWidget(caption(QStringLiteral("Pilling")), 0, 0);
     o->addWidget(cbPilling, 0, 1);
     o->addWidget(caption(QStringLiteral("Akma")), 1, 0);
@@ -456,37 +460,44 @@ QWidget* TfrmNumuneIU::buildCarePage()
 void TfrmNumuneIU::openLists()
 {
     WaitCursor wait;
-    m_qOrmeci.setSql("select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
-                     " order by \"FirmaKodu\"");
+    m_qOrmeci.setSql(
+        "select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
+        " order by \"FirmaKodu\"");
     cbOrmeci->setQuery(&m_qOrmeci, "FirmaID", {"FirmaKodu"});
     m_qKumas.setSql("select \"TanimID\", \"KumasTanimi\" from \"kumas_tanimlari\" order by \"KumasTanimi\"");
     cbKumas->setQuery(&m_qKumas, "TanimID", {"KumasTanimi"});
-    m_qBoyahane.setSql("select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
-                       " order by \"FirmaKodu\"");
+    m_qBoyahane.setSql(
+        "select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
+        " order by \"FirmaKodu\"");
     cbBoyahane->setQuery(&m_qBoyahane, "FirmaID", {"FirmaKodu"});
-    m_qIplik.setSql("select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
-                    " order by \"IplikTanimi\"");
+    m_qIplik.setSql(
+        "select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
+        " order by \"IplikTanimi\"");
     reloadYarns();
     m_qBoya.setSql("select \"TanimID\", \"Islem\" from \"boyama_islemleri\" order by \"Islem\"");
     reloadDyes();
     m_qTurler.setSql("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1");
     cbNumuneTuru->fill(m_qTurler);
     cbNumuneTuru->setValue(QVariant());
-    // Machine numbers are whole numbers of up to three digits: ordered by
-    // length, then text, they sort as integers without a cast that a stray
-    // non-digit would make fail.
-    m_qMakine.setSql("select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
-                     " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
-                     " order by char_length(\"MakineNo\"), \"MakineNo\"");
+    // Machine numbers are whole numbers, but the machine dialog takes any
+    // text: a number that is no integer sorts after the others instead of
+    // failing the whole list with a conversion error.
+    m_qMakine.setSql(
+        "select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
+        " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
+        " order by case when trim(\"MakineNo\") similar to '[0-9]{1,9}'"
+        " then cast(trim(\"MakineNo\") as integer) end nulls last, \"MakineNo\"");
     m_qMakine.setParams({-1});
     cbMakine->setQuery(&m_qMakine, "MakineNo", {"MakineNo", "Marka", "MakineTipi", "Pus", "Fein"});
+    cbMakine->setListCaptions({QStringLiteral("Mak. No"), QStringLiteral("Marka"), QStringLiteral("Makine Tipi"),
+                               QStringLiteral("Pus"), QStringLiteral("Fein")});
 }
 
 void TfrmNumuneIU::reloadYarns()
 {
     m_qIplik.close();
     m_qIplik.execute();
-    grdIplik->setChoices(u"IplikTanimID", yarnChoices(m_qIplik));
+    grdIplik->setChoices(u"IplikTanimID", yarnChoices(m_qIplik), yarnDetails(m_qIplik));
 }
 
 void TfrmNumuneIU::reloadDyes()
@@ -532,7 +543,7 @@ void TfrmNumuneIU::copyGauge()
 void TfrmNumuneIU::fabricMenuShown()
 {
     mnuKumas->clear();
-    const bool fabricRight = DataModul->privilege_delete(QStringLiteral("1010")) && m_canEdit;
+    const bool fabricRight = DataModul->privilege_delete(QStringLiteral("1010"));
     QAction* add = mnuKumas->addAction(QStringLiteral("Kumaş Ekle"), this, &TfrmNumuneIU::addFabric);
     QAction* edit = mnuKumas->addAction(QStringLiteral("Kumaş Düzenle"), this, &TfrmNumuneIU::editFabric);
     add->setEnabled(fabricRight);
@@ -569,18 +580,23 @@ void TfrmNumuneIU::editFabric()
     cbKumas->setValue(fabric);
 }
 
+// Locks what changes the sample; the definition buttons ("...") and the
+// fabric menu stay, since they edit the definitions under their own rights.
 void TfrmNumuneIU::makeReadOnly()
 {
     setReadOnly(true);
     for (QLineEdit* edit : body()->findChildren<QLineEdit*>())
         edit->setReadOnly(true);
     memoNot->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{deTarih, cbOrmeci, cbMakine, cbNumuneTuru, cbKumas, btnKumas,
-                                                      btnAta, cbBoyahane, cbSurtmeKuru, cbSurtmeYas, cbPilling, cbAkma})
-        w->setEnabled(false);
+    deTarih->calendarButton()->setEnabled(false);
+    for (orv::ui::LookupCombo* picker : {cbOrmeci, cbMakine, cbKumas, cbBoyahane})
+        picker->comboBox()->setEnabled(false);
+    for (QComboBox* combo :
+         std::initializer_list<QComboBox*>{cbNumuneTuru, cbSurtmeKuru, cbSurtmeYas, cbPilling, cbAkma})
+        combo->setEnabled(false);
     for (orv::ui::ChildRowGrid* grid : {grdIplik, grdBoya})
         grid->table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (QToolButton* nav : body()->findChildren<QToolButton*>(QStringLiteral("nav")))
+    for (QToolButton* nav : body()->findChildren<QToolButton*>(kNavEdit))
         nav->setEnabled(false);
     for (QPushButton* b : btnSilSymbols)
         b->setEnabled(false);
@@ -597,7 +613,6 @@ void TfrmNumuneIU::showEvent(QShowEvent* event)
     m_shown = true;
     try {
         loadSymbols();
-        loadChildRows();
     } catch (const std::exception& e) {
         orv::ui::showError(QStringLiteral("Hata: ") + ErrorText(e));
     }
@@ -611,34 +626,11 @@ void TfrmNumuneIU::touchChoice(orv::ui::LookupCombo* combo)
             k.touched = true;
 }
 
-void TfrmNumuneIU::loadRecord()
+// Untouched, a choice its list no longer offers keeps the loaded key.
+QVariant TfrmNumuneIU::keptValue(const KeptChoice& kept) const
 {
-    TInsertEditForm::loadRecord();
-    for (KeptChoice& k : m_kept) {
-        const int column = qrSelect.fieldIndex(k.column);
-        k.loaded = qrSelect.isEmpty() || column < 0 ? QVariant() : qrSelect.value(0, column);
-    }
-    for (int slot = 1; slot <= 6; ++slot) {
-        const int column = qrSelect.fieldIndex(QStringLiteral("CARE_SYMBOL_ID_%1").arg(slot));
-        careSymbolSlot(slot) = qrSelect.isEmpty() || column < 0 ? QVariant() : qrSelect.value(0, column);
-    }
-}
-
-void TfrmNumuneIU::loadChildRows()
-{
-    orv::db::Query yarns(DataModul->cnn,
-                         "select \"NumuneIplikID\", \"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
-                         " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\" from \"numune_iplik\""
-                         " where \"NumuneID\" = :sample order by \"NumuneIplikID\"");
-    yarns.setParams({RecordKey});
-    yarns.execute();
-    grdIplik->load(yarns);
-    orv::db::Query dyes(DataModul->cnn,
-                        "select \"BoyaIslemID\", \"BoyaIslemTanimID\", \"BoyaIslemAciklama\" from \"numune_boyaislem\""
-                        " where \"NumuneID\" = :sample order by \"BoyaIslemID\"");
-    dyes.setParams({RecordKey});
-    dyes.execute();
-    grdBoya->load(dyes);
+    const QVariant shown = kept.combo->value();
+    return kept.touched || !shown.isNull() ? shown : kept.loaded;
 }
 
 void TfrmNumuneIU::loadSymbols()
@@ -659,8 +651,8 @@ void TfrmNumuneIU::loadSymbols()
         QPixmap picture;
         if (!q.isEmpty() && !q.isNull(0, i))
             picture.loadFromData(q.value(0, i).toByteArray());
-        imgSymbols[i]->setPixmap(picture.isNull() ? QPixmap()
-                                                  : picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imgSymbols[i]->setPixmap(
+            picture.isNull() ? QPixmap() : picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         imgSymbols[i]->setToolTip(careSymbolSlot(i + 1).toString());
     }
 }
@@ -710,8 +702,8 @@ bool TfrmNumuneIU::eventFilter(QObject* watched, QEvent* event)
             grdBoya->table()->setFocus();
             return true;
         }
-        const QList<const QObject*> noEnter = {cbNumuneTuru, cbNumuneTuru->lineEdit(), edSiparisNo, edPartiNo,
-                                               edDesenNo, edKumasYeri};
+        const QList<const QObject*> noEnter = {
+            cbNumuneTuru, cbNumuneTuru->lineEdit(), edSiparisNo, edPartiNo, edDesenNo, edKumasYeri};
         // Swallowed: passed on, it would reach the body and move on from there.
         if (noEnter.contains(watched))
             return true;
@@ -725,9 +717,10 @@ bool TfrmNumuneIU::validate()
         return false;
     // The unique key never compares rows without a woven design, so the
     // card keeps knitted quality codes unique itself.
-    const int others = SelectValue("select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
-                                   " and \"NunumeID\" <> :sample",
-                                   {edKaliteKodu->value(), RecordKey})
+    const int others = SelectValue(
+                           "select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
+                           " and \"NunumeID\" <> :sample",
+                           {edKaliteKodu->value(), RecordKey})
                            .toInt();
     if (others > 0) {
         orv::ui::showError(kDuplicateCode);
@@ -749,46 +742,15 @@ bool TfrmNumuneIU::saveFailed(const std::exception& error)
     return true;
 }
 
-QVariant TfrmNumuneIU::extraParam(const QString& name) const
-{
-    if (name.compare(u"UPDATEDBY", Qt::CaseInsensitive) == 0)
-        return DataModul->UAdiSoyadi;
-    for (const KeptChoice& k : m_kept)
-        if (name.compare(k.column, Qt::CaseInsensitive) == 0 && !k.touched && k.combo->value().isNull()
-            && !k.loaded.isNull())
-            return k.loaded;
-    if (name.startsWith(u"CARE_SYMBOL_ID_", Qt::CaseInsensitive)) {
-        const QVariant id = careSymbolSlot(name.right(1).toInt());
-        // A valid null makes the parameter NULL rather than "not mine".
-        return id.isValid() ? id : QVariant(QMetaType::fromType<int>());
-    }
-    return QVariant();
-}
-
-void TfrmNumuneIU::saveDetails()
-{
-    saveChildRows(*grdIplik,
-                  {"update \"numune_iplik\" set \"IplikTanimID\" = :IplikTanimID, \"IplikMarkasi\" = :IplikMarkasi,"
-                   " \"KarisimOrani\" = :KarisimOrani, \"MayS\" = :MayS, \"MayK\" = :MayK, \"Disli\" = :Disli,"
-                   " \"Kasnak\" = :Kasnak, \"Metraj\" = :Metraj where \"NumuneIplikID\" = :NumuneIplikID",
-                   "insert into \"numune_iplik\" (\"IplikTanimID\", \"IplikMarkasi\", \"KarisimOrani\", \"MayS\","
-                   " \"MayK\", \"Disli\", \"Kasnak\", \"Metraj\", \"NumuneID\") values (:IplikTanimID, :IplikMarkasi,"
-                   " :KarisimOrani, :MayS, :MayK, :Disli, :Kasnak, :Metraj, :NumuneID)",
-                   "delete from \"numune_iplik\" where \"NumuneIplikID\" = :NumuneIplikID", "NumuneIplikID",
-                   "NumuneID"});
-    saveChildRows(*grdBoya,
-                  {"update \"numune_boyaislem\" set \"BoyaIslemTanimID\" = :BoyaIslemTanimID,"
-                   " \"BoyaIslemAciklama\" = :BoyaIslemAciklama where \"BoyaIslemID\" = :BoyaIslemID",
-                   "insert into \"numune_boyaislem\" (\"BoyaIslemTanimID\", \"BoyaIslemAciklama\", \"NumuneID\")"
-                   " values (:BoyaIslemTanimID, :BoyaIslemAciklama, :NumuneID)",
-                   "delete from \"numune_boyaislem\" where \"BoyaIslemID\" = :BoyaIslemID", "BoyaIslemID",
-                   "NumuneID"});
-    elyafKarisimiHesapla();
-}
+void TfrmNumuneIU::saveDetails() { elyafKarisimiHesapla(); }
 
 void TfrmNumuneIU::elyafKarisimiHesapla()
 {
-    orv::db::Query q(DataModul->cnn, "update \"numune\" set \"Karisim\" = :karisim where \"NunumeID\" = :sample");
-    q.setParams({orv::samples::sampleComposition(RecordKey), RecordKey});
+    // Written on every save with the composition: the last editor is known
+    // even when only child rows changed, which the row's own update skips.
+    orv::db::Query q(DataModul->cnn,
+                     "update \"numune\" set \"Karisim\" = :karisim, UPDATEDBY = :user"
+                     " where \"NunumeID\" = :sample");
+    q.setParams({orv::samples::sampleComposition(RecordKey), DataModul->UAdiSoyadi, RecordKey});
     q.execute();
 }

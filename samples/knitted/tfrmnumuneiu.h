@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/tinserteditform.h"
-
 #include <array>
+
+#include "core/ui/tinserteditform.h"
 
 class QComboBox;
 class QLabel;
@@ -32,6 +32,8 @@ public:
         QStringLiteral("Kaydetmek istediğiniz \"Kalite Kodu\" daha önceden sisteme girilmiş.\n\rKayıt yapılamaz!");
     static inline const QString kNoKnitter = QStringLiteral("Öncelikle örme tedarikçisi belirlemeniz gerekiyor");
     static inline const QString kYarnRequired = QStringLiteral("\"İplik\" alanı boş geçilemez");
+    static inline const QString kYarnHint = QStringLiteral("Yeni iplik eklemek için tıklayın");
+    static inline const QString kDyeHint = QStringLiteral("Yeni işlem eklemek için tıklayınız");
     static inline const QString kDyeRequired = QStringLiteral("\"Uygulanan boya işlemi\" alanı boş geçilemez");
 
     explicit TfrmNumuneIU(QWidget* parent = nullptr);
@@ -93,10 +95,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void loadRecord() override;
     bool validate() override;
     void saveDetails() override;
-    QVariant extraParam(const QString& name) const override;
     bool saveFailed(const std::exception& error) override;
 
 private:
@@ -113,7 +113,6 @@ private:
     void editFabric();
     void reloadYarns();
     void reloadDyes();
-    void loadChildRows();
     void makeReadOnly();
     void elyafKarisimiHesapla();
 
@@ -127,6 +126,7 @@ private:
         bool touched = false;
     };
     void touchChoice(orv::ui::LookupCombo* combo);
+    QVariant keptValue(const KeptChoice& kept) const;
 
     QList<KeptChoice> m_kept;
     orv::db::Query m_qOrmeci;

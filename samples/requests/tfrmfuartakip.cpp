@@ -6,6 +6,7 @@
 #include "core/reports/savereportdesign.h"
 #include "core/data/settings.h"
 #include "core/ui/appexception.h"
+#include "core/ui/sharedui.h"
 #include "core/ui/tfrmyersec.h"
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/memorydataset.h"
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,11 +116,7 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
         row->addWidget(EAktifFuar, 1);
         row->addWidget(btnAktifFuar);
         static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
-        actYazdir = toolBar()->addAction(QStringLiteral("Yazdır"));
-        actYazdir->setToolTip(QStringLiteral("Ziyaretçi Bilgi Formu"));
-        connect(actYazdir, &QAction::triggered, this, &TfrmFuarTakip::yazdir);
-        actEtiket = toolBar()->addAction(QStringLiteral("Barkod / Etiket - Seçilen"));
-        connect(actEtiket, &QAction::triggered, this, &TfrmFuarTakip::etiket);
+        buildPrintButton();
     }
 
     const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(m_reportId));
@@ -224,14 +222,39 @@ void TfrmFuarTakip::etiket()
     labels->exec();
 }
 
+// The button prints the visitor form; its drop-down also offers the labels.
+void TfrmFuarTakip::buildPrintButton()
+{
+    btnYazdir = new QToolButton(this);
+    btnYazdir->setObjectName(QStringLiteral("btnYazdir"));
+    btnYazdir->setText(QStringLiteral("Yazdır"));
+    btnYazdir->setIcon(SharedUi::instance().toolbarIcon(btnYazdir->text()));
+    btnYazdir->setToolButtonStyle(toolBar()->toolButtonStyle());
+    btnYazdir->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(btnYazdir);
+    actYazdir = menu->addAction(QStringLiteral("Ziyaretçi Bilgi Formu"), this, &TfrmFuarTakip::yazdir);
+    actEtiket = menu->addAction(QStringLiteral("Barkod / Etiket - Seçilen"), this, &TfrmFuarTakip::etiket);
+    btnYazdir->setMenu(menu);
+    connect(btnYazdir, &QToolButton::clicked, this, &TfrmFuarTakip::yazdir);
+    toolBar()->addWidget(btnYazdir);
+}
+
 bool TfrmFuarTakip::saveDesign(const orv::report::ReportDesign& design)
 {
-    if (IstekFormTipi == 1 || IstekFormTipi == 2) {
-        try {
-            SaveReportToDb(design, m_reportId);
-        } catch (const std::exception& e) {
-            AppException(e);
+    if (IstekFormTipi != 1 && IstekFormTipi != 2)
+        return false;
+    try {
+        // An update that finds no row would store nothing and still succeed.
+        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {m_reportId})
+                .toInt()
+            == 0) {
+            orv::ui::showError(kRaporYok.arg(m_reportId));
+            return false;
         }
+        SaveReportToDb(design, m_reportId);
+        return true;
+    } catch (const std::exception& e) {
+        AppException(e);
+        return false;
     }
-    return true;
 }

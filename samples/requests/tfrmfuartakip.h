@@ -16,6 +16,8 @@ class TfrmFuarTakip : public TListForm {
     Q_OBJECT
 public:
     static inline const QString kAktifYerSeciniz = QStringLiteral("Aktif yer bilgisini seçiniz");
+    // %1: the report ID.
+    static inline const QString kRaporYok = QStringLiteral("Rapor bulunamadı! (%1) Tasarım kaydedilemedi.");
     static inline const QString kYerSecPrompt = QStringLiteral("Aktif yeri seçmek için burayı tıklayınız!");
     static inline const QString kNumuneAliases = QStringLiteral(
         "Fiyat1=Fiyat Beyaz\nFiyat2=Fiyat Orta\nFiyat3=Fiyat Koyu\nWidth=En\nWeight=Gramaj\n"
@@ -33,7 +35,8 @@ public:
     void yazdir();
     // "Barkod / Etiket - Seçilen": the request's fabrics in the mixed label window.
     void etiket();
-    // The designer's save: stored under the list's report ID; always true.
+    // The designer's save: stored under the list's report ID; false (after
+    // telling the user) when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
 
     int IstekFormTipi = 0;
@@ -43,6 +46,7 @@ public:
 
     QLineEdit* EAktifFuar = nullptr;
     QToolButton* btnAktifFuar = nullptr;
+    QToolButton* btnYazdir = nullptr;
     QAction* actYazdir = nullptr;
     QAction* actEtiket = nullptr;
 
@@ -56,6 +60,7 @@ protected:
 
 private:
     QString settingKey() const;
+    void buildPrintButton();
 
     orv::db::Query m_qrNumune;
     QString m_reportId;

@@ -12,6 +12,7 @@
 #include "platform/uikit/messages.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,22 +84,10 @@ TfrmFuarTakipIU::TfrmFuarTakipIU(QWidget* parent) : TInsertEditForm(parent)
     resize(800, 600);
     buildHeader();
     buildGrid();
-    setClientKey(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000);
-    keyParam = QStringLiteral("TalepID");
-    SQLStr.refresh = QStringLiteral("select * from \"fuar_talep\" where \"TalepID\" = :TalepID");
-    SQLStr.insert = QStringLiteral(
-        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VAdiSoyadi\", \"NotTxt\", \"VFirma\", "
-        "\"VFaaliyetAlani\", \"VAdres\", \"VTel\", \"VFax\", \"VGsm\", \"VGorevi\", \"VURL\", \"VEMail\", "
-        "\"RGenelBilgi\", \"RUrunBilgisi\", \"RZiyaret\", \"GorusenYetkili\", \"Saat\") values (:TalepID, :FuarID, "
-        ":Tarih, :VAdiSoyadi, :NotTxt, :VFirma, :VFaaliyetAlani, :VAdres, :VTel, :VFax, :VGsm, :VGorevi, :VURL, "
-        ":VEMail, :RGenelBilgi, :RUrunBilgisi, :RZiyaret, :GorusenYetkili, :Saat)");
-    SQLStr.modify = QStringLiteral(
-        "update \"fuar_talep\" set \"FuarID\" = :FuarID, \"Tarih\" = :Tarih, \"VAdiSoyadi\" = :VAdiSoyadi, "
-        "\"NotTxt\" = :NotTxt, \"VFirma\" = :VFirma, \"VFaaliyetAlani\" = :VFaaliyetAlani, \"VAdres\" = :VAdres, "
-        "\"VTel\" = :VTel, \"VFax\" = :VFax, \"VGsm\" = :VGsm, \"VGorevi\" = :VGorevi, \"VURL\" = :VURL, "
-        "\"VEMail\" = :VEMail, \"RGenelBilgi\" = :RGenelBilgi, \"RUrunBilgisi\" = :RUrunBilgisi, "
-        "\"RZiyaret\" = :RZiyaret, \"GorusenYetkili\" = :GorusenYetkili, \"Saat\" = :Saat "
-        "where \"TalepID\" = :TalepID");
+    setTable(QStringLiteral("fuar_talep"));
+    setKey(QStringLiteral("TalepID"), KeySource::NextId, 1000);
+    // The request belongs to the list's active place, in both modes.
+    bindValue(QStringLiteral("FuarID"), [this] { return QVariant(ActiveFuarID); });
     applyColumnSetting(GetSetting(TfrmSutunSecici::kKartelaSutun));
     g_active = this;
 }
@@ -214,7 +203,6 @@ void TfrmFuarTakipIU::buildGrid()
     auto* codeRow = new QHBoxLayout;
     EKaliteKodu = new QLineEdit(group);
     EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
-    EKaliteKodu->setMaxLength(20);  // the width of "KaliteKodu"; a longer code can be neither found nor stored
     codeRow->addWidget(new QLabel(QStringLiteral("Barkod"), group));
     codeRow->addWidget(EKaliteKodu, 1);
     BitBtn4 = new QPushButton(QStringLiteral("Aktif Kaydı Sil"), group);
@@ -238,6 +226,7 @@ void TfrmFuarTakipIU::buildGrid()
     m_delegate = new orv::ui::ChildCellDelegate(m_columns, tvKumas);
     tvKumas->setItemDelegate(m_delegate);
     tvKumas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tvKumas->viewport()->installEventFilter(this);
     tvKumas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     gl->addWidget(tvKumas, 1);
@@ -337,6 +326,14 @@ void TfrmFuarTakipIU::capture()
     if (text.isEmpty())
         return;
     try {
+        // A box cut to the column's width would turn a longer scan into
+        // another, shorter code; such a scan is no sample and cannot be
+        // stored, so it is refused like a misread.
+        if (text.size() > codeLength()) {
+            EKaliteKodu->clear();
+            orv::ui::beep();
+            return;
+        }
         // A sample ID is looked up by the key itself (indexed); only the text
         // that spells the number exactly is an ID, as the text comparison of
         // the cast would have it.
@@ -372,6 +369,17 @@ void TfrmFuarTakipIU::capture()
     } catch (const std::exception& e) {
         AppException(e);
     }
+}
+
+int TfrmFuarTakipIU::codeLength()
+{
+    if (m_codeLength == 0)
+        m_codeLength = SelectValue(QStringLiteral("select min(f.RDB$CHARACTER_LENGTH) from RDB$RELATION_FIELDS r "
+                                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                  "where r.RDB$RELATION_NAME in ('numune', 'fuar_numune') "
+                                                  "and r.RDB$FIELD_NAME = 'KaliteKodu'"))
+                           .toInt();
+    return m_codeLength;
 }
 
 void TfrmFuarTakipIU::loadLines()
@@ -413,18 +421,24 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
 
 bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
+    // Cell editors come and go; each one passes its keys here too, so that
+    // Enter inside an open editor moves on like Enter on the grid.
+    if (watched == tvKumas->viewport()
+        && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key) && !EKaliteKodu->text().trimmed().isEmpty()) {
             capture();
             return true;
         }
-        if (isEnter(key) && watched == tvKumas) {
-            const int next = tvKumas->currentColumn() + 1;
-            if (next < columnCount)
-                tvKumas->setCurrentCell(tvKumas->currentRow(), next);
-            else if (tvKumas->currentRow() + 1 < tvKumas->rowCount())
-                tvKumas->setCurrentCell(tvKumas->currentRow() + 1, colKaliteKodu);
+        const bool inGrid = watched == tvKumas || tvKumas->viewport()->isAncestorOf(qobject_cast<QWidget*>(watched));
+        if (isEnter(key) && inGrid) {
+            m_delegate->commitOpenEditor();
+            moveToNextCell();
             return true;
         }
         if (watched == tvKumas && key->key() == Qt::Key_Delete
@@ -434,6 +448,21 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TInsertEditForm::eventFilter(watched, event);
+}
+
+void TfrmFuarTakipIU::moveToNextCell()
+{
+    const int row = tvKumas->currentRow();
+    if (row < 0)
+        return;
+    for (int c = tvKumas->currentColumn() + 1; c < columnCount; ++c) {
+        if (!tvKumas->isColumnHidden(c)) {
+            tvKumas->setCurrentCell(row, c);
+            return;
+        }
+    }
+    if (row + 1 < tvKumas->rowCount())
+        tvKumas->setCurrentCell(row + 1, colKaliteKodu);
 }
 
 void TfrmFuarTakipIU::aktifKaydiSil()
@@ -474,13 +503,6 @@ void TfrmFuarTakipIU::excelAktar()
     } catch (const std::exception& e) {
         AppException(e);
     }
-}
-
-QVariant TfrmFuarTakipIU::extraParam(const QString& name) const
-{
-    if (name.compare(QStringLiteral("FuarID"), Qt::CaseInsensitive) == 0)
-        return ActiveFuarID;
-    return TInsertEditForm::extraParam(name);
 }
 
 // Runs inside the dialog's unit of work: the header, every line and the

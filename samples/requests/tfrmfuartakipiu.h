@@ -86,7 +86,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void saveDetails() override;
-    QVariant extraParam(const QString& name) const override;
 
 private:
     void buildHeader();
@@ -96,8 +95,14 @@ private:
     void fillSwatch(int row, const QString& code, const QVariant& qualityOfSample);
     void fillPrice(int row, int sampleId);
     void updateCount();
+    // Characters of "KaliteKodu" in the samples and in the lines, read
+    // from the database once.
+    int codeLength();
+    // Enter: the next cell of the row that is shown, else the next row's code.
+    void moveToNextCell();
 
     QList<orv::ui::GridColumn> m_columns;
     orv::ui::ChildCellDelegate* m_delegate = nullptr;
     bool m_shown = false;
+    int m_codeLength = 0;
 };

@@ -109,6 +109,8 @@ void LookupCombo::fill()
     for (const QString& name : m_listFields)
         columns << requireField(*m_query, name);
     m_model->setColumnCount(columns.size());
+    if (!m_captions.isEmpty())
+        m_model->setHorizontalHeaderLabels(m_captions);
     for (int row = 0; row < m_query->recordCount(); ++row) {
         QList<QStandardItem*> items;
         for (int column : columns)
@@ -124,6 +126,16 @@ void LookupCombo::fill()
     }
     view->setMinimumWidth(width + 24);
     m_combo->setCurrentIndex(-1);
+}
+
+void LookupCombo::setListCaptions(const QStringList& captions)
+{
+    m_captions = captions;
+    m_model->setHorizontalHeaderLabels(captions);
+    auto* view = static_cast<QTreeView*>(m_combo->view());
+    view->header()->setVisible(!captions.isEmpty());
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        view->resizeColumnToContents(c);
 }
 
 void LookupCombo::setDefinitionHandler(std::function<void()> handler)

@@ -38,6 +38,9 @@ public:
     // while a row still has it.
     void reload();
     void setDefinitionHandler(std::function<void()> handler);
+    // Captions over the drop-down's columns, one per list field; without
+    // them the drop-down shows no header.
+    void setListCaptions(const QStringList& captions);
 
     QVariant value() const;  // the chosen key; null when nothing is chosen
     void setValue(const QVariant& key);
@@ -64,6 +67,7 @@ private:
     orv::db::Query* m_query = nullptr;
     QString m_keyField;
     QStringList m_listFields;
+    QStringList m_captions;
     std::function<void()> m_definition;
 };
 

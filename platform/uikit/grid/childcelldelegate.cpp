@@ -1,21 +1,53 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 
+#include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+#include <QTreeView>
+
 #include "platform/text/formats.h"
 #include "platform/text/turkishcase.h"
 #include "platform/uikit/grid/cellformat.h"
 
-#include <QComboBox>
-#include <QCompleter>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
-
 namespace orv::ui {
+
+namespace {
+
+// The drop-down lists each choice with its further texts in columns.
+void fillWithDetails(QComboBox& combo, const GridColumn& column)
+{
+    auto* model = new QStandardItemModel(&combo);
+    for (int i = 0; i < column.choices.size(); ++i) {
+        QList<QStandardItem*> items{new QStandardItem(column.choices[i].second)};
+        items.first()->setData(column.choices[i].first, Qt::UserRole);
+        for (const QString& detail : column.choiceDetails.value(i))
+            items << new QStandardItem(detail);
+        model->appendRow(items);
+    }
+    auto* view = new QTreeView(&combo);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    view->header()->hide();
+    combo.setModel(model);
+    combo.setView(view);
+    int width = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        view->resizeColumnToContents(c);
+        width += view->columnWidth(c);
+    }
+    view->setMinimumWidth(width + 24);
+}
+
+}  // namespace
 
 ChildCellDelegate::ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent)
     : QStyledItemDelegate(parent), m_columns(columns)
-{
-}
+{}
 
 const GridColumn* ChildCellDelegate::columnAt(int tableColumn) const
 {
@@ -67,8 +99,12 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        for (const auto& [key, shown] : column->choices)
-            combo->addItem(shown, key);
+        if (column->choiceDetails.isEmpty()) {
+            for (const auto& [key, shown] : column->choices)
+                combo->addItem(shown, key);
+        } else {
+            fillWithDetails(*combo, *column);
+        }
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         combo->lineEdit()->installEventFilter(const_cast<ChildCellDelegate*>(this));
@@ -81,7 +117,8 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         if (column && column->kind == ColumnKind::Text && column->maxLength > 0)
             line->setMaxLength(column->maxLength);
         if (column && column->kind == ColumnKind::Number) {
-            const QString pattern = column->wholeNumber ? QStringLiteral("-?[0-9.]*") : QStringLiteral("-?[0-9.]*(,[0-9]*)?");
+            const QString pattern =
+                column->wholeNumber ? QStringLiteral("-?[0-9.]*") : QStringLiteral("-?[0-9.]*(,[0-9]*)?");
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
         }
         editor = line;
@@ -107,7 +144,8 @@ void ChildCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     auto* line = qobject_cast<QLineEdit*>(editor);
     const GridColumn* column = columnAt(index.column());
     const bool number = column && column->kind == ColumnKind::Number && !value.isNull() && !unread;
-    line->setText(number ? text::formatFloat(cellformat::toNumber(value), {}).replace(u'.', u',') : cellformat::plainText(value));
+    line->setText(number ? text::formatFloat(cellformat::toNumber(value), {}).replace(u'.', u',')
+                         : cellformat::plainText(value));
 }
 
 // The choice whose text was typed (in any case), else the text itself,
@@ -137,7 +175,8 @@ void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (typed.isEmpty()) {
         value = QVariant();
     } else if (combo && column) {
-        const bool picked = combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText();
+        const bool picked =
+            combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText();
         value = picked ? combo->currentData() : readLookup(*column, typed, &unread);
     } else if (column && column->kind == ColumnKind::Number) {
         bool ok = false;

@@ -1,10 +1,6 @@
 #include "platform/uikit/grid/childrowgrid.h"
 
-#include "platform/db/query.h"
-#include "platform/text/formats.h"
-#include "platform/uikit/grid/cellformat.h"
-#include "platform/uikit/grid/childcelldelegate.h"
-#include "platform/uikit/messages.h"
+#include <cmath>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include "platform/db/query.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/grid/cellformat.h"
+#include "platform/uikit/grid/childcelldelegate.h"
+#include "platform/uikit/messages.h"
 
 namespace orv::ui {
 
@@ -46,30 +46,27 @@ ButtonLook lookOf(ChildRowGrid::NavigatorButton button)
 {
     using B = ChildRowGrid::NavigatorButton;
     switch (button) {
-    case B::First:
-        return {u"|◀", u"İlk Kayıt"};
-    case B::Prior:
-        return {u"◀", u"Önceki"};
-    case B::Next:
-        return {u"▶", u"Sonraki"};
-    case B::Last:
-        return {u"▶|", u"Son Kayıt"};
-    case B::Insert:
-        return {u"+", u"Ekle"};
-    case B::Delete:
-        return {u"-", u"Sil"};
-    case B::Post:
-        return {u"✓", u"Kaydet"};
-    case B::Cancel:
-        return {u"✗", u"İptal"};
+        case B::First:
+            return {u"|◀", u"İlk Kayıt"};
+        case B::Prior:
+            return {u"◀", u"Önceki"};
+        case B::Next:
+            return {u"▶", u"Sonraki"};
+        case B::Last:
+            return {u"▶|", u"Son Kayıt"};
+        case B::Insert:
+            return {u"+", u"Ekle"};
+        case B::Delete:
+            return {u"-", u"Sil"};
+        case B::Post:
+            return {u"✓", u"Kaydet"};
+        case B::Cancel:
+            return {u"✗", u"İptal"};
     }
     return {u"", u""};
 }
 
-QString boundText(const std::optional<double>& bound)
-{
-    return bound ? text::formatFloat(*bound, {}) : QString();
-}
+QString boundText(const std::optional<double>& bound) { return bound ? text::formatFloat(*bound, {}) : QString(); }
 
 }  // namespace
 
@@ -99,10 +96,7 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     connect(m_table, &QTableWidget::currentCellChanged, this, &ChildRowGrid::onCurrentCellChanged);
 }
 
-ChildRowGrid::~ChildRowGrid()
-{
-    m_table->setItemDelegate(nullptr);
-}
+ChildRowGrid::~ChildRowGrid() { m_table->setItemDelegate(nullptr); }
 
 void ChildRowGrid::setColumns(const QString& keyField, QList<GridColumn> columns)
 {
@@ -205,34 +199,34 @@ void ChildRowGrid::runNavigator(NavigatorButton button)
     const int column = std::max(0, m_table->currentColumn() - 1);
     const int current = std::max(0, currentRow());
     switch (button) {
-    case NavigatorButton::First:
-        if (rowCount() > 0)
-            setCurrentRow(0, column);
-        break;
-    case NavigatorButton::Prior:
-        if (rowCount() > 0)
-            setCurrentRow(std::max(0, std::min(current, rowCount()) - 1), column);
-        break;
-    case NavigatorButton::Next:
-        if (current + 1 < rowCount())
-            setCurrentRow(current + 1, column);
-        break;
-    case NavigatorButton::Last:
-        if (rowCount() > 0)
-            setCurrentRow(rowCount() - 1, column);
-        break;
-    case NavigatorButton::Insert:
-        goToNewRow();
-        break;
-    case NavigatorButton::Delete:
-        removeCurrentRow();
-        break;
-    case NavigatorButton::Post:
-        postEdit();
-        break;
-    case NavigatorButton::Cancel:
-        cancelEdit();
-        break;
+        case NavigatorButton::First:
+            if (rowCount() > 0)
+                setCurrentRow(0, column);
+            break;
+        case NavigatorButton::Prior:
+            if (rowCount() > 0)
+                setCurrentRow(std::max(0, std::min(current, rowCount()) - 1), column);
+            break;
+        case NavigatorButton::Next:
+            if (current + 1 < rowCount())
+                setCurrentRow(current + 1, column);
+            break;
+        case NavigatorButton::Last:
+            if (rowCount() > 0)
+                setCurrentRow(rowCount() - 1, column);
+            break;
+        case NavigatorButton::Insert:
+            goToNewRow();
+            break;
+        case NavigatorButton::Delete:
+            removeCurrentRow();
+            break;
+        case NavigatorButton::Post:
+            postEdit();
+            break;
+        case NavigatorButton::Cancel:
+            cancelEdit();
+            break;
     }
     m_table->setFocus();
 }
@@ -248,12 +242,13 @@ void ChildRowGrid::goToNewRow()
     m_table->setFocus();
 }
 
-void ChildRowGrid::setChoices(QStringView field, LookupChoices choices)
+void ChildRowGrid::setChoices(QStringView field, LookupChoices choices, QList<QStringList> details)
 {
     const int column = columnOf(field);
     if (column < 0)
         return;
     m_columns[column].choices = std::move(choices);
+    m_columns[column].choiceDetails = std::move(details);
     m_table->viewport()->update();
 }
 
@@ -445,10 +440,7 @@ QVariant ChildRowGrid::value(int row, int column) const
     return m_table->item(lineOf(row), column + 1)->data(Qt::EditRole);
 }
 
-QVariant ChildRowGrid::value(int row, QStringView field) const
-{
-    return value(row, columnOf(field));
-}
+QVariant ChildRowGrid::value(int row, QStringView field) const { return value(row, columnOf(field)); }
 
 void ChildRowGrid::setValue(int row, int column, const QVariant& value)
 {
@@ -496,10 +488,7 @@ bool ChildRowGrid::removeRow(int row)
     return true;
 }
 
-bool ChildRowGrid::removeCurrentRow()
-{
-    return removeRow(currentRow());
-}
+bool ChildRowGrid::removeCurrentRow() { return removeRow(currentRow()); }
 
 int ChildRowGrid::currentRow() const
 {
@@ -507,10 +496,7 @@ int ChildRowGrid::currentRow() const
     return line < 0 ? -1 : rowOfLine(line);
 }
 
-void ChildRowGrid::setCurrentRow(int row, int column)
-{
-    m_table->setCurrentCell(lineOf(row), column + 1);
-}
+void ChildRowGrid::setCurrentRow(int row, int column) { m_table->setCurrentCell(lineOf(row), column + 1); }
 
 QList<ChildRowGrid::Row> ChildRowGrid::rows() const
 {

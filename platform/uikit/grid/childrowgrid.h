@@ -75,7 +75,7 @@ public:
     int columnOf(QStringView field) const;
     // New choices for a lookup column (its definitions changed); rows keep
     // their keys and show the new texts.
-    void setChoices(QStringView field, LookupChoices choices);
+    void setChoices(QStringView field, LookupChoices choices, QList<QStringList> details = {});
     // The most characters a text column takes (its database column's length).
     void setMaxLength(QStringView field, int length);
     void setRowCheck(RowCheck check) { m_check = std::move(check); }

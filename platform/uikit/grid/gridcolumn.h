@@ -23,6 +23,9 @@ struct GridColumn {
     ColumnKind kind = ColumnKind::Text;
     QString format;                // number picture of orv::text::formatFloat
     LookupChoices choices;         // lookup: key and shown text
+    // Lookup: further texts of each choice (same order), shown as more
+    // columns of the drop-down only; the cell shows the choice's text.
+    QList<QStringList> choiceDetails;
     int width = 0;                 // pixels; 0 leaves the grid's default
     Qt::Alignment alignment = {};  // empty: by kind (numbers right, ticks centred)
     bool visible = true;

@@ -9,6 +9,7 @@
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/spinedit.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/tfrmiplik.h"
 #include "samples/knitted/knittedwindows.h"
@@ -24,8 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 using orv::test::SchemaFixture;
@@ -358,8 +362,30 @@ void TstNumune::picturesTitleAndDelete()
     QVERIFY(list.grid()->locate(u"NunumeID", 10013));
     QTRY_COMPARE(list.pgDetay->tabText(1), QStringLiteral("Resimler (2)"));
     const int first = value("select min(\"ResimID\") from \"numune_resim\" where \"NunumeID\" = 10013").toInt();
+    QCOMPARE(list.grdResim->title(1), QStringLiteral("Resim 2"));
+    QVERIFY(!list.grdResim->picture(1).isNull());
+    // The title is typed on the picture's own card.
+    list.pgDetay->setCurrentIndex(1);
     list.grdResim->setCurrentRow(1);
-    list.setPictureTitle("YENİ BAŞLIK");
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.grdResim->setFocus();
+    list.grdResim->editItem(list.grdResim->item(1));
+    QPointer<QLineEdit> editor = list.grdResim->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->maxLength(), 100);
+    editor->selectAll();
+    editor->insert(QStringLiteral("YENİ BAŞLIK"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1))
+                     .toString(),
+                 QStringLiteral("YENİ BAŞLIK"));
+    QTRY_COMPARE(list.grdResim->title(1), QStringLiteral("YENİ BAŞLIK"));
+    QVERIFY(list.grdResim->copyPicture(1));
+    QCOMPARE(QApplication::clipboard()->image().size(), list.grdResim->picture(1).size());
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    QVERIFY(list.grab().save(shots + "/numune-resimler.png"));
     QCOMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1)).toString(),
              QStringLiteral("YENİ BAŞLIK"));
     QCOMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first)).toString(),
@@ -426,7 +452,7 @@ void TstNumune::withoutRightCardOpensReadOnly()
     QVERIFY(list.actDuzelt->isEnabled());
     QVERIFY(!list.btnYeniResim->isEnabled());
     QVERIFY(!list.btnResimSil->isEnabled());
-    QVERIFY(list.edResimBaslik->isReadOnly());
+    QVERIFY(!list.grdResim->titlesEditable());
     orv::test::ModalDriver driver;
     bool readOnly = false;
     driver.expect("TfrmNumuneIU", [&](QWidget* w) {

@@ -1,30 +1,36 @@
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/ui/recordmessages.h"
 #include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/editors/upperedit.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/knitted/samplecomposition.h"
 #include "samples/knitted/tfrmnumunebakimiu.h"
 #include "samples/knitted/tfrmnumuneiu.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/grid/datagrid.h"
-
-#include <QBuffer>
-#include <QComboBox>
-#include <QDir>
-#include <QImage>
-#include <QPointer>
-#include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 
@@ -57,8 +63,9 @@ QVariantList yarnRow(int yarn, const QString& brand, double share)
 TfrmNumuneIU* openCard(const QString& mode, int key)
 {
     auto* card = new TfrmNumuneIU;
-    card->Hazirla(mode == u"i" ? QStringLiteral("Kayıt Ekle") : QStringLiteral("Kaydı Düzenle"), mode, QString(), key,
-                  mode == u"i" ? QStringLiteral("Yeni bir ürün kaydı ekler") : QStringLiteral("Bir ürün kaydını düzenler"));
+    card->Hazirla(
+        mode == u"i" ? QStringLiteral("Kayıt Ekle") : QStringLiteral("Kaydı Düzenle"), mode, QString(), key,
+        mode == u"i" ? QStringLiteral("Yeni bir ürün kaydı ekler") : QStringLiteral("Bir ürün kaydını düzenler"));
     card->show();
     return card;
 }
@@ -83,6 +90,8 @@ private slots:
     void enterJumps();
     void machineNeedsKnitter();
     void machineOfKnitterAndKeptNumber();
+    void yarnPickList();
+    void saveKeepsAnotherWorkstationsChange();
 
 private:
     QString m_shots;
@@ -97,7 +106,8 @@ void TstNumuneIU::initTestCase()
     DataModul->UAdiSoyadi = "Deneme Kullanıcı";
     exec("insert into \"elyaf_tanimlari\" (\"TanimID\", \"Elyaf\") values (1, 'PAMUK')");
     exec("insert into \"elyaf_tanimlari\" (\"TanimID\", \"Elyaf\") values (2, 'POLYESTER')");
-    for (const auto& [key, name, dyed] : {std::tuple{kYarnA, "A 30/1", "0"}, {kYarnB, "B 40/1", "1"}, {kYarnC, "C", ""}})
+    for (const auto& [key, name, dyed] :
+         {std::tuple{kYarnA, "A 30/1", "0"}, {kYarnB, "B 40/1", "1"}, {kYarnC, "C", ""}})
         exec("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (?, ?, ?)",
              {key, QString::fromUtf8(name), dyed[0] ? QVariant(QString::fromLatin1(dyed)) : QVariant()});
     exec("insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (1000, 1, 100)");
@@ -126,8 +136,7 @@ void TstNumuneIU::composition_data()
     QTest::newRow("no yarns") << QList<Yarn>{} << "";
     QTest::newRow("one decimal") << QList<Yarn>{{kYarnA, 33.33}} << "%33,3 PAMUK";
     // Fibre shares are not cut to whole numbers: 33.33 + 16.67 = 50.
-    QTest::newRow("double precision")
-        << QList<Yarn>{{kYarnA, 33.33}, {kYarnB, 33.34}} << "%50 PAMUK, %16,7 POLYESTER";
+    QTest::newRow("double precision") << QList<Yarn>{{kYarnA, 33.33}, {kYarnB, 33.34}} << "%50 PAMUK, %16,7 POLYESTER";
     QTest::newRow("shares not adding up stay as computed") << QList<Yarn>{{kYarnB, 90}} << "%45 PAMUK, %45 POLYESTER";
 }
 
@@ -176,6 +185,13 @@ void TstNumuneIU::saveCycle()
     card = openCard("u", 10000);
     QCOMPARE(card->edKaliteKodu->text(), QStringLiteral("AB-100"));
     QCOMPARE(careSymbolSlot(2).toInt(), 7);
+    // The empty new-row line with its hint stays above the loaded rows.
+    const std::pair<orv::ui::ChildRowGrid*, QString> hinted[] = {{card->grdIplik, TfrmNumuneIU::kYarnHint},
+                                                                 {card->grdBoya, TfrmNumuneIU::kDyeHint}};
+    for (const auto& [grid, hint] : hinted) {
+        QCOMPARE(grid->table()->item(0, 1)->data(orv::ui::ChildCellDelegate::kHintRole).toString(), hint);
+        QCOMPARE(grid->lineOf(0), 1);
+    }
     editYarns(card);
     QTest::mouseClick(card->btnVazgec, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
@@ -209,8 +225,9 @@ void TstNumuneIU::saveCycle()
 void TstNumuneIU::childFailureRollsBackAndRetrySavesOnce()
 {
     exec("create exception EXC_TEST_YARN 'injected yarn failure'");
-    exec("create trigger TEST_YARN_FAIL for \"numune_iplik\" active before insert position 5 as begin"
-         " if (new.\"IplikMarkasi\" = 'FAIL') then exception EXC_TEST_YARN; end");
+    exec(
+        "create trigger TEST_YARN_FAIL for \"numune_iplik\" active before insert position 5 as begin"
+        " if (new.\"IplikMarkasi\" = 'FAIL') then exception EXC_TEST_YARN; end");
 
     QPointer<TfrmNumuneIU> card = openCard("i", -1);
     card->edKaliteKodu->setValue("RETRY");
@@ -298,6 +315,27 @@ void TstNumuneIU::readOnlyWithoutRight()
     card->clearSymbol(1);
     QCOMPARE(careSymbolSlot(1).toInt(), 3);
     QCOMPARE(card->grdIplik->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    for (QWidget* locked : std::initializer_list<QWidget*>{
+             card->cbOrmeci->comboBox(), card->cbMakine->comboBox(), card->cbKumas->comboBox(),
+             card->cbBoyahane->comboBox(), card->cbNumuneTuru, card->cbPilling, card->deTarih->calendarButton()})
+        QVERIFY2(!locked->isEnabled(), qPrintable(locked->metaObject()->className()));
+    QVERIFY(card->edEnHam->isReadOnly() && card->memoNot->isReadOnly());
+    // The definition windows stay at hand: they have rights of their own.
+    for (QWidget* open :
+         std::initializer_list<QWidget*>{card->cbOrmeci->definitionButton(), card->cbMakine->definitionButton(),
+                                         card->cbBoyahane->definitionButton(), card->btnKumas})
+        QVERIFY(open->isEnabled());
+    QStringList navigator;
+    for (QToolButton* b : card->findChildren<QToolButton*>())
+        if (b->toolTip() == u"Ekle" || b->toolTip() == u"Sil" || b->toolTip() == u"Tanımlar")
+            navigator << b->toolTip() + (b->isEnabled() ? "+" : "-");
+    navigator.sort();
+    QCOMPARE(navigator, (QStringList{"Ekle-", "Ekle-", "Sil-", "Sil-", "Tanımlar+", "Tanımlar+"}));
+    // "Kumaş Ekle" follows the fabric right alone.
+    emit card->mnuKumas->aboutToShow();
+    QVERIFY(card->mnuKumas->actions().first()->isEnabled());
+    QVERIFY(!card->mnuKumas->actions().at(1)->isEnabled());  // no fabric chosen
+    QVERIFY(card->grab().save(m_shots + "/numuneiu-readonly.png"));
     card->close();
     QTRY_VERIFY(orv::test::closedAndFreed(card));
     exec("update USER_GROUP_RIGHTS set ISEDIT = 1 where RIGHT_CODE = '1013' and ID_USER_GROUP = 1");
@@ -351,12 +389,18 @@ void TstNumuneIU::enterJumps_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("header to next") << "edKaliteKodu" << "deTarih";
-    QTest::newRow("Merkez into the yarns") << "edMerkez" << "grdIplik";
-    QTest::newRow("İplik No into the dye processes") << "edIplikNo" << "grdBoya";
-    QTest::newRow("Varyant into the dye processes") << "edVaryant" << "grdBoya";
-    QTest::newRow("Sipariş No stays") << "edSiparisNo" << "edSiparisNo";
-    QTest::newRow("note takes a new line") << "memoNot" << "memoNot";
+    QTest::newRow("header to next") << "edKaliteKodu"
+                                    << "deTarih";
+    QTest::newRow("Merkez into the yarns") << "edMerkez"
+                                           << "grdIplik";
+    QTest::newRow("İplik No into the dye processes") << "edIplikNo"
+                                                     << "grdBoya";
+    QTest::newRow("Varyant into the dye processes") << "edVaryant"
+                                                    << "grdBoya";
+    QTest::newRow("Sipariş No stays") << "edSiparisNo"
+                                      << "edSiparisNo";
+    QTest::newRow("note takes a new line") << "memoNot"
+                                           << "memoNot";
 }
 
 void TstNumuneIU::enterJumps()
@@ -404,20 +448,37 @@ void TstNumuneIU::machineNeedsKnitter()
 
 void TstNumuneIU::machineOfKnitterAndKeptNumber()
 {
-    exec("update or insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\", \"TypeFason\") values (900, 'ORME', 1)"
-         " matching (\"FirmaID\")");
-    exec("update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
-         " values (900, 900, '12', '30', '28') matching (\"MakineID\")");
-    exec("update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
-         " values (901, 900, '3', '34', '24') matching (\"MakineID\")");
+    exec(
+        "update or insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\", \"TypeFason\") values (900, 'ORME', 1)"
+        " matching (\"FirmaID\")");
+    exec(
+        "update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
+        " values (900, 900, '12', '30', '28') matching (\"MakineID\")");
+    exec(
+        "update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\", \"Pus\", \"Fein\")"
+        " values (901, 900, '3', '34', '24') matching (\"MakineID\")");
+    for (const auto& [id, number] : {std::pair{902, "007"}, {903, "X1"}})
+        exec(
+            "update or insert into \"makine_bilgileri\" (\"MakineID\", \"FirmaID\", \"MakineNo\") values (?, 900, ?)"
+            " matching (\"MakineID\")",
+            {id, QString::fromLatin1(number)});
     // Machine 99 is no longer among the knitter's machines.
-    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"OrmeciFirmaID\", \"MakineNo\")"
-         " values (10700, 'MAK', 1, 900, '99')");
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"OrmeciFirmaID\", \"MakineNo\")"
+        " values (10700, 'MAK', 1, 900, '99')");
 
     QPointer<TfrmNumuneIU> card = openCard("u", 10700);
     QCOMPARE(card->cbOrmeci->text(), QStringLiteral("ORME"));
-    QCOMPARE(card->cbMakine->count(), 2);
-    QCOMPARE(card->cbMakine->comboBox()->itemText(0), QStringLiteral("3"));  // whole numbers in order
+    QStringList numbers;
+    for (int i = 0; i < card->cbMakine->count(); ++i)
+        numbers << card->cbMakine->comboBox()->itemText(i);
+    QCOMPARE(numbers, (QStringList{"3", "007", "12", "X1"}));  // as whole numbers; no number last
+    auto* machineList = qobject_cast<QTreeView*>(card->cbMakine->comboBox()->view());
+    QVERIFY(machineList && !machineList->header()->isHidden());
+    QStringList captions;
+    for (int c = 0; c < machineList->model()->columnCount(); ++c)
+        captions << machineList->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(captions, (QStringList{"Mak. No", "Marka", "Makine Tipi", "Pus", "Fein"}));
     QVERIFY(card->cbMakine->value().isNull());
     card->edMay->setText("M1");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
@@ -435,6 +496,74 @@ void TstNumuneIU::machineOfKnitterAndKeptNumber()
     QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(value("select \"MakineNo\" from \"numune\" where \"NunumeID\" = 10700").isNull());
     QCOMPARE(value("select \"Pus\" from \"numune\" where \"NunumeID\" = 10700").toString(), QStringLiteral("30"));
+}
+
+void TstNumuneIU::yarnPickList()
+{
+    exec("update \"iplik_tanimlari\" set \"Karisim\" = '%100 PAMUK' where \"TanimID\" = ?", {kYarnA});
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    QTableWidget* table = card->grdIplik->table();
+    table->setCurrentCell(0, 1);
+    table->edit(table->currentIndex());
+    auto* combo = table->viewport()->findChild<QComboBox*>();
+    QVERIFY(combo);
+    QStringList shown;
+    for (int row = 0; row < combo->model()->rowCount(); ++row)
+        shown << combo->model()->index(row, 0).data().toString() + " | "
+                     + combo->model()->index(row, 1).data().toString();
+    QCOMPARE(shown, (QStringList{"A 30/1 HAM | %100 PAMUK", "B 40/1 BOYALI | ", "C | "}));
+    combo->setCurrentIndex(1);
+    QVERIFY(card->grdIplik->postEdit());
+    QCOMPARE(card->grdIplik->value(0, u"IplikTanimID").toInt(), kYarnB);
+    card->close();
+    delete card;
+}
+
+// The card writes only what the user changed, and never over a change that
+// another workstation saved after the card was opened.
+void TstNumuneIU::saveKeepsAnotherWorkstationsChange()
+{
+    exec(
+        "insert into \"numune\" (\"NunumeID\", NTYPE, \"KaliteKodu\", \"EnHam\", \"RenkNo\")"
+        " values (10900, 1, 'LU-1', 150, 'R1')");
+    exec(
+        "insert into \"numune_iplik\" (\"NumuneIplikID\", \"NumuneID\", \"IplikTanimID\", \"KarisimOrani\")"
+        " values (1, 10900, 1000, 100)");
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    auto otherRuns = [&other](const QString& sql) {
+        orv::db::Query q(other, sql);
+        q.execute();
+        other.transaction().commitRetaining();
+    };
+
+    QPointer<TfrmNumuneIU> card = openCard("u", 10900);
+    card->edRenkNo->setText("R2");
+    const QString update = card->derivedUpdate();
+    QVERIFY2(update.contains(u"\"RenkNo\"") && !update.contains(u"\"EnHam\"") && !update.contains(u"MakineNo"),
+             qPrintable(update));
+    otherRuns("update \"numune\" set \"EnHam\" = 160 where \"NunumeID\" = 10900");
+    otherRuns("update \"numune_iplik\" set \"IplikMarkasi\" = 'B' where \"NumuneIplikID\" = 1");
+    m_fx.messages().queue(orv::ui::Answer::No);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(card->isVisible());
+    QCOMPARE(value("select \"RenkNo\" from \"numune\" where \"NunumeID\" = 10900").toString(), QStringLiteral("R1"));
+
+    // Reloaded, the card shows the other's values; the user's change then goes in beside them.
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(card->edEnHam->value().toDouble(), 160.0);
+    QCOMPARE(card->grdIplik->value(0, u"IplikMarkasi").toString(), QStringLiteral("B"));
+    card->edRenkNo->setText("R2");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QCOMPARE(value("select \"RenkNo\" || '|' || cast(\"EnHam\" as integer) || '|' || UPDATEDBY from \"numune\""
+                   " where \"NunumeID\" = 10900")
+                 .toString(),
+             QStringLiteral("R2|160|Deneme Kullanıcı"));
+    QCOMPARE(value("select \"IplikMarkasi\" from \"numune_iplik\" where \"NumuneIplikID\" = 1").toString(),
+             QStringLiteral("B"));
 }
 
 QTEST_MAIN(TstNumuneIU)

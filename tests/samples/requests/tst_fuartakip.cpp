@@ -4,6 +4,7 @@
 #include "core/reports/savereportdesign.h"
 #include "core/data/settings.h"
 #include "core/ui/tfrmyersec.h"
+#include "platform/report/io/designreader.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "samples/requests/tfrmfuartakip.h"
@@ -13,7 +14,9 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using orv::test::SchemaFixture;
@@ -72,6 +75,8 @@ private slots:
     void labelsOfRequest();
     void visitorForm_data();
     void visitorForm();
+    void printDropDown();
+    void designSaveReportsWhatItStored();
 
 private:
     QString m_shots;
@@ -242,6 +247,61 @@ void TstFuarTakip::visitorForm()
         units.sort();
         QCOMPARE(units, (QStringList{"", "EUR", "USD"}));
     }
+}
+
+void TstFuarTakip::printDropDown()
+{
+    TfrmFuarTakip list;
+    list.hazirla("f");
+    list.tazeleVeBul(QVariant(1000));
+    QCOMPARE(list.btnYazdir->popupMode(), QToolButton::MenuButtonPopup);
+    QStringList items;
+    for (QAction* action : list.btnYazdir->menu()->actions())
+        items << action->text();
+    QCOMPARE(items, (QStringList{"Ziyaretçi Bilgi Formu", "Barkod / Etiket - Seçilen"}));
+    int previews = 0;
+    list.previewer = [&](orv::report::PreparedReport) { ++previews; };
+    list.btnYazdir->click();  // the button itself prints the form
+    QCOMPARE(previews, 1);
+    list.resize(900, 500);
+    QVERIFY(list.grab().save(m_shots + "/fuartakip.png"));
+}
+
+void TstFuarTakip::designSaveReportsWhatItStored()
+{
+    auto storedName = [](const QString& id) { return orv::report::loadDesign(ReportStream(id)).design.name; };
+    orv::report::ReportDesign design;
+    design.name = QStringLiteral("YENİ TASARIM");
+
+    TfrmFuarTakip fair;
+    fair.hazirla("f");
+    QVERIFY(fair.saveDesign(design));
+    QCOMPARE(storedName("RZ0001"), design.name);
+    SaveReportToDb(fixtureDesign("RZ0001", "FUAR"), "RZ0001");
+
+    TfrmFuarTakip showroom;
+    showroom.hazirla("s");
+    exec("create exception E_RAPOR_KILITLI 'rapor kilitli'");
+    exec("create trigger TST_RAPOR_BU for \"reports\" before update as begin "
+         "if (old.\"ReportID\" = 'RZ0002') then exception E_RAPOR_KILITLI; end");
+    const bool refused = showroom.saveDesign(design);
+    exec("drop trigger TST_RAPOR_BU");
+    exec("drop exception E_RAPOR_KILITLI");
+    QVERIFY(!refused);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(storedName("RZ0002"), QStringLiteral("RZ0002"));
+
+    m_fx.messages().clear();
+    exec("delete from \"reports\" where \"ReportID\" = 'RZ0002'");
+    const bool missing = showroom.saveDesign(design);
+    exec("insert into \"reports\" (\"ReportID\") values ('RZ0002')");
+    SaveReportToDb(fixtureDesign("RZ0002", "SHOWROOM"), "RZ0002");
+    QVERIFY(!missing);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().first().text, TfrmFuarTakip::kRaporYok.arg("RZ0002"));
+
+    showroom.IstekFormTipi = 3;  // a list of no known kind stores nothing
+    QVERIFY(!showroom.saveDesign(design));
 }
 
 QTEST_MAIN(TstFuarTakip)

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
 #include <QtTest>
 
 using orv::test::SchemaFixture;
@@ -90,11 +91,13 @@ private slots:
     void capture_data();
     void capture();
     void captureFromAnyField();
+    void scanLongerThanTheCode();
     void insertSave();
     void updateSave_data();
     void updateSave();
     void failedSaveLeavesNothing();
     void columnSetting();
+    void enterMovesToNextShownCell();
 
 private:
     void storedRequest();
@@ -203,6 +206,23 @@ void TstFuarTakipIU::captureFromAnyField()
     dialog->close();
 }
 
+// "KaliteKodu" holds 20 characters: a scan of 21 is no code, not its first 20.
+void TstFuarTakipIU::scanLongerThanTheCode()
+{
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (504, 'ABCDEFGHIJKLMNOPQRST', 1)");
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    scan(dialog, "ABCDEFGHIJKLMNOPQRSTU");
+    QCOMPARE(dialog->tvKumas->rowCount(), 0);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QVERIFY(dialog->EKaliteKodu->text().isEmpty());
+    scan(dialog, "ABCDEFGHIJKLMNOPQRST");
+    QCOMPARE(dialog->tvKumas->rowCount(), 1);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    dialog->close();
+    exec("delete from \"numune\" where \"NunumeID\" = 504");
+}
+
 void TstFuarTakipIU::insertSave()
 {
     QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
@@ -300,6 +320,34 @@ void TstFuarTakipIU::columnSetting()
     for (int c : {Col::colKumasCinsi, Col::colWidth, Col::colWeight, Col::colPusFein, Col::colFiyat})
         QVERIFY2(!dialog->tvKumas->isColumnHidden(c), qPrintable(QString::number(c)));
     QVERIFY(dialog->tvKumas->isColumnHidden(Col::colFuarNumuneID));
+    dialog->close();
+}
+
+// "Miktar"'s unit and the price unit are hidden by the column setting.
+void TstFuarTakipIU::enterMovesToNextShownCell()
+{
+    SetSetting(TfrmSutunSecici::kKartelaSutun, "11111111011110");
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    scan(dialog, "K-100");
+    scan(dialog, "K-200");
+    QTableWidget* grid = dialog->tvKumas;
+    grid->setFocus();
+    grid->setCurrentCell(0, Col::colMiktar);
+    grid->edit(grid->currentIndex());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid && grid->isAncestorOf(editor));
+    QTest::keyClicks(editor, "5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(dialog->cell(0, Col::colMiktar).toDouble(), 5.0);
+    QCOMPARE(grid->currentColumn(), int(Col::colFiyat1));
+    QCOMPARE(grid->rowCount(), 2);  // no capture, no new line
+    grid->setCurrentCell(0, Col::colFiyat);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentColumn(), int(Col::colKaliteKodu));
+    QVERIFY(dialog->isVisible());  // Enter in the grid never saves
     dialog->close();
 }
 
