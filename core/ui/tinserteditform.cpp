@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -135,6 +136,35 @@ QString cleanCaption(QString text)
     while (text.endsWith(u'*') || text.endsWith(u':'))
         text = text.chopped(1).trimmed();
     return text;
+}
+
+// A grid of captions and editors: the caption left of the editor on its row,
+// with the heading above the editor's column when the caption is not its
+// direct neighbour (a "Min / Max / Tol." block under one row caption).
+QString gridCaption(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    auto* grid = parent ? qobject_cast<QGridLayout*>(parent->layout()) : nullptr;
+    const int index = grid ? grid->indexOf(const_cast<QWidget*>(w)) : -1;
+    if (index < 0)
+        return {};
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    auto labelAt = [grid](int r, int c) -> const QLabel* {
+        QLayoutItem* item = grid->itemAtPosition(r, c);
+        return item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    };
+    for (int c = column - 1; c >= 0; --c) {
+        const QLabel* label = labelAt(row, c);
+        if (!label)
+            continue;
+        QString text = cleanCaption(label->text());
+        const QLabel* heading = row > 0 && c < column - 1 ? labelAt(0, column) : nullptr;
+        if (heading)
+            text += u' ' + cleanCaption(heading->text());
+        return text;
+    }
+    return {};
 }
 
 // A key drawn with NextId that another workstation took at the same moment:
@@ -281,6 +311,8 @@ QString TInsertEditForm::captionOf(const QWidget* editor)
             if (auto* label = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(w))))
                 return cleanCaption(label->text());
         }
+        if (const QString text = gridCaption(w); !text.isEmpty())
+            return text;
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(editor))
         return cleanCaption(button->text());

@@ -262,6 +262,11 @@ void TstNumuneIU::requiredAndDuplicateCode()
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
     card->edKaliteKodu->setValue("NEW");
+    // A text that is no number is refused under the caption the user sees.
+    card->edEnHam->setText(QStringLiteral("12x"));
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, QString(RecordMessages::kUnreadable).arg("Ham En", "12x"));
+    card->edEnHam->setText(QString());
     // A child row without its definition stays in edit and nothing is saved.
     card->grdIplik->setCurrentRow(card->grdIplik->appendRow(yarnRow(0, "", 100)));
     card->grdIplik->setValue(0, 0, QVariant());
