@@ -342,7 +342,7 @@ QWidget* TfrmNumuneIU::buildYarnPage()
     grdIplik = new orv::ui::ChildRowGrid(page);
     grdIplik->setColumns("NumuneIplikID", {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
                                            GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
-                                           GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
+                                           GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##").withRange(0, 100),
                                            GridColumn::number("MayS", QStringLiteral("May S.")),
                                            GridColumn::number("MayK", QStringLiteral("May K.")),
                                            GridColumn::text("Disli", QStringLiteral("Dişli")),

@@ -4,19 +4,45 @@
 #include "core/data/dmodul.h"
 #include "core/reports/printreport.h"
 #include "core/ui/appexception.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 
-#include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+using orv::ui::ChildRowGrid;
+using orv::ui::GridColumn;
+
+namespace {
+
+orv::ui::LookupChoices knittedCodes()
+{
+    orv::db::Query q(DataModul->cnn, QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
+                                                    " and \"KaliteKodu\" is not null order by 1"));
+    q.execute();
+    orv::ui::LookupChoices codes;
+    for (int r = 0; r < q.recordCount(); ++r)
+        codes.append({q.value(r, 0).toString(), q.value(r, 0).toString()});
+    return codes;
+}
+
+// A parameter longer than its column makes Firebird refuse the statement,
+// so the scan box checks the length itself.
+int qualityCodeLength()
+{
+    return SelectValue(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf"
+                                      " join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                                      " where rf.RDB$RELATION_NAME = 'numune' and rf.RDB$FIELD_NAME = 'KaliteKodu'"))
+        .toInt();
+}
+
+}  // namespace
 
 TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(parent)
 {
@@ -32,25 +58,13 @@ TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(pare
     EBarkod->setPlaceholderText(QStringLiteral("Barkodu Giriniz"));
     EBarkod->installEventFilter(this);
     layout->addWidget(EBarkod);
-    grid = new QTableWidget(0, 2, this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Kalite Kodu"), QStringLiteral("Etiket Miktarı")});
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    try {
+        m_codeLength = qualityCodeLength();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    setupGrid();
     layout->addWidget(grid, 1);
-    auto* navigator = new QHBoxLayout;
-    btnYeni = new QPushButton(QStringLiteral("+"), this);
-    btnYeni->setToolTip(QStringLiteral("Yeni satır"));
-    btnYeni->setAutoDefault(false);
-    btnSil = new QPushButton(QStringLiteral("-"), this);
-    btnSil->setToolTip(QStringLiteral("Satırı sil"));
-    btnSil->setAutoDefault(false);
-    navigator->addWidget(btnYeni);
-    navigator->addWidget(btnSil);
-    navigator->addStretch(1);
-    layout->addLayout(navigator);
-    connect(btnYeni, &QPushButton::clicked, this, &TfrmBarkodEtiketKarisik::yeniSatir);
-    connect(btnSil, &QPushButton::clicked, this, &TfrmBarkodEtiketKarisik::satirSil);
     lblFooter = new QLabel(this);
     lblFooter->setObjectName(QStringLiteral("lblFooter"));
     layout->addWidget(lblFooter);
@@ -71,103 +85,50 @@ TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(pare
 
 TfrmBarkodEtiketKarisik::~TfrmBarkodEtiketKarisik() = default;
 
+// A typed code that is no knitted sample's stays in its cell and keeps the
+// row in edit, so no blank label is printed for it.
+void TfrmBarkodEtiketKarisik::setupGrid()
+{
+    grid = new ChildRowGrid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    orv::ui::LookupChoices codes;
+    try {
+        codes = knittedCodes();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    grid->setColumns(QStringLiteral("ID"),
+                     {GridColumn::lookup(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), codes, 200),
+                      GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Etiket Miktarı"), QStringLiteral("#,###"))
+                          .withRange(1, kMaxCount)
+                          .withWholeNumbers()});
+    grid->setMaxLength(u"KaliteKodu", m_codeLength);
+    grid->setNewRowPlace(ChildRowGrid::NewRowPlace::Top);
+    using B = ChildRowGrid::NavigatorButton;
+    grid->setNavigator({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
+    grid->setRowCheck([](const ChildRowGrid& g, int row) {
+        return g.value(row, Code).toString().trimmed().isEmpty() ? kEmptyCode : QString();
+    });
+    connect(grid, &ChildRowGrid::rowStarted, this, [this](int row) {
+        if (grid->value(row, Count).isNull())
+            grid->setValue(row, Count, 1.0);
+    });
+    connect(grid, &ChildRowGrid::rowsChanged, this, &TfrmBarkodEtiketKarisik::updateFooter);
+}
+
 int TfrmBarkodEtiketKarisik::rowCount() const { return grid->rowCount(); }
 
-QString TfrmBarkodEtiketKarisik::code(int row) const
-{
-    if (auto* picker = qobject_cast<const QComboBox*>(grid->cellWidget(row, 0)))
-        return picker->currentText().trimmed();
-    return grid->item(row, 0)->text();
-}
+QString TfrmBarkodEtiketKarisik::code(int row) const { return grid->value(row, Code).toString(); }
 
-const QStringList& TfrmBarkodEtiketKarisik::knittedCodes()
-{
-    if (!m_codesLoaded) {
-        m_codesLoaded = true;
-        orv::db::Query q(DataModul->cnn, QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
-                                                        " and \"KaliteKodu\" is not null order by 1"));
-        q.execute();
-        for (int r = 0; r < q.recordCount(); ++r)
-            m_codes << q.value(r, 0).toString();
-    }
-    return m_codes;
-}
-
-bool TfrmBarkodEtiketKarisik::yeniSatir()
-{
-    if (m_locked)
-        return false;
-    const int last = rowCount() - 1;
-    if (last >= 0 && code(last).isEmpty()) {
-        orv::ui::showError(kEmptyCode);
-        grid->cellWidget(last, 0) ? grid->cellWidget(last, 0)->setFocus() : grid->setFocus();
-        return false;
-    }
-    appendRow(QString(), true);
-    grid->setCurrentCell(rowCount() - 1, 0);
-    grid->cellWidget(rowCount() - 1, 0)->setFocus();
-    return true;
-}
-
-void TfrmBarkodEtiketKarisik::satirSil()
-{
-    const int row = grid->currentRow();
-    if (m_locked || row < 0)
-        return;
-    grid->removeRow(row);
-    updateFooter();
-}
-
-// The row in edit is cancelled before a print, as a grid cancels an
-// unposted line.
-void TfrmBarkodEtiketKarisik::dropEmptyEditRow()
-{
-    const int last = rowCount() - 1;
-    if (last >= 0 && qobject_cast<QComboBox*>(grid->cellWidget(last, 0)) && code(last).isEmpty()) {
-        grid->removeRow(last);
-        updateFooter();
-    }
-}
-
-int TfrmBarkodEtiketKarisik::count(int row) const
-{
-    return static_cast<const QSpinBox*>(grid->cellWidget(row, 1))->value();
-}
-
-void TfrmBarkodEtiketKarisik::setCount(int row, int count)
-{
-    static_cast<QSpinBox*>(grid->cellWidget(row, 1))->setValue(count);
-}
-
-// The count editor holds only 1 to 40, so no other count can be entered.
-void TfrmBarkodEtiketKarisik::appendRow(const QString& code, bool picked)
-{
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    grid->setItem(row, 0, new QTableWidgetItem(code));
-    if (picked) {
-        auto* picker = new QComboBox(grid);
-        picker->setEditable(true);
-        picker->addItems(knittedCodes());
-        picker->setCurrentIndex(-1);
-        picker->setEditText(code);
-        picker->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        grid->setCellWidget(row, 0, picker);
-    }
-    auto* counter = new QSpinBox(grid);
-    counter->setRange(1, kMaxCount);
-    counter->setValue(1);
-    connect(counter, &QSpinBox::valueChanged, this, &TfrmBarkodEtiketKarisik::updateFooter);
-    grid->setCellWidget(row, 1, counter);
-    updateFooter();
-}
+int TfrmBarkodEtiketKarisik::count(int row) const { return grid->value(row, Count).toInt(); }
 
 void TfrmBarkodEtiketKarisik::updateFooter()
 {
-    int labels = 0;
+    double labels = 0;
     for (int r = 0; r < rowCount(); ++r)
         labels += count(r);
-    lblFooter->setText(QStringLiteral("Kod: %1    Etiket: %2").arg(rowCount()).arg(labels));
+    lblFooter->setText(QStringLiteral("Kod: %1    Etiket: %2")
+                           .arg(orv::text::formatFloat(rowCount(), u"#,##0"), orv::text::formatFloat(labels, u"#,##0")));
 }
 
 void TfrmBarkodEtiketKarisik::loadFuarTalep(int talepId)
@@ -176,11 +137,11 @@ void TfrmBarkodEtiketKarisik::loadFuarTalep(int talepId)
     q.setParams({talepId});
     q.execute();
     for (int r = 0; r < q.recordCount(); ++r)
-        appendRow(q.value(r, 0).toString());
+        grid->appendRow({q.value(r, 0).toString(), 1.0});
     m_locked = true;
     EBarkod->setEnabled(false);
-    btnYeni->setVisible(false);
-    btnSil->setVisible(false);
+    grid->setRowsFixed(true);
+    grid->setColumnReadOnly(u"KaliteKodu", true);
 }
 
 void TfrmBarkodEtiketKarisik::barkodOku()
@@ -189,6 +150,10 @@ void TfrmBarkodEtiketKarisik::barkodOku()
     EBarkod->clear();
     if (text.isEmpty() || m_locked)
         return;
+    if (m_codeLength > 0 && text.size() > m_codeLength) {
+        orv::ui::beep();
+        return;
+    }
     try {
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
@@ -201,7 +166,7 @@ void TfrmBarkodEtiketKarisik::barkodOku()
         if (found.isNull())
             orv::ui::beep();
         else
-            appendRow(found.toString());
+            grid->appendRow({found.toString(), 1.0});
     } catch (const std::exception& e) {
         AppException(e);
     }
@@ -211,7 +176,7 @@ void TfrmBarkodEtiketKarisik::barkodOku()
 // the same code.
 void TfrmBarkodEtiketKarisik::onizleme()
 {
-    dropEmptyEditRow();
+    grid->cancelEdit();
     if (rowCount() == 0) {
         orv::ui::showError(kNoRows);
         return;

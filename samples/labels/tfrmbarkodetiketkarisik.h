@@ -7,14 +7,18 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+
+namespace orv::ui {
+class ChildRowGrid;
+}
 
 // Labels of several knitted samples: a list of quality codes with a number
-// of labels each, scanned with a barcode reader or taken from a visitor
-// request.
+// of labels each, typed, picked, scanned with a barcode reader or taken from
+// a visitor request.
 class TfrmBarkodEtiketKarisik : public QDialog {
     Q_OBJECT
 public:
+    enum Column { Code, Count };
     static constexpr int kMaxCount = 40;
     static inline const QString kNoRows = QStringLiteral("Yazdırılacak kayıt bulunamadı!");
     static inline const QString kEmptyCode = QStringLiteral("\"Kalite kodu\" alanı boş bırakılamaz");
@@ -29,24 +33,19 @@ public:
     // The barcode box: a knitted sample by quality code or by its ID.
     void barkodOku();
     void onizleme();
-    // The navigator: a new row picked or typed, the current row removed.
-    // A new row is refused while the row in edit has no quality code.
-    bool yeniSatir();
-    void satirSil();
 
     int rowCount() const;
     QString code(int row) const;
     int count(int row) const;
-    void setCount(int row, int count);
     bool isLocked() const { return m_locked; }
+    // The characters of a quality code; a longer scan is no code.
+    int codeLength() const { return m_codeLength; }
 
     QLineEdit* EBarkod = nullptr;
-    QTableWidget* grid = nullptr;
+    orv::ui::ChildRowGrid* grid = nullptr;
     QLabel* lblFooter = nullptr;
     QPushButton* btnOnizleme = nullptr;
     QPushButton* btnKapat = nullptr;
-    QPushButton* btnYeni = nullptr;
-    QPushButton* btnSil = nullptr;
 
     LabelBatch::Printer reportPrinter;
 
@@ -55,12 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void appendRow(const QString& code, bool picked = false);
-    void dropEmptyEditRow();
-    const QStringList& knittedCodes();
+    void setupGrid();
     void updateFooter();
 
     bool m_locked = false;
-    QStringList m_codes;
-    bool m_codesLoaded = false;
+    int m_codeLength = 0;
 };

@@ -1,9 +1,12 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 
 #include "platform/text/formats.h"
+#include "platform/text/turkishcase.h"
 #include "platform/uikit/grid/cellformat.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -20,43 +23,67 @@ const GridColumn* ChildCellDelegate::columnAt(int tableColumn) const
     return i >= 0 && i < m_columns.size() ? &m_columns.at(i) : nullptr;
 }
 
-QString ChildCellDelegate::textOf(const QVariant& value, int tableColumn) const
+// A text the cell could not read is shown as it was typed, so the user sees
+// what the row is refused for.
+QString ChildCellDelegate::textOf(const QVariant& value, int tableColumn, bool unread) const
 {
     const GridColumn* column = columnAt(tableColumn);
-    return column ? cellformat::displayText(value, *column) : cellformat::plainText(value);
+    if (!column || unread)
+        return cellformat::plainText(value);
+    return cellformat::displayText(value, *column);
 }
 
-// displayText has no index, so the column being drawn is noted first.
+// displayText has no index, so the cell being drawn is noted first.
 void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     m_paintColumn = index.column();
+    m_paintUnread = index.data(kUnreadRole).toBool();
     QStyledItemDelegate::initStyleOption(option, index);
     const GridColumn* column = columnAt(index.column());
     if (column && column->kind == ColumnKind::Number)
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    const QString hint = index.data(kHintRole).toString();
+    if (!hint.isEmpty() && index.data(Qt::EditRole).isNull()) {
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->text = hint;
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option->font.setItalic(true);
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+    }
 }
 
 QString ChildCellDelegate::displayText(const QVariant& value, const QLocale&) const
 {
-    return textOf(value, m_paintColumn);
+    return textOf(value, m_paintColumn, m_paintUnread);
 }
 
 QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const GridColumn* column = columnAt(index.column());
+    if (column && column->readOnly)
+        return nullptr;
     QWidget* editor = nullptr;
     if (column && column->kind == ColumnKind::Lookup) {
         auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
         for (const auto& [key, shown] : column->choices)
             combo->addItem(shown, key);
+        combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        combo->lineEdit()->installEventFilter(const_cast<ChildCellDelegate*>(this));
+        if (column->maxLength > 0)
+            combo->lineEdit()->setMaxLength(column->maxLength);
         editor = combo;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         if (column && column->kind == ColumnKind::Text && column->maxLength > 0)
             line->setMaxLength(column->maxLength);
-        if (column && column->kind == ColumnKind::Number)
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), line));
+        if (column && column->kind == ColumnKind::Number) {
+            const QString pattern = column->wholeNumber ? QStringLiteral("-?[0-9.]*") : QStringLiteral("-?[0-9.]*(,[0-9]*)?");
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        }
         editor = line;
     }
     m_openEditor = editor;
@@ -66,39 +93,79 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
 void ChildCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QVariant value = index.data(Qt::EditRole);
+    const bool unread = index.data(kUnreadRole).toBool();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(-1);
-        for (int i = 0; i < combo->count(); ++i) {
+        for (int i = 0; i < combo->count() && !unread; ++i) {
             if (cellformat::sameValue(combo->itemData(i), value))
                 combo->setCurrentIndex(i);
         }
+        if (combo->currentIndex() < 0)
+            combo->setEditText(cellformat::plainText(value));
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);
     const GridColumn* column = columnAt(index.column());
-    const bool number = column && column->kind == ColumnKind::Number && !value.isNull();
+    const bool number = column && column->kind == ColumnKind::Number && !value.isNull() && !unread;
     line->setText(number ? text::formatFloat(cellformat::toNumber(value), {}).replace(u'.', u',') : cellformat::plainText(value));
+}
+
+// The choice whose text was typed (in any case), else the text itself,
+// marked unread.
+QVariant ChildCellDelegate::readLookup(const GridColumn& column, const QString& typed, bool* unread) const
+{
+    const QString wanted = text::turkishUpper(typed);
+    for (const auto& [key, shown] : column.choices) {
+        if (shown == typed)
+            return key;
+    }
+    for (const auto& [key, shown] : column.choices) {
+        if (text::turkishUpper(shown) == wanted)
+            return key;
+    }
+    *unread = true;
+    return typed;
 }
 
 void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        model->setData(index, combo->currentIndex() < 0 ? QVariant() : combo->currentData(), Qt::EditRole);
-        return;
-    }
-    const QString typed = qobject_cast<QLineEdit*>(editor)->text().trimmed();
     const GridColumn* column = columnAt(index.column());
+    const auto* combo = qobject_cast<QComboBox*>(editor);
+    const QString typed = (combo ? combo->currentText() : qobject_cast<QLineEdit*>(editor)->text()).trimmed();
+    bool unread = false;
     QVariant value;
     if (typed.isEmpty()) {
         value = QVariant();
+    } else if (combo && column) {
+        const bool picked = combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText();
+        value = picked ? combo->currentData() : readLookup(*column, typed, &unread);
     } else if (column && column->kind == ColumnKind::Number) {
         bool ok = false;
         const double number = text::parseTypedNumber(typed, &ok);
-        value = ok ? QVariant(number) : QVariant();
+        unread = !ok;
+        value = ok ? QVariant(number) : QVariant(typed);
     } else {
         value = typed;
     }
+    // The mark goes first, so that it is in place when the grid sees the value.
+    if (unread || index.data(kUnreadRole).toBool())
+        model->setData(index, unread ? QVariant(true) : QVariant(), kUnreadRole);
     model->setData(index, value, Qt::EditRole);
+}
+
+// Delete clears a lookup cell's choice, whatever is typed in it.
+bool ChildCellDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(watched); line && qobject_cast<QComboBox*>(line->parentWidget())) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            auto* combo = static_cast<QComboBox*>(line->parentWidget());
+            combo->setCurrentIndex(-1);
+            combo->clearEditText();
+            return true;
+        }
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 bool ChildCellDelegate::commitOpenEditor()

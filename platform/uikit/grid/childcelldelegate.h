@@ -9,10 +9,15 @@
 namespace orv::ui {
 
 // Shows and edits the cells of a child-row grid by their column's kind.
-// Table column 0 is the hidden key; column i + 1 is columns[i].
+// Table column 0 is the hidden key; column i + 1 is columns[i]. A typed text
+// that a number or lookup cell cannot read is kept as typed and marked, so
+// that the row is refused instead of the value being lost.
 class ChildCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    static constexpr int kUnreadRole = Qt::UserRole + 10;  // true: the cell holds a text it could not read
+    static constexpr int kHintRole = Qt::UserRole + 11;    // the new-row line's hint, on its first cell
+
     explicit ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent = nullptr);
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
@@ -21,16 +26,21 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
-    QString textOf(const QVariant& value, int tableColumn) const;
+    QString textOf(const QVariant& value, int tableColumn, bool unread = false) const;
     // Writes the open editor's value back and closes it; false when none is open.
     bool commitOpenEditor();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const GridColumn* columnAt(int tableColumn) const;
+    QVariant readLookup(const GridColumn& column, const QString& typed, bool* unread) const;
 
     const QList<GridColumn>& m_columns;
     mutable QPointer<QWidget> m_openEditor;
     mutable int m_paintColumn = -1;
+    mutable bool m_paintUnread = false;
 };
 
 }  // namespace orv::ui

@@ -1,14 +1,19 @@
 #include "platform/uikit/grid/childrowgrid.h"
 
 #include "platform/db/query.h"
+#include "platform/text/formats.h"
 #include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/messages.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace orv::ui {
 
@@ -18,6 +23,53 @@ constexpr int kKeyRole = Qt::UserRole;
 constexpr int kDirtyRole = Qt::UserRole + 1;
 // On the key item: the row has posted values; on a value item: that value.
 constexpr int kPostedRole = Qt::UserRole + 2;
+
+// Item data the grid writes for itself must not count as the user's edit.
+class Updating {
+public:
+    explicit Updating(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~Updating() { m_flag = m_old; }
+    Updating(const Updating&) = delete;
+    Updating& operator=(const Updating&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+struct ButtonLook {
+    const char16_t* text;
+    const char16_t* hint;
+};
+
+ButtonLook lookOf(ChildRowGrid::NavigatorButton button)
+{
+    using B = ChildRowGrid::NavigatorButton;
+    switch (button) {
+    case B::First:
+        return {u"|◀", u"İlk Kayıt"};
+    case B::Prior:
+        return {u"◀", u"Önceki"};
+    case B::Next:
+        return {u"▶", u"Sonraki"};
+    case B::Last:
+        return {u"▶|", u"Son Kayıt"};
+    case B::Insert:
+        return {u"+", u"Ekle"};
+    case B::Delete:
+        return {u"-", u"Sil"};
+    case B::Post:
+        return {u"✓", u"Kaydet"};
+    case B::Cancel:
+        return {u"✗", u"İptal"};
+    }
+    return {u"", u""};
+}
+
+QString boundText(const std::optional<double>& bound)
+{
+    return bound ? text::formatFloat(*bound, {}) : QString();
+}
 
 }  // namespace
 
@@ -34,10 +86,16 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
+    m_navigatorBar = new QWidget(this);
+    m_navigator = new QHBoxLayout(m_navigatorBar);
+    m_navigator->setContentsMargins(0, 0, 0, 0);
+    m_navigator->addStretch(1);
+    m_navigatorBar->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigatorBar);
     layout->addWidget(m_table);
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { onItemChanged(item->row()); });
+    connect(m_table, &QTableWidget::itemChanged, this, &ChildRowGrid::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, &ChildRowGrid::onCurrentCellChanged);
 }
 
@@ -53,19 +111,141 @@ void ChildRowGrid::setColumns(const QString& keyField, QList<GridColumn> columns
     QStringList captions{keyField};
     for (const GridColumn& column : std::as_const(m_columns))
         captions << column.caption;
-    m_updating = true;
-    m_table->clear();
-    m_table->setRowCount(0);
-    m_table->setColumnCount(int(captions.size()));
-    m_table->setHorizontalHeaderLabels(captions);
-    m_table->setColumnHidden(0, true);
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns.at(i).width > 0)
-            m_table->setColumnWidth(i + 1, m_columns.at(i).width);
+    {
+        Updating updating(m_updating);
+        m_table->clear();
+        m_table->setRowCount(0);
+        m_table->setColumnCount(int(captions.size()));
+        m_table->setHorizontalHeaderLabels(captions);
+        m_table->setColumnHidden(0, true);
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (m_columns.at(i).width > 0)
+                m_table->setColumnWidth(i + 1, m_columns.at(i).width);
+        }
     }
-    m_updating = false;
     m_removedKeys.clear();
     ensureNewLine();
+}
+
+void ChildRowGrid::setNewRowPlace(NewRowPlace place)
+{
+    if (place == m_place)
+        return;
+    removeNewLine();
+    m_place = place;
+    ensureNewLine();
+}
+
+void ChildRowGrid::setNewRowHint(const QString& hint)
+{
+    m_hint = hint;
+    updateLines();
+}
+
+void ChildRowGrid::setRowsFixed(bool fixed)
+{
+    if (fixed == m_fixed)
+        return;
+    if (fixed)
+        removeNewLine();
+    m_fixed = fixed;
+    ensureNewLine();
+    updateNavigator();
+}
+
+void ChildRowGrid::setColumnReadOnly(QStringView field, bool readOnly)
+{
+    const int column = columnOf(field);
+    if (column >= 0)
+        m_columns[column].readOnly = readOnly;
+}
+
+void ChildRowGrid::setNavigator(const QList<NavigatorButton>& buttons)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (int i = 0; i < buttons.size(); ++i) {
+        const NavigatorButton button = buttons.at(i);
+        const ButtonLook look = lookOf(button);
+        auto* tool = new QToolButton(m_navigatorBar);
+        tool->setText(QString::fromUtf16(look.text));
+        tool->setToolTip(QString::fromUtf16(look.hint));
+        tool->setFocusPolicy(Qt::NoFocus);  // the grid keeps the row in edit
+        connect(tool, &QToolButton::clicked, this, [this, button] { runNavigator(button); });
+        m_navigator->insertWidget(i, tool);
+        m_buttons.insert(button, tool);
+    }
+    m_navigatorBar->setVisible(!buttons.isEmpty() || m_navigator->count() > 1 + buttons.size());
+    updateNavigator();
+}
+
+void ChildRowGrid::setNavigatorHint(NavigatorButton button, const QString& hint)
+{
+    if (QToolButton* tool = m_buttons.value(button))
+        tool->setToolTip(hint);
+}
+
+void ChildRowGrid::addNavigatorWidget(QWidget* widget)
+{
+    widget->setParent(m_navigatorBar);
+    m_navigator->addWidget(widget);
+    m_navigatorBar->show();
+}
+
+void ChildRowGrid::updateNavigator()
+{
+    for (const NavigatorButton button : {NavigatorButton::Insert, NavigatorButton::Delete}) {
+        if (QToolButton* tool = m_buttons.value(button))
+            tool->setEnabled(!m_fixed);
+    }
+}
+
+void ChildRowGrid::runNavigator(NavigatorButton button)
+{
+    const int column = std::max(0, m_table->currentColumn() - 1);
+    const int current = std::max(0, currentRow());
+    switch (button) {
+    case NavigatorButton::First:
+        if (rowCount() > 0)
+            setCurrentRow(0, column);
+        break;
+    case NavigatorButton::Prior:
+        if (rowCount() > 0)
+            setCurrentRow(std::max(0, std::min(current, rowCount()) - 1), column);
+        break;
+    case NavigatorButton::Next:
+        if (current + 1 < rowCount())
+            setCurrentRow(current + 1, column);
+        break;
+    case NavigatorButton::Last:
+        if (rowCount() > 0)
+            setCurrentRow(rowCount() - 1, column);
+        break;
+    case NavigatorButton::Insert:
+        goToNewRow();
+        break;
+    case NavigatorButton::Delete:
+        removeCurrentRow();
+        break;
+    case NavigatorButton::Post:
+        postEdit();
+        break;
+    case NavigatorButton::Cancel:
+        cancelEdit();
+        break;
+    }
+    m_table->setFocus();
+}
+
+void ChildRowGrid::goToNewRow()
+{
+    if (m_fixed)
+        return;
+    int column = 0;
+    while (column + 1 < m_columns.size() && m_columns.at(column).readOnly)
+        ++column;
+    setCurrentRow(rowCount() - (editLine() >= 0 && isDirty(0) ? 1 : 0), column);
+    m_table->setFocus();
 }
 
 void ChildRowGrid::setChoices(QStringView field, LookupChoices choices)
@@ -95,24 +275,25 @@ int ChildRowGrid::columnOf(QStringView field) const
 
 void ChildRowGrid::load(const db::Query& query)
 {
-    m_updating = true;
-    m_table->setRowCount(0);
-    const int keyIndex = query.fieldIndex(m_keyField);
-    QList<int> fields;
-    for (const GridColumn& column : std::as_const(m_columns))
-        fields << query.fieldIndex(column.field);
-    for (int r = 0; query.isOpen() && r < query.recordCount(); ++r) {
-        QVariantList values;
-        for (int i = 0; i < fields.size(); ++i) {
-            QVariant value = fields.at(i) < 0 ? QVariant() : query.value(r, fields.at(i));
-            if (m_columns.at(i).kind == ColumnKind::Number && !value.isNull())
-                value = cellformat::toNumber(value);
-            values << value;
+    {
+        Updating updating(m_updating);
+        m_table->setRowCount(0);
+        const int keyIndex = query.fieldIndex(m_keyField);
+        QList<int> fields;
+        for (const GridColumn& column : std::as_const(m_columns))
+            fields << query.fieldIndex(column.field);
+        for (int r = 0; query.isOpen() && r < query.recordCount(); ++r) {
+            QVariantList values;
+            for (int i = 0; i < fields.size(); ++i) {
+                QVariant value = fields.at(i) < 0 ? QVariant() : query.value(r, fields.at(i));
+                if (m_columns.at(i).kind == ColumnKind::Number && !value.isNull())
+                    value = cellformat::toNumber(value);
+                values << value;
+            }
+            addLine(r, keyIndex < 0 ? QVariant() : query.value(r, keyIndex), values, false);
+            keepPosted(r);
         }
-        addLine(keyIndex < 0 ? QVariant() : query.value(r, keyIndex), values, false);
-        keepPosted(r);
     }
-    m_updating = false;
     m_removedKeys.clear();
     ensureNewLine();
     emit rowsChanged();
@@ -120,67 +301,148 @@ void ChildRowGrid::load(const db::Query& query)
 
 void ChildRowGrid::clear()
 {
-    m_updating = true;
-    m_table->setRowCount(0);
-    m_updating = false;
+    {
+        Updating updating(m_updating);
+        m_table->setRowCount(0);
+    }
     m_removedKeys.clear();
     ensureNewLine();
     emit rowsChanged();
 }
 
-void ChildRowGrid::addLine(const QVariant& key, const QVariantList& values, bool dirty)
+void ChildRowGrid::addLine(int line, const QVariant& key, const QVariantList& values, bool dirty)
 {
-    const bool wasUpdating = m_updating;
-    m_updating = true;
-    const int row = m_table->rowCount();
-    m_table->insertRow(row);
+    Updating updating(m_updating);
+    m_table->insertRow(line);
     auto* keyItem = new QTableWidgetItem;
     keyItem->setData(kKeyRole, key);
     keyItem->setData(kDirtyRole, dirty);
     keyItem->setFlags(Qt::ItemIsEnabled);
-    m_table->setItem(row, 0, keyItem);
+    m_table->setItem(line, 0, keyItem);
     for (int i = 0; i < m_columns.size(); ++i) {
         auto* item = new QTableWidgetItem;
         item->setData(Qt::EditRole, values.value(i));
-        m_table->setItem(row, i + 1, item);
+        m_table->setItem(line, i + 1, item);
     }
-    m_updating = wasUpdating;
 }
 
-// The last line stays an empty new row; typing into it makes it a row of
-// its own and opens the next empty line.
+int ChildRowGrid::editLine() const
+{
+    return m_place == NewRowPlace::Top && !m_fixed && m_table->rowCount() > 0 ? 0 : -1;
+}
+
+bool ChildRowGrid::isNewLine(int line) const
+{
+    if (m_fixed || line < 0 || line >= m_table->rowCount() || isDirty(line))
+        return false;
+    const bool placed = m_place == NewRowPlace::Top ? line == 0 : line == m_table->rowCount() - 1;
+    return placed && m_table->item(line, 0)->data(kKeyRole).isNull();
+}
+
+void ChildRowGrid::removeNewLine()
+{
+    const int line = m_place == NewRowPlace::Top ? 0 : m_table->rowCount() - 1;
+    if (isNewLine(line)) {
+        Updating updating(m_updating);
+        m_table->removeRow(line);
+    }
+}
+
+int ChildRowGrid::lineOf(int row) const
+{
+    if (m_place == NewRowPlace::Top && !m_fixed)
+        return row < m_table->rowCount() - 1 ? row + 1 : 0;
+    return row;
+}
+
+int ChildRowGrid::rowOfLine(int line) const
+{
+    if (m_place == NewRowPlace::Top && !m_fixed)
+        return line == 0 ? m_table->rowCount() - 1 : line - 1;
+    return line;
+}
+
+// There is always one empty new-row line unless the rows are fixed; typing
+// into it makes it a row of its own and opens the next empty line (at the
+// bottom) or keeps the top line in edit until it is posted.
 void ChildRowGrid::ensureNewLine()
 {
-    const int last = m_table->rowCount() - 1;
-    if (last < 0 || !m_table->item(last, 0)->data(kKeyRole).isNull() || isDirty(last))
-        addLine({}, {}, false);
-    updateRowLabels();
+    const int lines = m_table->rowCount();
+    if (!m_fixed && m_place == NewRowPlace::Bottom) {
+        if (lines == 0 || !m_table->item(lines - 1, 0)->data(kKeyRole).isNull() || isDirty(lines - 1))
+            addLine(lines, {}, {}, false);
+    } else if (!m_fixed && (lines == 0 || !m_table->item(0, 0)->data(kKeyRole).isNull())) {
+        addLine(0, {}, {}, false);
+    }
+    updateLines();
 }
 
-void ChildRowGrid::updateRowLabels()
+void ChildRowGrid::updateLines()
 {
+    Updating updating(m_updating);
     QStringList labels;
-    for (int r = 1; r < m_table->rowCount(); ++r)
-        labels << QString::number(r);
-    labels << QStringLiteral("*");
+    for (int line = 0; line < m_table->rowCount(); ++line) {
+        const bool fresh = isNewLine(line);
+        labels << (fresh || line == editLine() ? QStringLiteral("*") : QString::number(rowOfLine(line) + 1));
+        if (m_columns.isEmpty())
+            continue;
+        QTableWidgetItem* first = m_table->item(line, 1);
+        const QVariant hint = fresh && !m_hint.isEmpty() ? QVariant(m_hint) : QVariant();
+        if (first->data(ChildCellDelegate::kHintRole) != hint)
+            first->setData(ChildCellDelegate::kHintRole, hint);
+    }
     m_table->setVerticalHeaderLabels(labels);
+}
+
+void ChildRowGrid::resetLine(int line)
+{
+    Updating updating(m_updating);
+    QTableWidgetItem* keyItem = m_table->item(line, 0);
+    keyItem->setData(kKeyRole, QVariant());
+    keyItem->setData(kDirtyRole, false);
+    keyItem->setData(kPostedRole, QVariant());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QTableWidgetItem* item = m_table->item(line, i + 1);
+        item->setData(ChildCellDelegate::kUnreadRole, QVariant());
+        item->setData(kPostedRole, QVariant());
+        item->setData(Qt::EditRole, QVariant());
+    }
+}
+
+// A row entered in the top line joins the others at the end, so the rows
+// are saved in the order they were entered.
+void ChildRowGrid::moveTopLineToEnd()
+{
+    QVariantList values;
+    for (int i = 0; i < m_columns.size(); ++i)
+        values << m_table->item(0, i + 1)->data(Qt::EditRole);
+    const int line = m_table->rowCount();
+    addLine(line, {}, values, false);
+    keepPosted(line);
+    resetLine(0);
+    updateLines();
 }
 
 int ChildRowGrid::rowCount() const
 {
-    return std::max(0, m_table->rowCount() - 1);
+    const int lines = m_table->rowCount();
+    if (m_fixed)
+        return lines;
+    if (m_place == NewRowPlace::Top)
+        return std::max(0, lines - 1) + (lines > 0 && isDirty(0) ? 1 : 0);
+    return std::max(0, lines - 1);
 }
 
 QVariant ChildRowGrid::key(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_table->item(row, 0)->data(kKeyRole) : QVariant();
+    return row >= 0 && row < rowCount() ? m_table->item(lineOf(row), 0)->data(kKeyRole) : QVariant();
 }
 
 QVariant ChildRowGrid::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
         return {};
-    return m_table->item(row, column + 1)->data(Qt::EditRole);
+    return m_table->item(lineOf(row), column + 1)->data(Qt::EditRole);
 }
 
 QVariant ChildRowGrid::value(int row, QStringView field) const
@@ -190,36 +452,46 @@ QVariant ChildRowGrid::value(int row, QStringView field) const
 
 void ChildRowGrid::setValue(int row, int column, const QVariant& value)
 {
-    if (row < 0 || row > rowCount() || column < 0 || column >= m_columns.size())
+    const int last = m_fixed ? rowCount() - 1 : rowCount();
+    if (row < 0 || row > last || column < 0 || column >= m_columns.size())
         return;
-    m_table->item(row, column + 1)->setData(Qt::EditRole, value);
+    m_table->item(lineOf(row), column + 1)->setData(Qt::EditRole, value);
 }
 
 int ChildRowGrid::appendRow(const QVariantList& values)
 {
-    const int row = rowCount();
-    m_updating = true;
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_table->item(row, i + 1)->setData(Qt::EditRole, values.value(i));
-    setDirty(row, true);
-    keepPosted(row);  // a row added by the program counts as posted
-    m_updating = false;
+    int line = 0;
+    if (m_fixed || m_place == NewRowPlace::Top) {
+        line = m_table->rowCount();
+        addLine(line, {}, values, true);
+    } else {
+        line = m_table->rowCount() - 1;
+        Updating updating(m_updating);
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_table->item(line, i + 1)->setData(Qt::EditRole, values.value(i));
+        setDirty(line, true);
+    }
+    keepPosted(line);  // a row added by the program counts as posted
     ensureNewLine();
     emit rowsChanged();
-    return row;
+    return rowOfLine(line);
 }
 
 bool ChildRowGrid::removeRow(int row)
 {
-    if (row < 0 || row >= rowCount())
+    if (m_fixed || row < 0 || row >= rowCount())
         return false;
     const QVariant saved = key(row);
     if (!saved.isNull())
         m_removedKeys << cellformat::plainText(saved);
-    m_updating = true;
-    m_table->removeRow(row);
-    updateRowLabels();
-    m_updating = false;
+    const int line = lineOf(row);
+    if (line == editLine()) {
+        resetLine(line);
+    } else {
+        Updating updating(m_updating);
+        m_table->removeRow(line);
+    }
+    updateLines();
     emit rowsChanged();
     return true;
 }
@@ -231,12 +503,13 @@ bool ChildRowGrid::removeCurrentRow()
 
 int ChildRowGrid::currentRow() const
 {
-    return m_table->currentRow();
+    const int line = m_table->currentRow();
+    return line < 0 ? -1 : rowOfLine(line);
 }
 
 void ChildRowGrid::setCurrentRow(int row, int column)
 {
-    m_table->setCurrentCell(row, column + 1);
+    m_table->setCurrentCell(lineOf(row), column + 1);
 }
 
 QList<ChildRowGrid::Row> ChildRowGrid::rows() const
@@ -254,89 +527,138 @@ QList<ChildRowGrid::Row> ChildRowGrid::rows() const
 bool ChildRowGrid::postEdit()
 {
     m_delegate->commitOpenEditor();
-    const int row = currentRow();
-    return row < 0 || checkRow(row);
+    const int line = m_table->currentRow();
+    if (line < 0 || checkLine(line))
+        return true;
+    if (m_problemColumn >= 0) {
+        Updating updating(m_updating);
+        m_table->setCurrentCell(line, m_problemColumn + 1);
+    }
+    return false;
 }
 
-bool ChildRowGrid::isDirty(int row) const
+bool ChildRowGrid::isDirty(int line) const
 {
-    const QTableWidgetItem* item = m_table->item(row, 0);
+    const QTableWidgetItem* item = m_table->item(line, 0);
     return item && item->data(kDirtyRole).toBool();
 }
 
-void ChildRowGrid::setDirty(int row, bool dirty)
+void ChildRowGrid::setDirty(int line, bool dirty)
 {
-    if (QTableWidgetItem* item = m_table->item(row, 0))
+    Updating updating(m_updating);
+    if (QTableWidgetItem* item = m_table->item(line, 0))
         item->setData(kDirtyRole, dirty);
 }
 
-void ChildRowGrid::keepPosted(int row)
+void ChildRowGrid::keepPosted(int line)
 {
-    m_table->item(row, 0)->setData(kPostedRole, true);
+    Updating updating(m_updating);
+    m_table->item(line, 0)->setData(kPostedRole, true);
     for (int i = 0; i < m_columns.size(); ++i) {
-        QTableWidgetItem* item = m_table->item(row, i + 1);
+        QTableWidgetItem* item = m_table->item(line, i + 1);
         item->setData(kPostedRole, item->data(Qt::EditRole));
     }
 }
 
-bool ChildRowGrid::checkRow(int row)
+QString ChildRowGrid::cellProblem(int line, int column) const
 {
-    if (row >= rowCount() || !isDirty(row))
+    const GridColumn& def = m_columns.at(column);
+    const QTableWidgetItem* item = m_table->item(line, column + 1);
+    const QVariant value = item->data(Qt::EditRole);
+    if (value.isNull())
+        return {};
+    const bool unread = item->data(ChildCellDelegate::kUnreadRole).toBool();
+    if (def.kind == ColumnKind::Lookup)
+        return unread ? kNotInList.arg(def.caption, cellformat::plainText(value)) : QString();
+    if (def.kind != ColumnKind::Number)
+        return {};
+    bool ok = false;
+    const double number = cellformat::toNumber(value, &ok);
+    if (unread || !ok)
+        return kNotANumber.arg(def.caption, cellformat::plainText(value));
+    if (def.wholeNumber && number != std::floor(number))
+        return kNotWhole.arg(def.caption);
+    if ((def.minimum && number < *def.minimum) || (def.maximum && number > *def.maximum)) {
+        return def.rangeMessage.isEmpty() ? kOutOfRange.arg(def.caption, boundText(def.minimum), boundText(def.maximum))
+                                          : def.rangeMessage;
+    }
+    return {};
+}
+
+bool ChildRowGrid::checkLine(int line)
+{
+    m_problemColumn = -1;
+    if (line >= m_table->rowCount() || !isDirty(line))
         return true;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QString problem = cellProblem(line, c);
+        if (!problem.isEmpty()) {
+            m_problemColumn = c;
+            showError(problem);
+            return false;
+        }
+    }
     if (m_check) {
-        const QString message = m_check(*this, row);
+        const QString message = m_check(*this, rowOfLine(line));
         if (!message.isEmpty()) {
             showError(message);
             return false;
         }
     }
-    setDirty(row, false);
-    keepPosted(row);
+    setDirty(line, false);
+    keepPosted(line);
+    if (line == editLine())
+        moveTopLineToEnd();
     return true;
 }
 
 void ChildRowGrid::cancelEdit()
 {
     m_delegate->commitOpenEditor();  // closes the editor; its value is undone below
-    const int row = currentRow();
-    if (row < 0 || row >= rowCount() || !isDirty(row))
+    const int line = m_table->currentRow();
+    if (line < 0 || !isDirty(line))
         return;
-    m_updating = true;
-    if (!m_table->item(row, 0)->data(kPostedRole).toBool()) {
-        m_table->removeRow(row);
-        m_updating = false;
+    if (!m_table->item(line, 0)->data(kPostedRole).toBool()) {
+        if (line == editLine()) {
+            resetLine(line);
+        } else {
+            Updating updating(m_updating);
+            m_table->removeRow(line);
+        }
         ensureNewLine();
     } else {
+        Updating updating(m_updating);
         for (int i = 0; i < m_columns.size(); ++i) {
-            QTableWidgetItem* item = m_table->item(row, i + 1);
+            QTableWidgetItem* item = m_table->item(line, i + 1);
+            item->setData(ChildCellDelegate::kUnreadRole, QVariant());
             item->setData(Qt::EditRole, item->data(kPostedRole));
         }
-        setDirty(row, false);
-        m_updating = false;
+        setDirty(line, false);
     }
     emit rowsChanged();
 }
 
-void ChildRowGrid::onItemChanged(int row)
+void ChildRowGrid::onItemChanged(QTableWidgetItem* item)
 {
-    if (m_updating || row < 0)
+    if (m_updating || !item || item->row() < 0 || item->column() == 0)
         return;
-    m_updating = true;
-    setDirty(row, true);
-    m_updating = false;
+    const int line = item->row();
+    const bool started = isNewLine(line);
+    setDirty(line, true);
     ensureNewLine();
+    if (started)
+        emit rowStarted(rowOfLine(line));
     emit rowsChanged();
 }
 
-void ChildRowGrid::onCurrentCellChanged(int row, int column, int previousRow, int previousColumn)
+void ChildRowGrid::onCurrentCellChanged(int line, int column, int previousLine, int previousColumn)
 {
     Q_UNUSED(column);
-    if (m_updating || previousRow < 0 || previousRow == row || checkRow(previousRow))
+    if (m_updating || previousLine < 0 || previousLine == line || checkLine(previousLine))
         return;
     // The row that failed its check keeps the focus until it is put right.
-    m_updating = true;
-    m_table->setCurrentCell(previousRow, previousColumn);
-    m_updating = false;
+    Updating updating(m_updating);
+    m_table->setCurrentCell(previousLine, m_problemColumn >= 0 ? m_problemColumn + 1 : previousColumn);
 }
 
 bool ChildRowGrid::eventFilter(QObject* watched, QEvent* event)

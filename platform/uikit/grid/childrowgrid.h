@@ -2,6 +2,7 @@
 
 #include "platform/uikit/grid/gridcolumn.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -9,7 +10,10 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
 
 namespace orv::db {
 class Query;
@@ -20,12 +24,23 @@ namespace orv::ui {
 class ChildCellDelegate;
 
 // An editable grid of a dialog's child rows, not bound to a data set. Each
-// row carries its key (null for a row not yet saved) in a hidden column; the
-// last line is always an empty new row; removing a saved row remembers its
-// key so that the save can delete it.
+// row carries its key (null for a row not yet saved) in a hidden column; an
+// empty new-row line (last, or first) takes the next row; removing a saved
+// row remembers its key so that the save can delete it. A cell keeps what
+// was typed into it: a number cell's text that is no number, a number out of
+// its column's range or a lookup text that is none of its choices keeps the
+// row in edit with a message naming the column.
 class ChildRowGrid : public QWidget {
     Q_OBJECT
 public:
+    enum class NewRowPlace { Bottom, Top };
+    enum class NavigatorButton { First, Prior, Next, Last, Insert, Delete, Post, Cancel };
+
+    static inline const QString kNotANumber = QStringLiteral("\"%1\" alanına girilen \"%2\" geçerli bir sayı değil!");
+    static inline const QString kNotWhole = QStringLiteral("\"%1\" alanına tam sayı girilmelidir!");
+    static inline const QString kOutOfRange = QStringLiteral("\"%1\" değeri [%2..%3] arasında olmalıdır!");
+    static inline const QString kNotInList = QStringLiteral("\"%1\" alanına girilen \"%2\" listede yok!");
+
     struct Row {
         QVariant key;  // null for a new row
         QVariantList values;  // one per column
@@ -37,6 +52,25 @@ public:
     ~ChildRowGrid() override;
 
     void setColumns(const QString& keyField, QList<GridColumn> columns);
+    // Where the new-row line stands; a row typed into a top line moves to
+    // the end once posted, so rows keep the order they were entered in.
+    void setNewRowPlace(NewRowPlace place);
+    NewRowPlace newRowPlace() const { return m_place; }
+    // Shown in the new-row line while it is empty.
+    void setNewRowHint(const QString& hint);
+    const QString& newRowHint() const { return m_hint; }
+    // No new-row line, no adding or removing rows; cells stay editable.
+    void setRowsFixed(bool fixed);
+    bool rowsFixed() const { return m_fixed; }
+    void setColumnReadOnly(QStringView field, bool readOnly);
+
+    // Buttons above the grid, in the order given; none until this is called.
+    void setNavigator(const QList<NavigatorButton>& buttons);
+    void setNavigatorHint(NavigatorButton button, const QString& hint);
+    QToolButton* navigatorButton(NavigatorButton button) const { return m_buttons.value(button); }
+    // A window's own button at the navigator's end (such as a "..." menu).
+    void addNavigatorWidget(QWidget* widget);
+    void goToNewRow();
     const QList<GridColumn>& columns() const { return m_columns; }
     int columnOf(QStringView field) const;
     // New choices for a lookup column (its definitions changed); rows keep
@@ -50,7 +84,7 @@ public:
     void load(const db::Query& query);
     void clear();
 
-    int rowCount() const;  // without the new-row line
+    int rowCount() const;  // without the new-row line; with a row typed into it
     QVariant key(int row) const;
     QVariant value(int row, int column) const;
     QVariant value(int row, QStringView field) const;
@@ -72,30 +106,51 @@ public:
     void cancelEdit();
 
     QTableWidget* table() const { return m_table; }
+    // The table line of a row (rowCount() gives the new-row line), and back.
+    int lineOf(int row) const;
+    int rowOfLine(int line) const;
 
 signals:
     void rowsChanged();
+    // The new-row line became a row; a window fills its defaults here.
+    void rowStarted(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addLine(const QVariant& key, const QVariantList& values, bool dirty);
+    // Everything below works on table lines, not on rows.
+    void addLine(int line, const QVariant& key, const QVariantList& values, bool dirty);
+    int editLine() const;  // the top line in edit, or -1
+    bool isNewLine(int line) const;
     void ensureNewLine();
-    void updateRowLabels();
-    bool isDirty(int row) const;
-    void setDirty(int row, bool dirty);
-    void keepPosted(int row);
-    bool checkRow(int row);
-    void onItemChanged(int row);
-    void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
+    void removeNewLine();
+    void updateLines();
+    void resetLine(int line);
+    void moveTopLineToEnd();
+    bool isDirty(int line) const;
+    void setDirty(int line, bool dirty);
+    void keepPosted(int line);
+    bool checkLine(int line);
+    QString cellProblem(int line, int column) const;
+    void onItemChanged(QTableWidgetItem* item);
+    void onCurrentCellChanged(int line, int column, int previousLine, int previousColumn);
+    void runNavigator(NavigatorButton button);
+    void updateNavigator();
 
     QTableWidget* m_table = nullptr;
     ChildCellDelegate* m_delegate = nullptr;
+    QHBoxLayout* m_navigator = nullptr;
+    QWidget* m_navigatorBar = nullptr;
+    QHash<NavigatorButton, QToolButton*> m_buttons;
     QString m_keyField;
     QList<GridColumn> m_columns;
     QStringList m_removedKeys;
     RowCheck m_check;
+    NewRowPlace m_place = NewRowPlace::Bottom;
+    QString m_hint;
+    bool m_fixed = false;
+    int m_problemColumn = -1;
     bool m_updating = false;
 };
 

@@ -29,6 +29,9 @@ struct GridColumn {
     int maxLength = 0;              // characters a text cell takes; 0: no limit of its own
     std::optional<double> minimum;  // a number cell refuses values outside
     std::optional<double> maximum;
+    QString rangeMessage;      // empty: the grid's own text naming the caption
+    bool wholeNumber = false;  // a number cell takes whole numbers only
+    bool readOnly = false;     // a child-row cell opens no editor
 
     static GridColumn make(const QString& field, const QString& caption, ColumnKind kind, int width = 0)
     {
@@ -72,11 +75,18 @@ struct GridColumn {
         return make(field, caption, ColumnKind::Picture, width);
     }
 
-    GridColumn withRange(double low, double high) const
+    GridColumn withRange(double low, double high, const QString& message = {}) const
     {
         GridColumn column = *this;
         column.minimum = low;
         column.maximum = high;
+        column.rangeMessage = message;
+        return column;
+    }
+    GridColumn withWholeNumbers() const
+    {
+        GridColumn column = *this;
+        column.wholeNumber = true;
         return column;
     }
     GridColumn withMaxLength(int length) const

@@ -1,19 +1,23 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "tests/support/schemafixture.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using orv::test::SchemaFixture;
+using orv::ui::ChildRowGrid;
+using Nav = ChildRowGrid::NavigatorButton;
 
 namespace {
 
@@ -28,6 +32,42 @@ void scan(TfrmBarkodEtiketKarisik* w, const QString& text)
 {
     QTest::keyClicks(w->EBarkod, text);
     QTest::keyClick(w->EBarkod, Qt::Key_Return);
+}
+
+// The editor of a grid cell, typed into as a user would.
+template <typename Editor>
+Editor* editCell(TfrmBarkodEtiketKarisik* w, int row, int column)
+{
+    QTableWidget* table = w->grid->table();
+    w->grid->setCurrentRow(row, column);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!table->viewport()->findChild<Editor*>())
+        table->edit(table->currentIndex());
+    return table->viewport()->findChild<Editor*>();
+}
+
+bool typeCount(TfrmBarkodEtiketKarisik* w, int row, const char* typed)
+{
+    auto* line = editCell<QLineEdit>(w, row, TfrmBarkodEtiketKarisik::Count);
+    if (!line)
+        return false;
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+    return w->grid->postEdit();
+}
+
+QVariantList printedIds(TfrmBarkodEtiketKarisik* w)
+{
+    QVariantList ids;
+    w->reportPrinter = [&ids](const QString&, bool, const QString&, const QString&, int, const QVariantList& values) {
+        orv::db::Query q(DataModul->cnn, "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? order by rdb$db_key");
+        q.setParams({values.value(0)});
+        q.execute();
+        for (int r = 0; r < q.recordCount(); ++r)
+            ids << q.value(r, 0);
+    };
+    w->btnOnizleme->click();
+    return ids;
 }
 
 }  // namespace
@@ -68,68 +108,75 @@ void TstBarkodEtiketKarisik::init() { m_fx.messages().clear(); }
 void TstBarkodEtiketKarisik::scanAndCounts()
 {
     QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    w->show();
+    QCOMPARE(w->codeLength(), 20);
     scan(w, "K-200");
     scan(w, "10025");  // no knitted code reads 10025: the sample with that ID
     scan(w, "9000");   // a woven product's ID only beeps
     scan(w, "YOK");
     scan(w, "K-300");
-    QCOMPARE(m_fx.messages().beeps(), 2);
+    scan(w, "K-20000000000000000000");  // longer than any code: beeps, no database error
+    QCOMPARE(m_fx.messages().beeps(), 3);
+    QVERIFY(m_fx.messages().shown().isEmpty());
     QCOMPARE(w->rowCount(), 3);
     QCOMPARE(w->code(1), QStringLiteral("K-100"));
     QVERIFY(w->EBarkod->text().isEmpty());
-    w->setCount(0, 2);
-    w->setCount(2, 5);
-    w->setCount(1, 41);  // above the limit: held at 40, then set back
-    QCOMPARE(w->count(1), TfrmBarkodEtiketKarisik::kMaxCount);
-    w->setCount(1, 0);
-    QCOMPARE(w->count(1), 1);
-    w->show();
+
+    // Counts are whole numbers from 1 to 40; others keep the row in edit.
+    const QString range = ChildRowGrid::kOutOfRange.arg(QStringLiteral("Etiket Miktarı"), "1", "40");
+    QVERIFY(!typeCount(w, 1, "41"));
+    QCOMPARE(m_fx.messages().shown().last().text, range);
+    QVERIFY(!typeCount(w, 1, "0"));
+    QVERIFY(!typeCount(w, 1, "2.5"));
+    QCOMPARE(m_fx.messages().shown().last().text,
+             ChildRowGrid::kNotWhole.arg(QStringLiteral("Etiket Miktarı")));
+    QVERIFY(typeCount(w, 1, "1"));
+    QVERIFY(typeCount(w, 0, "2"));
+    QVERIFY(typeCount(w, 2, "5"));
+    QCOMPARE(w->lblFooter->text(), QStringLiteral("Kod: 3    Etiket: 8"));
     QVERIFY(w->grab().save(m_shots + "/barkodetiketkarisik.png"));
-    QVariantList ids;
-    QString report;
-    w->reportPrinter = [&](const QString& id, bool, const QString&, const QString&, int, const QVariantList& values) {
-        report = id;
-        orv::db::Query q(DataModul->cnn, "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? order by rdb$db_key");
-        q.setParams({values.value(0)});
-        q.execute();
-        for (int r = 0; r < q.recordCount(); ++r)
-            ids << q.value(r, 0);
-    };
-    w->btnOnizleme->click();
-    QCOMPARE(ids, (QVariantList{10026, 10026, 10025, 10027, 10027, 10027, 10027, 10027}));
+    QCOMPARE(printedIds(w), (QVariantList{10026, 10026, 10025, 10027, 10027, 10027, 10027, 10027}));
     QCOMPARE(batchRows(), 0);
     w->close();
 }
 
-// A row picked or typed in the grid: no second new row while the first
-// has no code; a new row left empty is dropped before the print.
+// Rows typed or picked in the new-row line on top: a new row counts one
+// label; a code that is no knitted sample's, or none, keeps the row in edit;
+// a row in edit is dropped before the print.
 void TstBarkodEtiketKarisik::typedAndPickedRows()
 {
     QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
     w->show();
-    QVERIFY(w->yeniSatir());
-    QCOMPARE(w->count(0), 1);
-    QVERIFY(!w->yeniSatir());
-    QCOMPARE(m_fx.messages().shown().last().text, TfrmBarkodEtiketKarisik::kEmptyCode);
-    auto* picker = qobject_cast<QComboBox*>(w->grid->cellWidget(0, 0));
+    QCOMPARE(w->grid->newRowPlace(), ChildRowGrid::NewRowPlace::Top);
+    w->grid->navigatorButton(Nav::Insert)->click();
+    auto* picker = editCell<QComboBox>(w, w->rowCount(), TfrmBarkodEtiketKarisik::Code);
     QVERIFY(picker);
     QCOMPARE(picker->count(), 3);  // the knitted codes only, once each
-    QTest::keyClicks(picker->lineEdit(), "K-300");
-    QVERIFY(w->yeniSatir());
-    QCOMPARE(w->rowCount(), 2);
-    QVariantList ids;
-    w->reportPrinter = [&](const QString&, bool, const QString&, const QString&, int, const QVariantList& values) {
-        orv::db::Query q(DataModul->cnn, "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ?");
-        q.setParams({values.value(0)});
-        q.execute();
-        for (int r = 0; r < q.recordCount(); ++r)
-            ids << q.value(r, 0);
-    };
-    w->btnOnizleme->click();
-    QCOMPARE(ids, QVariantList{10027});
+    QTest::keyClicks(picker->lineEdit(), "k-300");
+    QVERIFY(w->grid->postEdit());
     QCOMPARE(w->rowCount(), 1);
-    w->grid->setCurrentCell(0, 1);
-    w->btnSil->click();
+    QCOMPARE(w->code(0), QStringLiteral("K-300"));
+    QCOMPARE(w->count(0), 1);
+
+    picker = editCell<QComboBox>(w, w->rowCount(), TfrmBarkodEtiketKarisik::Code);
+    QVERIFY(picker);
+    QTest::keyClicks(picker->lineEdit(), "K-999");
+    QVERIFY(!w->grid->postEdit());
+    QCOMPARE(m_fx.messages().shown().last().text,
+             ChildRowGrid::kNotInList.arg(QStringLiteral("Kalite Kodu"), QStringLiteral("K-999")));
+    QCOMPARE(w->rowCount(), 2);
+    QCOMPARE(printedIds(w), QVariantList{10027});
+    QCOMPARE(w->rowCount(), 1);
+
+    // Delete clears the code, which the row then lacks.
+    picker = editCell<QComboBox>(w, 0, TfrmBarkodEtiketKarisik::Code);
+    QVERIFY(picker);
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Delete);
+    QVERIFY(!w->grid->postEdit());
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmBarkodEtiketKarisik::kEmptyCode);
+    w->grid->navigatorButton(Nav::Cancel)->click();
+    QCOMPARE(w->code(0), QStringLiteral("K-300"));
+    w->grid->navigatorButton(Nav::Delete)->click();
     QCOMPARE(w->rowCount(), 0);
     w->close();
 }
@@ -137,17 +184,21 @@ void TstBarkodEtiketKarisik::typedAndPickedRows()
 void TstBarkodEtiketKarisik::fromRequest()
 {
     QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    w->show();
     w->loadFuarTalep(1000);
     QCOMPARE(w->rowCount(), 2);
+    QCOMPARE(w->grid->table()->rowCount(), 2);  // no new-row line
     QStringList codes{w->code(0), w->code(1)};
     codes.sort();
     QCOMPARE(codes, (QStringList{"K-100", "K-300"}));
     QCOMPARE(w->count(0), 1);
-    scan(w, "K-200");  // no rows can be added
-    QVERIFY(!w->yeniSatir());
-    QVERIFY(!w->btnSil->isVisibleTo(w));
+    scan(w, "K-200");  // no rows can be added or removed
+    QVERIFY(!w->grid->navigatorButton(Nav::Insert)->isEnabled());
+    QVERIFY(!w->grid->navigatorButton(Nav::Delete)->isEnabled());
+    QVERIFY(!w->grid->removeRow(0));
     QCOMPARE(w->rowCount(), 2);
-    w->setCount(0, 3);  // the counts stay editable
+    QVERIFY(!editCell<QComboBox>(w, 0, TfrmBarkodEtiketKarisik::Code));
+    QVERIFY(typeCount(w, 0, "3"));  // the counts stay editable
     QCOMPARE(w->count(0), 3);
     w->close();
 }

@@ -1,5 +1,7 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/uikit/grid/cellformat.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/testdb.h"
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -27,8 +30,8 @@ QList<GridColumn> yarnColumns()
 {
     return {
         GridColumn::lookup("IPLIKID", "İplik", {{1, "Pamuk"}, {2, "Viskon"}}),
-        GridColumn::number("ORAN", "% Oran", "#,##0.00"),
-        GridColumn::text("NOT", "Not"),
+        GridColumn::number("ORAN", "% Oran", "#,##0.00").withRange(0, 100),
+        GridColumn::text("NOT", "Not").withMaxLength(10),
     };
 }
 
@@ -60,6 +63,10 @@ private slots:
     void rowCheckKeepsTheRowInEdit();
     void cancelGoesBackToThePostedRow();
     void editorsWriteKeysAndNumbers();
+    void typedTextIsKeptOrRefused_data();
+    void typedTextIsKeptOrRefused();
+    void newRowLineOnTop();
+    void navigatorAndFixedRows();
 
 private:
     TestDatabase m_db{QStringLiteral("childrowgrid")};
@@ -155,7 +162,9 @@ void TstChildRowGrid::removedKeysListOnlySavedRows()
 
 void TstChildRowGrid::rowCheckKeepsTheRowInEdit()
 {
-    m_grid->setRowCheck([](const ChildRowGrid& grid, int row) {
+    int checks = 0;
+    m_grid->setRowCheck([&checks](const ChildRowGrid& grid, int row) {
+        ++checks;
         return grid.value(row, Ratio).isNull() ? kRatioMissing : QString();
     });
     m_grid->setCurrentRow(2, Yarn);
@@ -174,6 +183,10 @@ void TstChildRowGrid::rowCheckKeepsTheRowInEdit()
     QCOMPARE(m_grid->currentRow(), 0);
     m_grid->setCurrentRow(1, Yarn);  // loaded rows untouched: not checked
     QVERIFY(m_messages->shown().isEmpty());
+    const int posted = checks;
+    m_grid->setCurrentRow(2, Yarn);  // a posted row is not checked again
+    m_grid->setCurrentRow(0, Yarn);
+    QCOMPARE(checks, posted);
 }
 
 // The navigator's cancel: a loaded row gets its stored values back, a
@@ -236,16 +249,169 @@ void TstChildRowGrid::editorsWriteKeysAndNumbers()
     auto* line = openEditor<QLineEdit>(table);
     QVERIFY(line);
     QCOMPARE(line->text(), QStringLiteral("60"));
-    line->setText(QStringLiteral("1.234,5"));
+    line->setText(QStringLiteral("99,5"));
     QVERIFY(m_grid->postEdit());
-    QCOMPARE(m_grid->value(0, Ratio).toDouble(), 1234.5);
+    QCOMPARE(m_grid->value(0, Ratio).toDouble(), 99.5);
 
     line = openEditor<QLineEdit>(table);
     QVERIFY(line);
-    QCOMPARE(line->text(), QStringLiteral("1234,5"));
+    QCOMPARE(line->text(), QStringLiteral("99,5"));
     line->setText(QString());
     QVERIFY(m_grid->postEdit());
     QVERIFY(m_grid->value(0, Ratio).isNull());
+
+    // Delete clears a lookup cell.
+    table->setCurrentCell(1, Yarn + 1);
+    combo = openEditor<QComboBox>(table);
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("Viskon"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QVERIFY(m_grid->postEdit());
+    QVERIFY(m_grid->value(1, Yarn).isNull());
+}
+
+// What is typed into a cell reaches the row whole or keeps the row in edit
+// with a message naming the column; it never turns into null.
+void TstChildRowGrid::typedTextIsKeptOrRefused_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");  // empty: accepted
+
+    const QString notANumber = ChildRowGrid::kNotANumber;
+    const QString range = ChildRowGrid::kOutOfRange.arg("% Oran", "0", "100");
+    QTest::newRow("comma decimal") << int(Ratio) << "12,5" << QVariant(12.5) << QString();
+    QTest::newRow("point decimal") << int(Ratio) << "12.5" << QVariant(12.5) << QString();
+    QTest::newRow("upper bound") << int(Ratio) << "100" << QVariant(100.0) << QString();
+    QTest::newRow("lower bound") << int(Ratio) << "0" << QVariant(0.0) << QString();
+    QTest::newRow("above the range") << int(Ratio) << "150" << QVariant(150.0) << range;
+    QTest::newRow("grouped thousand") << int(Ratio) << "1.500" << QVariant(1500.0) << range;
+    QTest::newRow("below the range") << int(Ratio) << "-2,5" << QVariant(-2.5) << range;
+    QTest::newRow("no number") << int(Ratio) << "1.2.3" << QVariant("1.2.3") << notANumber.arg("% Oran", "1.2.3");
+    QTest::newRow("sign only") << int(Ratio) << "-" << QVariant("-") << notANumber.arg("% Oran", "-");
+    QTest::newRow("choice in other case") << int(Yarn) << "viskon" << QVariant(2) << QString();
+    QTest::newRow("no such choice") << int(Yarn) << "Keten" << QVariant("Keten")
+                                    << ChildRowGrid::kNotInList.arg(QStringLiteral("İplik"), "Keten");
+    QTest::newRow("text to its length") << int(Note) << "on iki harfli" << QVariant("on iki har") << QString();
+}
+
+void TstChildRowGrid::typedTextIsKeptOrRefused()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    QTableWidget* table = m_grid->table();
+    table->setCurrentCell(0, column + 1);
+    if (auto* combo = openEditor<QComboBox>(table))
+        combo->setEditText(typed);
+    else if (auto* line = openEditor<QLineEdit>(table))
+        line->setText(typed);
+    else
+        QFAIL("no editor");
+    QCOMPARE(m_grid->postEdit(), message.isEmpty());
+    QVERIFY(cellformat::sameValue(m_grid->value(0, column), value));
+    if (message.isEmpty()) {
+        QVERIFY(m_messages->shown().isEmpty());
+        return;
+    }
+    QCOMPARE(m_messages->shown().size(), 1);
+    QCOMPARE(m_messages->shown().at(0).text, message);
+    QCOMPARE(table->currentColumn(), column + 1);
+    m_grid->setCurrentRow(1, Yarn);
+    QCOMPARE(m_grid->currentRow(), 0);  // the row stays in edit
+}
+
+// The new-row line on top: its hint shows while it is empty, a row typed
+// into it stays there until posted and then joins the others at the end.
+void TstChildRowGrid::newRowLineOnTop()
+{
+    const QString hint = QStringLiteral("Yeni iplik eklemek için tıklayın");
+    m_grid->setNewRowPlace(ChildRowGrid::NewRowPlace::Top);
+    m_grid->setNewRowHint(hint);
+    QTableWidget* table = m_grid->table();
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(m_grid->rowCount(), 2);
+    QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("*"));
+    QCOMPARE(table->item(0, Yarn + 1)->data(ChildCellDelegate::kHintRole).toString(), hint);
+    QCOMPARE(m_grid->key(0).toInt(), 11);
+    QCOMPARE(m_grid->lineOf(0), 1);
+
+    QSignalSpy started(m_grid.get(), &ChildRowGrid::rowStarted);
+    m_grid->setCurrentRow(m_grid->rowCount(), Yarn);
+    QCOMPARE(table->currentRow(), 0);
+    table->item(0, Yarn + 1)->setData(Qt::EditRole, 2);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.at(0).at(0).toInt(), 2);
+    QCOMPARE(m_grid->rowCount(), 3);
+    QVERIFY(!table->item(0, Yarn + 1)->data(ChildCellDelegate::kHintRole).isValid());
+    m_grid->setValue(2, Ratio, 30.0);
+    QVERIFY(m_grid->postEdit());
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(m_grid->rowCount(), 3);
+    QVERIFY(table->item(0, Yarn + 1)->data(Qt::EditRole).isNull());
+    QCOMPARE(table->item(0, Yarn + 1)->data(ChildCellDelegate::kHintRole).toString(), hint);
+    const QList<ChildRowGrid::Row> rows = m_grid->rows();
+    QCOMPARE(rows.at(0).key.toInt(), 11);
+    QCOMPARE(rows.at(1).key.toInt(), 12);
+    QVERIFY(rows.at(2).key.isNull());
+    QCOMPARE(rows.at(2).values.at(Ratio).toDouble(), 30.0);
+
+    // A row in the top line that is cancelled leaves the line empty.
+    m_grid->setCurrentRow(m_grid->rowCount(), Note);
+    table->item(0, Note + 1)->setData(Qt::EditRole, QStringLiteral("iptal"));
+    QCOMPARE(m_grid->rowCount(), 4);
+    m_grid->cancelEdit();
+    QCOMPARE(m_grid->rowCount(), 3);
+    QCOMPARE(table->rowCount(), 4);
+
+    QCOMPARE(m_grid->appendRow({1, 10.0}), 3);
+    QCOMPARE(m_grid->rows().at(3).values.at(Ratio).toDouble(), 10.0);
+    m_grid->setCurrentRow(1);
+    QVERIFY(m_grid->removeCurrentRow());
+    QCOMPARE(m_grid->removedKeys(), QStringList{"12"});
+    QCOMPARE(m_grid->rowCount(), 3);
+    QCOMPARE(m_grid->key(0).toInt(), 11);
+}
+
+void TstChildRowGrid::navigatorAndFixedRows()
+{
+    using B = ChildRowGrid::NavigatorButton;
+    m_grid->setNavigator({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post, B::Cancel});
+    m_grid->setNavigatorHint(B::Insert, QStringLiteral("Yeni elyaf ekle"));
+    QCOMPARE(m_grid->navigatorButton(B::Insert)->toolTip(), QStringLiteral("Yeni elyaf ekle"));
+    QCOMPARE(m_grid->navigatorButton(B::First)->toolTip(), QStringLiteral("İlk Kayıt"));
+    m_grid->appendRow({1, 20.0});
+    m_grid->navigatorButton(B::Last)->click();
+    QCOMPARE(m_grid->currentRow(), 2);
+    m_grid->navigatorButton(B::Prior)->click();
+    QCOMPARE(m_grid->currentRow(), 1);
+    m_grid->navigatorButton(B::First)->click();
+    QCOMPARE(m_grid->currentRow(), 0);
+    m_grid->navigatorButton(B::Next)->click();
+    QCOMPARE(m_grid->currentRow(), 1);
+    m_grid->navigatorButton(B::Delete)->click();
+    QCOMPARE(m_grid->removedKeys(), QStringList{"12"});
+    m_grid->navigatorButton(B::Insert)->click();
+    QCOMPARE(m_grid->currentRow(), m_grid->rowCount());
+
+    m_grid->setRowsFixed(true);
+    QCOMPARE(m_grid->table()->rowCount(), m_grid->rowCount());
+    QVERIFY(!m_grid->navigatorButton(B::Insert)->isEnabled());
+    QVERIFY(!m_grid->navigatorButton(B::Delete)->isEnabled());
+    m_grid->setCurrentRow(0);
+    QVERIFY(!m_grid->removeCurrentRow());
+    QTest::keyClick(m_grid->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_grid->rowCount(), 2);
+
+    m_grid->setColumnReadOnly(u"IPLIKID", true);
+    QTableWidget* table = m_grid->table();
+    table->setCurrentCell(0, Ratio + 1);
+    table->setCurrentCell(0, Yarn + 1);
+    QVERIFY(!openEditor<QComboBox>(table));
+    table->setCurrentCell(0, Ratio + 1);
+    QVERIFY(openEditor<QLineEdit>(table));
 }
 
 QTEST_MAIN(TstChildRowGrid)
