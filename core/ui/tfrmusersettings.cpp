@@ -14,6 +14,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
 #include "core/ui/appexception.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/recordmessages.h"
 #include "core/ui/sharedui.h"
 #include "core/ui/tfrmusergrupiu.h"
@@ -76,14 +77,7 @@ TfrmUserSettings::TfrmUserSettings(QWidget* parent)
     body->setContentsMargins(8, 8, 8, 0);
     body->addWidget(pcMain, 1);
     layout->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 4, 8, 8);
-    buttons->addStretch(1);
-    btnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
-    btnKapat->setObjectName(QStringLiteral("btnKapat"));
-    btnKapat->setAutoDefault(false);
-    buttons->addWidget(btnKapat);
-    layout->addLayout(buttons);
+    btnKapat = addDialogButtons(this, layout, {{QStringLiteral("btnKapat"), QStringLiteral("&Kapat")}}).first();
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0)
