@@ -1,11 +1,10 @@
 #include "core/ui/tfrmsutunsecici.h"
 
-#include "ui_tfrmsutunsecici.h"
-
-#include "core/data/settings.h"
-
 #include <QHeaderView>
 #include <QListWidgetItem>
+
+#include "core/data/settings.h"
+#include "ui_tfrmsutunsecici.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ TfrmSutunSecici::TfrmSutunSecici(QHeaderView* columns, const QString& settingKey
       m_sections(chosenSections(*columns))
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     const QAbstractItemModel* model = columns->model();
     for (int section : m_sections) {
         auto* item = new QListWidgetItem(model->headerData(section, Qt::Horizontal).toString(), ui->lstSutun);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QString>
-
-#include <memory>
 
 class QHeaderView;
 
@@ -14,7 +14,7 @@ class TfrmSutunSecici;
 // The column chooser of the request dialogs' fabric grid: one item per
 // column from the third on. Closing by any means makes the ticked columns
 // visible and the others hidden; with a settings key it also stores the
-// choice there as one "1" or "0" per item. Frees itself when closed.
+// choice there as one "1" or "0" per item.
 class TfrmSutunSecici : public QDialog {
     Q_OBJECT
 public:

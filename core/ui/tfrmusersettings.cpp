@@ -1,16 +1,5 @@
 #include "core/ui/tfrmusersettings.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/passwordhash.h"
-#include "core/ui/appexception.h"
-#include "core/ui/sharedui.h"
-#include "core/ui/tfrmusergrupiu.h"
-#include "core/ui/tfrmuseriu.h"
-#include "core/ui/tfrmuserpassword.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/messages.h"
-
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +9,20 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/passwordhash.h"
+#include "core/ui/appexception.h"
+#include "core/ui/dialogbuttons.h"
+#include "core/ui/recordmessages.h"
+#include "core/ui/sharedui.h"
+#include "core/ui/tfrmusergrupiu.h"
+#include "core/ui/tfrmuseriu.h"
+#include "core/ui/tfrmuserpassword.h"
+#include "core/ui/tlistform.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
 
 using orv::ui::GridColumn;
 
@@ -75,14 +78,7 @@ TfrmUserSettings::TfrmUserSettings(QWidget* parent)
     body->setContentsMargins(8, 8, 8, 0);
     body->addWidget(pcMain, 1);
     layout->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 4, 8, 8);
-    buttons->addStretch(1);
-    btnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
-    btnKapat->setObjectName(QStringLiteral("btnKapat"));
-    btnKapat->setAutoDefault(false);
-    buttons->addWidget(btnKapat);
-    layout->addLayout(buttons);
+    btnKapat = addDialogButtons(this, layout, {{QStringLiteral("btnKapat"), QStringLiteral("&Kapat")}}).first();
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0)
@@ -90,24 +86,27 @@ TfrmUserSettings::TfrmUserSettings(QWidget* parent)
     });
     resize(780, 560);
 
-    qrUsers.setSql(QStringLiteral("select u.*, ug.GRUP_ADI from users as u left join user_groups as ug "
-                                  "on ug.ID_USER_GROUP = u.ID_USER_GROUP order by u.USERNAME"));
+    qrUsers.setSql(
+        QStringLiteral("select u.*, ug.GRUP_ADI from users as u left join user_groups as ug "
+                       "on ug.ID_USER_GROUP = u.ID_USER_GROUP order by u.USERNAME"));
     qrUsers.execute();
-    grdUsers->setQuery(qrUsers, {GridColumn::text("USERNAME", "Kullanıcı Adı", 130),
-                                 GridColumn::text("ADI_SOYADI", "Adı Soyadı", 180),
-                                 GridColumn::text("GRUP_ADI", "Kullanıcı Grubu", 140),
-                                 GridColumn::date("RECORD_DATE", "Ekleme Tarihi", 100),
-                                 GridColumn::lookupOf("PASIF", "Durum", {{"0", "Aktif"}, {"1", "Pasif"}}, 70),
-                                 GridColumn::check("ILKGIRIS", "İlk Giriş", 70)});
-    grdUsers->setSummaries({{QStringLiteral("USERNAME"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kullanıcı")}});
+    grdUsers->setQuery(
+        qrUsers,
+        {GridColumn::text("USERNAME", "Kullanıcı Adı", 130), GridColumn::text("ADI_SOYADI", "Adı Soyadı", 180),
+         GridColumn::text("GRUP_ADI", "Kullanıcı Grubu", 140), GridColumn::date("RECORD_DATE", "Ekleme Tarihi", 100),
+         GridColumn::lookupOf("PASIF", "Durum", {{"0", "Aktif"}, {"1", "Pasif"}}, 70),
+         GridColumn::check("ILKGIRIS", "İlk Giriş", 70)});
+    grdUsers->setSummaries(
+        {{QStringLiteral("USERNAME"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kullanıcı")}});
     qrGroups.setSql(QStringLiteral("select * from USER_GROUPS order by GRUP_ADI"));
     qrGroups.execute();
-    qrRights.setSql(QStringLiteral("select * from USER_GROUP_RIGHTS where ID_USER_GROUP = :ID_USER_GROUP order by SIRA"));
+    qrRights.setSql(
+        QStringLiteral("select * from USER_GROUP_RIGHTS where ID_USER_GROUP = :ID_USER_GROUP order by SIRA"));
     qrRights.setParams({currentValue(grdGroups, qrGroups, u"ID_USER_GROUP")});
     qrRights.execute();
-    grdRights->setQuery(qrRights, {GridColumn::text("RIGHT_NAME", "Yetki Tanımı", 280),
-                                   GridColumn::check("ISVIEW", "Görebilir", 75),
-                                   GridColumn::check("ISEDIT", "Değiştirebilir", 90)});
+    grdRights->setQuery(
+        qrRights, {GridColumn::text("RIGHT_NAME", "Yetki Tanımı", 280), GridColumn::check("ISVIEW", "Görebilir", 75),
+                   GridColumn::check("ISEDIT", "Değiştirebilir", 90)});
     grdGroups->setQuery(qrGroups, {GridColumn::text("GRUP_ADI", "Grup Adı", 170)});
     for (orv::ui::DataGrid* grid : {grdUsers, grdGroups, grdRights})
         grid->view()->horizontalHeader()->setStretchLastSection(true);
@@ -224,7 +223,7 @@ bool TfrmUserSettings::loggedInAsAdminGroup() const
                                       "on ug.ID_USER_GROUP = u.ID_USER_GROUP where u.USERNAME = ?"),
                        {DataModul->UName})
                .toString()
-        == kAdmin;
+           == kAdmin;
 }
 
 void TfrmUserSettings::userEkle()
@@ -267,16 +266,28 @@ void TfrmUserSettings::userSil()
     }
     if (!ConfirmDelete())
         return;
+    deleteRow({}, QStringLiteral("delete from users where ID_USER = ?"), key);
+    reopenUsers(QVariant());
+}
+
+// One unit of work: the dependent rows, then the row itself, which must still
+// be there (another workstation may have deleted it meanwhile).
+void TfrmUserSettings::deleteRow(const QStringList& dependents, const QString& rowSql, const QVariant& key)
+{
     try {
         orv::db::UnitOfWork unit(DataModul->cnn);
-        orv::db::Query del(DataModul->cnn, QStringLiteral("delete from users where ID_USER = ?"));
-        del.setParams({key});
-        del.execute();
+        for (const QString& sql : dependents) {
+            orv::db::Query del(DataModul->cnn, sql);
+            del.setParams({key});
+            del.execute();
+        }
+        deleteOneRow(rowSql, key);
         unit.commit();
+    } catch (const RecordConflict&) {
+        orv::ui::showError(RecordMessages::kDeleted);
     } catch (const std::exception& e) {
         AppException(e);
     }
-    reopenUsers(QVariant());
 }
 
 void TfrmUserSettings::sifreSifirla()
@@ -293,7 +304,7 @@ void TfrmUserSettings::sifreSifirla()
     }
     const QString initial = DataModul->config().initialUserPassword;
     const QString question = u'"' + name + QStringLiteral("\" kullanısının şifresini \"") + initial
-        + QStringLiteral("\" olarak değiştirmek istediğinize emin misiniz?");
+                             + QStringLiteral("\" olarak değiştirmek istediğinize emin misiniz?");
     if (orv::ui::ask(question, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
         return;
     try {
@@ -353,18 +364,8 @@ void TfrmUserSettings::grupSil()
     }
     if (!ConfirmDelete())
         return;
-    try {
-        // The rights go only together with their group.
-        orv::db::UnitOfWork unit(DataModul->cnn);
-        for (const char* sql : {"delete from USER_GROUP_RIGHTS where ID_USER_GROUP = ?",
-                                "delete from USER_GROUPS where ID_USER_GROUP = ?"}) {
-            orv::db::Query del(DataModul->cnn, QString::fromLatin1(sql));
-            del.setParams({key});
-            del.execute();
-        }
-        unit.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    // The rights go only together with their group.
+    deleteRow({QStringLiteral("delete from USER_GROUP_RIGHTS where ID_USER_GROUP = ?")},
+              QStringLiteral("delete from USER_GROUPS where ID_USER_GROUP = ?"), key);
     reopenGroups(QVariant());
 }

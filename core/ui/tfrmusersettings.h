@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/db/query.h"
-
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include "platform/db/query.h"
 
 class QAction;
 class QLabel;
@@ -25,9 +26,9 @@ public:
     static inline const QString kRightCode = QStringLiteral("1001");
     static inline const QString kAdmin = QStringLiteral("admin");
     static inline const QString kAnonim = QStringLiteral("anonim");
-    static inline const QString kAdminResetRefused =
-        QStringLiteral("\"admin\" kullanıcısının şifresini yalnızca \"admin\" grubundaki "
-                       "kullanıcılar sıfırlayabilir!");
+    static inline const QString kAdminResetRefused = QStringLiteral(
+        "\"admin\" kullanıcısının şifresini yalnızca \"admin\" grubundaki "
+        "kullanıcılar sıfırlayabilir!");
 
     explicit TfrmUserSettings(QWidget* parent = nullptr);
     ~TfrmUserSettings() override;
@@ -66,6 +67,7 @@ private:
     void grupEkle();
     void grupDuzelt();
     void grupSil();
+    void deleteRow(const QStringList& dependents, const QString& rowSql, const QVariant& key);
 
     QVariant currentValue(const orv::ui::DataGrid* grid, const orv::db::Query& query, QStringView field) const;
     void reopenUsers(const QVariant& key);

@@ -1,12 +1,11 @@
 #include "core/ui/tfrmyersec.h"
 
-#include "ui_tfrmyersec.h"
+#include <QHeaderView>
 
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
-
-#include <QHeaderView>
+#include "ui_tfrmyersec.h"
 
 namespace {
 constexpr int kKodColumn = 0;
@@ -17,7 +16,6 @@ TfrmYerSec::TfrmYerSec(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TfrmYerSec>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->grdYer->setColumnHidden(kKodColumn, true);
     ui->grdYer->horizontalHeader()->setHighlightSections(false);
     connect(ui->btnSec, &QPushButton::clicked, this, &TfrmYerSec::secClick);

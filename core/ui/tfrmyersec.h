@@ -1,17 +1,17 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QString>
-
-#include <memory>
 
 namespace Ui {
 class TfrmYerSec;
 }
 
 // The place picker of the request lists: the chosen fair or showroom goes
-// into the setting fAyarStr, and the dialog closes with OK. It frees itself
-// when closed, so its opener reads the choice from that setting.
+// into the setting fAyarStr, and the dialog closes with OK; its opener reads
+// the choice from that setting.
 class TfrmYerSec : public QDialog {
     Q_OBJECT
 public:

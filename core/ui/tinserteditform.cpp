@@ -21,6 +21,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
+#include "core/ui/dialogbuttons.h"
 #include "core/ui/recordmessages.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/dberror.h"
@@ -215,18 +216,11 @@ TInsertEditForm::TInsertEditForm(QWidget* parent) : QDialog(parent), qrSelect(Da
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("pnlBody"));
     layout->addWidget(m_body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 4, 8, 8);
-    buttons->addStretch(1);
-    btnKaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    btnKaydet->setObjectName(QStringLiteral("btnKaydet"));
-    btnKaydet->setAutoDefault(false);
-    btnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    btnVazgec->setObjectName(QStringLiteral("btnVazgec"));
-    btnVazgec->setAutoDefault(false);
-    buttons->addWidget(btnKaydet);
-    buttons->addWidget(btnVazgec);
-    layout->addLayout(buttons);
+    const QList<QPushButton*> buttons = addDialogButtons(this, layout,
+                                                         {{QStringLiteral("btnKaydet"), QStringLiteral("Kaydet")},
+                                                          {QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç")}});
+    btnKaydet = buttons[0];
+    btnVazgec = buttons[1];
     connect(btnKaydet, &QPushButton::clicked, this, &TInsertEditForm::save);
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 }

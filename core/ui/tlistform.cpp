@@ -205,6 +205,8 @@ void TListForm::sil()
     tazeleVeBul(false);
 }
 
+std::unique_ptr<TInsertEditForm> TListForm::createEditDialog() { return nullptr; }
+
 void TListForm::deleteCurrent()
 {
     deleteOneRow(m_setup.deleteSql, currentKey());

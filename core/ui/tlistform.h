@@ -67,7 +67,7 @@ public:
 
 protected:
     // The window's edit dialog (with this window as its parent), or none.
-    virtual std::unique_ptr<TInsertEditForm> createEditDialog() { return nullptr; }
+    virtual std::unique_ptr<TInsertEditForm> createEditDialog();
     // Deletes the current row; the default runs deleteSql with its key. A
     // delete that finds no row throws RecordConflict.
     virtual void deleteCurrent();

@@ -1,12 +1,5 @@
 #include "samples/definitions/tfrmiplik.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "platform/db/connection.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/messages.h"
-#include "samples/definitions/tfrmiplikiu.h"
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -14,19 +7,24 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "platform/db/connection.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmiplikiu.h"
+
 using orv::ui::GridColumn;
 
-TfrmIplik::TfrmIplik(QWidget* parent)
-    : TListForm(parent)
-    , m_users(DataModul->cnn)
+TfrmIplik::TfrmIplik(QWidget* parent) : TListForm(parent), m_users(DataModul->cnn)
 {
     setupList("select * from \"iplik_tanimlari\" order by \"IplikTanimi\"",
               {GridColumn::number("TanimID", QStringLiteral("Kod")),
                GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
                GridColumn::text("Karisim", QStringLiteral("Karışımı"), 220),
-               GridColumn::lookupOf("BOYALI", QStringLiteral("H/B"),
-                                    {{QStringLiteral("0"), QStringLiteral("Ham")},
-                                     {QStringLiteral("1"), QStringLiteral("Boyalı")}}),
+               GridColumn::lookupOf(
+                   "BOYALI", QStringLiteral("H/B"),
+                   {{QStringLiteral("0"), QStringLiteral("Ham")}, {QStringLiteral("1"), QStringLiteral("Boyalı")}}),
                GridColumn::date("RecordDate", QStringLiteral("Ekleme T."))},
               {"1008", "iplik_tanimlari", "TanimID", "IplikTanimi",
                "delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID", "Yeni bir iplik tanımı ekler",
@@ -35,9 +33,10 @@ TfrmIplik::TfrmIplik(QWidget* parent)
 
     auto* panel = new QGroupBox(QStringLiteral("İpliği kullanan Kalite Kodları"), this);
     auto* panelLayout = new QVBoxLayout(panel);
-    m_users.setSql("select ni.\"NumuneID\", n.\"KaliteKodu\" from \"numune_iplik\" ni"
-                   " left join \"numune\" n on n.\"NunumeID\" = ni.\"NumuneID\""
-                   " where ni.\"IplikTanimID\" = :yarn order by ni.\"NumuneIplikID\"");
+    m_users.setSql(
+        "select ni.\"NumuneID\", n.\"KaliteKodu\" from \"numune_iplik\" ni"
+        " left join \"numune\" n on n.\"NunumeID\" = ni.\"NumuneID\""
+        " where ni.\"IplikTanimID\" = :yarn order by ni.\"NumuneIplikID\"");
     m_kullananlar = new orv::ui::DataGrid(panel);
     panelLayout->addWidget(m_kullananlar);
     auto* note = new QLabel(
@@ -92,9 +91,7 @@ void TfrmIplik::deleteCurrent()
     orv::db::Query fibres(DataModul->cnn, "delete from \"iplik_elyaflari\" where \"IplikTanimID\" = :yarn");
     fibres.setParams({key});
     fibres.execute();
-    orv::db::Query yarn(DataModul->cnn, "delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID");
-    yarn.setParams({key});
-    yarn.execute();
+    deleteOneRow("delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID", key);
     unit.commit();
     CommitDataSet(dataSet());
 }

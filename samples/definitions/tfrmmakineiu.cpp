@@ -14,29 +14,6 @@ using namespace orv::ui;
 
 namespace {
 
-const QString kColumns = QStringLiteral(R"("FirmaID", "MakineNo", "Marka", MODEL, "MakineTipi", "SistemSayisi",)"
-                                        R"( "IgneSayisi", "MakineTuru", "Pus", "Fein", "NotTxt", SERI_NO,)"
-                                        R"( IGNE_KAPAK_NO, IGNE_SILINDIR_NO, UST_PLATIN_NO, ALT_PLATIN_NO,)"
-                                        R"( IGNE_KONTAGI, UST_BANT_NO, ALT_BANT_NO, LYC_BANT_NO, YEDEK_MALZEME)");
-
-QString paramsOf(const QString& columns)
-{
-    QStringList names = columns.split(u',');
-    for (QString& n : names)
-        n = u':' + n.trimmed().remove(u'"');
-    return names.join(QStringLiteral(", "));
-}
-
-QString assignmentsOf(const QString& columns)
-{
-    QStringList names = columns.split(u',');
-    for (QString& n : names) {
-        n = n.trimmed();
-        n = n + QStringLiteral(" = :") + QString(n).remove(u'"');
-    }
-    return names.join(QStringLiteral(", "));
-}
-
 QWidget* pair(QWidget* a, QWidget* b)
 {
     auto* w = new QWidget;
@@ -100,6 +77,18 @@ TfrmMakineIU::TfrmMakineIU(QWidget* parent)
     bindColumn(QStringLiteral("MODEL"), EModel);
     bindColumn(QStringLiteral("MakineTipi"), EMakineTipi);
     bindColumn(QStringLiteral("NotTxt"), note);
+    bindColumn(QStringLiteral("IgneSayisi"), EIgneSayisi, QStringLiteral("İğne Sayısı"));
+    // These four columns are texts: they keep what the box shows, grouping
+    // separator included.
+    for (auto it = shownNumbers.cbegin(); it != shownNumbers.cend(); ++it) {
+        NumberEdit* e = it.value();
+        bindValue(
+            it.key(), [e] { return QVariant(e->text()); },
+            [e](const QVariant& v) {
+                const QString text = v.toString();
+                e->setValue(text.isEmpty() ? QVariant() : QVariant(QString(text).remove(u'.').toDouble()));
+            });
+    }
     const QList<std::tuple<const char*, const char*, int>> texts = {{"Seri No", "SERI_NO", 40},
                                                                     {"İğne Kapak No", "IGNE_KAPAK_NO", 100},
                                                                     {"İğne Silindir No", "IGNE_SILINDIR_NO", 50},
@@ -120,43 +109,10 @@ TfrmMakineIU::TfrmMakineIU(QWidget* parent)
     requireField(EMakineNo, QStringLiteral("Makine No alanı zorunludur"));
     setTable(QStringLiteral("makine_bilgileri"));
     setKey(QStringLiteral("MakineID"), KeySource::Database);
-    // Hand-written: four number boxes are saved as the text they show.
-    keyParam = QStringLiteral("MakineID");
-    SQLStr.refresh = QStringLiteral(R"(select * from "makine_bilgileri" where "MakineID" = :MakineID)");
-    SQLStr.modify =
-        QStringLiteral(R"(update "makine_bilgileri" set %1 where "MakineID" = :MakineID)").arg(assignmentsOf(kColumns));
-    SQLStr.insert =
-        QStringLiteral(R"(insert into "makine_bilgileri" (%1) values (%2))").arg(kColumns, paramsOf(kColumns));
 }
 
 void TfrmMakineIU::showEvent(QShowEvent* event)
 {
     TInsertEditForm::showEvent(event);
     EFirma->setFocus();
-}
-
-void TfrmMakineIU::loadRecord()
-{
-    TInsertEditForm::loadRecord();
-    orv::db::Query row(DataModul->cnn, SQLStr.refresh);
-    row.setParams({RecordKey});
-    row.execute();
-    if (row.isEmpty())
-        return;
-    EIgneSayisi->setValue(row.value(0, row.fieldIndex(u"IgneSayisi")));
-    for (auto it = shownNumbers.cbegin(); it != shownNumbers.cend(); ++it) {
-        const QString text = row.value(0, row.fieldIndex(it.key())).toString();
-        it.value()->setValue(text.isEmpty() ? QVariant() : QVariant(QString(text).remove(u'.').toDouble()));
-    }
-}
-
-QVariant TfrmMakineIU::extraParam(const QString& name) const
-{
-    // A bound number box would pass its shown text, and Firebird reads
-    // "2.640" into an integer column as 3.
-    if (name == u"IgneSayisi")
-        return EIgneSayisi->value();
-    if (NumberEdit* e = shownNumbers.value(name))
-        return e->text();
-    return TInsertEditForm::extraParam(name);
 }

@@ -25,13 +25,11 @@ public:
     orv::ui::DistinctCombo* EModel = nullptr;
     orv::ui::DistinctCombo* EMakineTipi = nullptr;
     orv::ui::NumberEdit* EIgneSayisi = nullptr;
-    // Saved as the text they show, so they are not bound columns.
+    // Saved as the text they show.
     QHash<QString, orv::ui::NumberEdit*> shownNumbers;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void loadRecord() override;
-    QVariant extraParam(const QString& name) const override;
 
 private:
     orv::db::Query m_firms;

@@ -1,20 +1,19 @@
 #include "samples/labels/tfrmbarkodetiket.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/settings.h"
-#include "core/ui/appexception.h"
-#include "core/ui/reportservice.h"
-#include "platform/uikit/messages.h"
-
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/data/dbroutines.h"
+#include "core/data/settings.h"
+#include "core/ui/appexception.h"
+#include "core/ui/reportservice.h"
+#include "platform/uikit/messages.h"
+
 TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent) : QDialog(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Etiket Seçimli"));
     reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,

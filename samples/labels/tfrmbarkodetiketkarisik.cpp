@@ -1,13 +1,5 @@
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/ui/appexception.h"
-#include "core/ui/reportservice.h"
-#include "platform/text/formats.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/messages.h"
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +7,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "core/ui/reportservice.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
 
 using orv::ui::ChildRowGrid;
 using orv::ui::GridColumn;
@@ -46,7 +46,6 @@ int qualityCodeLength()
 
 TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Karışık"));
     reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
@@ -99,11 +98,12 @@ void TfrmBarkodEtiketKarisik::setupGrid()
     } catch (const std::exception& e) {
         AppException(e);
     }
-    grid->setColumns(QStringLiteral("ID"),
-                     {GridColumn::lookup(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), codes, 200),
-                      GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Etiket Miktarı"), QStringLiteral("#,###"))
-                          .withRange(1, kMaxCount)
-                          .withWholeNumbers()});
+    grid->setColumns(
+        QStringLiteral("ID"),
+        {GridColumn::lookup(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), codes, 200),
+         GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Etiket Miktarı"), QStringLiteral("#,###"))
+             .withRange(1, kMaxCount)
+             .withWholeNumbers()});
     grid->setMaxLength(u"KaliteKodu", m_codeLength);
     grid->setNewRowPlace(ChildRowGrid::NewRowPlace::Top);
     using B = ChildRowGrid::NavigatorButton;
@@ -129,13 +129,15 @@ void TfrmBarkodEtiketKarisik::updateFooter()
     double labels = 0;
     for (int r = 0; r < rowCount(); ++r)
         labels += count(r);
-    lblFooter->setText(QStringLiteral("Kod: %1    Etiket: %2")
-                           .arg(orv::text::formatFloat(rowCount(), u"#,##0"), orv::text::formatFloat(labels, u"#,##0")));
+    lblFooter->setText(
+        QStringLiteral("Kod: %1    Etiket: %2")
+            .arg(orv::text::formatFloat(rowCount(), u"#,##0"), orv::text::formatFloat(labels, u"#,##0")));
 }
 
 void TfrmBarkodEtiketKarisik::loadFuarTalep(int talepId)
 {
-    orv::db::Query q(DataModul->cnn, QStringLiteral("select \"KaliteKodu\" from \"fuar_numune\" where \"TalepID\" = ?"));
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select \"KaliteKodu\" from \"fuar_numune\" where \"TalepID\" = ?"));
     q.setParams({talepId});
     q.execute();
     for (int r = 0; r < q.recordCount(); ++r)
@@ -160,10 +162,12 @@ void TfrmBarkodEtiketKarisik::barkodOku()
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
         const QVariant byCode = SelectValue(
-            QStringLiteral("select first 1 \"KaliteKodu\" from \"numune\" where NTYPE = 1 and \"KaliteKodu\" = ?"), {text});
-        const QVariant byId = byCode.isNull() && isNumber && QString::number(id) == text
-            ? SelectValue(QStringLiteral("select \"KaliteKodu\" from \"numune\" where NTYPE = 1 and \"NunumeID\" = ?"), {id})
-            : QVariant();
+            QStringLiteral("select first 1 \"KaliteKodu\" from \"numune\" where NTYPE = 1 and \"KaliteKodu\" = ?"),
+            {text});
+        const QVariant byId =
+            byCode.isNull() && isNumber && QString::number(id) == text ? SelectValue(
+                QStringLiteral("select \"KaliteKodu\" from \"numune\" where NTYPE = 1 and \"NunumeID\" = ?"), {id})
+                                                                       : QVariant();
         const QVariant found = byCode.isNull() ? byId : byCode;
         if (found.isNull())
             orv::ui::beep();

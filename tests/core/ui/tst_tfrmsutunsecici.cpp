@@ -1,14 +1,13 @@
-#include "core/data/settings.h"
-#include "core/ui/tfrmsutunsecici.h"
-#include "tests/support/schemafixture.h"
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
+
+#include "core/data/settings.h"
+#include "core/ui/tfrmsutunsecici.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 
@@ -52,10 +51,10 @@ void TstTfrmSutunSecici::init()
 
 void TstTfrmSutunSecici::run(const QString& key, const std::function<void(TfrmSutunSecici*)>& act)
 {
-    QPointer<TfrmSutunSecici> dlg = new TfrmSutunSecici(m_grid.horizontalHeader(), key);
-    QTimer::singleShot(0, dlg, [dlg, act] { act(dlg); });
-    dlg->exec();
-    QVERIFY(dlg.isNull());
+    TfrmSutunSecici dlg(m_grid.horizontalHeader(), key);
+    QTimer::singleShot(0, &dlg, [&dlg, act] { act(&dlg); });
+    dlg.exec();
+    QVERIFY(!dlg.isVisible());
 }
 
 void TstTfrmSutunSecici::listsColumnsFromTheThird()
@@ -79,9 +78,12 @@ void TstTfrmSutunSecici::closing_data()
     QTest::addColumn<int>("tick");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("unchanged, by Esc") << -1 << -1 << "esc" << "1101111011";
-    QTest::newRow("changes, by Esc") << 0 << 2 << "esc" << "0111111011";
-    QTest::newRow("changes, by the window's close") << 9 << 7 << "close" << "1101111110";
+    QTest::newRow("unchanged, by Esc") << -1 << -1 << "esc"
+                                       << "1101111011";
+    QTest::newRow("changes, by Esc") << 0 << 2 << "esc"
+                                     << "0111111011";
+    QTest::newRow("changes, by the window's close") << 9 << 7 << "close"
+                                                    << "1101111110";
 }
 
 void TstTfrmSutunSecici::closing()

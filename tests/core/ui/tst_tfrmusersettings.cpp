@@ -1,7 +1,16 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
 #include "core/app/corewindows.h"
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/passwordhash.h"
+#include "core/ui/recordmessages.h"
 #include "core/ui/tfrmusergrupiu.h"
 #include "core/ui/tfrmuseriu.h"
 #include "core/ui/tfrmusersettings.h"
@@ -10,14 +19,6 @@
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QtTest>
 
 using orv::test::ModalDriver;
 using orv::test::SchemaFixture;
@@ -80,6 +81,8 @@ private slots:
     void protectionMessages_data();
     void protectionMessages();
     void addUserChecksFieldsAndDeletes();
+    void deleteOfARowGoneMeanwhile_data();
+    void deleteOfARowGoneMeanwhile();
     void newGroupGetsDefaultRights();
     void withoutEditRightNothingChanges();
     void adminResetOnlyByAdminGroup();
@@ -115,17 +118,29 @@ void TstTfrmUserSettings::protectionMessages_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("admin user edit") << false << "admin" << "Düzelt"
+    QTest::newRow("admin user edit") << false << "admin"
+                                     << "Düzelt"
                                      << "\"admin\" kullanıcısına ait bilgiler değiştirilemez!";
-    QTest::newRow("anonim user edit") << false << "anonim" << "Düzelt"
+    QTest::newRow("anonim user edit") << false << "anonim"
+                                      << "Düzelt"
                                       << "\"anonim\" kullanıcısına ait bilgiler değiştirilemez!";
-    QTest::newRow("admin user delete") << false << "admin" << "Sil" << "\"admin\" kullanıcısı silinemez!";
-    QTest::newRow("anonim user delete") << false << "anonim" << "Sil" << "\"anonim\" kullanıcısı silinemez!";
-    QTest::newRow("admin group edit") << true << "admin" << "Düzelt"
+    QTest::newRow("admin user delete") << false << "admin"
+                                       << "Sil"
+                                       << "\"admin\" kullanıcısı silinemez!";
+    QTest::newRow("anonim user delete") << false << "anonim"
+                                        << "Sil"
+                                        << "\"anonim\" kullanıcısı silinemez!";
+    QTest::newRow("admin group edit") << true << "admin"
+                                      << "Düzelt"
                                       << "\"admin\" kullanıcı grubuna ait bilgiler değiştirilemez!";
-    QTest::newRow("admin group delete") << true << "admin" << "Sil" << "\"admin\" kullanıcı grubu silinemez!";
-    QTest::newRow("anonim group delete") << true << "anonim" << "Sil" << "\"anonim\" kullanıcı grubu silinemez!";
-    QTest::newRow("group with users") << true << "yonetim" << "Sil"
+    QTest::newRow("admin group delete") << true << "admin"
+                                        << "Sil"
+                                        << "\"admin\" kullanıcı grubu silinemez!";
+    QTest::newRow("anonim group delete") << true << "anonim"
+                                         << "Sil"
+                                         << "\"anonim\" kullanıcı grubu silinemez!";
+    QTest::newRow("group with users") << true << "yonetim"
+                                      << "Sil"
                                       << "Bu gruba dahil kullanıcılar var. Grup silinemez!";
 }
 
@@ -138,8 +153,8 @@ void TstTfrmUserSettings::protectionMessages()
     const int users = count("USERS"), groups = count("USER_GROUPS"), rights = count("USER_GROUP_RIGHTS");
     TfrmUserSettings w;
     QVERIFY(group ? w.grdGroups->locate(u"GRUP_ADI", name) : w.grdUsers->locate(u"USERNAME", name));
-    QAction* act = group ? (action == "Sil" ? w.actGrupSil : w.actGrupDuzelt)
-                         : (action == "Sil" ? w.actUserSil : w.actUserDuzelt);
+    QAction* act =
+        group ? (action == "Sil" ? w.actGrupSil : w.actGrupDuzelt) : (action == "Sil" ? w.actUserSil : w.actUserDuzelt);
     ModalDriver driver;
     m_fx.messages().queue(Answer::Yes);  // were a delete to ask, it would go ahead
     act->trigger();
@@ -202,6 +217,43 @@ void TstTfrmUserSettings::addUserChecksFieldsAndDeletes()
     QVERIFY(userField("yeni", "ID_USER").isNull());
 }
 
+void TstTfrmUserSettings::deleteOfARowGoneMeanwhile_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::newRow("user") << false;
+    QTest::newRow("group") << true;
+}
+
+// Another workstation deleted the row after the window loaded it: the delete
+// is an error, and the list no longer shows the row.
+void TstTfrmUserSettings::deleteOfARowGoneMeanwhile()
+{
+    QFETCH(bool, group);
+    constexpr int kGidecek = 20;
+    if (group)
+        addGroup(kGidecek, "gidecek", 0);
+    else
+        addUser("gidecek", kKisitli);
+    TfrmUserSettings w;
+    w.show();
+    orv::ui::DataGrid* grid = group ? w.grdGroups : w.grdUsers;
+    const char16_t* nameColumn = group ? u"GRUP_ADI" : u"USERNAME";
+    QVERIFY(grid->locate(nameColumn, QStringLiteral("gidecek")));
+    if (group) {
+        QCOMPARE(exec("delete from USER_GROUP_RIGHTS where ID_USER_GROUP = ?", {kGidecek}), QStringLiteral("0"));
+        QCOMPARE(exec("delete from USER_GROUPS where ID_USER_GROUP = ?", {kGidecek}), QStringLiteral("0"));
+    } else {
+        QCOMPARE(exec("delete from USERS where USERNAME = 'gidecek'"), QStringLiteral("0"));
+    }
+    m_fx.messages().queue(Answer::Yes);
+    (group ? w.actGrupSil : w.actUserSil)->trigger();
+    const auto& shown = m_fx.messages().shown();
+    QCOMPARE(shown.size(), 2);  // the question, then the error
+    QCOMPARE(shown.last().kind, MessageKind::Error);
+    QCOMPARE(shown.last().text, RecordMessages::kDeleted);
+    QVERIFY(!grid->locate(nameColumn, QStringLiteral("gidecek")));
+}
+
 void TstTfrmUserSettings::newGroupGetsDefaultRights()
 {
     const QList<TfrmUserGrupIU::DefaultRight>& defaults = TfrmUserGrupIU::defaultRights();
@@ -255,10 +307,10 @@ void TstTfrmUserSettings::newGroupGetsDefaultRights()
                          {id})
                  .toInt(),
              36);
-    QCOMPARE(SelectValue("select RIGHT_NAME from USER_GROUP_RIGHTS where ID_USER_GROUP = ? and RIGHT_CODE = '1001'",
-                         {id})
-                 .toString(),
-             QString::fromUtf8("[AYARLAR]\u00A0Kullanıcı\u00A0Tanımları"));
+    QCOMPARE(
+        SelectValue("select RIGHT_NAME from USER_GROUP_RIGHTS where ID_USER_GROUP = ? and RIGHT_CODE = '1001'", {id})
+            .toString(),
+        QString::fromUtf8("[AYARLAR]\u00A0Kullanıcı\u00A0Tanımları"));
 
     // Editing the group changes its flags in place, adding no rows.
     driver.expect("TfrmUserGrupIU", [](QWidget* widget) {

@@ -1,14 +1,13 @@
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "core/ui/tfrmyersec.h"
 #include "tests/support/schemafixture.h"
-
-#include <QHeaderView>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 
@@ -32,8 +31,8 @@ private slots:
 private:
     void fillPlaces(bool any);
     // Runs the dialog modally; while it runs, act is called on it. Returns
-    // the result and whether the dialog was freed afterwards.
-    int run(int fuarid, int type, const std::function<void(TfrmYerSec*)>& act, bool* freed = nullptr);
+    // the result, or -1 when the dialog is still shown afterwards.
+    int run(int fuarid, int type, const std::function<void(TfrmYerSec*)>& act);
 
     SchemaFixture m_fx{QStringLiteral("yersec")};
 };
@@ -62,16 +61,13 @@ void TstTfrmYerSec::fillPlaces(bool any)
                  QStringLiteral("0"));
 }
 
-int TstTfrmYerSec::run(int fuarid, int type, const std::function<void(TfrmYerSec*)>& act, bool* freed)
+int TstTfrmYerSec::run(int fuarid, int type, const std::function<void(TfrmYerSec*)>& act)
 {
-    QPointer<TfrmYerSec> dlg = new TfrmYerSec;
-    dlg->hazirla(fuarid, type);
-    QTimer::singleShot(0, dlg, [dlg, act] { act(dlg); });
-    const int result = dlg->exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (freed)
-        *freed = dlg.isNull();
-    return result;
+    TfrmYerSec dlg;
+    dlg.hazirla(fuarid, type);
+    QTimer::singleShot(0, &dlg, [&dlg, act] { act(&dlg); });
+    const int result = dlg.exec();
+    return dlg.isVisible() ? -1 : result;
 }
 
 void TstTfrmYerSec::showsPlacesWithTheirTexts()
@@ -102,13 +98,20 @@ void TstTfrmYerSec::choice_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("fair");
     QTest::addColumn<QString>("showroom");
-    QTest::newRow("fair on its key") << 13 << 1 << "sec" << int(QDialog::Accepted) << "13" << "none";
-    QTest::newRow("showroom") << 11 << 2 << "sec" << int(QDialog::Accepted) << "none" << "11";
-    QTest::newRow("key gone: first place") << 99 << 1 << "sec" << int(QDialog::Accepted) << "12" << "none";
-    QTest::newRow("another row by double click") << 12 << 1 << "double" << int(QDialog::Accepted) << "13" << "none";
-    QTest::newRow("Enter is Seç") << 11 << 1 << "enter" << int(QDialog::Accepted) << "11" << "none";
-    QTest::newRow("Vazgeç") << 11 << 1 << "vazgec" << int(QDialog::Rejected) << "none" << "none";
-    QTest::newRow("Esc") << 11 << 2 << "esc" << int(QDialog::Rejected) << "none" << "none";
+    QTest::newRow("fair on its key") << 13 << 1 << "sec" << int(QDialog::Accepted) << "13"
+                                     << "none";
+    QTest::newRow("showroom") << 11 << 2 << "sec" << int(QDialog::Accepted) << "none"
+                              << "11";
+    QTest::newRow("key gone: first place") << 99 << 1 << "sec" << int(QDialog::Accepted) << "12"
+                                           << "none";
+    QTest::newRow("another row by double click") << 12 << 1 << "double" << int(QDialog::Accepted) << "13"
+                                                 << "none";
+    QTest::newRow("Enter is Seç") << 11 << 1 << "enter" << int(QDialog::Accepted) << "11"
+                                  << "none";
+    QTest::newRow("Vazgeç") << 11 << 1 << "vazgec" << int(QDialog::Rejected) << "none"
+                            << "none";
+    QTest::newRow("Esc") << 11 << 2 << "esc" << int(QDialog::Rejected) << "none"
+                         << "none";
 }
 
 void TstTfrmYerSec::choice()
@@ -119,7 +122,6 @@ void TstTfrmYerSec::choice()
     QFETCH(int, result);
     QFETCH(QString, fair);
     QFETCH(QString, showroom);
-    bool freed = false;
     const int got = run(fuarid, type, [how](TfrmYerSec* dlg) {
         QTableWidget* g = grid(dlg);
         if (how == u"sec") {
@@ -135,9 +137,8 @@ void TstTfrmYerSec::choice()
         } else {
             QTest::keyClick(dlg, Qt::Key_Escape);
         }
-    }, &freed);
+    });
     QCOMPARE(got, result);
-    QVERIFY(freed);
     QCOMPARE(GetSetting(TfrmYerSec::kFuarAyar), fair);
     QCOMPARE(GetSetting(TfrmYerSec::kShowroomAyar), showroom);
 }

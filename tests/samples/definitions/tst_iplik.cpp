@@ -8,6 +8,7 @@
 
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
+#include "core/ui/recordmessages.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -66,6 +67,7 @@ private slots:
     void fibreMenuAddsAndEditsDefinitions();
     void fibreDialogFocusesAndRefusesEmptyName();
     void deleteRefusedWhileASampleUsesTheYarn();
+    void deleteOfAYarnGoneMeanwhile();
     void withoutRightActionsAreOff();
 
 private:
@@ -303,6 +305,29 @@ void TstIplik::deleteRefusedWhileASampleUsesTheYarn()
              QStringLiteral("Kayıt silinemez!\nBu iplik numunelerde kullanılıyor."));
     QCOMPARE(count("iplik_tanimlari"), 1);
     QCOMPARE(count("iplik_elyaflari"), 1);
+}
+
+// Another workstation deleted the yarn after the list was loaded: said so,
+// and the fibre rows' delete is undone with it.
+void TstIplik::deleteOfAYarnGoneMeanwhile()
+{
+    QCOMPARE(
+        ExecuteSQL("insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI) values (3001, 'G', '0')"),
+        QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(
+            "insert into \"iplik_elyaflari\" (\"IplikTanimID\", \"ElyafTanimID\", \"Oran\") values (3001, 1, 100)"),
+        QStringLiteral("0"));
+    TfrmIplik list;
+    list.show();
+    QTRY_COMPARE(list.currentKey().toInt(), 3001);
+    QCOMPARE(ExecuteSQL("delete from \"iplik_tanimlari\" where \"TanimID\" = 3001"), QStringLiteral("0"));
+    m_fx.messages().queue(Answer::Yes);
+    list.actSil->trigger();
+    QCOMPARE(m_fx.messages().shown().last().kind, orv::ui::MessageKind::Error);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kDeleted);
+    QCOMPARE(count("iplik_elyaflari"), 1);
+    QCOMPARE(list.grid()->rowCount(), 0);
 }
 
 void TstIplik::withoutRightActionsAreOff()

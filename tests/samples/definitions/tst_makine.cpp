@@ -117,11 +117,14 @@ void TstMakine::addEditDelete()
         QCOMPARE(d->EMakineNo->text(), QStringLiteral("7"));
         QCOMPARE(d->EMarka->findText("Mayer") >= 0, true);  // a brand used before is offered
         QCOMPARE(d->shownNumbers["Pus"]->value().toDouble(), 30.0);
+        QCOMPARE(d->shownNumbers["SistemSayisi"]->value().toDouble(), 1200.0);  // read back from "1.200"
+        QCOMPARE(d->EIgneSayisi->value().toInt(), 2640);
         d->shownNumbers["Fein"]->setValue(28);
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
     list.actDuzelt->trigger();
     QCOMPARE(machine(R"("Fein")").toString(), QStringLiteral("28"));
+    QCOMPARE(machine(R"("SistemSayisi")").toString(), QStringLiteral("1.200"));
     QCOMPARE(machine(R"("Marka")").toString(), QStringLiteral("Mayer"));
 
     const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";

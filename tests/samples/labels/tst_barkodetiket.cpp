@@ -1,18 +1,18 @@
+#include <memory>
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFrame>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "samples/labels/labelbatch.h"
 #include "samples/labels/tfrmbarkodetiket.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAbstractButton>
-#include <QDir>
-#include <QFrame>
-#include <QPointer>
-#include <QPushButton>
-#include <QtTest>
-
-#include <stdexcept>
 
 using orv::test::SchemaFixture;
 
@@ -50,7 +50,7 @@ private slots:
     void stampsDiffer();
 
 private:
-    TfrmBarkodEtiket* open(int rows, int columns);
+    std::unique_ptr<TfrmBarkodEtiket> open(int rows, int columns);
     LabelBatch::Printer recorder(Printed& printed);
     QString m_shots;
     SchemaFixture m_fx{QStringLiteral("barkodetiket")};
@@ -72,11 +72,11 @@ void TstBarkodEtiket::init()
     WriteIniSetting("AktifEtiket", 100);
 }
 
-TfrmBarkodEtiket* TstBarkodEtiket::open(int rows, int columns)
+std::unique_ptr<TfrmBarkodEtiket> TstBarkodEtiket::open(int rows, int columns)
 {
     SetSetting("Etiket_Satir_Sayisi", QString::number(rows));
     SetSetting("Etiket_Sutun_Sayisi", QString::number(columns));
-    auto* window = new TfrmBarkodEtiket;
+    auto window = std::make_unique<TfrmBarkodEtiket>();
     window->Hazirla(kSample);
     return window;
 }
@@ -84,12 +84,14 @@ TfrmBarkodEtiket* TstBarkodEtiket::open(int rows, int columns)
 // Reads the batch while the report would.
 LabelBatch::Printer TstBarkodEtiket::recorder(Printed& printed)
 {
-    return [&printed](const QString& id, bool, const QString& title, const QString&, int count, const QVariantList& values) {
+    return [&printed](const QString& id, bool, const QString& title, const QString&, int count,
+                      const QVariantList& values) {
         QCOMPARE(title, QStringLiteral("Etiket"));
         QCOMPARE(count, 1);
         printed.reportId = id;
         printed.stamp = values.value(0).toString();
-        orv::db::Query q(DataModul->cnn, "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? order by rdb$db_key");
+        orv::db::Query q(DataModul->cnn,
+                         "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? order by rdb$db_key");
         q.setParams({printed.stamp});
         q.execute();
         for (int r = 0; r < q.recordCount(); ++r)
@@ -115,7 +117,7 @@ void TstBarkodEtiket::geometry()
     QFETCH(int, columns);
     QFETCH(int, k);
     QFETCH(QRect, rect);
-    QPointer<TfrmBarkodEtiket> window = open(rows, columns);
+    auto window = open(rows, columns);
     QCOMPARE(window->positionCount(), rows * columns);
     if (k >= 0) {
         QCOMPARE(window->position(k)->geometry(), rect);
@@ -125,23 +127,21 @@ void TstBarkodEtiket::geometry()
     window->reportPrinter = recorder(printed);
     window->onizleme();
     QCOMPARE(printed.ids.size(), rows * columns);
-    delete window;
 }
 
 void TstBarkodEtiket::settingNotANumber()
 {
     SetSetting("Etiket_Satir_Sayisi", "sekiz");
     SetSetting("Etiket_Sutun_Sayisi", "3");
-    QPointer<TfrmBarkodEtiket> window = new TfrmBarkodEtiket;
+    TfrmBarkodEtiket window;
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown().first().text, TfrmBarkodEtiket::kNotANumber.arg("Etiket_Satir_Sayisi", "sekiz"));
-    QCOMPARE(window->positionCount(), 0);
-    delete window;
+    QCOMPARE(window.positionCount(), 0);
 }
 
 void TstBarkodEtiket::clearedPositionsPrintBlank()
 {
-    QPointer<TfrmBarkodEtiket> window = open(8, 3);
+    auto window = open(8, 3);
     for (int k = 0; k < 3; ++k)
         QTest::mouseClick(window->position(k), Qt::LeftButton);
     QVERIFY(!window->position(2)->isChecked());
@@ -161,7 +161,7 @@ void TstBarkodEtiket::clearedPositionsPrintBlank()
 
 void TstBarkodEtiket::batchGoneWhenPrintFails()
 {
-    QPointer<TfrmBarkodEtiket> window = open(2, 2);
+    auto window = open(2, 2);
     int seen = 0;
     window->reportPrinter = [&seen](const QString&, bool, const QString&, const QString&, int, const QVariantList&) {
         seen = batchRows();
@@ -171,7 +171,6 @@ void TstBarkodEtiket::batchGoneWhenPrintFails()
     QCOMPARE(seen, 4);
     QCOMPARE(batchRows(), 0);
     QCOMPARE(m_fx.messages().shown().size(), 1);
-    delete window;
 }
 
 void TstBarkodEtiket::activeReport_data()

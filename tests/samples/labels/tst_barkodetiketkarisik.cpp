@@ -1,19 +1,18 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "tests/support/schemafixture.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QToolButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::ChildRowGrid;
@@ -60,7 +59,8 @@ QVariantList printedIds(TfrmBarkodEtiketKarisik* w)
 {
     QVariantList ids;
     w->reportPrinter = [&ids](const QString&, bool, const QString&, const QString&, int, const QVariantList& values) {
-        orv::db::Query q(DataModul->cnn, "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? order by rdb$db_key");
+        orv::db::Query q(DataModul->cnn,
+                         "select ID from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? order by rdb$db_key");
         q.setParams({values.value(0)});
         q.execute();
         for (int r = 0; r < q.recordCount(); ++r)
@@ -107,7 +107,8 @@ void TstBarkodEtiketKarisik::init() { m_fx.messages().clear(); }
 
 void TstBarkodEtiketKarisik::scanAndCounts()
 {
-    QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    TfrmBarkodEtiketKarisik dialog;
+    auto* w = &dialog;
     w->show();
     QCOMPARE(w->codeLength(), 20);
     scan(w, "K-200");
@@ -128,8 +129,7 @@ void TstBarkodEtiketKarisik::scanAndCounts()
     QCOMPARE(m_fx.messages().shown().last().text, range);
     QVERIFY(!typeCount(w, 1, "0"));
     QVERIFY(!typeCount(w, 1, "2.5"));
-    QCOMPARE(m_fx.messages().shown().last().text,
-             ChildRowGrid::kNotWhole.arg(QStringLiteral("Etiket Miktarı")));
+    QCOMPARE(m_fx.messages().shown().last().text, ChildRowGrid::kNotWhole.arg(QStringLiteral("Etiket Miktarı")));
     QVERIFY(typeCount(w, 1, "1"));
     QVERIFY(typeCount(w, 0, "2"));
     QVERIFY(typeCount(w, 2, "5"));
@@ -145,7 +145,8 @@ void TstBarkodEtiketKarisik::scanAndCounts()
 // a row in edit is dropped before the print.
 void TstBarkodEtiketKarisik::typedAndPickedRows()
 {
-    QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    TfrmBarkodEtiketKarisik dialog;
+    auto* w = &dialog;
     w->show();
     QCOMPARE(w->grid->newRowPlace(), ChildRowGrid::NewRowPlace::Top);
     w->grid->navigatorButton(Nav::Insert)->click();
@@ -183,7 +184,8 @@ void TstBarkodEtiketKarisik::typedAndPickedRows()
 
 void TstBarkodEtiketKarisik::fromRequest()
 {
-    QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    TfrmBarkodEtiketKarisik dialog;
+    auto* w = &dialog;
     w->show();
     w->loadFuarTalep(1000);
     QCOMPARE(w->rowCount(), 2);
@@ -205,7 +207,8 @@ void TstBarkodEtiketKarisik::fromRequest()
 
 void TstBarkodEtiketKarisik::emptyListAndClose()
 {
-    QPointer<TfrmBarkodEtiketKarisik> w = new TfrmBarkodEtiketKarisik;
+    TfrmBarkodEtiketKarisik dialog;
+    auto* w = &dialog;
     w->show();
     w->btnOnizleme->click();
     QCOMPARE(m_fx.messages().shown().size(), 1);
@@ -213,11 +216,12 @@ void TstBarkodEtiketKarisik::emptyListAndClose()
     scan(w, "K-100");
     m_fx.messages().queue(orv::ui::Answer::No);
     QTest::keyClick(w, Qt::Key_Escape);
-    QVERIFY(w && w->isVisible());
+    QVERIFY(w->isVisible());
     QCOMPARE(m_fx.messages().shown().last().text,
              QStringLiteral("Barkod / Etiket Yazdır - Karışık formunu kapatmak istediğinizden emin misiniz"));
     QTest::keyClick(w, Qt::Key_Escape);  // Yes
-    QTRY_VERIFY(!w);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TstBarkodEtiketKarisik)

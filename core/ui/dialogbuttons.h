@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+
+struct DialogButton {
+    QString objectName;
+    QString text;
+};
+
+// The foot row of a dialog, added to layout: the buttons right-aligned in the
+// order given, none of them an automatic default button, so Enter in an editor
+// does not close the dialog. Returns the buttons in that order.
+QList<QPushButton*> addDialogButtons(QWidget* dialog, QBoxLayout* layout, const QList<DialogButton>& buttons);
