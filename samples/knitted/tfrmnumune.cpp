@@ -330,11 +330,14 @@ void TfrmNumune::buildMenu()
         const QVariant key = currentKey();
         if (key.isNull())
             return;
-        auto* sheet = new TfrmBarkodEtiket(this);
-        sheet->Hazirla(key.toInt());
-        sheet->exec();
+        TfrmBarkodEtiket sheet(this);
+        sheet.Hazirla(key.toInt());
+        sheet.exec();
     });
-    connect(actEtiketKarisik, &QAction::triggered, this, [this] { (new TfrmBarkodEtiketKarisik(this))->exec(); });
+    connect(actEtiketKarisik, &QAction::triggered, this, [this] {
+        TfrmBarkodEtiketKarisik labels(this);
+        labels.exec();
+    });
     connect(actNumuneRaporu, &QAction::triggered, this, [this] {
         const QVariant key = currentKey();
         if (key.isNull())

@@ -141,9 +141,9 @@ void TfrmFuarTakip::aktifYeriYukle()
 
 void TfrmFuarTakip::yerSec()
 {
-    auto* picker = new TfrmYerSec(this);
-    picker->hazirla(ActiveFuarID, IstekFormTipi);
-    if (picker->exec() == QDialog::Accepted)
+    TfrmYerSec picker(this);
+    picker.hazirla(ActiveFuarID, IstekFormTipi);
+    if (picker.exec() == QDialog::Accepted)
         aktifYeriYukle();
 }
 
@@ -217,9 +217,9 @@ void TfrmFuarTakip::etiket()
 {
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
-    auto* labels = new TfrmBarkodEtiketKarisik(this);
-    labels->loadFuarTalep(currentKey().toInt());
-    labels->exec();
+    TfrmBarkodEtiketKarisik labels(this);
+    labels.loadFuarTalep(currentKey().toInt());
+    labels.exec();
 }
 
 // The button prints the visitor form; its drop-down also offers the labels.

@@ -492,8 +492,8 @@ void TfrmFuarTakipIU::tumunuSil()
 
 void TfrmFuarTakipIU::sutunlar()
 {
-    auto* chooser = new TfrmSutunSecici(tvKumas->horizontalHeader(), TfrmSutunSecici::kKartelaSutun, this);
-    chooser->exec();
+    TfrmSutunSecici chooser(tvKumas->horizontalHeader(), TfrmSutunSecici::kKartelaSutun, this);
+    chooser.exec();
 }
 
 void TfrmFuarTakipIU::excelAktar()
