@@ -1,18 +1,18 @@
 // bench_fetch: fetch and insert through orv::db against the raw Firebird API,
 // on the embedded engine and, when ORVELA_TEST_SERVER names one, over TCP.
 
+#include <cstdio>
+#include <stdexcept>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/fetchbench.h"
 #include "bench/fetch/rawclient.h"
 #include "bench/fetch/samplerows.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
-
-#include <QCommandLineParser>
-#include <QCoreApplication>
-
-#include <cstdio>
-#include <stdexcept>
 
 using namespace orv;
 using bench::FetchBench;
@@ -33,7 +33,8 @@ int positive(const QCommandLineParser& parser, const QString& option, int fallba
 FetchBench::Settings settingsFrom(const QCoreApplication& app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Fetch and insert through the data layer against the raw client API."));
+    parser.setApplicationDescription(
+        QStringLiteral("Fetch and insert through the data layer against the raw client API."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows in the fetched table."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Fetch repetitions of each side."), QStringLiteral("n")});
@@ -69,7 +70,8 @@ int main(int argc, char** argv)
 
         const QString host = qEnvironmentVariable("ORVELA_TEST_SERVER");
         if (host.isEmpty()) {
-            FetchBench::print(QStringLiteral("tcp"), QStringLiteral("skipped: no server (ORVELA_TEST_SERVER is unset)"));
+            FetchBench::print(QStringLiteral("tcp"),
+                              QStringLiteral("skipped: no server (ORVELA_TEST_SERVER is unset)"));
         } else {
             bench::BenchDatabase server(QStringLiteral("fetch"), host, qEnvironmentVariable("ORVELA_TEST_DBPASSWORD"));
             bool reachable = true;

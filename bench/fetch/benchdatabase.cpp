@@ -1,9 +1,9 @@
 #include "bench/fetch/benchdatabase.h"
 
-#include "platform/db/dberror.h"
-
 #include <QDir>
 #include <QFile>
+
+#include "platform/db/dberror.h"
 
 namespace orv::bench {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <QString>
 #include <QTemporaryDir>
+
+#include "platform/db/connection.h"
 
 namespace orv::bench {
 

@@ -1,5 +1,14 @@
 #include "bench/fetch/fetchbench.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QFile>
+
 #include "bench/benchoutput.h"
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/rawclient.h"
@@ -8,16 +17,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace orv::bench {
 
@@ -63,10 +62,7 @@ QByteArray serverText(const QString& sql) { return sql.toLatin1(); }
 
 void FetchBench::print(const QString& key, const QString& value) { bench::print(key, value); }
 
-void FetchBench::printKey(const QString& key, const QString& value) const
-{
-    print(m_prefix + u'_' + key, value);
-}
+void FetchBench::printKey(const QString& key, const QString& value) const { print(m_prefix + u'_' + key, value); }
 
 double FetchBench::run(const QString& prefix, BenchDatabase& database)
 {
@@ -119,7 +115,8 @@ double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
     printKey(QStringLiteral("raw_bytes"), QString::number(rawBytes));
     printKey(QStringLiteral("memory_ratio"), ratio(double(first.memory) / double(rawBytes)));
     printKey(QStringLiteral("layer_rss_growth_bytes"), QString::number(first.rssGrowth));
-    printKey(QStringLiteral("layer_page_faults"), QString::number(qint64(median(column(layerRuns, &Timing::pageFaults)))));
+    printKey(QStringLiteral("layer_page_faults"),
+             QString::number(qint64(median(column(layerRuns, &Timing::pageFaults)))));
     printKey(QStringLiteral("raw_page_faults"), QString::number(qint64(median(column(rawRuns, &Timing::pageFaults)))));
     return layer / reference;
 }

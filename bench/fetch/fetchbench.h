@@ -5,7 +5,7 @@
 namespace orv::db {
 class Connection;
 class Query;
-}
+}  // namespace orv::db
 
 namespace orv::bench {
 

@@ -1,10 +1,9 @@
 #include "bench/fetch/rawclient.h"
 
-#include "platform/text/win1254.h"
-
 #include <ibase.h>
-
 #include <vector>
+
+#include "platform/text/win1254.h"
 
 namespace orv::bench {
 
@@ -49,8 +48,8 @@ RawClient::~RawClient()
 
 RawClient::Fetched RawClient::fetchAll(const QByteArray& sql)
 {
-    IStatement* statement = m_attachment->prepare(&m_status, m_transaction, 0, sql.constData(), 3,
-                                                  IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement* statement =
+        m_attachment->prepare(&m_status, m_transaction, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = statement->getOutputMetadata(&m_status);
     Fetched result;
     result.messageLength = meta->getMessageLength(&m_status);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <firebird/Interface.h>
 
 #include <QByteArray>
 #include <QString>
+
+#include "platform/db/connection.h"
 
 namespace orv::bench {
 

@@ -1,15 +1,14 @@
 #include "bench/fetch/rawstatement.h"
 
-#include "bench/fetch/rawclient.h"
-#include "platform/db/decimal.h"
-#include "platform/text/win1254.h"
+#include <cstring>
+#include <ibase.h>
+#include <stdexcept>
 
 #include <QDateTime>
 
-#include <ibase.h>
-
-#include <cstring>
-#include <stdexcept>
+#include "bench/fetch/rawclient.h"
+#include "platform/db/decimal.h"
+#include "platform/text/win1254.h"
 
 namespace orv::bench {
 
@@ -76,29 +75,40 @@ RawStatement::Message RawStatement::encode(const QVariantList& values)
             continue;
         const unsigned length = m_input->getLength(&st, i);
         switch (m_input->getType(&st, i) & ~1u) {
-        case SQL_SHORT: store<short>(field, short(scaledUnits(v, m_input->getScale(&st, i)))); break;
-        case SQL_LONG: store<ISC_LONG>(field, ISC_LONG(scaledUnits(v, m_input->getScale(&st, i)))); break;
-        case SQL_INT64: store<ISC_INT64>(field, scaledUnits(v, m_input->getScale(&st, i))); break;
-        case SQL_DOUBLE: store<double>(field, v.toDouble()); break;
-        case SQL_TYPE_DATE: store<ISC_DATE>(field, iscDate(v.toDate())); break;
-        case SQL_TIMESTAMP: {
-            const QDateTime dt = v.toDateTime();
-            store<ISC_TIMESTAMP>(field, ISC_TIMESTAMP{iscDate(dt.date()), iscTime(dt.time())});
-            break;
-        }
-        case SQL_TEXT: {
-            const QByteArray bytes = textBytes(v, length);
-            std::memset(field, ' ', length);  // CHAR travels blank-padded
-            std::memcpy(field, bytes.constData(), size_t(bytes.size()));
-            break;
-        }
-        case SQL_VARYING: {
-            const QByteArray bytes = textBytes(v, length);
-            store<unsigned short>(field, (unsigned short)(bytes.size()));
-            std::memcpy(field + 2, bytes.constData(), size_t(bytes.size()));
-            break;
-        }
-        default: throw std::runtime_error("column type the benchmark does not encode");
+            case SQL_SHORT:
+                store<short>(field, short(scaledUnits(v, m_input->getScale(&st, i))));
+                break;
+            case SQL_LONG:
+                store<ISC_LONG>(field, ISC_LONG(scaledUnits(v, m_input->getScale(&st, i))));
+                break;
+            case SQL_INT64:
+                store<ISC_INT64>(field, scaledUnits(v, m_input->getScale(&st, i)));
+                break;
+            case SQL_DOUBLE:
+                store<double>(field, v.toDouble());
+                break;
+            case SQL_TYPE_DATE:
+                store<ISC_DATE>(field, iscDate(v.toDate()));
+                break;
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                store<ISC_TIMESTAMP>(field, ISC_TIMESTAMP{iscDate(dt.date()), iscTime(dt.time())});
+                break;
+            }
+            case SQL_TEXT: {
+                const QByteArray bytes = textBytes(v, length);
+                std::memset(field, ' ', length);  // CHAR travels blank-padded
+                std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray bytes = textBytes(v, length);
+                store<unsigned short>(field, (unsigned short)(bytes.size()));
+                std::memcpy(field + 2, bytes.constData(), size_t(bytes.size()));
+                break;
+            }
+            default:
+                throw std::runtime_error("column type the benchmark does not encode");
         }
     }
     return message;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <firebird/Interface.h>
+#include <vector>
 
 #include <QByteArray>
 #include <QVariant>
-
-#include <vector>
 
 namespace orv::bench {
 

@@ -1,14 +1,14 @@
 #include "bench/fetch/samplerows.h"
 
-#include "platform/db/decimal.h"
+#include <array>
+#include <cstdint>
 
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
 
-#include <array>
-#include <cstdint>
+#include "platform/db/decimal.h"
 
 namespace orv::bench {
 
@@ -62,33 +62,40 @@ constexpr std::array<Column, 40> kColumns{{
     {"CHANGED_AT", "TIMESTAMP"},
 }};
 
-const QStringList kFabrics{u"Keten"_qs, u"Pamuklu Poplin"_qs, u"İpek Şifon"_qs, u"Yün Kaşe"_qs,
-                           u"Gabardin"_qs, u"Çizgili Oxford"_qs, u"Örme Süprem"_qs,
-                           u"Jakarlı Döşemelik"_qs, u"Kadife"_qs, u"Şönil"_qs};
-const QStringList kColors{u"Kırmızı"_qs, u"Lacivert"_qs, u"Açık Gri"_qs, u"Buğday"_qs, u"Yağ Yeşili"_qs,
-                          u"Şarap"_qs, u"Kiremit"_qs, u"Ekru"_qs, u"Füme"_qs, u"Çağla Yeşili"_qs,
-                          u"Gül Kurusu"_qs};
-const QStringList kCompositions{u"%55 Pamuk %45 Polyester"_qs, u"%100 Keten"_qs,
-                                u"%70 Viskon %30 İpek"_qs, u"%98 Pamuk %2 Elastan"_qs,
-                                u"%80 Yün %20 Poliamid"_qs,
-                                u"%60 Organik Pamuk %35 Lyocell %5 Elastan, OEKO-TEX sertifikalı"_qs};
-const QStringList kFinishes{u"Yıkanmış"_qs, u"Şardonlu"_qs, u"Kalandırlı"_qs, u"Su itici apre"_qs,
-                            u"Yumuşak tuşe"_qs, u"Merserize"_qs, u"Sanforlu, çekmezlik garantili"_qs};
-const QStringList kCustomers{u"Özgür Tekstil Ltd. Şti."_qs, u"Çağdaş Konfeksiyon A.Ş."_qs,
-                             u"Güneş Örme Sanayi ve Ticaret A.Ş."_qs, u"Işık Dokuma"_qs,
-                             u"Ağaoğlu Moda Tasarım"_qs, u"Şahin Kumaşçılık"_qs,
+const QStringList kFabrics{u"Keten"_qs,    u"Pamuklu Poplin"_qs, u"İpek Şifon"_qs,  u"Yün Kaşe"_qs,
+                           u"Gabardin"_qs, u"Çizgili Oxford"_qs, u"Örme Süprem"_qs, u"Jakarlı Döşemelik"_qs,
+                           u"Kadife"_qs,   u"Şönil"_qs};
+const QStringList kColors{u"Kırmızı"_qs,    u"Lacivert"_qs,     u"Açık Gri"_qs,  u"Buğday"_qs,
+                          u"Yağ Yeşili"_qs, u"Şarap"_qs,        u"Kiremit"_qs,   u"Ekru"_qs,
+                          u"Füme"_qs,       u"Çağla Yeşili"_qs, u"Gül Kurusu"_qs};
+const QStringList kCompositions{
+    u"%55 Pamuk %45 Polyester"_qs, u"%100 Keten"_qs,
+    u"%70 Viskon %30 İpek"_qs,     u"%98 Pamuk %2 Elastan"_qs,
+    u"%80 Yün %20 Poliamid"_qs,    u"%60 Organik Pamuk %35 Lyocell %5 Elastan, OEKO-TEX sertifikalı"_qs};
+const QStringList kFinishes{u"Yıkanmış"_qs,
+                            u"Şardonlu"_qs,
+                            u"Kalandırlı"_qs,
+                            u"Su itici apre"_qs,
+                            u"Yumuşak tuşe"_qs,
+                            u"Merserize"_qs,
+                            u"Sanforlu, çekmezlik garantili"_qs};
+const QStringList kCustomers{u"Özgür Tekstil Ltd. Şti."_qs,
+                             u"Çağdaş Konfeksiyon A.Ş."_qs,
+                             u"Güneş Örme Sanayi ve Ticaret A.Ş."_qs,
+                             u"Işık Dokuma"_qs,
+                             u"Ağaoğlu Moda Tasarım"_qs,
+                             u"Şahin Kumaşçılık"_qs,
                              u"Doğan Hazır Giyim İthalat İhracat Ltd. Şti."_qs};
-const QStringList kContacts{u"Ayşe Yılmaz"_qs, u"Mehmet Öztürk"_qs, u"Gülşen Çelik"_qs, u"İbrahim Şen"_qs,
-                            u"Şükrü Doğru"_qs, u"Çiğdem Akgül"_qs};
+const QStringList kContacts{u"Ayşe Yılmaz"_qs, u"Mehmet Öztürk"_qs, u"Gülşen Çelik"_qs,
+                            u"İbrahim Şen"_qs, u"Şükrü Doğru"_qs,   u"Çiğdem Akgül"_qs};
 const QStringList kMailboxes{u"ayse.yilmaz"_qs, u"mehmet.ozturk"_qs, u"gulsen.celik"_qs,
-                             u"ibrahim.sen"_qs, u"sukru.dogru"_qs, u"cigdem.akgul"_qs};
-const QStringList kStreets{u"Organize Sanayi Bölgesi 4. Cadde"_qs, u"Atatürk Bulvarı"_qs,
-                           u"Çırçır Sokak"_qs, u"İnönü Caddesi Güzeltepe İş Merkezi"_qs,
-                           u"Şehit Öğretmen Sokak"_qs};
-const QStringList kCities{u"İstanbul"_qs, u"İzmir"_qs, u"Bursa"_qs, u"Denizli"_qs, u"Gaziantep"_qs,
-                          u"Kahramanmaraş"_qs, u"Uşak"_qs, u"Çorlu"_qs, u"Tekirdağ"_qs, u"Adana"_qs};
-const QStringList kCountries{u"Türkiye"_qs, u"Almanya"_qs, u"İtalya"_qs, u"Fransa"_qs, u"İspanya"_qs,
-                             u"Birleşik Krallık"_qs, u"Hollanda"_qs, u"Polonya"_qs};
+                             u"ibrahim.sen"_qs, u"sukru.dogru"_qs,   u"cigdem.akgul"_qs};
+const QStringList kStreets{u"Organize Sanayi Bölgesi 4. Cadde"_qs, u"Atatürk Bulvarı"_qs, u"Çırçır Sokak"_qs,
+                           u"İnönü Caddesi Güzeltepe İş Merkezi"_qs, u"Şehit Öğretmen Sokak"_qs};
+const QStringList kCities{u"İstanbul"_qs,      u"İzmir"_qs, u"Bursa"_qs, u"Denizli"_qs,  u"Gaziantep"_qs,
+                          u"Kahramanmaraş"_qs, u"Uşak"_qs,  u"Çorlu"_qs, u"Tekirdağ"_qs, u"Adana"_qs};
+const QStringList kCountries{u"Türkiye"_qs, u"Almanya"_qs,          u"İtalya"_qs,   u"Fransa"_qs,
+                             u"İspanya"_qs, u"Birleşik Krallık"_qs, u"Hollanda"_qs, u"Polonya"_qs};
 const QStringList kNotes{u"Numune kartı gönderildi; müşteri renk onayını bekliyor. "_qs,
                          u"Fuarda gösterildi, sipariş görüşmesi sürüyor. "_qs,
                          u"Çekme testi %3'ün altında, gramaj toleransı artı eksi 5 g. "_qs,
@@ -164,45 +171,21 @@ QVariantList SampleRows::row(int id)
     const int contact = int(g % 6);
     QVariantList v;
     v.reserve(columnCount());
-    v << id
-      << QStringLiteral("KRT-%1-%2").arg(id, 7, 10, QLatin1Char('0')).arg(h % 100, 2, 10, QLatin1Char('0'))
-      << QStringLiteral("%1 %2 %3 gr/m²").arg(fabric, color).arg(120 + h % 300)
-      << fabric
-      << pick(kCompositions, g >> 3)
-      << color
-      << pick(kFinishes, h >> 5)
-      << pick(kCustomers, g >> 7)
-      << orNull(id % 11 == 0, kContacts[contact])
+    v << id << QStringLiteral("KRT-%1-%2").arg(id, 7, 10, QLatin1Char('0')).arg(h % 100, 2, 10, QLatin1Char('0'))
+      << QStringLiteral("%1 %2 %3 gr/m²").arg(fabric, color).arg(120 + h % 300) << fabric << pick(kCompositions, g >> 3)
+      << color << pick(kFinishes, h >> 5) << pick(kCustomers, g >> 7) << orNull(id % 11 == 0, kContacts[contact])
       << QStringLiteral("%1@%2.com.tr").arg(kMailboxes[contact], QStringLiteral("musteri%1").arg(g % 500))
       << QStringLiteral("%1 No: %2 Kat: %3").arg(pick(kStreets, h >> 9)).arg(1 + g % 250).arg(1 + h % 9)
-      << pick(kCities, g >> 11)
-      << pick(kCountries, h >> 13)
-      << orNull(id % 3 == 0, note(g))
-      << pick(kCurrencies, h >> 2)
-      << pick(kKinds, g >> 2)
-      << pick(kSeasons, h >> 4)
-      << int(h % 5)
-      << int(g % 10'000)
-      << int(100'000 + h % 900'000)
-      << int(g % 40)
-      << int(h % 1'000)
-      << int(90 + g % 240)
-      << qlonglong(8'690'000'000'000LL + id)
-      << qlonglong(h) * 1'000LL + id % 1'000
-      << qlonglong(g)
-      << money(qint64(h % 2'000'000))
-      << money(qint64(g % 300'000))
-      << money(qint64(h % 350'000))
-      << money(qint64(g % 1'500'000))
-      << money(qint64(10'000 + h % 50'000))
-      << orNull(id % 4 == 0, money(qint64(g % 2'500)))
-      << 30.0 + double(h % 10'000) / 997.0
-      << orNull(id % 13 == 0, double(g % 1'000) / 1'000.0)
-      << double(h % 70) / 10.0
-      << created
+      << pick(kCities, g >> 11) << pick(kCountries, h >> 13) << orNull(id % 3 == 0, note(g))
+      << pick(kCurrencies, h >> 2) << pick(kKinds, g >> 2) << pick(kSeasons, h >> 4) << int(h % 5) << int(g % 10'000)
+      << int(100'000 + h % 900'000) << int(g % 40) << int(h % 1'000) << int(90 + g % 240)
+      << qlonglong(8'690'000'000'000LL + id) << qlonglong(h) * 1'000LL + id % 1'000 << qlonglong(g)
+      << money(qint64(h % 2'000'000)) << money(qint64(g % 300'000)) << money(qint64(h % 350'000))
+      << money(qint64(g % 1'500'000)) << money(qint64(10'000 + h % 50'000))
+      << orNull(id % 4 == 0, money(qint64(g % 2'500))) << 30.0 + double(h % 10'000) / 997.0
+      << orNull(id % 13 == 0, double(g % 1'000) / 1'000.0) << double(h % 70) / 10.0 << created
       << orNull(id % 5 == 0, created.addDays(qint64(g % 60)))
-      << orNull(id % 7 == 0, created.addDays(30 + qint64(h % 90)))
-      << QDateTime(created, at)
+      << orNull(id % 7 == 0, created.addDays(30 + qint64(h % 90))) << QDateTime(created, at)
       << QDateTime(created.addDays(qint64(g % 400)), at.addSecs(int(h % 3'600)));
     return v;
 }

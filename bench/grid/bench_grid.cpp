@@ -2,6 +2,17 @@
 // offscreen: time to first paint and resident memory against the data
 // layer's own fetch of the same rows, and the scroll to the last row.
 
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+
 #include "bench/benchoutput.h"
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/samplerows.h"
@@ -10,17 +21,6 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/datagrid.h"
-
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTableView>
-
-#include <algorithm>
-#include <cstdio>
-#include <unistd.h>
-#include <vector>
 
 using namespace orv;
 
@@ -72,7 +72,8 @@ void fill(db::Connection& connection, int rows)
 {
     db::Query(connection, bench::SampleRows::createTable(kTable), db::ParamMode::Raw).execute();
     connection.transaction().commit();
-    db::Query(connection, QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(kView, kTable), db::ParamMode::Raw).execute();
+    db::Query(connection, QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(kView, kTable), db::ParamMode::Raw)
+        .execute();
     connection.transaction().commit();
     db::Query insert(connection, bench::SampleRows::insert(kTable));
     insert.prepare();
@@ -194,7 +195,8 @@ int main(int argc, char** argv)
         bench::print(QStringLiteral("layer_bytes"), QString::number(last.layerBytes));
         bench::print(QStringLiteral("raw_bytes"), QString::number(last.rawBytes));
         bench::print(QStringLiteral("grid_rss_growth_bytes"), QString::number(last.rssGrowth));
-        bench::print(QStringLiteral("memory_ratio"), QString::number(double(last.rssGrowth) / double(last.rawBytes), 'f', 3));
+        bench::print(QStringLiteral("memory_ratio"),
+                     QString::number(double(last.rssGrowth) / double(last.rawBytes), 'f', 3));
         bench::print(QStringLiteral("ratio"), QString::number(paint / fetch, 'f', 3));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "bench_grid: %s\n", qPrintable(e.message()));

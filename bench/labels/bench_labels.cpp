@@ -3,16 +3,8 @@
 // directly with QPdfWriter + QPainter + libzint. Each side runs in a child
 // process of its own, so its peak memory is its own.
 
-#include "bench/benchoutput.h"
-#include "bench/labels/labeldesign.h"
-#include "bench/labels/labelfixture.h"
-#include "bench/labels/referencelabels.h"
-#include "platform/db/dberror.h"
-#include "platform/db/decimal.h"
-#include "platform/db/query.h"
-#include "platform/report/data/querydataset.h"
-#include "platform/report/export/pdfsink.h"
-#include "platform/report/prepare/reportpreparer.h"
+#include <algorithm>
+#include <cstdio>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,17 +17,29 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
+#include "bench/benchoutput.h"
+#include "bench/labels/labeldesign.h"
+#include "bench/labels/labelfixture.h"
+#include "bench/labels/referencelabels.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/report/data/querydataset.h"
+#include "platform/report/export/pdfsink.h"
+#include "platform/report/prepare/reportpreparer.h"
 
 using namespace orv;
 
 namespace {
 
-const QStringList kPhaseKeys = {QStringLiteral("labels"),        QStringLiteral("pages"),
-                                QStringLiteral("seconds"),       QStringLiteral("labels_per_second"),
-                                QStringLiteral("pages_per_second"), QStringLiteral("peak_memory_mb"),
-                                QStringLiteral("baseline_memory_mb"), QStringLiteral("pdf_bytes")};
+const QStringList kPhaseKeys = {QStringLiteral("labels"),
+                                QStringLiteral("pages"),
+                                QStringLiteral("seconds"),
+                                QStringLiteral("labels_per_second"),
+                                QStringLiteral("pages_per_second"),
+                                QStringLiteral("peak_memory_mb"),
+                                QStringLiteral("baseline_memory_mb"),
+                                QStringLiteral("pdf_bytes")};
 
 // VmHWM: the resident peak of this process so far.
 double peakMemoryMb()
@@ -58,7 +62,8 @@ int runEngine(db::Query& labels, db::Query& symbols, const QString& output)
         symbols.execute();
     });
     report::PdfSink sink(output);
-    const report::PrepareResult result = report::prepareReport(bench::knittedLabelDesign(), {&samples, &symbolSet}, sink);
+    const report::PrepareResult result =
+        report::prepareReport(bench::knittedLabelDesign(), {&samples, &symbolSet}, sink);
     if (!result.problems.isEmpty())
         throw db::DbError(result.problems.join(u'\n'));
     if (sink.failed())
@@ -110,9 +115,9 @@ Figures runChild(const QString& phase, const QString& database, const QString& o
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--phase"), phase, QStringLiteral("--database"), database, QStringLiteral("--output"),
-                 output});
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--phase"), phase, QStringLiteral("--database"), database, QStringLiteral("--output"), output});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         throw db::DbError(QStringLiteral("the %1 phase failed").arg(phase));
     Figures figures;
@@ -178,19 +183,21 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Knitted labels through the report engine against QPainter."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("labels"), QStringLiteral("Labels to print (default 1000)."), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("labels"), QStringLiteral("Labels to print (default 1000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Runs of each side (default 3)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("phase"), QStringLiteral("Internal: run one side (engine, reference)."),
                       QStringLiteral("name")});
-    parser.addOption({QStringLiteral("database"), QStringLiteral("Internal: the fixture database."),
-                      QStringLiteral("path")});
+    parser.addOption(
+        {QStringLiteral("database"), QStringLiteral("Internal: the fixture database."), QStringLiteral("path")});
     parser.addOption({QStringLiteral("output"), QStringLiteral("Internal: the PDF to write."), QStringLiteral("file")});
     parser.process(app);
     try {
         if (parser.isSet(QStringLiteral("phase")))
             return runPhase(parser.value(QStringLiteral("phase")), parser.value(QStringLiteral("database")),
                             parser.value(QStringLiteral("output")));
-        return runBoth(bench::intOption(parser, QStringLiteral("labels"), 1000), bench::intOption(parser, QStringLiteral("reps"), 3));
+        return runBoth(bench::intOption(parser, QStringLiteral("labels"), 1000),
+                       bench::intOption(parser, QStringLiteral("reps"), 3));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "bench_labels: %s\n", qPrintable(e.message()));
         return 1;

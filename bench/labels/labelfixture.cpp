@@ -1,9 +1,9 @@
 #include "bench/labels/labelfixture.h"
 
+#include <QStringList>
+
 #include "core/schema/caresymbols.h"
 #include "platform/db/query.h"
-
-#include <QStringList>
 
 namespace orv::bench {
 
@@ -23,10 +23,10 @@ const QString kSamplesTable = QStringLiteral(
 
 const QStringList kFabrics = {QStringLiteral("Süprem"), QStringLiteral("İnterlok"), QStringLiteral("Ribana"),
                               QStringLiteral("Selanik"), QStringLiteral("Üç İplik Şardonlu")};
-const QStringList kCompositions = {
-    QStringLiteral("%100 Pamuk"), QStringLiteral("%95 Pamuk %5 Elastan"),
-    QStringLiteral("%60 Pamuk %40 Polyester"), QStringLiteral("%50 Modal %45 Pamuk %5 Elastan"),
-    QStringLiteral("%70 Viskon %25 Poliamid %5 Elastan, çekmezlik işlemli")};
+const QStringList kCompositions = {QStringLiteral("%100 Pamuk"), QStringLiteral("%95 Pamuk %5 Elastan"),
+                                   QStringLiteral("%60 Pamuk %40 Polyester"),
+                                   QStringLiteral("%50 Modal %45 Pamuk %5 Elastan"),
+                                   QStringLiteral("%70 Viskon %25 Poliamid %5 Elastan, çekmezlik işlemli")};
 
 QVariantList sampleRow(int id, const QList<orv::care::CareSymbolEntry>& symbols)
 {

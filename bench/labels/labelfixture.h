@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <QString>
+
+#include "platform/db/connection.h"
 
 namespace orv::bench {
 

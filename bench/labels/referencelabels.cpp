@@ -1,13 +1,13 @@
 #include "bench/labels/referencelabels.h"
 
-#include "bench/labels/labellayout.h"
-#include "platform/db/query.h"
-#include "platform/report/barcode/barcodeencoder.h"
+#include <algorithm>
 
 #include <QPainterPath>
 #include <QPdfWriter>
 
-#include <algorithm>
+#include "bench/labels/labellayout.h"
+#include "platform/db/query.h"
+#include "platform/report/barcode/barcodeencoder.h"
 
 namespace orv::bench {
 
@@ -40,8 +40,9 @@ int ReferenceLabels::write(db::Query& labels, db::Query& symbols, const QString&
             ++pages;
         const int column = onPage / label::kRows;
         const int row = onPage % label::kRows;
-        drawLabel(labels, symbols, {label::kMarginLeft + column * (label::kWidth + label::kColumnGap),
-                          label::kMarginTop + row * label::kHeight});
+        drawLabel(labels, symbols,
+                  {label::kMarginLeft + column * (label::kWidth + label::kColumnGap),
+                   label::kMarginTop + row * label::kHeight});
         ++onPage;
     }
     m_painter.end();

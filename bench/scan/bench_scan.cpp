@@ -4,11 +4,9 @@
 // without a price at the active place, quality codes, unknown texts), and
 // the save of a request of 50 lines.
 
-#include "bench/benchoutput.h"
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "samples/requests/tfrmfuartakipiu.h"
-#include "tests/support/schemafixture.h"
+#include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,9 +16,11 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <algorithm>
-#include <cstdio>
-#include <random>
+#include "bench/benchoutput.h"
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "samples/requests/tfrmfuartakipiu.h"
+#include "tests/support/schemafixture.h"
 
 namespace {
 
@@ -43,23 +43,21 @@ void seed(int samples, int prices)
 {
     run(QStringLiteral("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (1, 'İSTANBUL FUARI')"));
     run(QStringLiteral("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (2, 'SHOWROOM')"));
-    run(QStringLiteral(
-            "execute block as declare i integer = 0; begin "
-            "while (i < %1) do begin "
-            "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"Pus\", \"Fein\", \"EnMamul\", "
-            "\"GramajMamul\", \"IplikNo\", \"Karisim\") values (%2 + :i, 'ÖR-' || (%2 + :i), 1, '30', '28', "
-            "150 + mod(:i, 40), 140 + mod(:i, 200), '30/1', '%100 PAMUK'); "
-            "i = i + 1; end end")
+    run(QStringLiteral("execute block as declare i integer = 0; begin "
+                       "while (i < %1) do begin "
+                       "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"Pus\", \"Fein\", \"EnMamul\", "
+                       "\"GramajMamul\", \"IplikNo\", \"Karisim\") values (%2 + :i, 'ÖR-' || (%2 + :i), 1, '30', '28', "
+                       "150 + mod(:i, 40), 140 + mod(:i, 200), '30/1', '%100 PAMUK'); "
+                       "i = i + 1; end end")
             .arg(samples)
             .arg(kFirstSample));
     // Prices spread over the two places; every other sample of the first
     // 2 x prices has one, alternately at the fair and at the showroom.
-    run(QStringLiteral(
-            "execute block as declare i integer = 0; begin "
-            "while (i < %1) do begin "
-            "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
-            "values (:i + 1, %2 + 2 * :i, 1 + mod(:i, 2), 5 + mod(:i, 30), 2, 2100); "
-            "i = i + 1; end end")
+    run(QStringLiteral("execute block as declare i integer = 0; begin "
+                       "while (i < %1) do begin "
+                       "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+                       "values (:i + 1, %2 + 2 * :i, 1 + mod(:i, 2), 5 + mod(:i, 30), 2, 2100); "
+                       "i = i + 1; end end")
             .arg(prices)
             .arg(kFirstSample));
     DataModul->cnn.transaction().commitRetaining();

@@ -1,5 +1,15 @@
 // Start-up timings: process start to the login dialog shown, and "Giriş" to
 // the main window shown, on a fresh embedded database, offscreen.
+#include <chrono>
+#include <cstdio>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include "core/app/orvelaapplication.h"
 #include "core/app/startup.h"
 #include "core/app/tmainform.h"
@@ -10,16 +20,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/uikit/messages.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "core/app/startup.h"
 
+#include <QApplication>
+
 #include "core/app/instanceguard.h"
 #include "core/app/tmainform.h"
 #include "core/data/dblocation.h"
@@ -11,8 +13,6 @@
 #include "core/ui/tfrmuserpassword.h"
 #include "core/ui/tfrmveritabani.h"
 #include "platform/uikit/messages.h"
-
-#include <QApplication>
 
 Startup::Startup() = default;
 
@@ -88,8 +88,8 @@ bool Startup::passFirstLogin()
     // The shared anonymous login keeps the initial password, whatever its flag says.
     if (TfrmUserPassWord::isSharedLogin(m_dataModule->UName))
         return true;
-    const QVariant flag = SelectValue(QStringLiteral("select ILKGIRIS from USERS where USERNAME = :name"),
-                                      {m_dataModule->UName});
+    const QVariant flag =
+        SelectValue(QStringLiteral("select ILKGIRIS from USERS where USERNAME = :name"), {m_dataModule->UName});
     // A NULL flag is not 0 and asks for nothing.
     if (flag.isNull() || flag.toInt() != 0)
         return true;

@@ -1,14 +1,14 @@
 #include "core/app/terminationsignals.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <thread>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 namespace {
 

@@ -1,22 +1,5 @@
 #include "core/app/tmainform.h"
 
-#include "core/data/appversion.h"
-
-#include "ui_tmainform.h"
-
-#include "core/ui/appexception.h"
-#include "core/app/webuniquekey.h"
-#include "core/app/windowregistry.h"
-#include "core/data/dbroutines.h"
-#include "core/data/locations.h"
-#include "core/data/settings.h"
-#include "core/data/waitcursor.h"
-#include "core/ui/orvelalog.h"
-#include "core/ui/tfrmneleryeni.h"
-#include "core/ui/tfrmuserpassword.h"
-#include "platform/text/formats.h"
-#include "platform/uikit/messages.h"
-
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
@@ -27,6 +10,21 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QUrl>
+
+#include "core/app/webuniquekey.h"
+#include "core/app/windowregistry.h"
+#include "core/data/appversion.h"
+#include "core/data/dbroutines.h"
+#include "core/data/locations.h"
+#include "core/data/settings.h"
+#include "core/data/waitcursor.h"
+#include "core/ui/appexception.h"
+#include "core/ui/orvelalog.h"
+#include "core/ui/tfrmneleryeni.h"
+#include "core/ui/tfrmuserpassword.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/messages.h"
+#include "ui_tmainform.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -456,8 +454,9 @@ void TMainForm::showExchangeRates()
     // the panels not reached keep their text.
     try {
         for (int i = 0; i < 3; ++i) {
-            const QVariant rate = SelectValue(
-                QStringLiteral("select KUR from FIYAT_DOVIZ_KURLARI where AKTIF = 1 and ID_BIRIM = %1").arg(kRates[i].unit));
+            const QVariant rate =
+                SelectValue(QStringLiteral("select KUR from FIYAT_DOVIZ_KURLARI where AKTIF = 1 and ID_BIRIM = %1")
+                                .arg(kRates[i].unit));
             bool ok = false;
             const double value = rate.toDouble(&ok);
             if (rate.isNull() || !ok)

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/data/dmodul.h"
-#include "core/ui/windowservice.h"
+#include <array>
+#include <functional>
+#include <memory>
 
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
 
-#include <array>
-#include <functional>
-#include <memory>
+#include "core/data/dmodul.h"
+#include "core/ui/windowservice.h"
 
 class QAction;
 class QLabel;

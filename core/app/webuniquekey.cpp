@@ -1,8 +1,8 @@
 #include "core/app/webuniquekey.h"
 
-#include "platform/text/formats.h"
-
 #include <stdexcept>
+
+#include "platform/text/formats.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ QChar DigitChar(int value)
 QString ConvertBase(const QString& number, int fromBase, int toBase)
 {
     if (fromBase < kMinBase || fromBase > kMaxBase || toBase < kMinBase || toBase > kMaxBase)
-        raise(QStringLiteral("%1 tabanındaki sayı %2 tabanına çevrilmek isteniyor fakat desteklenen taban aralığı %3-%4'dir.")
+        raise(QStringLiteral(
+                  "%1 tabanındaki sayı %2 tabanına çevrilmek isteniyor fakat desteklenen taban aralığı %3-%4'dir.")
                   .arg(fromBase)
                   .arg(toBase)
                   .arg(1)
@@ -65,7 +66,8 @@ QString ConvertBase(const QString& number, int fromBase, int toBase)
         if (digit < 0 || digit >= fromBase)
             raise(QStringLiteral("%1 sayısı %2 tabanlı bir sayı değildir.").arg(text, QString::number(fromBase)));
         // A number beyond 64 bits would wrap to a wrong but plausible key.
-        if (__builtin_mul_overflow(value, quint64(fromBase), &value) || __builtin_add_overflow(value, quint64(digit), &value))
+        if (__builtin_mul_overflow(value, quint64(fromBase), &value)
+            || __builtin_add_overflow(value, quint64(digit), &value))
             raise(QStringLiteral("%1 sayısı 64 bitlik bir sayıya sığmıyor.").arg(text));
     }
     if (value == 0)

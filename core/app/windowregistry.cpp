@@ -8,7 +8,10 @@ WindowRegistry& WindowRegistry::instance()
     return registry;
 }
 
-void WindowRegistry::add(const QString& className, Factory factory) { m_factories.insert(className, std::move(factory)); }
+void WindowRegistry::add(const QString& className, Factory factory)
+{
+    m_factories.insert(className, std::move(factory));
+}
 
 bool WindowRegistry::contains(const QString& className) const { return m_factories.contains(className); }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <exception>
+
 #include <QByteArray>
 #include <QString>
-
-#include <exception>
 
 // The database-location file is missing, unreadable, of the wrong size or
 // could not be written. The message is the Turkish text for the user.

@@ -1,14 +1,14 @@
 #include "core/data/dbroutines.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include "core/data/dmodul.h"
 #include "core/data/locations.h"
 #include "core/data/waitcursor.h"
 #include "platform/db/dberror.h"
 #include "platform/text/formats.h"
 #include "platform/uikit/messages.h"
-
-#include <QDateTime>
-#include <QFile>
 
 using orv::db::DbError;
 using orv::db::ParamMode;
@@ -18,7 +18,8 @@ namespace {
 
 QVariant maxKey(const QString& table, const QString& key)
 {
-    return SelectValue(QStringLiteral("select max(%1) as ID from %2").arg(QuotedIdentifier(key), QuotedIdentifier(table)));
+    return SelectValue(
+        QStringLiteral("select max(%1) as ID from %2").arg(QuotedIdentifier(key), QuotedIdentifier(table)));
 }
 
 QString runAndCommit(const QString& sql, const QVariantList* params)
@@ -137,7 +138,7 @@ void CommitSQL(Query& statement) { statement.transaction().commitRetaining(); }
 bool ConfirmDelete()
 {
     return orv::ui::ask(QStringLiteral("Kaydı silmek istediğinizden emin misiniz?"), orv::ui::Buttons::YesNoCancel)
-        == orv::ui::Answer::Yes;
+           == orv::ui::Answer::Yes;
 }
 
 bool ConfirmDeleteCount(int count)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/db/connection.h"
-#include "platform/db/query.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 // Free routines every window uses on the one connection of the data module.
 // Each makes a short-lived statement, runs it and frees it.

@@ -8,8 +8,7 @@
 
 TDataModul* DataModul = nullptr;
 
-TDataModul::TDataModul(InstallConfig config)
-    : qrSelfCompany(cnn), qrAktifFuar(cnn), m_config(std::move(config))
+TDataModul::TDataModul(InstallConfig config) : qrSelfCompany(cnn), qrAktifFuar(cnn), m_config(std::move(config))
 {
     locationReader = [] { return DefaultDatabasePath(); };
     qrSelfCompany.setSql(QStringLiteral("select * from \"firma_bilgileri\" where \"SelfCompany\"=1"));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 // The program's questions for a file to open or to save. Libraries without
 // windows ask through this seam; the window layer installs the real file

@@ -1,9 +1,9 @@
 #include "core/data/installconfig.h"
 
+#include <QFile>
+
 #include "core/data/locations.h"
 #include "platform/text/inifile.h"
-
-#include <QFile>
 
 namespace {
 
@@ -15,14 +15,10 @@ struct Key {
 };
 
 const Key kKeys[] = {
-    {u"DbAdminUser", &InstallConfig::dbAdminUser},
-    {u"DbAdminPassword", &InstallConfig::dbAdminPassword},
-    {u"UpdateHost", &InstallConfig::updateHost},
-    {u"ExchangeRateUrl", &InstallConfig::exchangeRateUrl},
-    {u"WebServiceUrl", &InstallConfig::webServiceUrl},
-    {u"InitialUserPassword", &InstallConfig::initialUserPassword},
-    {u"HelpUrl1", &InstallConfig::helpUrl1},
-    {u"HelpUrl2", &InstallConfig::helpUrl2},
+    {u"DbAdminUser", &InstallConfig::dbAdminUser},     {u"DbAdminPassword", &InstallConfig::dbAdminPassword},
+    {u"UpdateHost", &InstallConfig::updateHost},       {u"ExchangeRateUrl", &InstallConfig::exchangeRateUrl},
+    {u"WebServiceUrl", &InstallConfig::webServiceUrl}, {u"InitialUserPassword", &InstallConfig::initialUserPassword},
+    {u"HelpUrl1", &InstallConfig::helpUrl1},           {u"HelpUrl2", &InstallConfig::helpUrl2},
 };
 
 void restrictToOwner(const QString& path)
@@ -43,7 +39,8 @@ InstallConfig InstallConfig::load(const QString& path)
     for (const Key& k : kKeys)
         config.*k.member = ini.readString(kSection, k.name, config.*k.member);
     // A password file readable by others is tightened rather than trusted as is.
-    if (QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
+    if (QFile::permissions(path)
+        & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
         restrictToOwner(path);
     return config;
 }

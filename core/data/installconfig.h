@@ -8,10 +8,10 @@
 // these values is compiled in, logged, shown or written to the error log.
 struct InstallConfig {
     QString dbAdminUser = QStringLiteral("SYSDBA");
-    QString dbAdminPassword;      // the embedded engine needs none
+    QString dbAdminPassword;  // the embedded engine needs none
     QString updateHost;
     QString exchangeRateUrl;
-    QString webServiceUrl;        // default written into WEB_URL
+    QString webServiceUrl;  // default written into WEB_URL
     QString initialUserPassword = QStringLiteral("1234");
     QString helpUrl1;
     QString helpUrl2;

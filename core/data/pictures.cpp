@@ -1,18 +1,18 @@
 #include "core/data/pictures.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/filequestions.h"
-#include "core/data/waitcursor.h"
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/image/jpegcodec.h"
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+
+#include "core/data/dbroutines.h"
+#include "core/data/filequestions.h"
+#include "core/data/waitcursor.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/image/jpegcodec.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -27,7 +27,8 @@ constexpr QStringView kKeyClash = u"PRIMARY or UNIQUE KEY";
 constexpr QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kGroupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // The longer side fills the box; the other follows by integer division.
 QSize fittedSize(QSize picture, int width, int height)

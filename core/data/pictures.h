@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/db/query.h"
+#include <functional>
+#include <stdexcept>
 
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-#include <stdexcept>
+#include "platform/db/query.h"
 
 // The pictures of one owner row, where AddPicture appends: sample pictures
 // ("numune_resim", "ResimID", "NunumeID") or order pictures

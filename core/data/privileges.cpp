@@ -18,11 +18,10 @@ bool TDataModul::userPrivilege(const QString& rightCode, QChar whichRight)
     const QString column = rightColumn(whichRight);
     if (column.isEmpty())
         return false;
-    orv::db::Query q(cnn,
-                     QStringLiteral("select %1 from USER_GROUP_RIGHTS AS UR "
-                                    "inner join USERS as u on ur.ID_USER_GROUP = U.ID_USER_GROUP "
-                                    "where u.USERNAME = :UName and UR.RIGHT_CODE = :RightCode")
-                         .arg(column));
+    orv::db::Query q(cnn, QStringLiteral("select %1 from USER_GROUP_RIGHTS AS UR "
+                                         "inner join USERS as u on ur.ID_USER_GROUP = U.ID_USER_GROUP "
+                                         "where u.USERNAME = :UName and UR.RIGHT_CODE = :RightCode")
+                              .arg(column));
     q.setParam(u"UName", UName);
     q.setParam(u"RightCode", rightCode);
     q.execute();

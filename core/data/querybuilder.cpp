@@ -33,18 +33,11 @@ QVariant asDate(const QVariant& value)
 
 Tmyunits_ib_query::Tmyunits_ib_query(const QString& TableSQL, const QString& OrderSQL)
     : m_fromSql(TableSQL), m_orderFields(OrderSQL)
-{
-}
+{}
 
-void Tmyunits_ib_query::sql_where_integer_ekle(qint64 value, const QString& column)
-{
-    addEqual(column, value);
-}
+void Tmyunits_ib_query::sql_where_integer_ekle(qint64 value, const QString& column) { addEqual(column, value); }
 
-void Tmyunits_ib_query::sql_where_null(const QString& column)
-{
-    m_conditions << column + QStringLiteral(" is null");
-}
+void Tmyunits_ib_query::sql_where_null(const QString& column) { m_conditions << column + QStringLiteral(" is null"); }
 
 void Tmyunits_ib_query::addIntegerIfShown(const QString& shown, const QVariant& key, const QString& column)
 {
@@ -66,8 +59,7 @@ void Tmyunits_ib_query::addBooleanIfSet(const QVariant& value, const QString& co
 
 void Tmyunits_ib_query::addIntegerRange(const QVariant& from, const QVariant& to, const QString& column)
 {
-    addRange(isEmptyBound(from) ? QVariant() : asInteger(from), isEmptyBound(to) ? QVariant() : asInteger(to),
-             column);
+    addRange(isEmptyBound(from) ? QVariant() : asInteger(from), isEmptyBound(to) ? QVariant() : asInteger(to), column);
 }
 
 void Tmyunits_ib_query::addDateRange(const QVariant& from, const QVariant& to, const QString& column)

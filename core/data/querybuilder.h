@@ -1,13 +1,13 @@
 #pragma once
 
+#include <concepts>
+#include <functional>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-
-#include <concepts>
-#include <functional>
 
 namespace orv::db {
 class Query;
@@ -18,9 +18,14 @@ class Query;
 // empty). Every editor of the window kit has both; tests and windows without
 // a control use FilterValue.
 template <class T>
-concept FilterControl = requires(const T& control) {
-    { control.text() } -> std::convertible_to<QString>;
-    { control.value() } -> std::convertible_to<QVariant>;
+concept FilterControl = requires(const T& control)
+{
+    {
+        control.text()
+        } -> std::convertible_to<QString>;
+    {
+        control.value()
+        } -> std::convertible_to<QVariant>;
 };
 
 struct FilterValue {
@@ -55,13 +60,11 @@ public:
     {
         addBooleanIfSet(box.value(), column);
     }
-    void sql_where_integer_range_add(const FilterControl auto& a, const FilterControl auto& b,
-                                     const QString& column)
+    void sql_where_integer_range_add(const FilterControl auto& a, const FilterControl auto& b, const QString& column)
     {
         addIntegerRange(a.value(), b.value(), column);
     }
-    void sql_where_tarih_araligi_ekle(const FilterControl auto& a, const FilterControl auto& b,
-                                      const QString& column)
+    void sql_where_tarih_araligi_ekle(const FilterControl auto& a, const FilterControl auto& b, const QString& column)
     {
         addDateRange(a.value(), b.value(), column);
     }

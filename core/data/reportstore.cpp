@@ -4,8 +4,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "platform/db/query.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/text/win1254.h"
 
 namespace {

@@ -18,10 +18,11 @@ QString GetSetting(const QString& key)
 
 void SetSetting(const QString& key, const QString& value)
 {
-    const QVariant count = SelectValue(
-        QStringLiteral("select count(*) as KS from \"ayar\" where \"AyarStr\" = :key"), {key});
+    const QVariant count =
+        SelectValue(QStringLiteral("select count(*) as KS from \"ayar\" where \"AyarStr\" = :key"), {key});
     if (count.toInt() == 0) {
-        Query insert(SharedDatabase(), QStringLiteral("insert into \"ayar\" (\"AyarStr\", \"Ayar\") values (:key, :value)"));
+        Query insert(SharedDatabase(),
+                     QStringLiteral("insert into \"ayar\" (\"AyarStr\", \"Ayar\") values (:key, :value)"));
         insert.setParams({key, value});
         insert.execute();
         SharedTransaction().commitRetaining();

@@ -4,7 +4,7 @@
 #include <QVariant>
 
 // Shared settings: rows of "ayar", the same for every workstation.
-QString GetSetting(const QString& key);               // empty when the key has no row
+QString GetSetting(const QString& key);  // empty when the key has no row
 void SetSetting(const QString& key, const QString& value);
 
 // Workstation settings of section "Ayarlar" in the program's .ini file:

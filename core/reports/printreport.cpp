@@ -5,14 +5,14 @@
 #include "core/reports/tfrmprintman.h"
 #include "core/ui/appexception.h"
 
-void PrintReport(const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
-                 int count, const QVariantList& values)
+void PrintReport(const QString& reportId, bool printFlag, const QString& title, const QString& subtitle, int count,
+                 const QVariantList& values)
 {
     PrintReport(reportId, printFlag, title, subtitle, count, values, QString());
 }
 
-void PrintReport(const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
-                 int count, const QVariantList& values, const QString& masterSql)
+void PrintReport(const QString& reportId, bool printFlag, const QString& title, const QString& subtitle, int count,
+                 const QVariantList& values, const QString& masterSql)
 {
     TfrmPrintMan manager;
     manager.setReportName(reportId);

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QVariantList>
+
 #include "platform/db/query.h"
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/memorydataset.h"
 #include "platform/report/data/querydataset.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
-
-#include <QString>
-#include <QVariantList>
-
-#include <array>
-#include <functional>
-#include <memory>
 
 namespace orv::db {
 class Connection;

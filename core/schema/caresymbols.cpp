@@ -1,15 +1,15 @@
 #include "core/schema/caresymbols.h"
 
-#include "core/data/dbroutines.h"
-#include "platform/db/connection.h"
-#include "platform/db/query.h"
+#include <vector>
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <vector>
+#include "core/data/dbroutines.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 using orv::db::Connection;
 using orv::db::Query;
@@ -69,7 +69,9 @@ const std::vector<Row>& knittedRows()
         {116, "YIKAMA", "Uyarı: Sıkmayınız", {.base = B::Twist, .cross = true}},
         {117, "YIKAMA", "Uyarı: Yıkanmaz", {.base = B::Tub, .cross = true}},
         {118, "AGARTMA", "İhtiyaç halinde her hangi beyazlatıcı kullanılabilir.", {.base = B::Triangle}},
-        {119, "AGARTMA", "ihtiyaç halinde yalnızca klorsuz, renkleri koruyan beyazlatıcı kullanılabilir.",
+        {119,
+         "AGARTMA",
+         "ihtiyaç halinde yalnızca klorsuz, renkleri koruyan beyazlatıcı kullanılabilir.",
          {.base = B::Triangle, .stripes = true}},
         {120, "AGARTMA", "Ağartma Yapılamaz", {.base = B::Triangle, .cross = true}},
         {121, "KURUTMA", "Kurutulabilir", {.base = B::Square}},
@@ -82,13 +84,24 @@ const std::vector<Row>& knittedRows()
         {128, "KURUTMA", "Tambur kurutma .Sıcaklık Derecesi : Orta", {.base = B::SquareCircle, .degrees = 65}},
         {129, "KURUTMA", "Tambur kurutma .Sıcaklık Derecesi : Düşük", {.base = B::SquareCircle, .dots = 1}},
         {130, "KURUTMA", "Tambur kurutma .Sıcaklık Derecesi : Düşük", {.base = B::SquareCircle, .degrees = 55}},
-        {131, "KURUTMA", "Normal, Tambur kurutma . Fakat ısı kullanılamaz ya da sadece hava seşeneği ile.",
+        {131,
+         "KURUTMA",
+         "Normal, Tambur kurutma . Fakat ısı kullanılamaz ya da sadece hava seşeneği ile.",
          {.base = B::SquareCircle, .filled = true}},
         {132, "KURUTMA", "Özel Talimat : Düz kurutma / Asarak kurutma", {.base = B::Square, .drying = D::Line}},
-        {133, "KURUTMA", "Özel Talimat : Düz kurutma / Suyu sıkılmadan kurutma yapınız", {.base = B::Square, .drying = D::Drip}},
+        {133,
+         "KURUTMA",
+         "Özel Talimat : Düz kurutma / Suyu sıkılmadan kurutma yapınız",
+         {.base = B::Square, .drying = D::Drip}},
         {134, "KURUTMA", "Özel Talimat : Düz kurutma / Sererek kurutma", {.base = B::Square, .drying = D::Flat}},
-        {135, "KURUTMA", "Özel Talimat : Düz kurutma / Sererek gölgede", {.base = B::Square, .drying = D::Flat, .shade = true}},
-        {136, "KURUTMA", "Uyarı :Kurutmayın (Yıkamayın talimatıyla birlikte kullanılabilir.)", {.base = B::Square, .cross = true}},
+        {135,
+         "KURUTMA",
+         "Özel Talimat : Düz kurutma / Sererek gölgede",
+         {.base = B::Square, .drying = D::Flat, .shade = true}},
+        {136,
+         "KURUTMA",
+         "Uyarı :Kurutmayın (Yıkamayın talimatıyla birlikte kullanılabilir.)",
+         {.base = B::Square, .cross = true}},
         {137, "KURUTMA", "Uyarı :Tamburlu kurutma yapılmaz.", {.base = B::SquareCircle, .cross = true}},
         {138, "UTU", "Ütülenebilir", {.base = B::Iron}},
         {139, "UTU", "Yüksek Derece", {.base = B::Iron, .dots = 3}},
@@ -98,14 +111,24 @@ const std::vector<Row>& knittedRows()
         {143, "UTU", "Uyarı: Buhar kullanmayın", {.base = B::Iron, .steam = true}},
         {144, "KURUTEMIZLEME", "Kuru temizleme yapılabilir.", {.base = B::Circle}},
         {145, "KURUTEMIZLEME", "Her hangi çözücü kullanılabilir.", {.base = B::Circle, .letter = 'A'}},
-        {146, "KURUTEMIZLEME", "Kuru temizleme normal devir. Trikloroetilen hariç her hangi çözücü.",
+        {146,
+         "KURUTEMIZLEME",
+         "Kuru temizleme normal devir. Trikloroetilen hariç her hangi çözücü.",
          {.base = B::Circle, .letter = 'P'}},
-        {147, "KURUTEMIZLEME", "Kuru temizleme normal devir. Sadece petrolyüm çözücüsü.", {.base = B::Circle, .letter = 'F'}},
+        {147,
+         "KURUTEMIZLEME",
+         "Kuru temizleme normal devir. Sadece petrolyüm çözücüsü.",
+         {.base = B::Circle, .letter = 'F'}},
         {148, "KURUTEMIZLEME", "Profesyonel kuru temizleme : Düşük Nem", {.base = B::Circle, .bars = 1, .letter = 'P'}},
         {149, "KURUTEMIZLEME", "Profesyonel kuru temizleme: Kısa devir", {.base = B::Circle, .bars = 2, .letter = 'P'}},
-        {150, "KURUTEMIZLEME", "Profesyonel kuru temizleme: Bitimde buhar kullanılmamalı",
+        {150,
+         "KURUTEMIZLEME",
+         "Profesyonel kuru temizleme: Bitimde buhar kullanılmamalı",
          {.base = B::Circle, .letter = 'P', .steam = true}},
-        {151, "KURUTEMIZLEME", "Profesyonel kuru temizleme: Düşük Sıcaklık", {.base = B::Circle, .dots = 1, .letter = 'P'}},
+        {151,
+         "KURUTEMIZLEME",
+         "Profesyonel kuru temizleme: Düşük Sıcaklık",
+         {.base = B::Circle, .dots = 1, .letter = 'P'}},
         {152, "KURUTEMIZLEME", "Kuru Temizleme Yapılamaz.", {.base = B::Circle, .cross = true}},
     };
     return rows;
@@ -114,76 +137,136 @@ const std::vector<Row>& knittedRows()
 const std::vector<Row>& wovenRows()
 {
     static const std::vector<Row> rows = {
-        {101, "WASHING", "Wash in commercial machine in water not exceeding 95°C, at normal setting.", {.base = B::Tub, .degrees = 95}},
-        {102, "WASHING", "Wash in commercial machine in water not exceeding 95°C, at permanent press setting.",
+        {101,
+         "WASHING",
+         "Wash in commercial machine in water not exceeding 95°C, at normal setting.",
+         {.base = B::Tub, .degrees = 95}},
+        {102,
+         "WASHING",
+         "Wash in commercial machine in water not exceeding 95°C, at permanent press setting.",
          {.base = B::Tub, .degrees = 95, .bars = 1}},
-        {103, "WASHING", "Wash in domestic or commercial machine in water not exceeding 70°C, at normal setting.",
+        {103,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 70°C, at normal setting.",
          {.base = B::Tub, .degrees = 70}},
-        {104, "WASHING", "Wash in domestic or commercial machine in water not exceeding 60°C, at normal setting.",
+        {104,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 60°C, at normal setting.",
          {.base = B::Tub, .degrees = 60}},
-        {105, "WASHING", "Wash in domestic or commercial machine in water not exceeding 60°C, at permanent press setting.",
+        {105,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 60°C, at permanent press setting.",
          {.base = B::Tub, .degrees = 60, .bars = 1}},
-        {106, "WASHING", "Wash in domestic or commercial machine in water not exceeding 50°C, at normal setting.",
+        {106,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 50°C, at normal setting.",
          {.base = B::Tub, .degrees = 50}},
-        {107, "WASHING", "Wash in domestic or commercial machine in water not exceeding 50°C, at permanent press setting.",
+        {107,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 50°C, at permanent press setting.",
          {.base = B::Tub, .degrees = 50, .bars = 1}},
-        {108, "WASHING", "Wash in domestic or commercial machine in water not exceeding 50°C, at delicate/gentle setting.",
+        {108,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 50°C, at delicate/gentle setting.",
          {.base = B::Tub, .degrees = 50, .bars = 2}},
-        {109, "WASHING", "Wash in domestic or commercial machine in water not exceeding 40°C, at normal setting.",
+        {109,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 40°C, at normal setting.",
          {.base = B::Tub, .degrees = 40}},
-        {110, "WASHING", "Wash in domestic or commercial machine in water not exceeding 40°C, at permanent press setting.",
+        {110,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 40°C, at permanent press setting.",
          {.base = B::Tub, .degrees = 40, .bars = 1}},
-        {111, "WASHING", "Wash in domestic or commercial machine in water not exceeding 40°C, at delicate/gentle setting.",
+        {111,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 40°C, at delicate/gentle setting.",
          {.base = B::Tub, .degrees = 40, .bars = 2}},
-        {112, "WASHING", "Wash in domestic or commercial machine in water not exceeding 40°C, at normal setting.",
+        {112,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 40°C, at normal setting.",
          {.base = B::Tub, .dots = 2}},
-        {113, "WASHING", "Wash in domestic or commercial machine in water not exceeding 30°C, at permanent press setting.",
+        {113,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 30°C, at permanent press setting.",
          {.base = B::Tub, .degrees = 30, .bars = 1}},
-        {114, "WASHING", "Wash in domestic or commercial machine in water not exceeding 30°C, at delicate/gentle setting.",
+        {114,
+         "WASHING",
+         "Wash in domestic or commercial machine in water not exceeding 30°C, at delicate/gentle setting.",
          {.base = B::Tub, .degrees = 30, .bars = 2}},
         {115, "WASHING", "Wash gently by hand in water not exceeding 40°C.", {.base = B::HandTub, .degrees = 40}},
         {116, "WASHING", "Wash gently by hand in water not exceeding 30°C.", {.base = B::HandTub, .degrees = 30}},
-        {117, "WASHING", "Wash in domestic or commercial machine at any temperature, at normal setting.", {.base = B::Tub}},
+        {117,
+         "WASHING",
+         "Wash in domestic or commercial machine at any temperature, at normal setting.",
+         {.base = B::Tub}},
         {118, "WASHING", "Do not wash.", {.base = B::Tub, .cross = true}},
         {201, "BLEACHING", "Use any bleach when needed.", {.base = B::Triangle}},
         {202, "BLEACHING", "Use only non-chlorine bleach when needed.", {.base = B::Triangle, .stripes = true}},
         {203, "BLEACHING", "Do not bleach.", {.base = B::Triangle, .cross = true}},
-        {301, "DRYING", "Tumble dry at high heat (not exceeding 75°C) at normal setting.", {.base = B::SquareCircle, .dots = 3}},
-        {302, "DRYING", "Tumble dry at medium heat (not exceeding 65°C) at normal setting.", {.base = B::SquareCircle, .dots = 2}},
-        {303, "DRYING", "Tumble dry at medium heat (not exceeding 65°C) at permanent press setting.",
+        {301,
+         "DRYING",
+         "Tumble dry at high heat (not exceeding 75°C) at normal setting.",
+         {.base = B::SquareCircle, .dots = 3}},
+        {302,
+         "DRYING",
+         "Tumble dry at medium heat (not exceeding 65°C) at normal setting.",
+         {.base = B::SquareCircle, .dots = 2}},
+        {303,
+         "DRYING",
+         "Tumble dry at medium heat (not exceeding 65°C) at permanent press setting.",
          {.base = B::SquareCircle, .dots = 2, .bars = 1}},
-        {304, "DRYING", "Tumble dry at low heat (not exceeding 55°C) at permanent press setting.",
+        {304,
+         "DRYING",
+         "Tumble dry at low heat (not exceeding 55°C) at permanent press setting.",
          {.base = B::SquareCircle, .dots = 1, .bars = 1}},
-        {305, "DRYING", "Tumble dry at a low heat (not exceeding 55°C) at delicate cycle.",
+        {305,
+         "DRYING",
+         "Tumble dry at a low heat (not exceeding 55°C) at delicate cycle.",
          {.base = B::SquareCircle, .dots = 1, .bars = 2}},
         {306, "DRYING", "Tumble dry any heat.", {.base = B::SquareCircle}},
         {307, "DRYING", "Tumble dry no heat/air dry.", {.base = B::SquareCircle, .filled = true}},
         {308, "DRYING", "Do not tumble dry.", {.base = B::SquareCircle, .cross = true}},
-        {309, "DRYING", "After extraction of excess water, line dry/hang to dry.", {.base = B::Square, .drying = D::Line}},
+        {309,
+         "DRYING",
+         "After extraction of excess water, line dry/hang to dry.",
+         {.base = B::Square, .drying = D::Line}},
         {310, "DRYING", "Hang up the soaking wet article to \"drip\" dry.", {.base = B::Square, .drying = D::Drip}},
-        {311, "DRYING", "After extraction of excess water, dry the article on a suitable flat surface.",
+        {311,
+         "DRYING",
+         "After extraction of excess water, dry the article on a suitable flat surface.",
          {.base = B::Square, .drying = D::Flat}},
-        {312, "DRYING", "Dry in the shade (symbol added to line dry, drip dry, or dry flat).", {.base = B::Square, .shade = true}},
+        {312,
+         "DRYING",
+         "Dry in the shade (symbol added to line dry, drip dry, or dry flat).",
+         {.base = B::Square, .shade = true}},
         {313, "DRYING", "Do not dry. To be used with \"Do not wash\" symbol .", {.base = B::Square, .cross = true}},
         {314, "DRYING", "Tumble Dry, any settings.", {.base = B::SquareCircle}},
-        {401, "IRONING",
+        {401,
+         "IRONING",
          "Iron with or without steam by hand, or press on commercial equipment, at a high temperature (not exceeding "
          "200°C). Recommended temperature for cotton and linen textiles.",
          {.base = B::Iron, .dots = 3}},
-        {402, "IRONING",
+        {402,
+         "IRONING",
          "Iron with or without steam by hand, or press on commercial equipment, at a medium temperature (not exceeding "
          "150°C). Recommended temperature for polyester, rayon, silk, triacetate and wool textiles.",
          {.base = B::Iron, .dots = 2}},
-        {403, "IRONING",
+        {403,
+         "IRONING",
          "Iron with or without steam by hand, or press on commercial equipment, at a low temperature (not exceeding "
          "110°C). Recommended temperature for acetate, acrylic, modacrylic, nylon, polypropylene and spandex textiles.",
          {.base = B::Iron, .dots = 1}},
         {404, "IRONING", "Do not steam.", {.base = B::Iron, .steam = true}},
         {405, "IRONING", "Do not iron or press.", {.base = B::Iron, .cross = true}},
-        {501, "PROFESSIONAL", "Dry-clean, normal cycle. Any solvent except trichloroethylene", {.base = B::Circle, .letter = 'P'}},
+        {501,
+         "PROFESSIONAL",
+         "Dry-clean, normal cycle. Any solvent except trichloroethylene",
+         {.base = B::Circle, .letter = 'P'}},
         {502, "PROFESSIONAL", "Dry-clean, normal cycle. Petroleum solvent only.", {.base = B::Circle, .letter = 'F'}},
         {503, "PROFESSIONAL", "Do not dry-clean.", {.base = B::Circle, .cross = true}},
-        {504, "PROFESSIONAL", "Kuru temizlemede giysiler mekanik hareket, su veya ısıya maruz kalmamalıdır.",
+        {504,
+         "PROFESSIONAL",
+         "Kuru temizlemede giysiler mekanik hareket, su veya ısıya maruz kalmamalıdır.",
          {.base = B::Circle, .bars = 2, .letter = 'P'}},
         {601, "SUPPLEMENTARY", "Do not wring", {.base = B::Twist, .cross = true}},
         {602, "SUPPLEMENTARY", "Wet-clean", {.base = B::Circle, .letter = 'W'}},
@@ -201,10 +284,13 @@ const std::vector<Row>& rowsOf(Catalogue catalogue)
 QPointF contentCentre(Base base)
 {
     switch (base) {
-    case Base::Tub:
-    case Base::HandTub: return {50, 68};
-    case Base::Iron: return {58, 64};
-    default: return {50, 50};
+        case Base::Tub:
+        case Base::HandTub:
+            return {50, 68};
+        case Base::Iron:
+            return {58, 64};
+        default:
+            return {50, 50};
     }
 }
 
@@ -212,59 +298,59 @@ QPainterPath shapePath(Base base)
 {
     QPainterPath p;
     switch (base) {
-    case Base::Tub:
-    case Base::HandTub:
-        p.moveTo(6, 30);
-        p.lineTo(20, 88);
-        p.lineTo(80, 88);
-        p.lineTo(94, 30);
-        p.moveTo(10, 42);
-        for (int i = 0; i < 4; ++i)
-            p.cubicTo(10 + 20 * i + 7, 35, 10 + 20 * i + 13, 49, 10 + 20 * (i + 1), 42);
-        if (base == Base::HandTub) {
-            p.moveTo(96, 4);
-            p.lineTo(62, 34);
-            p.cubicTo(52, 42, 42, 32, 52, 26);
-            p.lineTo(84, 0);
-        }
-        break;
-    case Base::Triangle:
-        p.moveTo(50, 8);
-        p.lineTo(94, 88);
-        p.lineTo(6, 88);
-        p.closeSubpath();
-        break;
-    case Base::Square:
-    case Base::SquareCircle:
-        p.addRect(8, 8, 84, 84);
-        if (base == Base::SquareCircle)
-            p.addEllipse(QPointF(50, 50), 32, 32);
-        break;
-    case Base::Iron:
-        p.moveTo(4, 84);
-        p.lineTo(96, 84);
-        p.lineTo(92, 40);
-        p.lineTo(40, 40);
-        p.cubicTo(20, 40, 8, 60, 4, 84);
-        p.moveTo(84, 40);
-        p.lineTo(80, 18);
-        p.lineTo(36, 18);
-        break;
-    case Base::Circle:
-        p.addEllipse(QPointF(50, 50), 42, 42);
-        break;
-    case Base::Twist:
-        p.moveTo(16, 36);
-        p.cubicTo(38, 10, 62, 90, 84, 64);
-        p.moveTo(16, 64);
-        p.cubicTo(38, 90, 62, 10, 84, 36);
-        p.moveTo(16, 30);
-        p.lineTo(6, 50);
-        p.lineTo(16, 70);
-        p.moveTo(84, 30);
-        p.lineTo(94, 50);
-        p.lineTo(84, 70);
-        break;
+        case Base::Tub:
+        case Base::HandTub:
+            p.moveTo(6, 30);
+            p.lineTo(20, 88);
+            p.lineTo(80, 88);
+            p.lineTo(94, 30);
+            p.moveTo(10, 42);
+            for (int i = 0; i < 4; ++i)
+                p.cubicTo(10 + 20 * i + 7, 35, 10 + 20 * i + 13, 49, 10 + 20 * (i + 1), 42);
+            if (base == Base::HandTub) {
+                p.moveTo(96, 4);
+                p.lineTo(62, 34);
+                p.cubicTo(52, 42, 42, 32, 52, 26);
+                p.lineTo(84, 0);
+            }
+            break;
+        case Base::Triangle:
+            p.moveTo(50, 8);
+            p.lineTo(94, 88);
+            p.lineTo(6, 88);
+            p.closeSubpath();
+            break;
+        case Base::Square:
+        case Base::SquareCircle:
+            p.addRect(8, 8, 84, 84);
+            if (base == Base::SquareCircle)
+                p.addEllipse(QPointF(50, 50), 32, 32);
+            break;
+        case Base::Iron:
+            p.moveTo(4, 84);
+            p.lineTo(96, 84);
+            p.lineTo(92, 40);
+            p.lineTo(40, 40);
+            p.cubicTo(20, 40, 8, 60, 4, 84);
+            p.moveTo(84, 40);
+            p.lineTo(80, 18);
+            p.lineTo(36, 18);
+            break;
+        case Base::Circle:
+            p.addEllipse(QPointF(50, 50), 42, 42);
+            break;
+        case Base::Twist:
+            p.moveTo(16, 36);
+            p.cubicTo(38, 10, 62, 90, 84, 64);
+            p.moveTo(16, 64);
+            p.cubicTo(38, 90, 62, 10, 84, 36);
+            p.moveTo(16, 30);
+            p.lineTo(6, 50);
+            p.lineTo(16, 70);
+            p.moveTo(84, 30);
+            p.lineTo(94, 50);
+            p.lineTo(84, 70);
+            break;
     }
     return p;
 }
@@ -303,34 +389,34 @@ QPainterPath letterPath(char letter, QPointF c)
     const qreal l = c.x() - 13, r = c.x() + 13, t = c.y() - 20, b = c.y() + 20, m = c.y();
     QPainterPath p;
     switch (letter) {
-    case 'P':
-        p.moveTo(l, b);
-        p.lineTo(l, t);
-        p.lineTo(r - 8, t);
-        p.cubicTo(r + 4, t, r + 4, m, r - 8, m);
-        p.lineTo(l, m);
-        break;
-    case 'F':
-        p.moveTo(l, b);
-        p.lineTo(l, t);
-        p.lineTo(r, t);
-        p.moveTo(l, m);
-        p.lineTo(r - 6, m);
-        break;
-    case 'W':
-        p.moveTo(l - 5, t);
-        p.lineTo(l + 4, b);
-        p.lineTo(c.x(), t + 12);
-        p.lineTo(r - 4, b);
-        p.lineTo(r + 5, t);
-        break;
-    case 'A':
-        p.moveTo(l, b);
-        p.lineTo(c.x(), t);
-        p.lineTo(r, b);
-        p.moveTo(l + 6, m + 6);
-        p.lineTo(r - 6, m + 6);
-        break;
+        case 'P':
+            p.moveTo(l, b);
+            p.lineTo(l, t);
+            p.lineTo(r - 8, t);
+            p.cubicTo(r + 4, t, r + 4, m, r - 8, m);
+            p.lineTo(l, m);
+            break;
+        case 'F':
+            p.moveTo(l, b);
+            p.lineTo(l, t);
+            p.lineTo(r, t);
+            p.moveTo(l, m);
+            p.lineTo(r - 6, m);
+            break;
+        case 'W':
+            p.moveTo(l - 5, t);
+            p.lineTo(l + 4, b);
+            p.lineTo(c.x(), t + 12);
+            p.lineTo(r - 4, b);
+            p.lineTo(r + 5, t);
+            break;
+        case 'A':
+            p.moveTo(l, b);
+            p.lineTo(c.x(), t);
+            p.lineTo(r, b);
+            p.moveTo(l + 6, m + 6);
+            p.lineTo(r - 6, m + 6);
+            break;
     }
     return p;
 }
@@ -354,21 +440,22 @@ QPainterPath dryingPath(const Glyph& g)
 {
     QPainterPath p;
     switch (g.drying) {
-    case Drying::Line:
-        p.moveTo(8, 16);
-        p.quadTo(50, 52, 92, 16);
-        break;
-    case Drying::Drip:
-        for (qreal x : {34.0, 50.0, 66.0}) {
-            p.moveTo(x, 24);
-            p.lineTo(x, 76);
-        }
-        break;
-    case Drying::Flat:
-        p.moveTo(24, 50);
-        p.lineTo(76, 50);
-        break;
-    case Drying::None: break;
+        case Drying::Line:
+            p.moveTo(8, 16);
+            p.quadTo(50, 52, 92, 16);
+            break;
+        case Drying::Drip:
+            for (qreal x : {34.0, 50.0, 66.0}) {
+                p.moveTo(x, 24);
+                p.lineTo(x, 76);
+            }
+            break;
+        case Drying::Flat:
+            p.moveTo(24, 50);
+            p.lineTo(76, 50);
+            break;
+        case Drying::None:
+            break;
     }
     if (g.shade) {
         p.moveTo(8, 28);
@@ -459,10 +546,7 @@ const QList<CareSymbolEntry>& entries(Catalogue catalogue)
     return catalogue == Catalogue::Knitted ? knitted : woven;
 }
 
-int pictureSize(Catalogue catalogue)
-{
-    return catalogue == Catalogue::Knitted ? 50 : 26;
-}
+int pictureSize(Catalogue catalogue) { return catalogue == Catalogue::Knitted ? 50 : 26; }
 
 QByteArray picture(Catalogue catalogue, int index)
 {
@@ -490,9 +574,9 @@ void refill(Connection& connection, Catalogue catalogue)
         catalogue == Catalogue::Knitted ? QStringLiteral("CARE_SYMBOLS") : QStringLiteral("DKI_CARE_SYMBOLS");
     UnitOfWork unit(connection);
     Query(connection, QStringLiteral("delete from ") + table).execute();
-    Query insert(connection,
-                 QStringLiteral("insert into %1 (ID, SYMBOL, \"TYPE\", TANIM) values (:id, :symbol, :type, :tanim)")
-                     .arg(table));
+    Query insert(
+        connection,
+        QStringLiteral("insert into %1 (ID, SYMBOL, \"TYPE\", TANIM) values (:id, :symbol, :type, :tanim)").arg(table));
     const QList<CareSymbolEntry>& list = entries(catalogue);
     for (int i = 0; i < list.size(); ++i) {
         insert.setParams({list[i].id, picture(catalogue, i), list[i].type, list[i].text});
@@ -503,12 +587,6 @@ void refill(Connection& connection, Catalogue catalogue)
 
 }  // namespace orv::care
 
-void LoadCareSymbols()
-{
-    orv::care::refill(SharedDatabase(), orv::care::Catalogue::Knitted);
-}
+void LoadCareSymbols() { orv::care::refill(SharedDatabase(), orv::care::Catalogue::Knitted); }
 
-void LoadDkiCareSymbols()
-{
-    orv::care::refill(SharedDatabase(), orv::care::Catalogue::Woven);
-}
+void LoadDkiCareSymbols() { orv::care::refill(SharedDatabase(), orv::care::Catalogue::Woven); }

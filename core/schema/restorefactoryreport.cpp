@@ -1,13 +1,13 @@
 #include "core/schema/restorefactoryreport.h"
 
+#include <array>
+
+#include <QFile>
+
 #include "core/data/reportstore.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/text/win1254.h"
-
-#include <QFile>
-
-#include <array>
 
 namespace {
 
@@ -71,7 +71,8 @@ QList<ColumnText> statementColumns(const FactoryReport& report)
         columns.append({QStringLiteral("SQL1"), QLatin1String(report.sql1), BlobEncoding::Ansi});
     for (int d = 0; d < 3; ++d) {
         if (report.details[d])
-            columns.append({QStringLiteral("SQL1_S%1").arg(d + 1), QLatin1String(report.details[d]), BlobEncoding::Utf8});
+            columns.append(
+                {QStringLiteral("SQL1_S%1").arg(d + 1), QLatin1String(report.details[d]), BlobEncoding::Utf8});
     }
     if (report.aliases)
         columns.append({QStringLiteral("SQL1_FA"), QLatin1String(report.aliases), BlobEncoding::Utf8});
@@ -135,10 +136,10 @@ void restoreAll(orv::db::Connection& connection)
         QList<ColumnText> columns = statementColumns(report);
         columns.append({QStringLiteral("Report"), designName(QLatin1String(report.id), {}), BlobEncoding::Utf8});
         for (const ColumnText& column : columns) {
-            orv::db::Query update(connection, QStringLiteral("update \"reports\" set %1 = :value where \"ReportID\" = :id")
-                                                  .arg(column.column == QLatin1String("Report")
-                                                           ? QStringLiteral("\"Report\"")
-                                                           : column.column));
+            orv::db::Query update(
+                connection,
+                QStringLiteral("update \"reports\" set %1 = :value where \"ReportID\" = :id")
+                    .arg(column.column == QLatin1String("Report") ? QStringLiteral("\"Report\"") : column.column));
             update.setParams({columnValue(column.column, text(column.name).join(u'\n')), QLatin1String(report.id)});
             update.execute();
         }

@@ -1,12 +1,12 @@
 #include "core/schema/schemaupgrade.h"
 
+#include <QThread>
+
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/uikit/messages.h"
-
-#include <QThread>
 
 using namespace orv::db;
 
@@ -71,12 +71,16 @@ bool SchemaUpgrade::run()
     m_dbVersion = GetSetting(QStringLiteral("DBVERSION"));
     for (const UpgradeStep& step : std::as_const(m_steps)) {
         switch (step.kind) {
-        case UpgradeStep::Kind::Statement: ApplyUpgradeStep(step.version, step.sql, step.params); break;
-        case UpgradeStep::Kind::Script: ApplyUpgradeScript(step.version, step.lines); break;
-        case UpgradeStep::Kind::ReportColumn:
-            reportText = step.lines;
-            UpdateReportColumn(step.version, step.column, step.reportId);
-            break;
+            case UpgradeStep::Kind::Statement:
+                ApplyUpgradeStep(step.version, step.sql, step.params);
+                break;
+            case UpgradeStep::Kind::Script:
+                ApplyUpgradeScript(step.version, step.lines);
+                break;
+            case UpgradeStep::Kind::ReportColumn:
+                reportText = step.lines;
+                UpdateReportColumn(step.version, step.column, step.reportId);
+                break;
         }
         if (UpgradeFailed)
             break;
@@ -101,7 +105,8 @@ bool SchemaUpgrade::ApplyUpgradeScript(const QString& version, const QStringList
 
 bool SchemaUpgrade::UpdateReportColumn(const QString& version, const QString& column, const QString& reportId)
 {
-    const QString sql = QStringLiteral("update \"reports\" set %1 = :text where \"ReportID\" = :id").arg(QuotedIdentifier(column));
+    const QString sql =
+        QStringLiteral("update \"reports\" set %1 = :text where \"ReportID\" = :id").arg(QuotedIdentifier(column));
     return apply(version, sql, {reportText.join(u'\n'), reportId}, false);
 }
 
@@ -117,7 +122,8 @@ bool SchemaUpgrade::apply(const QString& version, const QString& sql, const QVar
             Query step(SharedDatabase(), sql, raw ? ParamMode::Raw : ParamMode::Parse);
             step.setParams(params);
             step.execute();
-            Query record(SharedDatabase(), QStringLiteral("update \"ayar\" set \"Ayar\" = :v where \"AyarStr\" = 'DBVERSION'"));
+            Query record(SharedDatabase(),
+                         QStringLiteral("update \"ayar\" set \"Ayar\" = :v where \"AyarStr\" = 'DBVERSION'"));
             record.setParams({version});
             record.execute();
         }

@@ -10,11 +10,11 @@ struct UpgradeStep {
     enum class Kind { Statement, Script, ReportColumn };
     QString version;
     Kind kind = Kind::Statement;
-    QString sql;              // Statement
-    QVariantList params;      // Statement, bound by position
-    QStringList lines;        // Script; ReportColumn: the text to store
-    QString column;           // ReportColumn
-    QString reportId;         // ReportColumn
+    QString sql;          // Statement
+    QVariantList params;  // Statement, bound by position
+    QStringList lines;    // Script; ReportColumn: the text to store
+    QString column;       // ReportColumn
+    QString reportId;     // ReportColumn
 };
 
 // Ordinal (character code) comparison of two version texts, a shorter

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/connection.h"
+#include <functional>
 
 #include <QString>
 
-#include <functional>
+#include "platform/db/connection.h"
 
 // Runs an isql-style script on a connection: statements in order, metadata
 // changes committed as they come (as isql's autoddl does), data changes at

@@ -1,10 +1,10 @@
 #include "core/ui/appexception.h"
 
+#include <QGuiApplication>
+
 #include "core/ui/orvelalog.h"
 #include "platform/db/dberror.h"
 #include "platform/uikit/messages.h"
-
-#include <QGuiApplication>
 
 namespace {
 

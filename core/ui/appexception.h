@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
+
+#include <QString>
 
 // The texts of the application-wide error handler.
 struct AppExceptionTexts {

@@ -1,8 +1,6 @@
 #include "core/ui/exportgridtoxls.h"
 
-#include "core/data/filequestions.h"
-#include "core/data/waitcursor.h"
-#include "platform/uikit/xlsx/modelexport.h"
+#include <stdexcept>
 
 #include <QAbstractItemView>
 #include <QDesktopServices>
@@ -12,7 +10,9 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <stdexcept>
+#include "core/data/filequestions.h"
+#include "core/data/waitcursor.h"
+#include "platform/uikit/xlsx/modelexport.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "core/ui/sharedui.h"
 
-#include "core/ui/toolbaricons.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+
+#include "core/ui/toolbaricons.h"
 
 SharedUi& SharedUi::instance()
 {

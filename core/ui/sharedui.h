@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/ui/gridstyle.h"
-
 #include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "core/ui/gridstyle.h"
 
 class QAction;
 

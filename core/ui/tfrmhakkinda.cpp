@@ -1,14 +1,13 @@
 #include "core/ui/tfrmhakkinda.h"
 
-#include "core/data/appversion.h"
-#include "ui_tfrmhakkinda.h"
-
-#include "core/data/settings.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include "core/data/appversion.h"
+#include "core/data/settings.h"
+#include "ui_tfrmhakkinda.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "core/ui/tfrmusergrupiu.h"
 
-#include "core/data/dmodul.h"
-
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "core/data/dmodul.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ const QList<TfrmUserGrupIU::DefaultRight>& TfrmUserGrupIU::defaultRights()
         };
         QList<DefaultRight> list;
         for (const auto& [code, name] : plain)
-            list << DefaultRight{QString::fromLatin1(code), rightName(QString::fromLatin1(code), QString::fromUtf8(name))};
+            list << DefaultRight{QString::fromLatin1(code),
+                                 rightName(QString::fromLatin1(code), QString::fromUtf8(name))};
         return list;
     }();
     return rights;
@@ -139,8 +140,8 @@ void TfrmUserGrupIU::showEvent(QShowEvent* event)
 void TfrmUserGrupIU::loadRecord()
 {
     TInsertEditForm::loadRecord();
-    orv::db::Query rights(DataModul->cnn,
-                          QStringLiteral("select * from user_group_rights where ID_USER_GROUP=:recordkey order by SIRA"));
+    orv::db::Query rights(
+        DataModul->cnn, QStringLiteral("select * from user_group_rights where ID_USER_GROUP=:recordkey order by SIRA"));
     rights.setParams({RecordKey});
     rights.execute();
     for (int r = 0; r < rights.recordCount(); ++r) {
@@ -176,9 +177,9 @@ bool TfrmUserGrupIU::isTicked(int row, int column) const
 
 void TfrmUserGrupIU::saveDetails()
 {
-    orv::db::Query insert(DataModul->cnn,
-                          QStringLiteral("insert into USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, "
-                                         "ISEDIT, SIRA) values (?, ?, ?, ?, ?, ?)"));
+    orv::db::Query insert(
+        DataModul->cnn, QStringLiteral("insert into USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, "
+                                       "ISEDIT, SIRA) values (?, ?, ?, ?, ?, ?)"));
     orv::db::Query update(
         DataModul->cnn,
         QStringLiteral("update USER_GROUP_RIGHTS set ISVIEW = ?, ISEDIT = ? where ID_USER_GROUP_RIGHT = ?"));

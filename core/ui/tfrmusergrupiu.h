@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ui/tinserteditform.h"
-
 #include <QList>
 #include <QString>
+
+#include "core/ui/tinserteditform.h"
 
 class QLineEdit;
 class QTableWidget;

@@ -1,13 +1,13 @@
 #include "core/ui/tfrmuseriu.h"
 
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/messages.h"
-
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
 
 TfrmUserIU::TfrmUserIU(QWidget* parent) : TInsertEditForm(parent), m_groups(DataModul->cnn)
 {
@@ -43,10 +43,12 @@ TfrmUserIU::TfrmUserIU(QWidget* parent) : TInsertEditForm(parent), m_groups(Data
     // Hand-written: the insert sets the password, the update the state.
     keyParam = QStringLiteral("recordkey");
     SQLStr.refresh = QStringLiteral("select * from users where ID_USER = :recordkey");
-    SQLStr.modify = QStringLiteral("UPDATE USERS SET ADI_SOYADI = :ADI_SOYADI, ID_USER_GROUP = :ID_USER_GROUP, "
-                                   "PASIF = :PASIF WHERE ID_USER = :recordkey");
-    SQLStr.insert = QStringLiteral("INSERT INTO USERS (USERNAME, \"PASSWORD\", ADI_SOYADI, ID_USER_GROUP) "
-                                   "VALUES (:USERNAME, :PW, :ADI_SOYADI, :ID_USER_GROUP)");
+    SQLStr.modify = QStringLiteral(
+        "UPDATE USERS SET ADI_SOYADI = :ADI_SOYADI, ID_USER_GROUP = :ID_USER_GROUP, "
+        "PASIF = :PASIF WHERE ID_USER = :recordkey");
+    SQLStr.insert = QStringLiteral(
+        "INSERT INTO USERS (USERNAME, \"PASSWORD\", ADI_SOYADI, ID_USER_GROUP) "
+        "VALUES (:USERNAME, :PW, :ADI_SOYADI, :ID_USER_GROUP)");
 }
 
 TfrmUserIU::~TfrmUserIU() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/tinserteditform.h"
-
 #include <QVariant>
+
+#include "core/ui/tinserteditform.h"
 
 class QLineEdit;
 

@@ -1,16 +1,15 @@
 #include "core/ui/tfrmuserlogin.h"
 
-#include "core/data/appversion.h"
-#include "ui_tfrmuserlogin.h"
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
 
+#include "core/data/appversion.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
 #include "platform/uikit/messages.h"
-
-#include <QKeyEvent>
-#include <QPixmap>
-#include <QScreen>
+#include "ui_tfrmuserlogin.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "core/ui/tfrmuserpassword.h"
 
-#include "ui_tfrmuserpassword.h"
+#include <QKeyEvent>
+#include <QScreen>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
 #include "core/ui/tfrmuserlogin.h"
 #include "platform/uikit/messages.h"
-
-#include <QKeyEvent>
-#include <QScreen>
+#include "ui_tfrmuserpassword.h"
 
 bool TfrmUserPassWord::isSharedLogin(const QString& userName) { return userName == TfrmUserLogIn::kAnonymousUser; }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QChar>
 #include <QDialog>
 #include <QString>
-
-#include <memory>
 
 class QLineEdit;
 

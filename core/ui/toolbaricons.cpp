@@ -1,9 +1,9 @@
 #include "core/ui/toolbaricons.h"
 
+#include <functional>
+
 #include <QPainter>
 #include <QPainterPath>
-
-#include <functional>
 
 namespace orv::ui {
 
@@ -118,10 +118,18 @@ const QList<QPair<QString, Painter>>& painters()
         {QStringLiteral("Ekle"), drawPlus},
         {QStringLiteral("Sil"), drawCross},
         {QStringLiteral("Düzelt"), drawPencil},
-        {QStringLiteral("İlk Kayıt"), [](QPainter& p) { drawBar(p, 4); drawTriangle(p, true, 9); }},
+        {QStringLiteral("İlk Kayıt"),
+         [](QPainter& p) {
+             drawBar(p, 4);
+             drawTriangle(p, true, 9);
+         }},
         {QStringLiteral("Önceki"), [](QPainter& p) { drawTriangle(p, true, 8); }},
         {QStringLiteral("Sonraki"), [](QPainter& p) { drawTriangle(p, false, 8); }},
-        {QStringLiteral("Son Kayıt"), [](QPainter& p) { drawTriangle(p, false, 7); drawBar(p, 17); }},
+        {QStringLiteral("Son Kayıt"),
+         [](QPainter& p) {
+             drawTriangle(p, false, 7);
+             drawBar(p, 17);
+         }},
         {QStringLiteral("Süz"), drawFunnel},
         {QStringLiteral("Tazele"), drawRefresh},
         {QStringLiteral("Aktar"), drawSheet},

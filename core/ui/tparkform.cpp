@@ -1,6 +1,3 @@
 #include "core/ui/tparkform.h"
 
-TParkForm::TParkForm(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+TParkForm::TParkForm(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose); }

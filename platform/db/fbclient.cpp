@@ -1,9 +1,9 @@
 #include "platform/db/fbclient.h"
 
-#include "platform/text/win1254.h"
-
 #include <ibase.h>
 #include <iberror.h>
+
+#include "platform/text/win1254.h"
 
 namespace orv::db::fb {
 
@@ -23,10 +23,7 @@ Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
 
 Status::~Status() { m_status->dispose(); }
 
-bool Status::failed() const
-{
-    return (m_wrapper.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
-}
+bool Status::failed() const { return (m_wrapper.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
 
 void Status::check(const QString& context, const QString& sqlText)
 {
@@ -48,29 +45,29 @@ void readCodes(const ISC_STATUS* vector, QList<qint64>& codes, QString& constrai
     for (const ISC_STATUS* p = vector; *p != isc_arg_end;) {
         const ISC_STATUS kind = *p++;
         switch (kind) {
-        case isc_arg_gds:
-            lastCode = *p++;
-            if (lastCode != 0)
-                codes << lastCode;
-            break;
-        case isc_arg_string:
-        case isc_arg_interpreted:
-        case isc_arg_sql_state: {
-            const char* text = reinterpret_cast<const char*>(*p++);
-            const bool violation = lastCode == isc_foreign_key || lastCode == isc_unique_key_violation
-                || lastCode == isc_check_constraint || lastCode == isc_not_valid;
-            if (violation && !nameTaken && kind == isc_arg_string && text) {
-                constraint = text::fromWin1254(text, qstrlen(text));
-                nameTaken = true;
+            case isc_arg_gds:
+                lastCode = *p++;
+                if (lastCode != 0)
+                    codes << lastCode;
+                break;
+            case isc_arg_string:
+            case isc_arg_interpreted:
+            case isc_arg_sql_state: {
+                const char* text = reinterpret_cast<const char*>(*p++);
+                const bool violation = lastCode == isc_foreign_key || lastCode == isc_unique_key_violation
+                                       || lastCode == isc_check_constraint || lastCode == isc_not_valid;
+                if (violation && !nameTaken && kind == isc_arg_string && text) {
+                    constraint = text::fromWin1254(text, qstrlen(text));
+                    nameTaken = true;
+                }
+                break;
             }
-            break;
-        }
-        case isc_arg_cstring:
-            p += 2;
-            break;
-        default:
-            ++p;
-            break;
+            case isc_arg_cstring:
+                p += 2;
+                break;
+            default:
+                ++p;
+                break;
         }
     }
 }

@@ -2,10 +2,10 @@
 
 // Private to platform/db: access to the Firebird client's interfaces.
 
+#include <firebird/Interface.h>
+
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-
-#include <firebird/Interface.h>
 
 namespace orv::db::fb {
 

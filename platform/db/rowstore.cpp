@@ -1,10 +1,9 @@
 #include "platform/db/rowstore.h"
 
-#include "platform/db/dberror.h"
-
+#include <cstdint>
 #include <sys/mman.h>
 
-#include <cstdint>
+#include "platform/db/dberror.h"
 
 namespace orv::db {
 

@@ -28,8 +28,10 @@ public:
                 m_out.sql += m_in.mid(m_pos);
                 break;
             }
-            if (c == u'(') ++m_depth;
-            else if (c == u')' && m_depth > 0) --m_depth;
+            if (c == u'(')
+                ++m_depth;
+            else if (c == u')' && m_depth > 0)
+                --m_depth;
             if (c == u'?') {
                 addSlot(QString());
                 ++m_pos;
@@ -129,10 +131,14 @@ private:
     {
         const QChar open = m_in[m_pos + 2];
         QChar close = open;
-        if (open == u'(') close = u')';
-        else if (open == u'[') close = u']';
-        else if (open == u'{') close = u'}';
-        else if (open == u'<') close = u'>';
+        if (open == u'(')
+            close = u')';
+        else if (open == u'[')
+            close = u']';
+        else if (open == u'{')
+            close = u'}';
+        else if (open == u'<')
+            close = u'>';
         qsizetype end = m_pos + 3;
         while (end + 1 < m_in.size() && !(m_in[end] == close && m_in[end + 1] == u'\''))
             ++end;
@@ -194,9 +200,6 @@ private:
 
 }  // namespace
 
-ParsedSql parseParameters(QStringView sql)
-{
-    return Lexer(sql).run();
-}
+ParsedSql parseParameters(QStringView sql) { return Lexer(sql).run(); }
 
 }  // namespace orv::db

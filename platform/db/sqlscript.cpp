@@ -8,9 +8,9 @@ namespace {
 
 bool isIsqlCommand(const QString& upper)
 {
-    static const char* const commands[] = {"SET SQL DIALECT", "SET NAMES", "SET AUTODDL", "SET ECHO",
-                                           "SET LIST", "SET STATS", "SET PLAN", "SET COUNT",
-                                           "SET BAIL", "SET HEADING", "SET WARNINGS"};
+    static const char* const commands[] = {"SET SQL DIALECT", "SET NAMES",   "SET AUTODDL", "SET ECHO",
+                                           "SET LIST",        "SET STATS",   "SET PLAN",    "SET COUNT",
+                                           "SET BAIL",        "SET HEADING", "SET WARNINGS"};
     for (const char* c : commands) {
         if (upper.startsWith(QLatin1String(c)))
             return true;
@@ -59,7 +59,10 @@ QList<ScriptStatement> splitScript(const QString& script)
             qsizetype j = i + 1;
             while (j < n) {
                 if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) { j += 2; continue; }
+                    if (j + 1 < n && script[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -72,7 +75,8 @@ QList<ScriptStatement> splitScript(const QString& script)
         }
         if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
             qsizetype j = script.indexOf(u'\n', i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             if (!current.trimmed().isEmpty())
                 current += QStringView(script).mid(i, j - i);
             i = j;

@@ -1,8 +1,7 @@
 #include "platform/image/jpegcodec.h"
 
-#include <turbojpeg.h>
-
 #include <memory>
+#include <turbojpeg.h>
 
 namespace orv::image {
 

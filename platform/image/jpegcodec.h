@@ -1,10 +1,10 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-
-#include <stdexcept>
 
 namespace orv::image {
 

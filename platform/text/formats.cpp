@@ -182,27 +182,27 @@ public:
         size_t fracIndex = 0;
         for (const Token& token : m_picture.tokens) {
             switch (token.kind) {
-            case Kind::Literal:
-                m_out += token.text;
-                break;
-            case Kind::Point:
-                emitInteger(m_integer.size());
-                if (!m_fraction.empty())
-                    m_out += kDecimalSeparator;
-                break;
-            case Kind::Zero:
-            case Kind::Hash:
-                if (intPlacesLeft > 0) {
-                    // The first placeholder takes every digit beyond the picture's width.
-                    const size_t left = m_integer.size() - m_next;
-                    emitInteger(left > size_t(intPlacesLeft - 1) ? left - size_t(intPlacesLeft - 1) : 0);
-                    --intPlacesLeft;
-                } else if (fracIndex < m_fraction.size()) {
-                    m_out += QChar(m_fraction[fracIndex++]);
-                }
-                break;
-            case Kind::Comma:
-                break;
+                case Kind::Literal:
+                    m_out += token.text;
+                    break;
+                case Kind::Point:
+                    emitInteger(m_integer.size());
+                    if (!m_fraction.empty())
+                        m_out += kDecimalSeparator;
+                    break;
+                case Kind::Zero:
+                case Kind::Hash:
+                    if (intPlacesLeft > 0) {
+                        // The first placeholder takes every digit beyond the picture's width.
+                        const size_t left = m_integer.size() - m_next;
+                        emitInteger(left > size_t(intPlacesLeft - 1) ? left - size_t(intPlacesLeft - 1) : 0);
+                        --intPlacesLeft;
+                    } else if (fracIndex < m_fraction.size()) {
+                        m_out += QChar(m_fraction[fracIndex++]);
+                    }
+                    break;
+                case Kind::Comma:
+                    break;
             }
         }
         emitInteger(m_integer.size());
@@ -247,8 +247,7 @@ double toDouble(const std::string& text, bool* ok)
 {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool good = !text.empty() && error == std::errc() && end == text.data() + text.size()
-        && std::isfinite(value);
+    const bool good = !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
     if (ok)
         *ok = good;
     return good ? value : 0;

@@ -48,11 +48,7 @@ QString decode(const QByteArray& bytes)
 
 }  // namespace
 
-IniFile::IniFile(QString path)
-    : m_path(std::move(path))
-{
-    load();
-}
+IniFile::IniFile(QString path) : m_path(std::move(path)) { load(); }
 
 void IniFile::load()
 {

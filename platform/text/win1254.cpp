@@ -12,10 +12,9 @@ constexpr char kReplacement = '?';
 
 // 0x80..0x9F; everything from 0xA0 on is Latin-1 except the six Turkish letters.
 constexpr char16_t kHigh[32] = {
-    0x20AC, kUndefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, kUndefined, kUndefined, kUndefined,
-    kUndefined, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kUndefined, kUndefined, 0x0178,
+    0x20AC, kUndefined, 0x201A,     0x0192,     0x201E,     0x2026,     0x2020, 0x2021,     0x02C6,     0x2030, 0x0160,
+    0x2039, 0x0152,     kUndefined, kUndefined, kUndefined, kUndefined, 0x2018, 0x2019,     0x201C,     0x201D, 0x2022,
+    0x2013, 0x2014,     0x02DC,     0x2122,     0x0161,     0x203A,     0x0153, kUndefined, kUndefined, 0x0178,
 };
 
 constexpr std::array<char16_t, 256> makeDecodeTable()
@@ -41,10 +40,7 @@ struct Reverse {
     unsigned char byte;
 };
 
-constexpr bool needsReverse(int b)
-{
-    return kDecode[b] != char16_t(b) && kDecode[b] != kUndefined;
-}
+constexpr bool needsReverse(int b) { return kDecode[b] != char16_t(b) && kDecode[b] != kUndefined; }
 
 constexpr int countReverse()
 {
@@ -76,8 +72,8 @@ int encodeChar(char16_t c)
 {
     if (c < 0x100)
         return kDecode[c] == c ? int(c) : -1;
-    const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), c,
-                                     [](Reverse r, char16_t v) { return r.code < v; });
+    const auto it =
+        std::lower_bound(kReverse.begin(), kReverse.end(), c, [](Reverse r, char16_t v) { return r.code < v; });
     return it != kReverse.end() && it->code == c ? int(it->byte) : -1;
 }
 
@@ -100,7 +96,7 @@ qsizetype asciiPrefix(const unsigned char* bytes, qsizetype size)
 bool isSurrogatePair(QStringView text, qsizetype i)
 {
     return QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size()
-        && QChar::isLowSurrogate(text[i + 1].unicode());
+           && QChar::isLowSurrogate(text[i + 1].unicode());
 }
 
 }  // namespace

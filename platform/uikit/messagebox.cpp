@@ -13,10 +13,14 @@ namespace {
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Question: return QMessageBox::Question;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Question:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -24,10 +28,14 @@ QMessageBox::Icon iconOf(MessageKind kind)
 QString defaultCaption(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Error: return QStringLiteral("Hata");
-    case MessageKind::Warning: return QStringLiteral("Uyarı");
-    case MessageKind::Information: return QStringLiteral("Bilgi");
-    case MessageKind::Question: return QStringLiteral("Onay");
+        case MessageKind::Error:
+            return QStringLiteral("Hata");
+        case MessageKind::Warning:
+            return QStringLiteral("Uyarı");
+        case MessageKind::Information:
+            return QStringLiteral("Bilgi");
+        case MessageKind::Question:
+            return QStringLiteral("Onay");
     }
     return {};
 }
@@ -45,23 +53,23 @@ Answer MessageBoxSink::show(MessageKind kind, const QString& text, Buttons butto
     };
     QPushButton* preferred = nullptr;
     switch (buttons) {
-    case Buttons::Ok:
-        preferred = add(QStringLiteral("Tamam"), QMessageBox::AcceptRole, Answer::Ok);
-        box.setEscapeButton(preferred);
-        break;
-    case Buttons::OkCancel:
-        preferred = add(QStringLiteral("Tamam"), QMessageBox::AcceptRole, Answer::Ok);
-        box.setEscapeButton(add(QStringLiteral("İptal"), QMessageBox::RejectRole, Answer::Cancel));
-        break;
-    case Buttons::YesNo:
-        preferred = add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
-        box.setEscapeButton(add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No));
-        break;
-    case Buttons::YesNoCancel:
-        preferred = add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
-        add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No);
-        box.setEscapeButton(add(QStringLiteral("İptal"), QMessageBox::RejectRole, Answer::Cancel));
-        break;
+        case Buttons::Ok:
+            preferred = add(QStringLiteral("Tamam"), QMessageBox::AcceptRole, Answer::Ok);
+            box.setEscapeButton(preferred);
+            break;
+        case Buttons::OkCancel:
+            preferred = add(QStringLiteral("Tamam"), QMessageBox::AcceptRole, Answer::Ok);
+            box.setEscapeButton(add(QStringLiteral("İptal"), QMessageBox::RejectRole, Answer::Cancel));
+            break;
+        case Buttons::YesNo:
+            preferred = add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
+            box.setEscapeButton(add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No));
+            break;
+        case Buttons::YesNoCancel:
+            preferred = add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
+            add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No);
+            box.setEscapeButton(add(QStringLiteral("İptal"), QMessageBox::RejectRole, Answer::Cancel));
+            break;
     }
     box.setDefaultButton(preferred);
     box.exec();

@@ -21,9 +21,18 @@ std::shared_ptr<MessageSink> setMessageSink(std::shared_ptr<MessageSink> sink)
 
 MessageSink& messageSink() { return *current(); }
 
-void showError(const QString& text, const QString& caption) { messageSink().show(MessageKind::Error, text, Buttons::Ok, caption); }
-void showWarning(const QString& text, const QString& caption) { messageSink().show(MessageKind::Warning, text, Buttons::Ok, caption); }
-void showInformation(const QString& text, const QString& caption) { messageSink().show(MessageKind::Information, text, Buttons::Ok, caption); }
+void showError(const QString& text, const QString& caption)
+{
+    messageSink().show(MessageKind::Error, text, Buttons::Ok, caption);
+}
+void showWarning(const QString& text, const QString& caption)
+{
+    messageSink().show(MessageKind::Warning, text, Buttons::Ok, caption);
+}
+void showInformation(const QString& text, const QString& caption)
+{
+    messageSink().show(MessageKind::Information, text, Buttons::Ok, caption);
+}
 
 Answer ask(const QString& text, Buttons buttons, const QString& caption)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
-
-#include <memory>
 
 namespace orv::ui {
 
@@ -50,7 +50,12 @@ public:
     explicit ScriptedMessages(Answer fallback = Answer::Yes) : m_fallback(fallback) {}
     void queue(Answer a) { m_answers << a; }
     const QList<Shown>& shown() const { return m_shown; }
-    void clear() { m_shown.clear(); m_answers.clear(); m_beeps = 0; }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+        m_beeps = 0;
+    }
     int beeps() const { return m_beeps; }
 
     Answer show(MessageKind kind, const QString& text, Buttons buttons, const QString& caption) override;

@@ -1,12 +1,12 @@
 #include "samples/definitions/fibrecomposition.h"
 
-#include "core/data/dmodul.h"
-#include "platform/db/query.h"
-#include "platform/text/formats.h"
+#include <algorithm>
 
 #include <QStringList>
 
-#include <algorithm>
+#include "core/data/dmodul.h"
+#include "platform/db/query.h"
+#include "platform/text/formats.h"
 
 namespace orv::samples {
 

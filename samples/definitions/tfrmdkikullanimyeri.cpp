@@ -23,4 +23,7 @@ void TfrmDKIKullanimYeri::showModal(QWidget* parent)
     execListModal(list, QStringLiteral("Kullanım Yeri"));
 }
 
-std::unique_ptr<TInsertEditForm> TfrmDKIKullanimYeri::createEditDialog() { return std::make_unique<TfrmDKIKullanimYeriIU>(this); }
+std::unique_ptr<TInsertEditForm> TfrmDKIKullanimYeri::createEditDialog()
+{
+    return std::make_unique<TfrmDKIKullanimYeriIU>(this);
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/tlistform.h"
-
 #include <functional>
+
+#include "core/ui/tlistform.h"
 
 // The yarn list, with the samples that use the focused yarn beside it.
 class TfrmIplik : public TListForm {

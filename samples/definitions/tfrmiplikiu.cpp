@@ -67,9 +67,10 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
     navigator->addStretch();
     navigator->addWidget(makeFibreMenuButton(group));
     grdElyaf = new orv::ui::ChildRowGrid(group);
-    grdElyaf->setColumns("IElyafID", {GridColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
-                                      GridColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")
-                                          .withRange(0, 100, QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!"))});
+    grdElyaf->setColumns("IElyafID",
+                         {GridColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
+                          GridColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")
+                              .withRange(0, 100, QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!"))});
     grdElyaf->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return checkFibreRow(grid.value(row, 0), grid.value(row, 1));
     });

@@ -5,8 +5,7 @@
 
 using orv::ui::GridColumn;
 
-TfrmKumas::TfrmKumas(QWidget* parent)
-    : TListForm(parent)
+TfrmKumas::TfrmKumas(QWidget* parent) : TListForm(parent)
 {
     setupList("select * from VW_KUMAS_TANIMLARI order by \"KumasTanimi\"",
               {GridColumn::number("TanimID", QStringLiteral("Kod")),

@@ -5,8 +5,7 @@
 
 using orv::ui::GridColumn;
 
-TfrmKumasCinsi::TfrmKumasCinsi(QWidget* parent)
-    : TListForm(parent)
+TfrmKumasCinsi::TfrmKumasCinsi(QWidget* parent) : TListForm(parent)
 {
     setupList("select * from \"kumas_cinsleri\" order by \"KumasCinsi\"",
               {GridColumn::number("TanimID", QStringLiteral("Kod")),

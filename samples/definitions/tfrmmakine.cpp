@@ -1,10 +1,10 @@
 #include "samples/definitions/tfrmmakine.h"
 
-#include "platform/uikit/grid/datagrid.h"
-#include "samples/definitions/tfrmmakineiu.h"
-
 #include <QHeaderView>
 #include <QTreeView>
+
+#include "platform/uikit/grid/datagrid.h"
+#include "samples/definitions/tfrmmakineiu.h"
 
 using orv::ui::GridColumn;
 using orv::ui::SummaryKind;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "samples/definitions/fibrecomposition.h"
-
 #include <QList>
 #include <QString>
+
+#include "samples/definitions/fibrecomposition.h"
 
 namespace orv::samples {
 

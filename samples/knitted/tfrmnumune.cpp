@@ -1,26 +1,5 @@
 #include "samples/knitted/tfrmnumune.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/pictures.h"
-#include "core/data/querybuilder.h"
-#include "core/data/settings.h"
-#include "core/ui/appexception.h"
-#include "core/ui/handover.h"
-#include "core/ui/reportservice.h"
-#include "core/ui/windowservice.h"
-#include "samples/labels/tfrmbarkodetiket.h"
-#include "samples/labels/tfrmbarkodetiketkarisik.h"
-#include "core/ui/sharedui.h"
-#include "platform/text/formats.h"
-#include "platform/uikit/editors/dateedit.h"
-#include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/editors/spinedit.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/grid/picturecards.h"
-#include "platform/uikit/messages.h"
-#include "samples/knitted/tfrmnumuneiu.h"
-
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +13,27 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/pictures.h"
+#include "core/data/querybuilder.h"
+#include "core/data/settings.h"
+#include "core/ui/appexception.h"
+#include "core/ui/handover.h"
+#include "core/ui/reportservice.h"
+#include "core/ui/sharedui.h"
+#include "core/ui/windowservice.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/spinedit.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/picturecards.h"
+#include "platform/uikit/messages.h"
+#include "samples/knitted/tfrmnumuneiu.h"
+#include "samples/labels/tfrmbarkodetiket.h"
+#include "samples/labels/tfrmbarkodetiketkarisik.h"
 
 using orv::ui::GridColumn;
 using orv::ui::SummaryKind;
@@ -98,12 +98,12 @@ QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, 
 }  // namespace
 
 TfrmNumune::TfrmNumune(QWidget* parent)
-    : TListForm(parent)
-    , m_qUrunKodu(DataModul->cnn)
-    , m_qTurler(DataModul->cnn)
-    , m_qIplik(DataModul->cnn)
-    , m_qResim(DataModul->cnn)
-    , m_qStok(DataModul->cnn)
+    : TListForm(parent),
+      m_qUrunKodu(DataModul->cnn),
+      m_qTurler(DataModul->cnn),
+      m_qIplik(DataModul->cnn),
+      m_qResim(DataModul->cnn),
+      m_qStok(DataModul->cnn)
 {
     reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
                        const QVariantList& values) {
@@ -222,14 +222,14 @@ QWidget* TfrmNumune::buildDetailPages()
     grdIplik = new orv::ui::DataGrid(pgDetay);
     m_qIplik.setSql("select * from VW_NUMUNE_IPLIK where \"NumuneID\" = :sample order by \"NumuneIplikID\"");
     ReopenQuery(m_qIplik, {-1}, false);
-    grdIplik->setQuery(m_qIplik, {GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
-                                  GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 100),
-                                  GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
-                                  GridColumn::number("MayS", QStringLiteral("May S")),
-                                  GridColumn::number("MayK", QStringLiteral("May K")),
-                                  GridColumn::text("Disli", QStringLiteral("Dişli")),
-                                  GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
-                                  GridColumn::number("Metraj", QStringLiteral("Metraj"))});
+    grdIplik->setQuery(
+        m_qIplik,
+        {GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
+         GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 100),
+         GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
+         GridColumn::number("MayS", QStringLiteral("May S")), GridColumn::number("MayK", QStringLiteral("May K")),
+         GridColumn::text("Disli", QStringLiteral("Dişli")), GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
+         GridColumn::number("Metraj", QStringLiteral("Metraj"))});
     grdIplik->setSummaries({{"IplikTanimi", SummaryKind::Count, "(0) kayıt"}});
     grdIplik->setStyleCallback([this](int row, int) -> std::optional<orv::ui::CellStyle> {
         const GridStyle s = SharedUi::instance().style(row % 2 ? QStringLiteral("Grid_Record_Line1")
@@ -243,8 +243,9 @@ QWidget* TfrmNumune::buildDetailPages()
     grdResim = new orv::ui::PictureCards(picturePage);
     grdResim->setObjectName(QStringLiteral("grdResim"));
     grdResim->setTitleMaxLength(100);
-    m_qResim.setSql("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
-                    " where \"NunumeID\" = :sample order by \"ResimID\"");
+    m_qResim.setSql(
+        "select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
+        " where \"NunumeID\" = :sample order by \"ResimID\"");
     ReopenQuery(m_qResim, {-1}, false);
     auto* pictureButtons = new QVBoxLayout;
     btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
@@ -284,8 +285,9 @@ QWidget* TfrmNumune::buildDetailPages()
     grdStok = new orv::ui::DataGrid(pgDetay);
     // The sample's own card (the one the sample triggers made), not every
     // card whose barcode happens to equal the quality code.
-    m_qStok.setSql("select * from VW_STOCK_EXTRA where STOCK_ITEM_ID ="
-                   " (select SI.ID from STOCK_ITEMS SI where SI.KARTELA_ID = :sample) order by ACTION_ID desc");
+    m_qStok.setSql(
+        "select * from VW_STOCK_EXTRA where STOCK_ITEM_ID ="
+        " (select SI.ID from STOCK_ITEMS SI where SI.KARTELA_ID = :sample) order by ACTION_ID desc");
     grdStok->setQuery(m_qStok, {GridColumn::text("ACTION_CODE", QStringLiteral("İrsaliye / Fatura / Fiş No"), 150),
                                 GridColumn::text("ACTION_TYPE", QStringLiteral("Hareket Tipi"), 120),
                                 GridColumn::date("ACTION_DATE", QStringLiteral("Hareket Tarihi")),
@@ -295,8 +297,8 @@ QWidget* TfrmNumune::buildDetailPages()
                                 GridColumn::text("BIRIM", QStringLiteral("Birim")),
                                 GridColumn::number("MIKTAR_SIGN", QStringLiteral("Miktar"), "#,##0.##"),
                                 GridColumn::number("FIYAT", QStringLiteral("Fiyat"), "#,##0.00")});
-    grdStok->setSummaries({{"ACTION_CODE", SummaryKind::Count, "(#) kayıt"},
-                           {"MIKTAR_SIGN", SummaryKind::Sum, "#,##0.##"}});
+    grdStok->setSummaries(
+        {{"ACTION_CODE", SummaryKind::Count, "(#) kayıt"}, {"MIKTAR_SIGN", SummaryKind::Sum, "#,##0.##"}});
     pgDetay->addTab(grdStok, QString());
     pgDetay->setCurrentIndex(YarnPage);
     connect(pgDetay, &QTabWidget::currentChanged, this, [this](int page) {
@@ -392,7 +394,8 @@ void TfrmNumune::son50()
     deTarih2->clear();
     edKayitK->setValue(QVariant());
     readThresholds();
-    Tmyunits_ib_query q(QStringLiteral("select first 50 * from VW_NUMUNE"), QStringLiteral("order by \"NunumeID\" desc"));
+    Tmyunits_ib_query q(QStringLiteral("select first 50 * from VW_NUMUNE"),
+                        QStringLiteral("order by \"NunumeID\" desc"));
     q.query(dataSet(), [this] { grid()->refresh(); });
 }
 
@@ -485,9 +488,8 @@ void TfrmNumune::updateCaptions()
 {
     pgDetay->setTabText(YarnPage, QStringLiteral("İplik Bilgisi (%1)").arg(m_qIplik.recordCount()));
     pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
-    pgDetay->setTabText(StockPage, m_qStok.isOpen()
-                                       ? QStringLiteral("Stok Hareketleri (%1)").arg(m_qStok.recordCount())
-                                       : QStringLiteral("Stok Hareketleri (?)"));
+    pgDetay->setTabText(StockPage, m_qStok.isOpen() ? QStringLiteral("Stok Hareketleri (%1)").arg(m_qStok.recordCount())
+                                                    : QStringLiteral("Stok Hareketleri (?)"));
 }
 
 std::unique_ptr<TInsertEditForm> TfrmNumune::createEditDialog() { return std::make_unique<TfrmNumuneIU>(this); }
@@ -497,9 +499,10 @@ std::unique_ptr<TInsertEditForm> TfrmNumune::createEditDialog() { return std::ma
 void TfrmNumune::deleteCurrent()
 {
     const QVariant key = currentKey();
-    const int movements = SelectValue("select count(*) from STOCK_ACTION_DETAILS d"
-                                      " join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID where i.KARTELA_ID = :sample",
-                                      {key})
+    const int movements = SelectValue(
+                              "select count(*) from STOCK_ACTION_DETAILS d"
+                              " join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID where i.KARTELA_ID = :sample",
+                              {key})
                               .toInt();
     if (movements > 0) {
         orv::ui::showError(kStockMovements.arg(currentField(u"KaliteKodu").toString()));
@@ -523,8 +526,8 @@ void TfrmNumune::yeniResim()
     if (!canEdit() || key.isNull())
         return;
     try {
-        PictureDataSet ds{QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key,
-                          {}, &m_qResim};
+        PictureDataSet ds{
+            QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key, {}, &m_qResim};
         AddPicture(QStringLiteral("Resim"), 400, 400, ds);
     } catch (const std::exception& e) {
         AppException(e);
@@ -563,7 +566,8 @@ void TfrmNumune::setPictureTitle(const QString& title)
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull())
         return;
-    const QString result = ExecuteSQL("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?", {title, picture});
+    const QString result =
+        ExecuteSQL("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?", {title, picture});
     if (result != u"0")
         orv::ui::showError(QStringLiteral("Hata: ") + result);
     m_qResim.reopen(true, u"ResimID");

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/ui/tlistform.h"
+#include <functional>
 
 #include <QVariantList>
 
-#include <functional>
+#include "core/ui/tlistform.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,14 +1,14 @@
 #include "samples/knitted/tfrmnumunebakimiu.h"
 
-#include "core/data/dmodul.h"
-#include "core/ui/handover.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/messages.h"
+#include <array>
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <array>
+#include "core/data/dmodul.h"
+#include "core/ui/handover.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
 
 using orv::ui::GridColumn;
 
@@ -19,8 +19,7 @@ QVariant& careSymbolSlot(int slot)
     return *fields[qBound(1, slot, 6) - 1];
 }
 
-TfrmNumuneBakimIU::TfrmNumuneBakimIU(QWidget* parent)
-    : TInsertEditForm(parent), m_symbols(DataModul->cnn)
+TfrmNumuneBakimIU::TfrmNumuneBakimIU(QWidget* parent) : TInsertEditForm(parent), m_symbols(DataModul->cnn)
 {
     auto* layout = new QVBoxLayout(body());
     m_grid = new orv::ui::DataGrid(body());

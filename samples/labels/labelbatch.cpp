@@ -1,12 +1,12 @@
 #include "samples/labels/labelbatch.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/settings.h"
+#include <atomic>
 
 #include <QDateTime>
 
-#include <atomic>
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
 
 LabelBatch::LabelBatch() : m_stamp(newStamp()) {}
 
@@ -30,8 +30,9 @@ void LabelBatch::print(const Printer& printer)
 {
     try {
         orv::db::UnitOfWork unit(DataModul->cnn);
-        orv::db::Query insert(DataModul->cnn,
-                              QStringLiteral("insert into ETIKET_BARKOD_LISTESI (TIME_STAMP, ID) values (:TIME_STAMP, :ID)"));
+        orv::db::Query insert(
+            DataModul->cnn,
+            QStringLiteral("insert into ETIKET_BARKOD_LISTESI (TIME_STAMP, ID) values (:TIME_STAMP, :ID)"));
         for (const QVariant& id : std::as_const(m_ids)) {
             insert.setParams({m_stamp, id});
             insert.execute();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-
-#include <functional>
 
 // One print of sample labels: rows of ETIKET_BARKOD_LISTESI under a stamp
 // of this print only, the active label report over them, and the rows gone

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "samples/labels/labelbatch.h"
-
 #include <QDialog>
 #include <QList>
+
+#include "samples/labels/labelbatch.h"
 
 class QAbstractButton;
 class QFrame;

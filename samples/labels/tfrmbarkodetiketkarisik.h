@@ -1,8 +1,8 @@
 #pragma once
 
-#include "samples/labels/labelbatch.h"
-
 #include <QDialog>
+
+#include "samples/labels/labelbatch.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,10 +1,18 @@
 #include "samples/requests/tfrmfuartakip.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
-#include "core/reports/savereportdesign.h"
 #include "core/data/settings.h"
+#include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/sharedui.h"
 #include "core/ui/tfrmyersec.h"
@@ -19,22 +27,15 @@
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "samples/requests/tfrmfuartakipiu.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 using orv::ui::GridColumn;
 using orv::ui::SummaryKind;
 
 namespace {
 
-const QStringList kMainFields = {"TalepID", "FuarID", "Tarih", "VAdiSoyadi", "NotTxt", "VFirma", "VFaaliyetAlani",
-                                 "VAdres", "VTel", "VFax", "VGsm", "VGorevi", "VURL", "VEMail", "RGenelBilgi",
-                                 "RUrunBilgisi", "RZiyaret", "GorusenYetkili", "Saat", "Fuar"};
+const QStringList kMainFields = {"TalepID",      "FuarID",         "Tarih",          "VAdiSoyadi", "NotTxt",
+                                 "VFirma",       "VFaaliyetAlani", "VAdres",         "VTel",       "VFax",
+                                 "VGsm",         "VGorevi",        "VURL",           "VEMail",     "RGenelBilgi",
+                                 "RUrunBilgisi", "RZiyaret",       "GorusenYetkili", "Saat",       "Fuar"};
 
 // The swatch's own quality code is left out, so "KaliteKodu" is the line's.
 const QString kNumuneSql = QStringLiteral(
@@ -45,9 +46,9 @@ const QString kNumuneSql = QStringLiteral(
     "left join \"birim_tanimlari\" b2 on b2.\"BirimID\" = f.\"FiyatBirimID\" "
     "left join \"kartela\" k on k.\"KaliteKodu\" = f.\"KaliteKodu\" where f.\"TalepID\" = :TalepID");
 
-const QStringList kNumuneHidden = {"FuarNumuneID", "TalepID", "MiktarBirimID", "FiyatBirimID", "RecordDate",
-                                   "Gonderildi", "GonderimTarihi", "GonderimNot", "SIPARIS_NO", "LOT_NO", "METRAJ",
-                                   "DESIGNNO", "NID"};
+const QStringList kNumuneHidden = {
+    "FuarNumuneID", "TalepID",    "MiktarBirimID", "FiyatBirimID", "RecordDate", "Gonderildi", "GonderimTarihi",
+    "GonderimNot",  "SIPARIS_NO", "LOT_NO",        "METRAJ",       "DESIGNNO",   "NID"};
 
 QList<GridColumn> listColumns()
 {
@@ -98,10 +99,11 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
     IstekFormTipi = showroom ? 2 : 1;
     m_reportId = showroom ? QStringLiteral("RZ0002") : QStringLiteral("RZ0001");
     // The row number follows the data order, as loaded.
-    setupList(QStringLiteral("select row_number() over () as \"No\", v.* from VW_FUAR_TALEP v where v.\"FuarID\" = :FuarID"),
-              listColumns(),
-              {"1014", "fuar_talep", "TalepID", QString(), QString(), QStringLiteral("Yeni bir ziyaretçi kaydı ekler"),
-               QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
+    setupList(
+        QStringLiteral("select row_number() over () as \"No\", v.* from VW_FUAR_TALEP v where v.\"FuarID\" = :FuarID"),
+        listColumns(),
+        {"1014", "fuar_talep", "TalepID", QString(), QString(), QStringLiteral("Yeni bir ziyaretçi kaydı ekler"),
+         QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
     grid()->setSummaries({{"No", SummaryKind::Count, "#,##0"}, {"IstekAdedi", SummaryKind::Sum, "#,##0"}});
 
     if (!EAktifFuar) {
@@ -245,8 +247,7 @@ bool TfrmFuarTakip::saveDesign(const orv::report::ReportDesign& design)
         return false;
     try {
         // An update that finds no row would store nothing and still succeed.
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {m_reportId})
-                .toInt()
+        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {m_reportId}).toInt()
             == 0) {
             orv::ui::showError(kRaporYok.arg(m_reportId));
             return false;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "core/ui/tlistform.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
-
-#include <functional>
 
 class QLineEdit;
 class QToolButton;

@@ -1,16 +1,5 @@
 #include "samples/requests/tfrmfuartakipiu.h"
 
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/settings.h"
-#include "core/ui/appexception.h"
-#include "core/ui/exportgridtoxls.h"
-#include "core/ui/tfrmsutunsecici.h"
-#include "platform/uikit/editors/dateedit.h"
-#include "platform/uikit/editors/memoedit.h"
-#include "platform/uikit/grid/childcelldelegate.h"
-#include "platform/uikit/messages.h"
-
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -26,6 +15,17 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/ui/appexception.h"
+#include "core/ui/exportgridtoxls.h"
+#include "core/ui/tfrmsutunsecici.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/grid/childcelldelegate.h"
+#include "platform/uikit/messages.h"
 
 using orv::ui::GridColumn;
 
@@ -46,15 +46,9 @@ QList<std::pair<QVariant, QString>> unitChoices(QChar type)
     return choices;
 }
 
-bool isEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-QVariant emptyAsNull(const QVariant& v)
-{
-    return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
-}
+QVariant emptyAsNull(const QVariant& v) { return v.isNull() || v.toString().isEmpty() ? QVariant() : v; }
 
 QVariant asDouble(const QVariant& v)
 {
@@ -254,9 +248,9 @@ void TfrmFuarTakipIU::applyColumnSetting(const QString& text)
 
 void TfrmFuarTakipIU::Hazirla2()
 {
-    lblYer->setText(SelectValue(QStringLiteral("select \"Fuar\" from \"fuar_tanimlari\" where \"FuarID\" = ?"),
-                                {ActiveFuarID})
-                        .toString());
+    lblYer->setText(
+        SelectValue(QStringLiteral("select \"Fuar\" from \"fuar_tanimlari\" where \"FuarID\" = ?"), {ActiveFuarID})
+            .toString());
 }
 
 QVariant TfrmFuarTakipIU::cell(int row, int column) const
@@ -284,10 +278,7 @@ int TfrmFuarTakipIU::appendLine()
     return row;
 }
 
-void TfrmFuarTakipIU::updateCount()
-{
-    lblAdet->setText(QStringLiteral("Barkod: %1").arg(tvKumas->rowCount()));
-}
+void TfrmFuarTakipIU::updateCount() { lblAdet->setText(QStringLiteral("Barkod: %1").arg(tvKumas->rowCount())); }
 
 void TfrmFuarTakipIU::fillSwatch(int row, const QString& code, const QVariant& qualityOfSample)
 {
@@ -342,8 +333,9 @@ void TfrmFuarTakipIU::capture()
         QVariant quality;
         int sample = 0;
         if (isNumber && QString::number(asId) == text) {
-            orv::db::Query byId(DataModul->cnn,
-                                QStringLiteral("select \"NunumeID\", \"KaliteKodu\" from \"numune\" where \"NunumeID\" = ?"));
+            orv::db::Query byId(
+                DataModul->cnn,
+                QStringLiteral("select \"NunumeID\", \"KaliteKodu\" from \"numune\" where \"NunumeID\" = ?"));
             byId.setParams({asId});
             byId.execute();
             if (!byId.isEmpty()) {
@@ -388,7 +380,7 @@ void TfrmFuarTakipIU::loadLines()
     q.setParams({RecordKey});
     q.execute();
     const int colsFromLine[] = {colFuarNumuneID, colKaliteKodu, colMiktar, colMiktarBr, colFiyat1,
-                                colFiyat2, colFiyat3, colFiyat, colFiyatBr};
+                                colFiyat2,       colFiyat3,     colFiyat,  colFiyatBr};
     for (int r = 0; r < q.recordCount(); ++r) {
         q.setRow(r);
         const int row = appendLine();
@@ -510,14 +502,16 @@ void TfrmFuarTakipIU::excelAktar()
 void TfrmFuarTakipIU::saveDetails()
 {
     m_delegate->commitOpenEditor();
-    orv::db::Query update(DataModul->cnn,
-                          QStringLiteral("update \"fuar_numune\" set \"Miktar\" = ?, \"Fiyat\" = ?, \"MiktarBirimID\" = ?, "
-                                         "\"FiyatBirimID\" = ?, \"Fiyat1\" = ?, \"Fiyat2\" = ?, \"Fiyat3\" = ? "
-                                         "where \"FuarNumuneID\" = ?"));
-    orv::db::Query insert(DataModul->cnn,
-                          QStringLiteral("insert into \"fuar_numune\" (\"KaliteKodu\", \"Miktar\", \"Fiyat\", \"TalepID\", "
-                                         "\"MiktarBirimID\", \"FiyatBirimID\", \"Fiyat1\", \"Fiyat2\", \"Fiyat3\") "
-                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    orv::db::Query update(
+        DataModul->cnn,
+        QStringLiteral("update \"fuar_numune\" set \"Miktar\" = ?, \"Fiyat\" = ?, \"MiktarBirimID\" = ?, "
+                       "\"FiyatBirimID\" = ?, \"Fiyat1\" = ?, \"Fiyat2\" = ?, \"Fiyat3\" = ? "
+                       "where \"FuarNumuneID\" = ?"));
+    orv::db::Query insert(
+        DataModul->cnn,
+        QStringLiteral("insert into \"fuar_numune\" (\"KaliteKodu\", \"Miktar\", \"Fiyat\", \"TalepID\", "
+                       "\"MiktarBirimID\", \"FiyatBirimID\", \"Fiyat1\", \"Fiyat2\", \"Fiyat3\") "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int r = 0; r < tvKumas->rowCount(); ++r) {
         const QVariant miktar = asDouble(cell(r, colMiktar));
         const QVariant fiyat = asDouble(cell(r, colFiyat));
@@ -531,7 +525,8 @@ void TfrmFuarTakipIU::saveDetails()
             update.setParams({miktar, fiyat, miktarBr, fiyatBr, f1, f2, f3, id});
             update.execute();
         } else {
-            insert.setParams({emptyAsNull(cell(r, colKaliteKodu)), miktar, fiyat, RecordKey, miktarBr, fiyatBr, f1, f2, f3});
+            insert.setParams(
+                {emptyAsNull(cell(r, colKaliteKodu)), miktar, fiyat, RecordKey, miktarBr, fiyatBr, f1, f2, f3});
             insert.execute();
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
 #include "core/ui/tinserteditform.h"
 #include "platform/uikit/grid/gridcolumn.h"
-
-#include <QStringList>
 
 class QCheckBox;
 class QGroupBox;
@@ -27,8 +27,23 @@ class TfrmFuarTakipIU : public TInsertEditForm {
 public:
     // Fabric grid columns by position.
     enum Column {
-        colFuarNumuneID, colKaliteKodu, colKumasTanimi, colKumasCinsi, colWidth, colWeight, colPusFein, colIplikNo,
-        colKarisim, colMiktar, colMiktarBr, colFiyat1, colFiyat2, colFiyat3, colFiyat, colFiyatBr, columnCount
+        colFuarNumuneID,
+        colKaliteKodu,
+        colKumasTanimi,
+        colKumasCinsi,
+        colWidth,
+        colWeight,
+        colPusFein,
+        colIplikNo,
+        colKarisim,
+        colMiktar,
+        colMiktarBr,
+        colFiyat1,
+        colFiyat2,
+        colFiyat3,
+        colFiyat,
+        colFiyatBr,
+        columnCount
     };
     static inline const QString kAktifSil = QStringLiteral("Aktif kayıt silinecek! Onaylıyor musunuz?");
     static inline const QString kTumunuSil = QStringLiteral("Okutulan tüm kumaşlar silinecek! Onaylıyor musunuz?");

@@ -40,14 +40,14 @@ bool DataModuleFixture::connect()
 {
     db::Connection& c = m_db.create();
     runStatements(c, {
-        "create table \"ayar\" (\"AyarStr\" varchar(50) not null, \"Ayar\" varchar(4000))",
-        "create table \"firma_bilgileri\" (\"FirmaID\" integer not null primary key,"
-        " \"FirmaKodu\" varchar(20), \"SelfCompany\" smallint default 0)",
-        "create table \"fuar_tanimlari\" (\"FuarID\" integer not null primary key,"
-        " \"FuarAdi\" varchar(100), \"Aktif\" smallint default 0)",
-        "insert into \"firma_bilgileri\" values (1, 'BİZ', 1)",
-        "insert into \"fuar_tanimlari\" values (1000, 'İstanbul Fuarı', 1)",
-    });
+                         "create table \"ayar\" (\"AyarStr\" varchar(50) not null, \"Ayar\" varchar(4000))",
+                         "create table \"firma_bilgileri\" (\"FirmaID\" integer not null primary key,"
+                         " \"FirmaKodu\" varchar(20), \"SelfCompany\" smallint default 0)",
+                         "create table \"fuar_tanimlari\" (\"FuarID\" integer not null primary key,"
+                         " \"FuarAdi\" varchar(100), \"Aktif\" smallint default 0)",
+                         "insert into \"firma_bilgileri\" values (1, 'BİZ', 1)",
+                         "insert into \"fuar_tanimlari\" values (1000, 'İstanbul Fuarı', 1)",
+                     });
     c.close();
     return m_module->ConnectDatabase();
 }

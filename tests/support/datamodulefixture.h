@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/data/dmodul.h"
-#include "platform/uikit/messages.h"
-#include "tests/support/testdb.h"
+#include <memory>
 
 #include <QDir>
 
-#include <memory>
+#include "core/data/dmodul.h"
+#include "platform/uikit/messages.h"
+#include "tests/support/testdb.h"
 
 namespace orv::test {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 namespace orv::test {
 

@@ -1,10 +1,10 @@
 #include "tests/support/testdb.h"
 
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-
 #include <QDir>
 #include <QFile>
+
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
 
 namespace orv::test {
 

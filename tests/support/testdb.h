@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/db/connection.h"
+#include <memory>
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include "platform/db/connection.h"
 
 namespace orv::test {
 
@@ -45,8 +45,8 @@ void runStatements(db::Connection& connection, const QStringList& statements);
 
 }  // namespace orv::test
 
-#define ORV_REQUIRE_DB(database)                                                  \
-    do {                                                                          \
-        if (!(database).available())                                              \
-            QSKIP(qPrintable((database).skipReason()));                           \
+#define ORV_REQUIRE_DB(database)                        \
+    do {                                                \
+        if (!(database).available())                    \
+            QSKIP(qPrintable((database).skipReason())); \
     } while (false)

@@ -1,12 +1,12 @@
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
 #include "core/schema/databasecreator.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QTextStream>
 
 // orvela-createdb <file>: makes a new Orvela database. <file> may also be
 // "server:path" for a database on a Firebird server.

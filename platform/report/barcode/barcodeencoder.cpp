@@ -1,10 +1,10 @@
 #include "platform/report/barcode/barcodeencoder.h"
 
+#include <zint.h>
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-
-#include <zint.h>
 
 namespace orv::report::barcode {
 
@@ -38,22 +38,22 @@ QString precheck(Symbology symbology, const QString& data)
     if (data.isEmpty())
         return kEmptyData;
     switch (symbology) {
-    case Symbology::Code128C:
-        return allDigits(data) && data.size() % 2 == 0 ? QString() : kCode128CDigits;
-    case Symbology::Code39:
-        for (QChar c : data) {
-            if (!kCode39Alphabet.contains(c))
-                return kCode39Characters + QStringLiteral(": \"%1\"").arg(c);
-        }
-        return {};
-    case Symbology::Code128:
-        for (QChar c : data) {
-            if (c.unicode() > 0xFF)
-                return kCode128Characters + QStringLiteral(": \"%1\"").arg(c);
-        }
-        return {};
-    case Symbology::QrCode:
-        return {};
+        case Symbology::Code128C:
+            return allDigits(data) && data.size() % 2 == 0 ? QString() : kCode128CDigits;
+        case Symbology::Code39:
+            for (QChar c : data) {
+                if (!kCode39Alphabet.contains(c))
+                    return kCode39Characters + QStringLiteral(": \"%1\"").arg(c);
+            }
+            return {};
+        case Symbology::Code128:
+            for (QChar c : data) {
+                if (c.unicode() > 0xFF)
+                    return kCode128Characters + QStringLiteral(": \"%1\"").arg(c);
+            }
+            return {};
+        case Symbology::QrCode:
+            return {};
     }
     return {};
 }
@@ -83,13 +83,13 @@ private:
 int zintSymbology(Symbology symbology)
 {
     switch (symbology) {
-    case Symbology::Code128:
-    case Symbology::Code128C:  // all digits in pairs: libzint chooses subset C throughout
-        return BARCODE_CODE128;
-    case Symbology::Code39:
-        return BARCODE_CODE39;
-    case Symbology::QrCode:
-        return BARCODE_QRCODE;
+        case Symbology::Code128:
+        case Symbology::Code128C:  // all digits in pairs: libzint chooses subset C throughout
+            return BARCODE_CODE128;
+        case Symbology::Code39:
+            return BARCODE_CODE39;
+        case Symbology::QrCode:
+            return BARCODE_QRCODE;
     }
     return BARCODE_CODE128;
 }

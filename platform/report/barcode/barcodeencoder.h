@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 #include "platform/report/barcode/barcodesymbol.h"
 #include "platform/report/model/style.h"

@@ -15,7 +15,7 @@ struct BarcodeSymbol {
 
     bool ok = false;
     QString error;
-    bool matrix = false;   // two-dimensional (QR): square modules
+    bool matrix = false;  // two-dimensional (QR): square modules
     int rows = 0;
     int columns = 0;
     QVector<bool> modules;  // rows x columns, row by row; true = dark

@@ -4,8 +4,7 @@ namespace orv::report {
 
 MemoryDataSet::MemoryDataSet(QString userName, QStringList fields, QVector<Row> rows)
     : ReportDataSet(std::move(userName)), m_fields(std::move(fields)), m_rows(std::move(rows))
-{
-}
+{}
 
 void MemoryDataSet::setRows(QVector<Row> rows)
 {

@@ -4,25 +4,13 @@
 
 namespace orv::report {
 
-QueryDataSet::QueryDataSet(QString userName, db::Query& query)
-    : ReportDataSet(std::move(userName)), m_query(query)
-{
-}
+QueryDataSet::QueryDataSet(QString userName, db::Query& query) : ReportDataSet(std::move(userName)), m_query(query) {}
 
-QStringList QueryDataSet::sourceFieldNames() const
-{
-    return m_query.fieldNames();
-}
+QStringList QueryDataSet::sourceFieldNames() const { return m_query.fieldNames(); }
 
-int QueryDataSet::sourceRecordCount() const
-{
-    return m_query.isOpen() ? m_query.recordCount() : 0;
-}
+int QueryDataSet::sourceRecordCount() const { return m_query.isOpen() ? m_query.recordCount() : 0; }
 
-int QueryDataSet::sourceRow() const
-{
-    return m_query.row();
-}
+int QueryDataSet::sourceRow() const { return m_query.row(); }
 
 bool QueryDataSet::sourceSetRow(int row)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
-
-#include <functional>
 
 #include "platform/report/data/fieldalias.h"
 

@@ -1,28 +1,37 @@
 #include "platform/report/designer/banditem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCursor>
 #include <QFont>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
-#include <cmath>
-
 namespace orv::report {
 
 QString bandKindCaption(BandKind kind)
 {
     switch (kind) {
-    case BandKind::ReportTitle: return QStringLiteral("Rapor Başlığı");
-    case BandKind::PageHeader: return QStringLiteral("Sayfa Başlığı");
-    case BandKind::ColumnHeader: return QStringLiteral("Sütun Başlığı");
-    case BandKind::MasterData: return QStringLiteral("Ana Veri");
-    case BandKind::DetailData: return QStringLiteral("Detay Veri");
-    case BandKind::GroupHeader: return QStringLiteral("Grup Başlığı");
-    case BandKind::GroupFooter: return QStringLiteral("Grup Altlığı");
-    case BandKind::PageFooter: return QStringLiteral("Sayfa Altlığı");
-    case BandKind::Summary: return QStringLiteral("Özet");
+        case BandKind::ReportTitle:
+            return QStringLiteral("Rapor Başlığı");
+        case BandKind::PageHeader:
+            return QStringLiteral("Sayfa Başlığı");
+        case BandKind::ColumnHeader:
+            return QStringLiteral("Sütun Başlığı");
+        case BandKind::MasterData:
+            return QStringLiteral("Ana Veri");
+        case BandKind::DetailData:
+            return QStringLiteral("Detay Veri");
+        case BandKind::GroupHeader:
+            return QStringLiteral("Grup Başlığı");
+        case BandKind::GroupFooter:
+            return QStringLiteral("Grup Altlığı");
+        case BandKind::PageFooter:
+            return QStringLiteral("Sayfa Altlığı");
+        case BandKind::Summary:
+            return QStringLiteral("Özet");
     }
     return {};
 }

@@ -9,12 +9,18 @@ namespace {
 PreparedItem::Kind preparedKind(ReportObject::Kind kind)
 {
     switch (kind) {
-    case ReportObject::Kind::Text: return PreparedItem::Kind::Text;
-    case ReportObject::Kind::Picture: return PreparedItem::Kind::Picture;
-    case ReportObject::Kind::Barcode: return PreparedItem::Kind::Barcode;
-    case ReportObject::Kind::Line: return PreparedItem::Kind::Line;
-    case ReportObject::Kind::Rectangle: return PreparedItem::Kind::Rectangle;
-    case ReportObject::Kind::CheckBox: return PreparedItem::Kind::CheckBox;
+        case ReportObject::Kind::Text:
+            return PreparedItem::Kind::Text;
+        case ReportObject::Kind::Picture:
+            return PreparedItem::Kind::Picture;
+        case ReportObject::Kind::Barcode:
+            return PreparedItem::Kind::Barcode;
+        case ReportObject::Kind::Line:
+            return PreparedItem::Kind::Line;
+        case ReportObject::Kind::Rectangle:
+            return PreparedItem::Kind::Rectangle;
+        case ReportObject::Kind::CheckBox:
+            return PreparedItem::Kind::CheckBox;
     }
     return PreparedItem::Kind::Text;
 }
@@ -22,10 +28,14 @@ PreparedItem::Kind preparedKind(ReportObject::Kind kind)
 QString sampleBarcodeData(Symbology symbology)
 {
     switch (symbology) {
-    case Symbology::Code128: return QStringLiteral("ORVELA-128");
-    case Symbology::Code128C: return QStringLiteral("12345678");
-    case Symbology::Code39: return QStringLiteral("ORVELA39");
-    case Symbology::QrCode: return QStringLiteral("https://orvela.example/qr");
+        case Symbology::Code128:
+            return QStringLiteral("ORVELA-128");
+        case Symbology::Code128C:
+            return QStringLiteral("12345678");
+        case Symbology::Code39:
+            return QStringLiteral("ORVELA39");
+        case Symbology::QrCode:
+            return QStringLiteral("https://orvela.example/qr");
     }
     return {};
 }

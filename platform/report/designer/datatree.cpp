@@ -10,10 +10,7 @@ constexpr int kDataSetRole = Qt::UserRole + 1;
 
 }  // namespace
 
-QString FieldDrop::reference() const
-{
-    return u'[' + dataSet + QStringLiteral(".\"") + field + QStringLiteral("\"]");
-}
+QString FieldDrop::reference() const { return u'[' + dataSet + QStringLiteral(".\"") + field + QStringLiteral("\"]"); }
 
 FieldDrop fieldFromMime(const QMimeData* mime)
 {

@@ -21,8 +21,7 @@ bool DesignDocument::edit(const QString& text, const Edit& change, const DesignR
     change(after);
     if (after == m_design)
         return false;
-    m_stack.push(new DesignEditCommand(*this, text, m_design, std::move(after), m_lastSelection, selectAfter,
-                                       mergeId));
+    m_stack.push(new DesignEditCommand(*this, text, m_design, std::move(after), m_lastSelection, selectAfter, mergeId));
     return true;
 }
 

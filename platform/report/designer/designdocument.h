@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QUndoStack>
-
-#include <functional>
 
 #include "platform/report/designer/designref.h"
 #include "platform/report/model/reportdesign.h"

@@ -5,8 +5,7 @@
 namespace orv::report {
 
 DesignEditCommand::DesignEditCommand(DesignDocument& document, const QString& text, ReportDesign before,
-                                     ReportDesign after, DesignRefs selectBefore, DesignRefs selectAfter,
-                                     int mergeId)
+                                     ReportDesign after, DesignRefs selectBefore, DesignRefs selectAfter, int mergeId)
     : QUndoCommand(text),
       m_document(document),
       m_before(std::move(before)),
@@ -14,18 +13,11 @@ DesignEditCommand::DesignEditCommand(DesignDocument& document, const QString& te
       m_selectBefore(std::move(selectBefore)),
       m_selectAfter(std::move(selectAfter)),
       m_mergeId(mergeId)
-{
-}
+{}
 
-void DesignEditCommand::undo()
-{
-    m_document.restore(m_before, m_selectBefore);
-}
+void DesignEditCommand::undo() { m_document.restore(m_before, m_selectBefore); }
 
-void DesignEditCommand::redo()
-{
-    m_document.restore(m_after, m_selectAfter);
-}
+void DesignEditCommand::redo() { m_document.restore(m_after, m_selectAfter); }
 
 bool DesignEditCommand::mergeWith(const QUndoCommand* other)
 {

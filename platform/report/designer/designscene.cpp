@@ -1,12 +1,12 @@
 #include "platform/report/designer/designscene.h"
 
-#include <QGraphicsSceneDragDropEvent>
-#include <QHash>
-#include <QGraphicsSceneMouseEvent>
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
+
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QPainter>
 
 #include "platform/report/designer/banditem.h"
 #include "platform/report/designer/datatree.h"
@@ -219,7 +219,8 @@ RefMap placeObjects(QVector<Band>& bands, const QVector<ObjectMove>& moves, int 
         }
     }
     for (const auto& [move, object] : arriving) {
-        placed.insert({move.from.band, move.from.object}, DesignRef{page, move.band, int(bands[move.band].objects.size())});
+        placed.insert({move.from.band, move.from.object},
+                      DesignRef{page, move.band, int(bands[move.band].objects.size())});
         bands[move.band].objects.push_back(object);
     }
     return placed;
@@ -268,10 +269,11 @@ void DesignScene::commitGeometry()
     for (const DesignRef& ref : selectedRefs())
         selection << (ref.isObject() ? placed.value({ref.band, ref.object}, ref) : ref);
     std::sort(selection.begin(), selection.end());
-    const QString text = heights ? QStringLiteral("Bant Yüksekliği")
+    const QString text = heights   ? QStringLiteral("Bant Yüksekliği")
                          : resized ? QStringLiteral("Boyutlandır")
                                    : QStringLiteral("Taşı");
-    m_document.edit(text, [&](ReportDesign& d) { d = after; }, selection);
+    m_document.edit(
+        text, [&](ReportDesign& d) { d = after; }, selection);
 }
 
 void DesignScene::nudge(double dx, double dy, bool resize)
@@ -284,15 +286,18 @@ void DesignScene::nudge(double dx, double dy, bool resize)
     }
     if (objects.isEmpty())
         return;
-    m_document.edit(resize ? QStringLiteral("Boyutlandır") : QStringLiteral("Taşı"), [&](ReportDesign& d) {
-        for (const DesignRef& ref : objects) {
-            QRectF& r = d.pages[ref.page].bands[ref.band].objects[ref.object].rect;
-            if (resize)
-                r.setSize(QSizeF(std::max(0.0, r.width() + dx), std::max(0.0, r.height() + dy)));
-            else
-                r.translate(dx, dy);
-        }
-    }, refs, resize ? 2 : 1);
+    m_document.edit(
+        resize ? QStringLiteral("Boyutlandır") : QStringLiteral("Taşı"),
+        [&](ReportDesign& d) {
+            for (const DesignRef& ref : objects) {
+                QRectF& r = d.pages[ref.page].bands[ref.band].objects[ref.object].rect;
+                if (resize)
+                    r.setSize(QSizeF(std::max(0.0, r.width() + dx), std::max(0.0, r.height() + dy)));
+                else
+                    r.translate(dx, dy);
+            }
+        },
+        refs, resize ? 2 : 1);
 }
 
 void DesignScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -321,8 +326,9 @@ void DesignScene::drawBackground(QPainter* painter, const QRectF& rect)
     painter->setPen(QPen(QColor(200, 200, 220), 0, Qt::DashLine));
     painter->drawRect(printable);
     if (s.columns.count > 1 && !m_document.design().pages.isEmpty()) {
-        const double width = s.columns.width > 0 ? s.columns.width
-                                                 : (printable.width() - s.columns.gap * (s.columns.count - 1)) / s.columns.count;
+        const double width = s.columns.width > 0
+                                 ? s.columns.width
+                                 : (printable.width() - s.columns.gap * (s.columns.count - 1)) / s.columns.count;
         painter->setPen(QPen(QColor(230, 160, 160), 0, Qt::DashLine));
         for (int c = 1; c < s.columns.count; ++c) {
             const double x = printable.left() + c * (width + s.columns.gap);
@@ -358,9 +364,9 @@ void DesignScene::dropEvent(QGraphicsSceneDragDropEvent* event)
     text.rect.moveTopLeft(snap(local));
     const DesignRef bandRef = band->ref();
     const DesignRef added{bandRef.page, bandRef.band, int(band->band().objects.size())};
-    m_document.edit(QStringLiteral("Alan Ekle"), [&](ReportDesign& d) {
-        d.pages[bandRef.page].bands[bandRef.band].objects.push_back(text);
-    }, {added});
+    m_document.edit(QStringLiteral("Alan Ekle"),
+                    [&](ReportDesign& d) { d.pages[bandRef.page].bands[bandRef.band].objects.push_back(text); },
+                    {added});
 }
 
 }  // namespace orv::report

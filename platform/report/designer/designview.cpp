@@ -1,11 +1,11 @@
 #include "platform/report/designer/designview.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
-
-#include <algorithm>
-#include <cmath>
 
 #include "platform/report/designer/designscene.h"
 #include "platform/report/render/millimetres.h"
@@ -23,10 +23,7 @@ DesignView::DesignView(DesignScene* scene, QWidget* parent) : QGraphicsView(scen
     setZoomPercent(100);
 }
 
-double DesignView::pixelsPerMillimetre() const
-{
-    return logicalDpiX() / kMmPerInch * m_zoom / 100.0;
-}
+double DesignView::pixelsPerMillimetre() const { return logicalDpiX() / kMmPerInch * m_zoom / 100.0; }
 
 void DesignView::setZoomPercent(int percent)
 {
@@ -49,11 +46,21 @@ void DesignView::keyPressEvent(QKeyEvent* event)
     double dx = 0;
     double dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
-    default: QGraphicsView::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        default:
+            QGraphicsView::keyPressEvent(event);
+            return;
     }
     m_scene->nudge(dx, dy, event->modifiers().testFlag(Qt::ShiftModifier));
     event->accept();
@@ -82,8 +89,8 @@ void DesignView::drawForeground(QPainter* painter, const QRectF&)
 void DesignView::drawRuler(QPainter& painter, bool horizontal)
 {
     const int thickness = kRulerSize;
-    const QRect area = horizontal ? QRect(0, 0, viewport()->width(), thickness)
-                                  : QRect(0, 0, thickness, viewport()->height());
+    const QRect area =
+        horizontal ? QRect(0, 0, viewport()->width(), thickness) : QRect(0, 0, thickness, viewport()->height());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(area, QColor(245, 245, 240));
     painter.setPen(QColor(120, 120, 120));

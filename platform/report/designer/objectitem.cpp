@@ -1,11 +1,11 @@
 #include "platform/report/designer/objectitem.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
-
-#include <algorithm>
 
 #include "platform/report/designer/canvaspicture.h"
 #include "platform/report/designer/designscene.h"
@@ -30,10 +30,7 @@ bool ObjectItem::showsBoundData() const
            && m_object.text.contains(u'[');
 }
 
-DesignScene* ObjectItem::designScene() const
-{
-    return static_cast<DesignScene*>(scene());
-}
+DesignScene* ObjectItem::designScene() const { return static_cast<DesignScene*>(scene()); }
 
 QRectF ObjectItem::boundingRect() const
 {
@@ -50,8 +47,8 @@ QPainterPath ObjectItem::shape() const
     // a label's frame can still be clicked and lassoed.
     QPainterPath outline;
     const QRectF r = QRectF(QPointF(0, 0), m_size).normalized();
-    const bool hollow = m_object.kind == ReportObject::Kind::Rectangle
-                        && (!m_object.fill.isValid() || m_object.fill.alpha() == 0);
+    const bool hollow =
+        m_object.kind == ReportObject::Kind::Rectangle && (!m_object.fill.isValid() || m_object.fill.alpha() == 0);
     if (isLine()) {
         outline.moveTo(0, 0);
         outline.lineTo(m_size.width(), m_size.height());
@@ -111,7 +108,8 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->restore();
 
     const QRectF r = QRectF(QPointF(0, 0), m_size).normalized();
-    QPen outline(isSelected() ? QColor(0, 120, 215) : QColor(160, 160, 160), 0, isSelected() ? Qt::SolidLine : Qt::DotLine);
+    QPen outline(isSelected() ? QColor(0, 120, 215) : QColor(160, 160, 160), 0,
+                 isSelected() ? Qt::SolidLine : Qt::DotLine);
     painter->setPen(outline);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(r);

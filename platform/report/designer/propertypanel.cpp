@@ -105,18 +105,22 @@ void PropertyPanel::showSelection(int page, const DesignRefs& selection)
 void PropertyPanel::setObjects(const QString& text, const ObjectSetter& set)
 {
     const DesignRefs selection = m_selection;
-    m_document.edit(text, [&](ReportDesign& d) {
-        for (const DesignRef& ref : selection) {
-            if (ref.isObject())
-                set(d.pages[ref.page].bands[ref.band].objects[ref.object]);
-        }
-    }, selection);
+    m_document.edit(
+        text,
+        [&](ReportDesign& d) {
+            for (const DesignRef& ref : selection) {
+                if (ref.isObject())
+                    set(d.pages[ref.page].bands[ref.band].objects[ref.object]);
+            }
+        },
+        selection);
 }
 
 void PropertyPanel::setBand(const QString& text, const BandSetter& set)
 {
     const DesignRef ref = m_selection.first();
-    m_document.edit(text, [&](ReportDesign& d) { set(d.pages[ref.page].bands[ref.band]); }, m_selection);
+    m_document.edit(
+        text, [&](ReportDesign& d) { set(d.pages[ref.page].bands[ref.band]); }, m_selection);
 }
 
 void PropertyPanel::setPage(const QString& text, const PageSetter& set)
@@ -144,7 +148,8 @@ void PropertyPanel::buildObject(const ReportObject& o)
                 [=](const QString& v) { obj([=](ReportObject& r) { r.text = v; }); });
     if (o.kind == Kind::Barcode) {
         addChoice("symbology", QStringLiteral("Sembol"),
-                  {QStringLiteral("Code 128"), QStringLiteral("Code 128C"), QStringLiteral("Code 39"), QStringLiteral("QR Kod")},
+                  {QStringLiteral("Code 128"), QStringLiteral("Code 128C"), QStringLiteral("Code 39"),
+                   QStringLiteral("QR Kod")},
                   int(o.symbology), [=](int v) { obj([=](ReportObject& r) { r.symbology = Symbology(v); }); });
         addFlag("showText", QStringLiteral("Metni Göster"), o.showText,
                 [=](bool v) { obj([=](ReportObject& r) { r.showText = v; }); });
@@ -154,24 +159,26 @@ void PropertyPanel::buildObject(const ReportObject& o)
                 [=](const QString& v) { obj([=](ReportObject& r) { r.font.family = v; }); });
         addNumber("fontSize", QStringLiteral("Punto"), o.font.pointSize, 1, 200,
                   [=](double v) { obj([=](ReportObject& r) { r.font.pointSize = v; }); });
-        addFlag("bold", QStringLiteral("Kalın"), o.font.bold, [=](bool v) { obj([=](ReportObject& r) { r.font.bold = v; }); });
+        addFlag("bold", QStringLiteral("Kalın"), o.font.bold,
+                [=](bool v) { obj([=](ReportObject& r) { r.font.bold = v; }); });
         addFlag("italic", QStringLiteral("İtalik"), o.font.italic,
                 [=](bool v) { obj([=](ReportObject& r) { r.font.italic = v; }); });
         addFlag("underline", QStringLiteral("Altı Çizili"), o.font.underline,
                 [=](bool v) { obj([=](ReportObject& r) { r.font.underline = v; }); });
-        addText("fontColor", QStringLiteral("Yazı Rengi"), colourText(o.font.color), [=](const QString& v) {
-            obj([=](ReportObject& r) { r.font.color = inkFrom(v, r.font.color); });
-        });
+        addText("fontColor", QStringLiteral("Yazı Rengi"), colourText(o.font.color),
+                [=](const QString& v) { obj([=](ReportObject& r) { r.font.color = inkFrom(v, r.font.color); }); });
     }
     if (o.kind == Kind::Text) {
         addChoice("hAlign", QStringLiteral("Yatay Hizalama"),
                   {QStringLiteral("Sol"), QStringLiteral("Orta"), QStringLiteral("Sağ"), QStringLiteral("İki Yana")},
                   int(o.hAlign), [=](int v) { obj([=](ReportObject& r) { r.hAlign = HAlign(v); }); });
-        addChoice("vAlign", QStringLiteral("Dikey Hizalama"), {QStringLiteral("Üst"), QStringLiteral("Orta"), QStringLiteral("Alt")},
-                  int(o.vAlign), [=](int v) { obj([=](ReportObject& r) { r.vAlign = VAlign(v); }); });
+        addChoice("vAlign", QStringLiteral("Dikey Hizalama"),
+                  {QStringLiteral("Üst"), QStringLiteral("Orta"), QStringLiteral("Alt")}, int(o.vAlign),
+                  [=](int v) { obj([=](ReportObject& r) { r.vAlign = VAlign(v); }); });
         addFlag("wordWrap", QStringLiteral("Sözcük Kaydır"), o.wordWrap,
                 [=](bool v) { obj([=](ReportObject& r) { r.wordWrap = v; }); });
-        addFlag("stretch", QStringLiteral("Uzayabilir"), o.stretch, [=](bool v) { obj([=](ReportObject& r) { r.stretch = v; }); });
+        addFlag("stretch", QStringLiteral("Uzayabilir"), o.stretch,
+                [=](bool v) { obj([=](ReportObject& r) { r.stretch = v; }); });
         addText("displayFormat", QStringLiteral("Görüntü Biçimi"), o.displayFormat,
                 [=](const QString& v) { obj([=](ReportObject& r) { r.displayFormat = v; }); });
     }
@@ -195,9 +202,8 @@ void PropertyPanel::buildObject(const ReportObject& o)
         addNumber("lineWidth", QStringLiteral("Çizgi Kalınlığı"), o.lineWidth, 0, 10,
                   [=](double v) { obj([=](ReportObject& r) { r.lineWidth = v; }); });
     if (o.kind == Kind::Line || o.kind == Kind::Rectangle)
-        addText("lineColor", QStringLiteral("Çizgi Rengi"), colourText(o.lineColor), [=](const QString& v) {
-            obj([=](ReportObject& r) { r.lineColor = inkFrom(v, r.lineColor); });
-        });
+        addText("lineColor", QStringLiteral("Çizgi Rengi"), colourText(o.lineColor),
+                [=](const QString& v) { obj([=](ReportObject& r) { r.lineColor = inkFrom(v, r.lineColor); }); });
     addText("visibleExpr", QStringLiteral("Görünürlük"), o.visibleExpr,
             [=](const QString& v) { obj([=](ReportObject& r) { r.visibleExpr = v; }); });
 }
@@ -211,8 +217,9 @@ void PropertyPanel::buildBand(const Band& b)
               [=](double v) { band([=](Band& r) { r.height = v; }); });
     addFlag("stretch", QStringLiteral("Uzayabilir"), b.stretch, [=](bool v) { band([=](Band& r) { r.stretch = v; }); });
     if (b.isData()) {
-        addText("dataSet", QStringLiteral("Veri Kümesi"), b.dataSet,
-                [=](const QString& v) { band([=](Band& r) { r.dataSet = v; }); }, m_dataSetNames);
+        addText(
+            "dataSet", QStringLiteral("Veri Kümesi"), b.dataSet,
+            [=](const QString& v) { band([=](Band& r) { r.dataSet = v; }); }, m_dataSetNames);
         addFlag("printIfEmpty", QStringLiteral("Boşsa Yazdır"), b.printIfEmpty,
                 [=](bool v) { band([=](Band& r) { r.printIfEmpty = v; }); });
         addInteger("bandColumns", QStringLiteral("Sütun Sayısı"), b.columns.count, 1, 20,
@@ -223,7 +230,8 @@ void PropertyPanel::buildBand(const Band& b)
                   [=](double v) { band([=](Band& r) { r.columns.gap = v; }); });
     }
     if (b.kind == BandKind::DetailData)
-        addText("master", QStringLiteral("Ana Bant"), b.master, [=](const QString& v) { band([=](Band& r) { r.master = v; }); });
+        addText("master", QStringLiteral("Ana Bant"), b.master,
+                [=](const QString& v) { band([=](Band& r) { r.master = v; }); });
     if (b.kind == BandKind::GroupHeader)
         addText("condition", QStringLiteral("Koşul"), b.condition,
                 [=](const QString& v) { band([=](Band& r) { r.condition = v; }); });
@@ -248,7 +256,8 @@ void PropertyPanel::buildPage(const DesignPage& p)
               [=](double v) { page([=](DesignPage& r) { r.setup.paperSize.setWidth(v); }); });
     addNumber("paperHeight", QStringLiteral("Kağıt Yüksekliği"), s.paperSize.height(), 10, 2000,
               [=](double v) { page([=](DesignPage& r) { r.setup.paperSize.setHeight(v); }); });
-    addFlag("landscape", QStringLiteral("Yatay"), s.landscape, [=](bool v) { page([=](DesignPage& r) { r.setup.landscape = v; }); });
+    addFlag("landscape", QStringLiteral("Yatay"), s.landscape,
+            [=](bool v) { page([=](DesignPage& r) { r.setup.landscape = v; }); });
     addNumber("marginLeft", QStringLiteral("Sol Kenar"), s.margins.left(), 0, 500,
               [=](double v) { page([=](DesignPage& r) { r.setup.margins.setLeft(v); }); });
     addNumber("marginTop", QStringLiteral("Üst Kenar"), s.margins.top(), 0, 500,
@@ -307,7 +316,8 @@ void PropertyPanel::addText(const QString& key, const QString& label, const QStr
     m_form->addRow(label, combo);
 }
 
-void PropertyPanel::addFlag(const QString& key, const QString& label, bool value, const std::function<void(bool)>& apply)
+void PropertyPanel::addFlag(const QString& key, const QString& label, bool value,
+                            const std::function<void(bool)>& apply)
 {
     auto* box = new QCheckBox;
     box->setObjectName(key);

@@ -1,5 +1,7 @@
 #include "platform/report/designer/reportdesigner.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,8 +16,6 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "platform/report/designer/banditem.h"
 #include "platform/report/designer/datatree.h"
@@ -40,15 +40,24 @@ namespace {
 int bandOrder(BandKind kind)
 {
     switch (kind) {
-    case BandKind::ReportTitle: return 0;
-    case BandKind::PageHeader: return 1;
-    case BandKind::ColumnHeader: return 2;
-    case BandKind::GroupHeader: return 3;
-    case BandKind::MasterData: return 4;
-    case BandKind::DetailData: return 5;
-    case BandKind::GroupFooter: return 6;
-    case BandKind::Summary: return 7;
-    case BandKind::PageFooter: return 8;
+        case BandKind::ReportTitle:
+            return 0;
+        case BandKind::PageHeader:
+            return 1;
+        case BandKind::ColumnHeader:
+            return 2;
+        case BandKind::GroupHeader:
+            return 3;
+        case BandKind::MasterData:
+            return 4;
+        case BandKind::DetailData:
+            return 5;
+        case BandKind::GroupFooter:
+            return 6;
+        case BandKind::Summary:
+            return 7;
+        case BandKind::PageFooter:
+            return 8;
     }
     return 4;
 }
@@ -90,7 +99,9 @@ std::optional<PageSetup> askPageSetup(const PageSetup& setup, QWidget* parent)
 }  // namespace
 
 ReportDesigner::ReportDesigner(QWidget* parent)
-    : QDialog(parent), m_document(new DesignDocument(this)), m_scene(new DesignScene(*m_document, this)),
+    : QDialog(parent),
+      m_document(new DesignDocument(this)),
+      m_scene(new DesignScene(*m_document, this)),
       m_pageSetupQuestion(askPageSetup)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -141,10 +152,7 @@ bool ReportDesigner::openXml(const QByteArray& xml)
     return loaded.ok;
 }
 
-const ReportDesign& ReportDesigner::design() const
-{
-    return m_document->design();
-}
+const ReportDesign& ReportDesigner::design() const { return m_document->design(); }
 
 void ReportDesigner::setDataSets(const DataSets& dataSets)
 {
@@ -157,10 +165,7 @@ void ReportDesigner::setDataSets(const DataSets& dataSets)
     selectionChanged();
 }
 
-bool ReportDesigner::isModified() const
-{
-    return m_document->isModified();
-}
+bool ReportDesigner::isModified() const { return m_document->isModified(); }
 
 void ReportDesigner::buildUi()
 {
@@ -239,8 +244,10 @@ QToolBar* ReportDesigner::buildMainToolBar()
               [this] { preview(); });
     bar->addSeparator();
     QUndoStack& stack = m_document->undoStack();
-    QAction* undo = addAction(bar, QStringLiteral("undo"), QStringLiteral("Geri Al"), QKeySequence::Undo, [&stack] { stack.undo(); });
-    QAction* redo = addAction(bar, QStringLiteral("redo"), QStringLiteral("Yinele"), QKeySequence::Redo, [&stack] { stack.redo(); });
+    QAction* undo = addAction(bar, QStringLiteral("undo"), QStringLiteral("Geri Al"), QKeySequence::Undo,
+                              [&stack] { stack.undo(); });
+    QAction* redo = addAction(bar, QStringLiteral("redo"), QStringLiteral("Yinele"), QKeySequence::Redo,
+                              [&stack] { stack.redo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -249,13 +256,19 @@ QToolBar* ReportDesigner::buildMainToolBar()
     addAction(bar, QStringLiteral("cut"), QStringLiteral("Kes"), QKeySequence::Cut, [this] { cutSelection(); });
     addAction(bar, QStringLiteral("copy"), QStringLiteral("Kopyala"), QKeySequence::Copy, [this] { copySelection(); });
     addAction(bar, QStringLiteral("paste"), QStringLiteral("Yapıştır"), QKeySequence::Paste, [this] { paste(); });
-    addAction(bar, QStringLiteral("delete"), QStringLiteral("Sil"), QKeySequence::Delete, [this] { deleteSelection(); });
-    addAction(bar, QStringLiteral("selectAll"), QStringLiteral("Tümünü Seç"), QKeySequence::SelectAll, [this] { selectAll(); });
+    addAction(bar, QStringLiteral("delete"), QStringLiteral("Sil"), QKeySequence::Delete,
+              [this] { deleteSelection(); });
+    addAction(bar, QStringLiteral("selectAll"), QStringLiteral("Tümünü Seç"), QKeySequence::SelectAll,
+              [this] { selectAll(); });
     bar->addSeparator();
-    addAction(bar, QStringLiteral("alignLeft"), QStringLiteral("Sola Hizala"), {}, [this] { alignSelection(Qt::AlignLeft); });
-    addAction(bar, QStringLiteral("alignRight"), QStringLiteral("Sağa Hizala"), {}, [this] { alignSelection(Qt::AlignRight); });
-    addAction(bar, QStringLiteral("alignTop"), QStringLiteral("Üste Hizala"), {}, [this] { alignSelection(Qt::AlignTop); });
-    addAction(bar, QStringLiteral("alignBottom"), QStringLiteral("Alta Hizala"), {}, [this] { alignSelection(Qt::AlignBottom); });
+    addAction(bar, QStringLiteral("alignLeft"), QStringLiteral("Sola Hizala"), {},
+              [this] { alignSelection(Qt::AlignLeft); });
+    addAction(bar, QStringLiteral("alignRight"), QStringLiteral("Sağa Hizala"), {},
+              [this] { alignSelection(Qt::AlignRight); });
+    addAction(bar, QStringLiteral("alignTop"), QStringLiteral("Üste Hizala"), {},
+              [this] { alignSelection(Qt::AlignTop); });
+    addAction(bar, QStringLiteral("alignBottom"), QStringLiteral("Alta Hizala"), {},
+              [this] { alignSelection(Qt::AlignBottom); });
     bar->addSeparator();
     QAction* snap = addAction(bar, QStringLiteral("snap"), QStringLiteral("Kılavuza Yasla"), {}, [] {});
     snap->setCheckable(true);
@@ -307,15 +320,9 @@ QToolBar* ReportDesigner::buildToolbox()
     return bar;
 }
 
-QAction* ReportDesigner::action(const QString& objectName) const
-{
-    return findChild<QAction*>(objectName);
-}
+QAction* ReportDesigner::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 
-void ReportDesigner::selectionChanged()
-{
-    m_properties->showSelection(m_scene->pageIndex(), m_scene->selectedRefs());
-}
+void ReportDesigner::selectionChanged() { m_properties->showSelection(m_scene->pageIndex(), m_scene->selectedRefs()); }
 
 void ReportDesigner::updateTitle()
 {
@@ -383,8 +390,9 @@ bool ReportDesigner::editPageSetup()
     const std::optional<PageSetup> setup = m_pageSetupQuestion(design().pages[page].setup, this);
     if (!setup)
         return false;
-    m_document->edit(QStringLiteral("Sayfa Yapısı"), [&](ReportDesign& d) { d.pages[page].setup = *setup; },
-                     m_scene->selectedRefs());
+    m_document->edit(
+        QStringLiteral("Sayfa Yapısı"), [&](ReportDesign& d) { d.pages[page].setup = *setup; },
+        m_scene->selectedRefs());
     return true;
 }
 
@@ -447,17 +455,19 @@ void ReportDesigner::deleteSelection()
         return;
     // Back to front, so the indexes still to go stay valid.
     std::sort(refs.begin(), refs.end(), [](const DesignRef& a, const DesignRef& b) { return b < a; });
-    m_document->edit(QStringLiteral("Sil"), [&](ReportDesign& d) {
-        QVector<Band>& bands = d.pages[m_scene->pageIndex()].bands;
-        for (const DesignRef& ref : refs) {
-            if (ref.isObject())
-                bands[ref.band].objects.removeAt(ref.object);
-        }
-        for (const DesignRef& ref : refs) {
-            if (ref.isBand())
-                bands.removeAt(ref.band);
-        }
-    }, {});
+    m_document->edit(QStringLiteral("Sil"),
+                     [&](ReportDesign& d) {
+                         QVector<Band>& bands = d.pages[m_scene->pageIndex()].bands;
+                         for (const DesignRef& ref : refs) {
+                             if (ref.isObject())
+                                 bands[ref.band].objects.removeAt(ref.object);
+                         }
+                         for (const DesignRef& ref : refs) {
+                             if (ref.isBand())
+                                 bands.removeAt(ref.band);
+                         }
+                     },
+                     {});
 }
 
 void ReportDesigner::copySelection()
@@ -504,8 +514,8 @@ void ReportDesigner::paste()
         names.bands[band].objects << object;
         added << DesignRef{page, band, first + int(added.size())};
     }
-    m_document->edit(QStringLiteral("Yapıştır"), [&](ReportDesign& d) { d.pages[page].bands[band].objects << objects; },
-                     added);
+    m_document->edit(
+        QStringLiteral("Yapıştır"), [&](ReportDesign& d) { d.pages[page].bands[band].objects << objects; }, added);
 }
 
 void ReportDesigner::alignSelection(Qt::Alignment edge)
@@ -518,19 +528,22 @@ void ReportDesigner::alignSelection(Qt::Alignment edge)
     if (objects.size() < 2)
         return;
     const QRectF anchor = m_document->object(objects.first())->rect;
-    m_document->edit(QStringLiteral("Hizala"), [&](ReportDesign& d) {
-        for (const DesignRef& ref : objects) {
-            QRectF& r = d.pages[ref.page].bands[ref.band].objects[ref.object].rect;
-            if (edge == Qt::AlignLeft)
-                r.moveLeft(anchor.left());
-            else if (edge == Qt::AlignRight)
-                r.moveRight(anchor.right());
-            else if (edge == Qt::AlignTop)
-                r.moveTop(anchor.top());
-            else if (edge == Qt::AlignBottom)
-                r.moveBottom(anchor.bottom());
-        }
-    }, m_scene->selectedRefs());
+    m_document->edit(
+        QStringLiteral("Hizala"),
+        [&](ReportDesign& d) {
+            for (const DesignRef& ref : objects) {
+                QRectF& r = d.pages[ref.page].bands[ref.band].objects[ref.object].rect;
+                if (edge == Qt::AlignLeft)
+                    r.moveLeft(anchor.left());
+                else if (edge == Qt::AlignRight)
+                    r.moveRight(anchor.right());
+                else if (edge == Qt::AlignTop)
+                    r.moveTop(anchor.top());
+                else if (edge == Qt::AlignBottom)
+                    r.moveBottom(anchor.bottom());
+            }
+        },
+        m_scene->selectedRefs());
 }
 
 void ReportDesigner::showEvent(QShowEvent* event)
@@ -545,9 +558,12 @@ bool ReportDesigner::confirmClose()
     if (!isModified())
         return true;
     switch (ui::ask(kUnsavedChanges, ui::Buttons::YesNoCancel, kDesignerTitle)) {
-    case ui::Answer::Yes: return save();
-    case ui::Answer::No: return true;
-    default: return false;
+        case ui::Answer::Yes:
+            return save();
+        case ui::Answer::No:
+            return true;
+        default:
+            return false;
     }
 }
 

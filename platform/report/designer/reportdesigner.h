@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
 #include <functional>
 #include <optional>
+
+#include <QDialog>
 
 #include "platform/report/data/datasets.h"
 #include "platform/report/designer/designref.h"

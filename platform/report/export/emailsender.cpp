@@ -14,8 +14,7 @@ EmailSender::EmailSender()
           // Arguments as a list: the report name never passes through a shell.
           return QProcess::startDetached(program, arguments);
       })
-{
-}
+{}
 
 QString EmailSender::attachmentName(const QString& reportName)
 {

@@ -11,11 +11,16 @@ namespace orv::report {
 QString exportFilter(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Pdf: return QStringLiteral("PDF Dosyası (*.pdf)");
-    case ExportFormat::Html: return QStringLiteral("HTML Dosyası (*.html *.htm)");
-    case ExportFormat::Rtf: return QStringLiteral("RTF Dosyası (*.rtf)");
-    case ExportFormat::Jpeg: return QStringLiteral("JPEG Dosyası (*.jpg *.jpeg)");
-    case ExportFormat::Docx: return QStringLiteral("Word Dosyası (*.docx)");
+        case ExportFormat::Pdf:
+            return QStringLiteral("PDF Dosyası (*.pdf)");
+        case ExportFormat::Html:
+            return QStringLiteral("HTML Dosyası (*.html *.htm)");
+        case ExportFormat::Rtf:
+            return QStringLiteral("RTF Dosyası (*.rtf)");
+        case ExportFormat::Jpeg:
+            return QStringLiteral("JPEG Dosyası (*.jpg *.jpeg)");
+        case ExportFormat::Docx:
+            return QStringLiteral("Word Dosyası (*.docx)");
     }
     return {};
 }
@@ -23,11 +28,16 @@ QString exportFilter(ExportFormat format)
 QString exportSuffix(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Pdf: return QStringLiteral("pdf");
-    case ExportFormat::Html: return QStringLiteral("html");
-    case ExportFormat::Rtf: return QStringLiteral("rtf");
-    case ExportFormat::Jpeg: return QStringLiteral("jpg");
-    case ExportFormat::Docx: return QStringLiteral("docx");
+        case ExportFormat::Pdf:
+            return QStringLiteral("pdf");
+        case ExportFormat::Html:
+            return QStringLiteral("html");
+        case ExportFormat::Rtf:
+            return QStringLiteral("rtf");
+        case ExportFormat::Jpeg:
+            return QStringLiteral("jpg");
+        case ExportFormat::Docx:
+            return QStringLiteral("docx");
     }
     return {};
 }
@@ -35,11 +45,16 @@ QString exportSuffix(ExportFormat format)
 std::unique_ptr<ExportSink> makeExportSink(ExportFormat format, const QString& fileName, const ExportOptions& options)
 {
     switch (format) {
-    case ExportFormat::Pdf: return std::make_unique<PdfSink>(fileName);
-    case ExportFormat::Html: return std::make_unique<HtmlSink>(fileName);
-    case ExportFormat::Rtf: return std::make_unique<RtfSink>(fileName, options.imageDpi);
-    case ExportFormat::Jpeg: return std::make_unique<JpegSink>(fileName, options.imageDpi, options.jpegQuality);
-    case ExportFormat::Docx: return std::make_unique<DocxSink>(fileName, options.imageDpi);
+        case ExportFormat::Pdf:
+            return std::make_unique<PdfSink>(fileName);
+        case ExportFormat::Html:
+            return std::make_unique<HtmlSink>(fileName);
+        case ExportFormat::Rtf:
+            return std::make_unique<RtfSink>(fileName, options.imageDpi);
+        case ExportFormat::Jpeg:
+            return std::make_unique<JpegSink>(fileName, options.imageDpi, options.jpegQuality);
+        case ExportFormat::Docx:
+            return std::make_unique<DocxSink>(fileName, options.imageDpi);
     }
     return {};
 }

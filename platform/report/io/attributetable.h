@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringView>
 #include <QVector>
-
-#include <functional>
 
 #include "platform/report/model/extraattributes.h"
 

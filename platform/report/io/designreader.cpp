@@ -1,10 +1,10 @@
 #include "platform/report/io/designreader.h"
 
-#include "platform/report/io/designschema.h"
-#include "platform/report/model/itemregistry.h"
-
 #include <QHash>
 #include <QXmlStreamReader>
+
+#include "platform/report/io/designschema.h"
+#include "platform/report/model/itemregistry.h"
 
 namespace orv::report {
 
@@ -25,7 +25,11 @@ private:
     void readObject(ReportObject& object);
     void unknownElement();
     void enter();
-    void leave() { m_path.removeLast(); m_siblings.removeLast(); }
+    void leave()
+    {
+        m_path.removeLast();
+        m_siblings.removeLast();
+    }
     void problem(const QString& message) { m_result.problems.push_back({m_path.join(QString()), message}); }
 
     QXmlStreamReader m_xml;
@@ -67,8 +71,8 @@ void Reader::unknownElement()
 DesignLoadResult Reader::read()
 {
     if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String(schema::kRootTag)) {
-        m_result.problems.push_back({QString(), m_xml.hasError() ? m_xml.errorString()
-                                                                  : QStringLiteral("not a report design")});
+        m_result.problems.push_back(
+            {QString(), m_xml.hasError() ? m_xml.errorString() : QStringLiteral("not a report design")});
         return m_result;
     }
     enter();
@@ -154,9 +158,6 @@ void Reader::readObject(ReportObject& object)
 
 }  // namespace
 
-DesignLoadResult loadDesign(const QByteArray& data)
-{
-    return Reader(data).read();
-}
+DesignLoadResult loadDesign(const QByteArray& data) { return Reader(data).read(); }
 
 }  // namespace orv::report

@@ -9,7 +9,7 @@
 namespace orv::report {
 
 struct LoadProblem {
-    QString path;     // element path, e.g. "/orvelaReport/page[1]/masterData[2]/text[1]"
+    QString path;  // element path, e.g. "/orvelaReport/page[1]/masterData[2]/text[1]"
     QString message;
 };
 

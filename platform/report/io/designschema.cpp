@@ -1,18 +1,15 @@
 #include "platform/report/io/designschema.h"
 
-#include "platform/text/formats.h"
-
 #include <array>
 #include <utility>
+
+#include "platform/text/formats.h"
 
 namespace orv::report::schema {
 
 namespace {
 
-QString numberText(double value)
-{
-    return text::formatIniNumber(value);
-}
+QString numberText(double value) { return text::formatIniNumber(value); }
 
 bool parseDouble(QStringView text, double& out)
 {
@@ -87,13 +84,14 @@ bool parseEnum(const std::array<std::pair<E, const char*>, N>& names, QStringVie
     return false;
 }
 
-constexpr std::array<std::pair<HAlign, const char*>, 4> kHAligns{{
-    {HAlign::Left, "left"}, {HAlign::Center, "center"}, {HAlign::Right, "right"}, {HAlign::Justify, "justify"}}};
-constexpr std::array<std::pair<VAlign, const char*>, 3> kVAligns{{
-    {VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
-constexpr std::array<std::pair<Symbology, const char*>, 4> kSymbologies{{
-    {Symbology::Code128, "code128"}, {Symbology::Code128C, "code128C"},
-    {Symbology::Code39, "code39"}, {Symbology::QrCode, "qrCode"}}};
+constexpr std::array<std::pair<HAlign, const char*>, 4> kHAligns{
+    {{HAlign::Left, "left"}, {HAlign::Center, "center"}, {HAlign::Right, "right"}, {HAlign::Justify, "justify"}}};
+constexpr std::array<std::pair<VAlign, const char*>, 3> kVAligns{
+    {{VAlign::Top, "top"}, {VAlign::Center, "center"}, {VAlign::Bottom, "bottom"}}};
+constexpr std::array<std::pair<Symbology, const char*>, 4> kSymbologies{{{Symbology::Code128, "code128"},
+                                                                         {Symbology::Code128C, "code128C"},
+                                                                         {Symbology::Code39, "code39"},
+                                                                         {Symbology::QrCode, "qrCode"}}};
 
 // Accessors that map a member (reached through a projection) to text.
 template <class T, class P>
@@ -215,11 +213,20 @@ bool parseFrameSides(QStringView text, FrameSpec& f)
     parsed.left = parsed.top = parsed.right = parsed.bottom = false;
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'L': parsed.left = true; break;
-        case u'T': parsed.top = true; break;
-        case u'R': parsed.right = true; break;
-        case u'B': parsed.bottom = true; break;
-        default: return false;
+            case u'L':
+                parsed.left = true;
+                break;
+            case u'T':
+                parsed.top = true;
+                break;
+            case u'R':
+                parsed.right = true;
+                break;
+            case u'B':
+                parsed.bottom = true;
+                break;
+            default:
+                return false;
         }
     }
     f = parsed;
@@ -229,70 +236,97 @@ bool parseFrameSides(QStringView text, FrameSpec& f)
 AttributeTable<ReportDesign> makeDesignAttributes()
 {
     AttributeTable<ReportDesign> t;
-    t.add("version", [](const ReportDesign&) { return QString::number(kVersion); },
-          [](ReportDesign&, QStringView) { return true; }, true);
-    addString(t, "name", [](auto& d) -> auto& { return d.name; });
+    t.add(
+        "version", [](const ReportDesign&) { return QString::number(kVersion); },
+        [](ReportDesign&, QStringView) { return true; }, true);
+    addString(
+        t, "name", [](auto& d) -> auto& { return d.name; });
     return t;
 }
 
 AttributeTable<DesignPage> makePageAttributes()
 {
     AttributeTable<DesignPage> t;
-    addString(t, "name", [](auto& p) -> auto& { return p.name; });
-    t.add("paperWidth", [](const DesignPage& p) { return numberText(p.setup.paperSize.width()); },
-          [](DesignPage& p, QStringView v) {
-              double d = 0;
-              if (!parseDouble(v, d))
-                  return false;
-              p.setup.paperSize.setWidth(d);
-              return true;
-          }, true);
-    t.add("paperHeight", [](const DesignPage& p) { return numberText(p.setup.paperSize.height()); },
-          [](DesignPage& p, QStringView v) {
-              double d = 0;
-              if (!parseDouble(v, d))
-                  return false;
-              p.setup.paperSize.setHeight(d);
-              return true;
-          }, true);
-    addBool(t, "landscape", [](auto& p) -> auto& { return p.setup.landscape; });
+    addString(
+        t, "name", [](auto& p) -> auto& { return p.name; });
+    t.add(
+        "paperWidth", [](const DesignPage& p) { return numberText(p.setup.paperSize.width()); },
+        [](DesignPage& p, QStringView v) {
+            double d = 0;
+            if (!parseDouble(v, d))
+                return false;
+            p.setup.paperSize.setWidth(d);
+            return true;
+        },
+        true);
+    t.add(
+        "paperHeight", [](const DesignPage& p) { return numberText(p.setup.paperSize.height()); },
+        [](DesignPage& p, QStringView v) {
+            double d = 0;
+            if (!parseDouble(v, d))
+                return false;
+            p.setup.paperSize.setHeight(d);
+            return true;
+        },
+        true);
+    addBool(
+        t, "landscape", [](auto& p) -> auto& { return p.setup.landscape; });
     const auto margin = [&t](const char* name, qreal (QMarginsF::*get)() const, void (QMarginsF::*set)(qreal)) {
-        t.add(name, [get](const DesignPage& p) { return numberText((p.setup.margins.*get)()); },
-              [set](DesignPage& p, QStringView v) {
-                  double d = 0;
-                  if (!parseDouble(v, d))
-                      return false;
-                  (p.setup.margins.*set)(d);
-                  return true;
-              }, true);
+        t.add(
+            name, [get](const DesignPage& p) { return numberText((p.setup.margins.*get)()); },
+            [set](DesignPage& p, QStringView v) {
+                double d = 0;
+                if (!parseDouble(v, d))
+                    return false;
+                (p.setup.margins.*set)(d);
+                return true;
+            },
+            true);
     };
     margin("marginLeft", &QMarginsF::left, &QMarginsF::setLeft);
     margin("marginTop", &QMarginsF::top, &QMarginsF::setTop);
     margin("marginRight", &QMarginsF::right, &QMarginsF::setRight);
     margin("marginBottom", &QMarginsF::bottom, &QMarginsF::setBottom);
-    addInt(t, "columns", [](auto& p) -> auto& { return p.setup.columns.count; });
-    addNumber(t, "columnWidth", [](auto& p) -> auto& { return p.setup.columns.width; });
-    addNumber(t, "columnGap", [](auto& p) -> auto& { return p.setup.columns.gap; });
+    addInt(
+        t, "columns", [](auto& p) -> auto& { return p.setup.columns.count; });
+    addNumber(
+        t, "columnWidth", [](auto& p) -> auto& { return p.setup.columns.width; });
+    addNumber(
+        t, "columnGap", [](auto& p) -> auto& { return p.setup.columns.gap; });
     return t;
 }
 
 AttributeTable<Band> makeBandAttributes()
 {
     AttributeTable<Band> t;
-    addString(t, "name", [](auto& b) -> auto& { return b.name; });
-    addNumber(t, "height", [](auto& b) -> auto& { return b.height; }, true);
-    addBool(t, "stretch", [](auto& b) -> auto& { return b.stretch; });
-    addString(t, "dataSet", [](auto& b) -> auto& { return b.dataSet; });
-    addString(t, "master", [](auto& b) -> auto& { return b.master; });
-    addString(t, "condition", [](auto& b) -> auto& { return b.condition; });
-    addString(t, "groupHeader", [](auto& b) -> auto& { return b.groupHeader; });
-    addBool(t, "startNewPage", [](auto& b) -> auto& { return b.startNewPage; });
-    addString(t, "visible", [](auto& b) -> auto& { return b.visibleExpr; });
-    addInt(t, "columns", [](auto& b) -> auto& { return b.columns.count; });
-    addNumber(t, "columnWidth", [](auto& b) -> auto& { return b.columns.width; });
-    addNumber(t, "columnGap", [](auto& b) -> auto& { return b.columns.gap; });
-    addBool(t, "printIfEmpty", [](auto& b) -> auto& { return b.printIfEmpty; });
-    addBool(t, "hideIfDetailEmpty", [](auto& b) -> auto& { return b.hideIfDetailEmpty; });
+    addString(
+        t, "name", [](auto& b) -> auto& { return b.name; });
+    addNumber(
+        t, "height", [](auto& b) -> auto& { return b.height; }, true);
+    addBool(
+        t, "stretch", [](auto& b) -> auto& { return b.stretch; });
+    addString(
+        t, "dataSet", [](auto& b) -> auto& { return b.dataSet; });
+    addString(
+        t, "master", [](auto& b) -> auto& { return b.master; });
+    addString(
+        t, "condition", [](auto& b) -> auto& { return b.condition; });
+    addString(
+        t, "groupHeader", [](auto& b) -> auto& { return b.groupHeader; });
+    addBool(
+        t, "startNewPage", [](auto& b) -> auto& { return b.startNewPage; });
+    addString(
+        t, "visible", [](auto& b) -> auto& { return b.visibleExpr; });
+    addInt(
+        t, "columns", [](auto& b) -> auto& { return b.columns.count; });
+    addNumber(
+        t, "columnWidth", [](auto& b) -> auto& { return b.columns.width; });
+    addNumber(
+        t, "columnGap", [](auto& b) -> auto& { return b.columns.gap; });
+    addBool(
+        t, "printIfEmpty", [](auto& b) -> auto& { return b.printIfEmpty; });
+    addBool(
+        t, "hideIfDetailEmpty", [](auto& b) -> auto& { return b.hideIfDetailEmpty; });
     return t;
 }
 
@@ -300,31 +334,54 @@ AttributeTable<ReportObject> makeObjectAttributes()
 {
     using O = ReportObject;
     AttributeTable<O> t;
-    addString(t, "name", [](auto& o) -> auto& { return o.name; });
+    addString(
+        t, "name", [](auto& o) -> auto& { return o.name; });
     addRect(t, &O::rect);
-    addString(t, "fontFamily", [](auto& o) -> auto& { return o.font.family; });
-    addNumber(t, "fontSize", [](auto& o) -> auto& { return o.font.pointSize; });
-    addBool(t, "bold", [](auto& o) -> auto& { return o.font.bold; });
-    addBool(t, "italic", [](auto& o) -> auto& { return o.font.italic; });
-    addBool(t, "underline", [](auto& o) -> auto& { return o.font.underline; });
-    addColor(t, "fontColor", [](auto& o) -> auto& { return o.font.color; });
-    addEnum(t, "hAlign", kHAligns, [](auto& o) -> auto& { return o.hAlign; });
-    addEnum(t, "vAlign", kVAligns, [](auto& o) -> auto& { return o.vAlign; });
-    addBool(t, "wordWrap", [](auto& o) -> auto& { return o.wordWrap; });
-    t.add("frame", [](const O& o) { return frameSides(o.frame); },
-          [](O& o, QStringView v) { return parseFrameSides(v, o.frame); });
-    addNumber(t, "frameWidth", [](auto& o) -> auto& { return o.frame.width; });
-    addColor(t, "frameColor", [](auto& o) -> auto& { return o.frame.color; });
-    addColor(t, "fill", [](auto& o) -> auto& { return o.fill; });
-    addString(t, "format", [](auto& o) -> auto& { return o.displayFormat; });
-    addString(t, "dataField", [](auto& o) -> auto& { return o.dataField; });
-    addBool(t, "keepAspect", [](auto& o) -> auto& { return o.keepAspect; });
-    addEnum(t, "symbology", kSymbologies, [](auto& o) -> auto& { return o.symbology; });
-    addBool(t, "showText", [](auto& o) -> auto& { return o.showText; });
-    addString(t, "visible", [](auto& o) -> auto& { return o.visibleExpr; });
-    addBool(t, "stretch", [](auto& o) -> auto& { return o.stretch; });
-    addNumber(t, "lineWidth", [](auto& o) -> auto& { return o.lineWidth; });
-    addColor(t, "lineColor", [](auto& o) -> auto& { return o.lineColor; });
+    addString(
+        t, "fontFamily", [](auto& o) -> auto& { return o.font.family; });
+    addNumber(
+        t, "fontSize", [](auto& o) -> auto& { return o.font.pointSize; });
+    addBool(
+        t, "bold", [](auto& o) -> auto& { return o.font.bold; });
+    addBool(
+        t, "italic", [](auto& o) -> auto& { return o.font.italic; });
+    addBool(
+        t, "underline", [](auto& o) -> auto& { return o.font.underline; });
+    addColor(
+        t, "fontColor", [](auto& o) -> auto& { return o.font.color; });
+    addEnum(
+        t, "hAlign", kHAligns, [](auto& o) -> auto& { return o.hAlign; });
+    addEnum(
+        t, "vAlign", kVAligns, [](auto& o) -> auto& { return o.vAlign; });
+    addBool(
+        t, "wordWrap", [](auto& o) -> auto& { return o.wordWrap; });
+    t.add(
+        "frame", [](const O& o) { return frameSides(o.frame); },
+        [](O& o, QStringView v) { return parseFrameSides(v, o.frame); });
+    addNumber(
+        t, "frameWidth", [](auto& o) -> auto& { return o.frame.width; });
+    addColor(
+        t, "frameColor", [](auto& o) -> auto& { return o.frame.color; });
+    addColor(
+        t, "fill", [](auto& o) -> auto& { return o.fill; });
+    addString(
+        t, "format", [](auto& o) -> auto& { return o.displayFormat; });
+    addString(
+        t, "dataField", [](auto& o) -> auto& { return o.dataField; });
+    addBool(
+        t, "keepAspect", [](auto& o) -> auto& { return o.keepAspect; });
+    addEnum(
+        t, "symbology", kSymbologies, [](auto& o) -> auto& { return o.symbology; });
+    addBool(
+        t, "showText", [](auto& o) -> auto& { return o.showText; });
+    addString(
+        t, "visible", [](auto& o) -> auto& { return o.visibleExpr; });
+    addBool(
+        t, "stretch", [](auto& o) -> auto& { return o.stretch; });
+    addNumber(
+        t, "lineWidth", [](auto& o) -> auto& { return o.lineWidth; });
+    addColor(
+        t, "lineColor", [](auto& o) -> auto& { return o.lineColor; });
     return t;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/report/io/designwriter.h"
 
+#include <QXmlStreamWriter>
+
 #include "platform/report/io/designschema.h"
 #include "platform/report/model/itemregistry.h"
-
-#include <QXmlStreamWriter>
 
 namespace orv::report {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringView>
 #include <QVector>
-
-#include <optional>
 
 #include "platform/report/model/extraattributes.h"
 #include "platform/report/model/reportobject.h"
@@ -59,8 +59,8 @@ struct Band {
     QString visibleExpr;
     BandColumns columns;
 
-    bool printIfEmpty = false;     // data band: print once when no rows
-    bool hideIfDetailEmpty = false;// master band: skip rows whose details are all empty
+    bool printIfEmpty = false;       // data band: print once when no rows
+    bool hideIfDetailEmpty = false;  // master band: skip rows whose details are all empty
 
     QVector<ReportObject> objects;
     ExtraAttributes extra;

@@ -12,10 +12,7 @@ ItemType makeType(const char* tag, const QString& caption, ReportObject::Kind ki
 
 }  // namespace
 
-void ItemRegistry::add(ItemType type)
-{
-    m_types.push_back(std::move(type));
-}
+void ItemRegistry::add(ItemType type) { m_types.push_back(std::move(type)); }
 
 const ItemType* ItemRegistry::byTag(QStringView tag) const
 {

@@ -15,15 +15,12 @@ struct PageColumns {
 };
 
 struct PageSetup {
-    QSizeF paperSize{210.0, 297.0};  // portrait width x height, millimetres
-    bool landscape = false;          // swaps width and height
+    QSizeF paperSize{210.0, 297.0};             // portrait width x height, millimetres
+    bool landscape = false;                     // swaps width and height
     QMarginsF margins{10.0, 10.0, 10.0, 10.0};  // left, top, right, bottom
     PageColumns columns;
 
-    QSizeF orientedSize() const
-    {
-        return landscape ? paperSize.transposed() : paperSize;
-    }
+    QSizeF orientedSize() const { return landscape ? paperSize.transposed() : paperSize; }
     bool operator==(const PageSetup&) const = default;
 };
 

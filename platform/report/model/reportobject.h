@@ -45,8 +45,8 @@ struct ReportObject {
     Symbology symbology = Symbology::Code128;
     bool showText = true;
 
-    QString visibleExpr;  // empty = always visible
-    bool stretch = false; // Text: grows downwards with its wrapped text
+    QString visibleExpr;   // empty = always visible
+    bool stretch = false;  // Text: grows downwards with its wrapped text
 
     double lineWidth = 0.2;
     QColor lineColor = Qt::black;

@@ -67,54 +67,66 @@ void arrange(CompiledPage& page, QStringList& problems)
     for (int i = 0; i < page.bands.size(); ++i) {
         const Band& band = *page.bands[i].band;
         switch (band.kind) {
-        case BandKind::ReportTitle: page.titles.push_back(i); break;
-        case BandKind::PageHeader: page.pageHeaders.push_back(i); break;
-        case BandKind::ColumnHeader: page.columnHeaders.push_back(i); break;
-        case BandKind::PageFooter: page.pageFooters.push_back(i); break;
-        case BandKind::Summary: page.summaries.push_back(i); break;
-        case BandKind::GroupHeader: pendingHeaders.push_back(i); break;
-        case BandKind::MasterData: {
-            DataUnit unit;
-            unit.master = i;
-            unit.groupHeaders = pendingHeaders;
-            unit.groupFooters = QVector<int>(pendingHeaders.size(), -1);
-            pendingHeaders.clear();
-            page.units.push_back(unit);
-            break;
-        }
-        case BandKind::DetailData: {
-            DataUnit* owner = page.units.isEmpty() ? nullptr : &page.units.last();
-            if (!band.master.isEmpty()) {
-                const int master = page.bandNamed(band.master);
-                owner = nullptr;
-                for (DataUnit& unit : page.units) {
-                    if (unit.master == master)
-                        owner = &unit;
-                }
+            case BandKind::ReportTitle:
+                page.titles.push_back(i);
+                break;
+            case BandKind::PageHeader:
+                page.pageHeaders.push_back(i);
+                break;
+            case BandKind::ColumnHeader:
+                page.columnHeaders.push_back(i);
+                break;
+            case BandKind::PageFooter:
+                page.pageFooters.push_back(i);
+                break;
+            case BandKind::Summary:
+                page.summaries.push_back(i);
+                break;
+            case BandKind::GroupHeader:
+                pendingHeaders.push_back(i);
+                break;
+            case BandKind::MasterData: {
+                DataUnit unit;
+                unit.master = i;
+                unit.groupHeaders = pendingHeaders;
+                unit.groupFooters = QVector<int>(pendingHeaders.size(), -1);
+                pendingHeaders.clear();
+                page.units.push_back(unit);
+                break;
             }
-            if (owner)
-                owner->details.push_back(i);
-            else
-                problems.push_back(QStringLiteral("detail band %1 has no master band").arg(band.name));
-            break;
-        }
-        case BandKind::GroupFooter: {
-            DataUnit* unit = page.units.isEmpty() ? nullptr : &page.units.last();
-            int slot = -1;
-            if (unit) {
-                const int header = band.groupHeader.isEmpty() ? -1 : page.bandNamed(band.groupHeader);
-                for (int g = int(unit->groupHeaders.size()) - 1; g >= 0 && slot < 0; --g) {
-                    const bool free = unit->groupFooters[g] < 0;
-                    if (header >= 0 ? unit->groupHeaders[g] == header : free)
-                        slot = g;
+            case BandKind::DetailData: {
+                DataUnit* owner = page.units.isEmpty() ? nullptr : &page.units.last();
+                if (!band.master.isEmpty()) {
+                    const int master = page.bandNamed(band.master);
+                    owner = nullptr;
+                    for (DataUnit& unit : page.units) {
+                        if (unit.master == master)
+                            owner = &unit;
+                    }
                 }
+                if (owner)
+                    owner->details.push_back(i);
+                else
+                    problems.push_back(QStringLiteral("detail band %1 has no master band").arg(band.name));
+                break;
             }
-            if (slot >= 0)
-                unit->groupFooters[slot] = i;
-            else
-                problems.push_back(QStringLiteral("group footer %1 has no group header").arg(band.name));
-            break;
-        }
+            case BandKind::GroupFooter: {
+                DataUnit* unit = page.units.isEmpty() ? nullptr : &page.units.last();
+                int slot = -1;
+                if (unit) {
+                    const int header = band.groupHeader.isEmpty() ? -1 : page.bandNamed(band.groupHeader);
+                    for (int g = int(unit->groupHeaders.size()) - 1; g >= 0 && slot < 0; --g) {
+                        const bool free = unit->groupFooters[g] < 0;
+                        if (header >= 0 ? unit->groupHeaders[g] == header : free)
+                            slot = g;
+                    }
+                }
+                if (slot >= 0)
+                    unit->groupFooters[slot] = i;
+                else
+                    problems.push_back(QStringLiteral("group footer %1 has no group header").arg(band.name));
+                break;
+            }
         }
     }
     if (!pendingHeaders.isEmpty())

@@ -1,11 +1,11 @@
 #include "platform/report/prepare/expression.h"
 
+#include <stdexcept>
+#include <vector>
+
 #include "platform/report/prepare/reportvalues.h"
 #include "platform/text/formats.h"
 #include "platform/text/turkishcase.h"
-
-#include <stdexcept>
-#include <vector>
 
 namespace orv::report {
 
@@ -41,15 +41,9 @@ struct Token {
     double number = 0;
 };
 
-bool isIdentStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 
-bool isIdentPart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
+bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 class Lexer {
 public:
@@ -158,10 +152,7 @@ public:
 private:
     const Token& peek() const { return m_tokens[m_pos]; }
     Token take() { return m_tokens[m_pos++]; }
-    bool isSymbol(const char* s) const
-    {
-        return peek().kind == Token::Kind::Symbol && peek().text == QLatin1String(s);
-    }
+    bool isSymbol(const char* s) const { return peek().kind == Token::Kind::Symbol && peek().text == QLatin1String(s); }
     bool acceptSymbol(const char* s)
     {
         if (!isSymbol(s))
@@ -227,9 +218,9 @@ private:
     NodePtr parseComparison()
     {
         NodePtr left = parseAdditive();
-        static const std::pair<const char*, Node::Op> ops[] = {
-            {"=", Node::Op::Eq}, {"<>", Node::Op::Ne}, {"<=", Node::Op::Le},
-            {">=", Node::Op::Ge}, {"<", Node::Op::Lt}, {">", Node::Op::Gt}};
+        static const std::pair<const char*, Node::Op> ops[] = {{"=", Node::Op::Eq},  {"<>", Node::Op::Ne},
+                                                               {"<=", Node::Op::Le}, {">=", Node::Op::Ge},
+                                                               {"<", Node::Op::Lt},  {">", Node::Op::Gt}};
         for (const auto& [symbol, op] : ops) {
             if (acceptSymbol(symbol))
                 return binary(op, left, parseAdditive());
@@ -316,25 +307,25 @@ private:
     {
         const Token t = take();
         switch (t.kind) {
-        case Token::Kind::End:
-            throw ParseError("unexpected end of expression");
-        case Token::Kind::Number:
-            return literal(t.number);
-        case Token::Kind::String:
-            return literal(t.text);
-        case Token::Kind::QuotedName:
-            throw ParseError("a quoted field name needs its data set");
-        case Token::Kind::Symbol:
-            if (t.text == u"(") {
-                NodePtr inner = parseOr();
-                expectSymbol(")");
-                return inner;
-            }
-            if (t.text == u"<")
-                return bracketedField();
-            throw ParseError(qPrintable(QStringLiteral("unexpected '%1'").arg(t.text)));
-        case Token::Kind::Ident:
-            return identifier(t);
+            case Token::Kind::End:
+                throw ParseError("unexpected end of expression");
+            case Token::Kind::Number:
+                return literal(t.number);
+            case Token::Kind::String:
+                return literal(t.text);
+            case Token::Kind::QuotedName:
+                throw ParseError("a quoted field name needs its data set");
+            case Token::Kind::Symbol:
+                if (t.text == u"(") {
+                    NodePtr inner = parseOr();
+                    expectSymbol(")");
+                    return inner;
+                }
+                if (t.text == u"<")
+                    return bracketedField();
+                throw ParseError(qPrintable(QStringLiteral("unexpected '%1'").arg(t.text)));
+            case Token::Kind::Ident:
+                return identifier(t);
         }
         return {};
     }
@@ -349,9 +340,11 @@ private:
             return literal(true);
         if (isKeyword(t, "false"))
             return literal(false);
-        static const std::pair<const char*, SystemValue> systems[] = {
-            {"PAGE#", SystemValue::Page}, {"TOTALPAGES#", SystemValue::TotalPages},
-            {"LINE#", SystemValue::Line}, {"DATE", SystemValue::Date}, {"TIME", SystemValue::Time}};
+        static const std::pair<const char*, SystemValue> systems[] = {{"PAGE#", SystemValue::Page},
+                                                                      {"TOTALPAGES#", SystemValue::TotalPages},
+                                                                      {"LINE#", SystemValue::Line},
+                                                                      {"DATE", SystemValue::Date},
+                                                                      {"TIME", SystemValue::Time}};
         auto n = std::make_shared<Node>();
         for (const auto& [word, value] : systems) {
             if (isKeyword(t, word)) {
@@ -380,8 +373,7 @@ private:
     QString bandArgument()
     {
         const Token band = take();
-        if (band.kind != Token::Kind::Ident && band.kind != Token::Kind::QuotedName
-            && band.kind != Token::Kind::String)
+        if (band.kind != Token::Kind::Ident && band.kind != Token::Kind::QuotedName && band.kind != Token::Kind::String)
             throw ParseError("band name expected");
         return band.text;
     }
@@ -406,14 +398,18 @@ private:
 
     NodePtr call(const QString& name)
     {
-        const auto is = [&name](const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+        const auto is = [&name](const char* word) {
+            return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        };
         if (is("SUM"))
             return aggregate(AggregateCall::Function::Sum);
         if (is("COUNT"))
             return aggregate(AggregateCall::Function::Count);
         static const std::tuple<const char*, Node::Function, int> functions[] = {
-            {"Trim", Node::Function::Trim, 1},           {"UpperCase", Node::Function::UpperCase, 1},
-            {"LowerCase", Node::Function::LowerCase, 1}, {"FormatFloat", Node::Function::FormatFloat, 2},
+            {"Trim", Node::Function::Trim, 1},
+            {"UpperCase", Node::Function::UpperCase, 1},
+            {"LowerCase", Node::Function::LowerCase, 1},
+            {"FormatFloat", Node::Function::FormatFloat, 2},
             {"IIF", Node::Function::Iif, 3}};
         for (const auto& [word, function, arity] : functions) {
             if (!is(word))
@@ -452,24 +448,24 @@ public:
     QVariant eval(const Node& n) const
     {
         switch (n.type) {
-        case Node::Type::Literal:
-            return n.literal;
-        case Node::Type::Field:
-            return m_context.field(n.dataSet, n.name);
-        case Node::Type::Name:
-            return m_context.variable(n.name);
-        case Node::Type::System:
-            return m_context.system(n.system);
-        case Node::Type::Aggregate:
-            return m_context.aggregate(*n.aggregate);
-        case Node::Type::Negate:
-            return -values::toNumber(eval(*n.args[0]));
-        case Node::Type::Not:
-            return !values::truthy(eval(*n.args[0]));
-        case Node::Type::Call:
-            return call(n);
-        case Node::Type::Binary:
-            return binary(n);
+            case Node::Type::Literal:
+                return n.literal;
+            case Node::Type::Field:
+                return m_context.field(n.dataSet, n.name);
+            case Node::Type::Name:
+                return m_context.variable(n.name);
+            case Node::Type::System:
+                return m_context.system(n.system);
+            case Node::Type::Aggregate:
+                return m_context.aggregate(*n.aggregate);
+            case Node::Type::Negate:
+                return -values::toNumber(eval(*n.args[0]));
+            case Node::Type::Not:
+                return !values::truthy(eval(*n.args[0]));
+            case Node::Type::Call:
+                return call(n);
+            case Node::Type::Binary:
+                return binary(n);
         }
         return {};
     }
@@ -478,16 +474,16 @@ private:
     QVariant call(const Node& n) const
     {
         switch (n.function) {
-        case Node::Function::Trim:
-            return values::toText(eval(*n.args[0])).trimmed();
-        case Node::Function::UpperCase:
-            return text::turkishUpper(values::toText(eval(*n.args[0])));
-        case Node::Function::LowerCase:
-            return text::turkishLower(values::toText(eval(*n.args[0])));
-        case Node::Function::FormatFloat:
-            return text::formatFloat(values::toNumber(eval(*n.args[1])), values::toText(eval(*n.args[0])));
-        case Node::Function::Iif:
-            return values::truthy(eval(*n.args[0])) ? eval(*n.args[1]) : eval(*n.args[2]);
+            case Node::Function::Trim:
+                return values::toText(eval(*n.args[0])).trimmed();
+            case Node::Function::UpperCase:
+                return text::turkishUpper(values::toText(eval(*n.args[0])));
+            case Node::Function::LowerCase:
+                return text::turkishLower(values::toText(eval(*n.args[0])));
+            case Node::Function::FormatFloat:
+                return text::formatFloat(values::toNumber(eval(*n.args[1])), values::toText(eval(*n.args[0])));
+            case Node::Function::Iif:
+                return values::truthy(eval(*n.args[0])) ? eval(*n.args[1]) : eval(*n.args[2]);
         }
         return {};
     }
@@ -501,32 +497,32 @@ private:
         const QVariant a = eval(*n.args[0]);
         const QVariant b = eval(*n.args[1]);
         switch (n.op) {
-        case Node::Op::Add:
-            if (values::isNumeric(a) && values::isNumeric(b))
-                return values::toNumber(a) + values::toNumber(b);
-            return values::toText(a) + values::toText(b);
-        case Node::Op::Sub:
-            return values::toNumber(a) - values::toNumber(b);
-        case Node::Op::Mul:
-            return values::toNumber(a) * values::toNumber(b);
-        case Node::Op::Div: {
-            const double d = values::toNumber(b);
-            return d == 0.0 ? QVariant() : QVariant(values::toNumber(a) / d);
-        }
-        case Node::Op::Eq:
-            return values::compare(a, b) == 0;
-        case Node::Op::Ne:
-            return values::compare(a, b) != 0;
-        case Node::Op::Lt:
-            return values::compare(a, b) < 0;
-        case Node::Op::Gt:
-            return values::compare(a, b) > 0;
-        case Node::Op::Le:
-            return values::compare(a, b) <= 0;
-        case Node::Op::Ge:
-            return values::compare(a, b) >= 0;
-        default:
-            return {};
+            case Node::Op::Add:
+                if (values::isNumeric(a) && values::isNumeric(b))
+                    return values::toNumber(a) + values::toNumber(b);
+                return values::toText(a) + values::toText(b);
+            case Node::Op::Sub:
+                return values::toNumber(a) - values::toNumber(b);
+            case Node::Op::Mul:
+                return values::toNumber(a) * values::toNumber(b);
+            case Node::Op::Div: {
+                const double d = values::toNumber(b);
+                return d == 0.0 ? QVariant() : QVariant(values::toNumber(a) / d);
+            }
+            case Node::Op::Eq:
+                return values::compare(a, b) == 0;
+            case Node::Op::Ne:
+                return values::compare(a, b) != 0;
+            case Node::Op::Lt:
+                return values::compare(a, b) < 0;
+            case Node::Op::Gt:
+                return values::compare(a, b) > 0;
+            case Node::Op::Le:
+                return values::compare(a, b) <= 0;
+            case Node::Op::Ge:
+                return values::compare(a, b) >= 0;
+            default:
+                return {};
         }
     }
 
@@ -595,10 +591,7 @@ QVariant Expression::evaluate(const ExpressionContext& context) const
     return Evaluator(context).eval(*m_root);
 }
 
-bool Expression::usesTotalPages() const
-{
-    return m_root && report::usesTotalPages(*m_root);
-}
+bool Expression::usesTotalPages() const { return m_root && report::usesTotalPages(*m_root); }
 
 QVector<const AggregateCall*> Expression::aggregates() const
 {

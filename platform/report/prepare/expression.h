@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
-
-#include <memory>
 
 #include "platform/report/prepare/expressioncontext.h"
 

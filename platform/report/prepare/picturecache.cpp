@@ -1,17 +1,14 @@
 #include "platform/report/prepare/picturecache.h"
 
-#include "platform/image/jpegcodec.h"
-
 #include <QCryptographicHash>
+
+#include "platform/image/jpegcodec.h"
 
 namespace orv::report {
 
 namespace {
 
-bool isJpeg(const QByteArray& bytes)
-{
-    return bytes.size() > 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
-}
+bool isJpeg(const QByteArray& bytes) { return bytes.size() > 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8; }
 
 QImage decode(const QByteArray& bytes, QString* error)
 {

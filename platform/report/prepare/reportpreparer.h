@@ -1,11 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+
 #include <QDateTime>
 #include <QStringList>
 #include <QVariantMap>
-
-#include <atomic>
-#include <functional>
 
 #include "platform/report/data/datasets.h"
 #include "platform/report/model/preparedreport.h"

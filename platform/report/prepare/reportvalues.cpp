@@ -1,20 +1,17 @@
 #include "platform/report/prepare/reportvalues.h"
 
-#include "platform/db/decimal.h"
-#include "platform/text/formats.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+
+#include "platform/db/decimal.h"
+#include "platform/text/formats.h"
 
 namespace orv::report::values {
 
 namespace {
 
-bool isDecimal(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<db::Decimal>();
-}
+bool isDecimal(const QVariant& value) { return value.metaType() == QMetaType::fromType<db::Decimal>(); }
 
 bool isDateLike(const QVariant& value)
 {
@@ -40,17 +37,11 @@ bool readsAsNumber(const QVariant& value, double* out)
     return ok;
 }
 
-int sign(double d)
-{
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
-}
+int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
 }  // namespace
 
-bool isNull(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
+bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
 bool isNumeric(const QVariant& value) { return db::isNumber(value); }
 
@@ -76,23 +67,23 @@ QString toText(const QVariant& value)
     if (isDecimal(value))
         return value.value<db::Decimal>().toString().replace(u'.', text::kDecimalSeparator);
     switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return text::formatFloat(value.toDouble(), u"");
-    case QMetaType::QDate:
-        return text::formatDate(value.toDate());
-    case QMetaType::QTime:
-        return text::formatTime(value.toTime());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? text::formatDate(dt.date()) : text::formatDateTime(dt);
-    }
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return text::formatFloat(value.toDouble(), u"");
+        case QMetaType::QDate:
+            return text::formatDate(value.toDate());
+        case QMetaType::QTime:
+            return text::formatTime(value.toTime());
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            return dt.time() == QTime(0, 0) ? text::formatDate(dt.date()) : text::formatDateTime(dt);
+        }
+        case QMetaType::QByteArray:
+            return QString::fromUtf8(value.toByteArray());
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        default:
+            return value.toString();
     }
 }
 
@@ -103,14 +94,14 @@ QString format(const QVariant& value, QStringView pattern)
     if (isNumeric(value))
         return text::formatFloat(toNumber(value), pattern);
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(pattern);
-    case QMetaType::QTime:
-        return value.toTime().toString(pattern);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(pattern);
-    default:
-        return toText(value);
+        case QMetaType::QDate:
+            return value.toDate().toString(pattern);
+        case QMetaType::QTime:
+            return value.toTime().toString(pattern);
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(pattern);
+        default:
+            return toText(value);
     }
 }
 

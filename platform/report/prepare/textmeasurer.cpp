@@ -1,12 +1,12 @@
 #include "platform/report/prepare/textmeasurer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-
-#include <algorithm>
-#include <cmath>
 
 namespace orv::report {
 

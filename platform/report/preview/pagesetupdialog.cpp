@@ -20,7 +20,10 @@ struct Paper {
 };
 
 const Paper kPapers[] = {
-    {"A3", {297, 420}}, {"A4", {210, 297}}, {"A5", {148, 210}}, {"Letter", {215.9, 279.4}},
+    {"A3", {297, 420}},
+    {"A4", {210, 297}},
+    {"A5", {148, 210}},
+    {"Letter", {215.9, 279.4}},
 };
 const QString kCustomPaper = QStringLiteral("Özel");
 

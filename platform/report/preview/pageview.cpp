@@ -1,17 +1,14 @@
 #include "platform/report/preview/pageview.h"
 
-#include <QPainter>
-
 #include <cmath>
+
+#include <QPainter>
 
 #include "platform/report/render/pagepainter.h"
 
 namespace orv::report {
 
-PageView::PageView(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+PageView::PageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
 
 void PageView::setPage(const PreparedPage& page)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cmath>
+
 #include <QPainter>
 #include <QSize>
 #include <QSizeF>
-
-#include <cmath>
 
 namespace orv::report {
 

@@ -1,8 +1,8 @@
 #include "platform/report/render/pageimage.h"
 
-#include <QPainter>
-
 #include <cmath>
+
+#include <QPainter>
 
 #include "platform/report/render/millimetres.h"
 #include "platform/report/render/pagepainter.h"

@@ -1,11 +1,11 @@
 #include "platform/report/render/pagepainter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <algorithm>
-#include <cmath>
 
 #include "platform/report/barcode/barcodeencoder.h"
 #include "platform/report/render/millimetres.h"
@@ -18,15 +18,29 @@ int alignmentFlags(HAlign h, VAlign v)
 {
     int flags = 0;
     switch (h) {
-    case HAlign::Left: flags |= Qt::AlignLeft; break;
-    case HAlign::Center: flags |= Qt::AlignHCenter; break;
-    case HAlign::Right: flags |= Qt::AlignRight; break;
-    case HAlign::Justify: flags |= Qt::AlignJustify; break;
+        case HAlign::Left:
+            flags |= Qt::AlignLeft;
+            break;
+        case HAlign::Center:
+            flags |= Qt::AlignHCenter;
+            break;
+        case HAlign::Right:
+            flags |= Qt::AlignRight;
+            break;
+        case HAlign::Justify:
+            flags |= Qt::AlignJustify;
+            break;
     }
     switch (v) {
-    case VAlign::Top: flags |= Qt::AlignTop; break;
-    case VAlign::Center: flags |= Qt::AlignVCenter; break;
-    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        case VAlign::Top:
+            flags |= Qt::AlignTop;
+            break;
+        case VAlign::Center:
+            flags |= Qt::AlignVCenter;
+            break;
+        case VAlign::Bottom:
+            flags |= Qt::AlignBottom;
+            break;
     }
     return flags;
 }
@@ -54,10 +68,7 @@ double snapLength(double mm, double pxPerMm)
     return whole >= 1 && (exact - whole) / exact <= kMaxModuleShrink ? whole / pxPerMm : mm;
 }
 
-double snapPosition(double mm, double pxPerMm)
-{
-    return pxPerMm > 0 ? std::round(mm * pxPerMm) / pxPerMm : mm;
-}
+double snapPosition(double mm, double pxPerMm) { return pxPerMm > 0 ? std::round(mm * pxPerMm) / pxPerMm : mm; }
 
 QRectF fittedRect(const QRectF& rect, QSizeF content)
 {
@@ -92,12 +103,24 @@ void PagePainter::paintItem(const PreparedItem& item)
 {
     m_painter.save();
     switch (item.kind) {
-    case PreparedItem::Kind::Text: paintText(item); break;
-    case PreparedItem::Kind::Line: paintLine(item); break;
-    case PreparedItem::Kind::Rectangle: paintRectangle(item); break;
-    case PreparedItem::Kind::Picture: paintPicture(item); break;
-    case PreparedItem::Kind::Barcode: paintBarcode(item); break;
-    case PreparedItem::Kind::CheckBox: paintCheckBox(item); break;
+        case PreparedItem::Kind::Text:
+            paintText(item);
+            break;
+        case PreparedItem::Kind::Line:
+            paintLine(item);
+            break;
+        case PreparedItem::Kind::Rectangle:
+            paintRectangle(item);
+            break;
+        case PreparedItem::Kind::Picture:
+            paintPicture(item);
+            break;
+        case PreparedItem::Kind::Barcode:
+            paintBarcode(item);
+            break;
+        case PreparedItem::Kind::CheckBox:
+            paintCheckBox(item);
+            break;
     }
     m_painter.restore();
 }

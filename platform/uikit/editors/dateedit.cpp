@@ -1,12 +1,12 @@
 #include "platform/uikit/editors/dateedit.h"
 
-#include "platform/text/formats.h"
-
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include "platform/text/formats.h"
 
 namespace orv::ui {
 

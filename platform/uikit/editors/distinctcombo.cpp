@@ -1,10 +1,10 @@
 #include "platform/uikit/editors/distinctcombo.h"
 
-#include "platform/db/query.h"
-#include "platform/uikit/editors/editortext.h"
-
 #include <QLineEdit>
 #include <QSet>
+
+#include "platform/db/query.h"
+#include "platform/uikit/editors/editortext.h"
 
 namespace orv::ui {
 

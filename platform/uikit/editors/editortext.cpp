@@ -1,10 +1,10 @@
 #include "platform/uikit/editors/editortext.h"
 
-#include "platform/db/decimal.h"
-#include "platform/text/formats.h"
-
 #include <QDate>
 #include <QDateTime>
+
+#include "platform/db/decimal.h"
+#include "platform/text/formats.h"
 
 namespace orv::ui {
 
@@ -15,15 +15,15 @@ QString editorText(const QVariant& value)
     if (value.typeId() == qMetaTypeId<db::Decimal>())
         return value.value<db::Decimal>().toString().replace(u'.', text::kDecimalSeparator);
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return text::formatDate(value.toDate());
-    case QMetaType::QDateTime:
-        return text::formatDateTime(value.toDateTime());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return text::formatFloat(value.toDouble(), u"");
-    default:
-        return value.toString();
+        case QMetaType::QDate:
+            return text::formatDate(value.toDate());
+        case QMetaType::QDateTime:
+            return text::formatDateTime(value.toDateTime());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return text::formatFloat(value.toDouble(), u"");
+        default:
+            return value.toString();
     }
 }
 

@@ -1,9 +1,5 @@
 #include "platform/uikit/editors/lookupcombo.h"
 
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/uikit/editors/editortext.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +7,10 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
+
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/uikit/editors/editortext.h"
 
 namespace orv::ui {
 
@@ -31,7 +31,9 @@ int requireField(const orv::db::Query& query, const QString& name)
 }  // namespace
 
 LookupCombo::LookupCombo(QWidget* parent)
-    : QWidget(parent), m_combo(new QComboBox(this)), m_button(new QToolButton(this)),
+    : QWidget(parent),
+      m_combo(new QComboBox(this)),
+      m_button(new QToolButton(this)),
       m_model(new QStandardItemModel(this))
 {
     auto* layout = new QHBoxLayout(this);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
-
-#include <functional>
-#include <utility>
 
 class QComboBox;
 class QStandardItemModel;

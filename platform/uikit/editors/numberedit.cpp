@@ -1,8 +1,8 @@
 #include "platform/uikit/editors/numberedit.h"
 
-#include "platform/text/formats.h"
-
 #include <QRegularExpressionValidator>
+
+#include "platform/text/formats.h"
 
 namespace orv::ui {
 
@@ -37,7 +37,8 @@ void NumberEdit::showValue(const QVariant& value, bool editing)
     bool ok = false;
     const double number = value.toDouble(&ok);
     m_value = value.isNull() || !ok ? QVariant() : QVariant(number);
-    m_shown = m_value.isNull() ? QString() : text::formatFloat(number, editing ? QStringView() : QStringView(m_pattern));
+    m_shown =
+        m_value.isNull() ? QString() : text::formatFloat(number, editing ? QStringView() : QStringView(m_pattern));
     setText(m_shown);
 }
 

@@ -1,11 +1,11 @@
 #include "platform/uikit/editors/spinedit.h"
 
-#include "platform/text/formats.h"
+#include <cmath>
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <cmath>
+#include "platform/text/formats.h"
 
 namespace orv::ui {
 

@@ -1,10 +1,10 @@
 #include "platform/uikit/grid/carddelegate.h"
 
-#include "platform/uikit/grid/gridfilterproxy.h"
-#include "platform/uikit/grid/querymodel.h"
-
 #include <QApplication>
 #include <QPainter>
+
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/querymodel.h"
 
 namespace orv::ui {
 
@@ -58,8 +58,8 @@ void CardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     for (int i = 0; i < m_columns.size(); ++i) {
         const int column = m_columns.at(i);
         const QString value = model->column(column).kind == ColumnKind::Check
-            ? (model->isChecked(row, column) ? QStringLiteral("✓") : QString())
-            : model->displayText(row, column);
+                                  ? (model->isChecked(row, column) ? QStringLiteral("✓") : QString())
+                                  : model->displayText(row, column);
         const QString line = QStringLiteral("%1: %2").arg(model->column(column).caption, value);
         const QRect lineRect(text.left(), text.top() + i * height, text.width(), height);
         painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,

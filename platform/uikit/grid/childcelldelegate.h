@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/uikit/grid/gridcolumn.h"
-
 #include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
+
+#include "platform/uikit/grid/gridcolumn.h"
 
 namespace orv::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uikit/grid/gridcolumn.h"
+#include <functional>
 
 #include <QHash>
 #include <QList>
@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
+#include "platform/uikit/grid/gridcolumn.h"
 
 class QHBoxLayout;
 class QTableWidget;
@@ -42,7 +42,7 @@ public:
     static inline const QString kNotInList = QStringLiteral("\"%1\" alanına girilen \"%2\" listede yok!");
 
     struct Row {
-        QVariant key;  // null for a new row
+        QVariant key;         // null for a new row
         QVariantList values;  // one per column
     };
     // Returns the message that keeps the row in edit, or an empty text.

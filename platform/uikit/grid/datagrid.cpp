@@ -1,18 +1,5 @@
 #include "platform/uikit/grid/datagrid.h"
 
-#include "platform/db/query.h"
-#include "platform/text/formats.h"
-#include "platform/uikit/grid/carddelegate.h"
-#include "platform/uikit/grid/cellformat.h"
-#include "platform/uikit/grid/filterdialog.h"
-#include "platform/uikit/grid/fixedband.h"
-#include "platform/uikit/grid/filterrow.h"
-#include "platform/uikit/grid/gridfilterproxy.h"
-#include "platform/uikit/grid/gridfooter.h"
-#include "platform/uikit/grid/griditemdelegate.h"
-#include "platform/uikit/grid/gridview.h"
-#include "platform/uikit/grid/groupedmodel.h"
-
 #include <QEvent>
 #include <QHeaderView>
 #include <QListView>
@@ -21,6 +8,19 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include "platform/db/query.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/grid/carddelegate.h"
+#include "platform/uikit/grid/cellformat.h"
+#include "platform/uikit/grid/filterdialog.h"
+#include "platform/uikit/grid/filterrow.h"
+#include "platform/uikit/grid/fixedband.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/gridfooter.h"
+#include "platform/uikit/grid/griditemdelegate.h"
+#include "platform/uikit/grid/gridview.h"
+#include "platform/uikit/grid/groupedmodel.h"
 
 namespace orv::ui {
 
@@ -50,10 +50,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         if (index.isValid())
             emit rowDoubleClicked(queryRowOf(index.row()));
     });
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showContextMenu(m_view, pos); });
-    connect(m_filterRow, &FilterRow::textChanged, this, [this](int column, const QString& text) {
-        m_proxy->setRowFilter(column, text);
-    });
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showContextMenu(m_view, pos); });
+    connect(m_filterRow, &FilterRow::textChanged, this,
+            [this](int column, const QString& text) { m_proxy->setRowFilter(column, text); });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleSummaries);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::scheduleSummaries);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleSummaries);
@@ -122,10 +122,7 @@ void DataGrid::setSummaries(QList<GridSummary> summaries)
     updateSummaries();
 }
 
-QString DataGrid::summaryText(int index) const
-{
-    return m_summaryTexts.value(index);
-}
+QString DataGrid::summaryText(int index) const { return m_summaryTexts.value(index); }
 
 void DataGrid::scheduleSummaries()
 {
@@ -180,7 +177,8 @@ void DataGrid::updateSummaries()
         m_summaryTexts << text;
         if (column >= 0) {
             const bool number = m_model->column(column).kind == ColumnKind::Number;
-            m_footer->setText(column, text, number && summary.kind != SummaryKind::Count ? Qt::AlignRight : Qt::AlignLeft);
+            m_footer->setText(column, text,
+                              number && summary.kind != SummaryKind::Count ? Qt::AlignRight : Qt::AlignLeft);
         }
     }
 }
@@ -206,10 +204,7 @@ void DataGrid::setColumnVisible(QStringView field, bool visible)
         setColumnVisible(m_model->columnOf(field), visible);
 }
 
-bool DataGrid::isColumnVisible(int column) const
-{
-    return !m_view->isColumnHidden(column);
-}
+bool DataGrid::isColumnVisible(int column) const { return !m_view->isColumnHidden(column); }
 
 QList<int> DataGrid::visibleColumns() const
 {
@@ -260,15 +255,9 @@ void DataGrid::setFilterRowVisible(bool visible, const QString& hint)
     m_view->relayout();
 }
 
-int DataGrid::rowCount() const
-{
-    return m_model ? m_proxy->rowCount() : 0;
-}
+int DataGrid::rowCount() const { return m_model ? m_proxy->rowCount() : 0; }
 
-int DataGrid::queryRowOf(int viewRow) const
-{
-    return m_proxy->isFiltered() ? m_proxy->sourceRow(viewRow) : viewRow;
-}
+int DataGrid::queryRowOf(int viewRow) const { return m_proxy->isFiltered() ? m_proxy->sourceRow(viewRow) : viewRow; }
 
 int DataGrid::currentRow() const
 {
@@ -295,7 +284,8 @@ void DataGrid::setCurrentRow(int queryRow)
     if (m_tree) {
         const QModelIndex index = m_grouped->indexOfQueryRow(queryRow);
         if (index.isValid()) {
-            m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_tree->selectionModel()->setCurrentIndex(index,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             m_tree->scrollTo(index);
         }
         return;
@@ -412,10 +402,7 @@ void DataGrid::clearFilter()
     m_proxy->clearFilters();
 }
 
-void DataGrid::setContextMenu(QMenu* menu)
-{
-    m_menu = menu;
-}
+void DataGrid::setContextMenu(QMenu* menu) { m_menu = menu; }
 
 void DataGrid::showContextMenu(QAbstractItemView* view, const QPoint& pos)
 {
@@ -463,7 +450,8 @@ void DataGrid::setGrouping(QStringView field, QList<GridSummary> groupSummaries)
             if (m_grouped->queryRow(index) >= 0)
                 emit rowDoubleClicked(m_grouped->queryRow(index));
         });
-        connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showContextMenu(m_tree, pos); });
+        connect(m_tree, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { showContextMenu(m_tree, pos); });
         static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_view), m_tree, 1);
         m_footer->attach(m_tree, m_tree->header());
     }
@@ -525,7 +513,8 @@ void DataGrid::setCardView(bool on, QStringView pictureField)
         if (index.isValid())
             emit rowDoubleClicked(queryRowOf(index.row()));
     });
-    connect(m_cards, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showContextMenu(m_cards, pos); });
+    connect(m_cards, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showContextMenu(m_cards, pos); });
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_cards, 1);
     m_view->hide();
     if (m_tree)

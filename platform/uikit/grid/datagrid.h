@@ -1,15 +1,15 @@
 #pragma once
 
+#include <memory>
+
+#include <QList>
+#include <QWidget>
+
 #include "platform/uikit/grid/cellstyle.h"
 #include "platform/uikit/grid/gridcolumn.h"
 #include "platform/uikit/grid/gridsummary.h"
 #include "platform/uikit/grid/gridview.h"
 #include "platform/uikit/grid/querymodel.h"
-
-#include <QList>
-#include <QWidget>
-
-#include <memory>
 
 class QListView;
 class QMenu;
@@ -58,10 +58,10 @@ public:
     void setFilterRowVisible(bool visible, const QString& hint = {});
     FilterRow* filterRow() const { return m_filterRow; }
 
-    int rowCount() const;  // rows that pass the filter
+    int rowCount() const;    // rows that pass the filter
     int currentRow() const;  // query row, -1 when none
     void setCurrentRow(int queryRow);
-    void syncFromQuery();  // after the query's row was moved by someone else
+    void syncFromQuery();             // after the query's row was moved by someone else
     QList<int> selectedRows() const;  // query rows, ascending
     // Moves to the first row (in grid order) whose field equals value.
     bool locate(QStringView field, const QVariant& value);

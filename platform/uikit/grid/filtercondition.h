@@ -6,8 +6,17 @@
 namespace orv::ui {
 
 enum class FilterOperator {
-    Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
-    Contains, NotContains, StartsWith, IsEmpty, IsNotEmpty
+    Equal,
+    NotEqual,
+    Less,
+    LessOrEqual,
+    Greater,
+    GreaterOrEqual,
+    Contains,
+    NotContains,
+    StartsWith,
+    IsEmpty,
+    IsNotEmpty
 };
 
 // One line of the filter dialog: the column, the comparison and the value

@@ -1,7 +1,5 @@
 #include "platform/uikit/grid/filterdialog.h"
 
-#include "platform/uikit/grid/querymodel.h"
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -9,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "platform/uikit/grid/querymodel.h"
 
 namespace orv::ui {
 

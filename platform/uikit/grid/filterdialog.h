@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/uikit/grid/filtercondition.h"
-
 #include <QDialog>
 #include <QList>
+
+#include "platform/uikit/grid/filtercondition.h"
 
 class QComboBox;
 class QGridLayout;

@@ -1,12 +1,12 @@
 #include "platform/uikit/grid/filterrow.h"
 
-#include "platform/uikit/grid/sectionplacement.h"
-
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+
+#include "platform/uikit/grid/sectionplacement.h"
 
 namespace orv::ui {
 
@@ -57,15 +57,9 @@ void FilterRow::setFixedColumns(int count)
     place();
 }
 
-QSize FilterRow::sizeHint() const
-{
-    return {100, fontMetrics().height() + 10};
-}
+QSize FilterRow::sizeHint() const { return {100, fontMetrics().height() + 10}; }
 
-void FilterRow::resizeEvent(QResizeEvent*)
-{
-    place();
-}
+void FilterRow::resizeEvent(QResizeEvent*) { place(); }
 
 void FilterRow::place()
 {

@@ -1,10 +1,10 @@
 #include "platform/uikit/grid/fixedband.h"
 
-#include "platform/uikit/grid/sectionplacement.h"
-
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+
+#include "platform/uikit/grid/sectionplacement.h"
 
 namespace orv::ui {
 

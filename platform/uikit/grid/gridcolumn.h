@@ -21,8 +21,8 @@ struct GridColumn {
     QString field;
     QString caption;
     ColumnKind kind = ColumnKind::Text;
-    QString format;                // number picture of orv::text::formatFloat
-    LookupChoices choices;         // lookup: key and shown text
+    QString format;         // number picture of orv::text::formatFloat
+    LookupChoices choices;  // lookup: key and shown text
     // Lookup: further texts of each choice (same order), shown as more
     // columns of the drop-down only; the cell shows the choice's text.
     QList<QStringList> choiceDetails;

@@ -1,11 +1,11 @@
 #include "platform/uikit/grid/gridfilterproxy.h"
 
+#include <QDate>
+
 #include "platform/text/formats.h"
 #include "platform/text/turkishcase.h"
 #include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/querymodel.h"
-
-#include <QDate>
 
 namespace orv::ui {
 
@@ -48,10 +48,7 @@ void GridFilterProxy::clearFilters()
     invalidateFilter();
 }
 
-int GridFilterProxy::sourceRow(int proxyRow) const
-{
-    return mapToSource(index(proxyRow, 0)).row();
-}
+int GridFilterProxy::sourceRow(int proxyRow) const { return mapToSource(index(proxyRow, 0)).row(); }
 
 int GridFilterProxy::proxyRow(int sourceRow) const
 {
@@ -80,34 +77,34 @@ bool GridFilterProxy::matches(int row, const FilterCondition& condition) const
     if (condition.column < 0 || condition.column >= m_model->columnCount())
         return true;
     const QString shown = m_model->column(condition.column).kind == ColumnKind::Check
-        ? (m_model->isChecked(row, condition.column) ? QStringLiteral("1") : QStringLiteral("0"))
-        : m_model->displayText(row, condition.column);
+                              ? (m_model->isChecked(row, condition.column) ? QStringLiteral("1") : QStringLiteral("0"))
+                              : m_model->displayText(row, condition.column);
     const QString cell = text::turkishUpper(shown);
     const QString value = text::turkishUpper(condition.value.trimmed());
     bool comparable = true;
     switch (condition.op) {
-    case FilterOperator::IsEmpty:
-        return cell.trimmed().isEmpty();
-    case FilterOperator::IsNotEmpty:
-        return !cell.trimmed().isEmpty();
-    case FilterOperator::Contains:
-        return cell.contains(value);
-    case FilterOperator::NotContains:
-        return !cell.contains(value);
-    case FilterOperator::StartsWith:
-        return cell.startsWith(value);
-    case FilterOperator::Equal:
-        return compareCell(row, condition.column, condition.value, &comparable) == 0 && comparable;
-    case FilterOperator::NotEqual:
-        return compareCell(row, condition.column, condition.value, &comparable) != 0 || !comparable;
-    case FilterOperator::Less:
-        return compareCell(row, condition.column, condition.value, &comparable) < 0 && comparable;
-    case FilterOperator::LessOrEqual:
-        return compareCell(row, condition.column, condition.value, &comparable) <= 0 && comparable;
-    case FilterOperator::Greater:
-        return compareCell(row, condition.column, condition.value, &comparable) > 0 && comparable;
-    case FilterOperator::GreaterOrEqual:
-        return compareCell(row, condition.column, condition.value, &comparable) >= 0 && comparable;
+        case FilterOperator::IsEmpty:
+            return cell.trimmed().isEmpty();
+        case FilterOperator::IsNotEmpty:
+            return !cell.trimmed().isEmpty();
+        case FilterOperator::Contains:
+            return cell.contains(value);
+        case FilterOperator::NotContains:
+            return !cell.contains(value);
+        case FilterOperator::StartsWith:
+            return cell.startsWith(value);
+        case FilterOperator::Equal:
+            return compareCell(row, condition.column, condition.value, &comparable) == 0 && comparable;
+        case FilterOperator::NotEqual:
+            return compareCell(row, condition.column, condition.value, &comparable) != 0 || !comparable;
+        case FilterOperator::Less:
+            return compareCell(row, condition.column, condition.value, &comparable) < 0 && comparable;
+        case FilterOperator::LessOrEqual:
+            return compareCell(row, condition.column, condition.value, &comparable) <= 0 && comparable;
+        case FilterOperator::Greater:
+            return compareCell(row, condition.column, condition.value, &comparable) > 0 && comparable;
+        case FilterOperator::GreaterOrEqual:
+            return compareCell(row, condition.column, condition.value, &comparable) >= 0 && comparable;
     }
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/uikit/grid/filtercondition.h"
-
 #include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
+
+#include "platform/uikit/grid/filtercondition.h"
 
 namespace orv::ui {
 

@@ -1,11 +1,11 @@
 #include "platform/uikit/grid/gridfooter.h"
 
-#include "platform/uikit/grid/sectionplacement.h"
-
+#include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
-#include <QAbstractScrollArea>
+
+#include "platform/uikit/grid/sectionplacement.h"
 
 namespace orv::ui {
 
@@ -48,10 +48,7 @@ void GridFooter::setFixedColumns(int count)
     update();
 }
 
-QSize GridFooter::sizeHint() const
-{
-    return {100, fontMetrics().height() + 8};
-}
+QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
 void GridFooter::paintEvent(QPaintEvent*)
 {

@@ -25,7 +25,7 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect indicator = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, opt.widget);
     box.rect = QStyle::alignedRect(opt.direction, Qt::AlignCenter, indicator.size(), option.rect);
     box.state = (option.state & ~QStyle::State_HasFocus)
-        | (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+                | (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
 }
 

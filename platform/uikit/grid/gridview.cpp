@@ -1,8 +1,8 @@
 #include "platform/uikit/grid/gridview.h"
 
-#include "platform/uikit/grid/griditemdelegate.h"
-
 #include <QHeaderView>
+
+#include "platform/uikit/grid/griditemdelegate.h"
 
 namespace orv::ui {
 

@@ -1,12 +1,12 @@
 #include "platform/uikit/grid/groupedmodel.h"
 
+#include <QFont>
+#include <QHash>
+
 #include "platform/text/formats.h"
 #include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/grid/querymodel.h"
-
-#include <QFont>
-#include <QHash>
 
 namespace orv::ui {
 
@@ -24,10 +24,11 @@ GroupedModel::GroupedModel(GridFilterProxy& rows, QObject* parent) : QAbstractIt
     connect(&m_rows, &QAbstractItemModel::layoutChanged, this, again);
     connect(&m_rows, &QAbstractItemModel::rowsInserted, this, again);
     connect(&m_rows, &QAbstractItemModel::rowsRemoved, this, again);
-    connect(&m_rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
-    });
+    connect(&m_rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (rowCount() > 0)
+                    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+            });
 }
 
 void GroupedModel::setGroupColumn(int column, QList<GridSummary> summaries)
@@ -50,8 +51,8 @@ void GroupedModel::rebuild()
         for (int r = 0; r < m_rows.rowCount(); ++r) {
             const int row = m_rows.sourceRow(r);
             const QString value = model->column(m_column).kind == ColumnKind::Check
-                ? QString::number(int(model->isChecked(row, m_column)))
-                : model->displayText(row, m_column);
+                                      ? QString::number(int(model->isChecked(row, m_column)))
+                                      : model->displayText(row, m_column);
             auto it = byValue.find(value);
             if (it == byValue.end()) {
                 it = byValue.insert(value, int(m_groups.size()));
@@ -76,7 +77,8 @@ QStringList GroupedModel::summarise(const QList<int>& rows) const
         int counted = 0;
         for (int r : rows) {
             bool ok = false;
-            const double value = column < 0 ? 0 : cellformat::toNumber(model->rawValue(m_rows.sourceRow(r), column), &ok);
+            const double value =
+                column < 0 ? 0 : cellformat::toNumber(model->rawValue(m_rows.sourceRow(r), column), &ok);
             if (ok) {
                 total += value;
                 ++counted;
@@ -113,10 +115,7 @@ QString GroupedModel::groupLine(int group) const
     return parts.join(QStringLiteral("   "));
 }
 
-QString GroupedModel::groupSummary(int group, int summary) const
-{
-    return m_groups.at(group).summaries.value(summary);
-}
+QString GroupedModel::groupSummary(int group, int summary) const { return m_groups.at(group).summaries.value(summary); }
 
 int GroupedModel::queryRow(const QModelIndex& index) const
 {
@@ -163,10 +162,7 @@ int GroupedModel::rowCount(const QModelIndex& parent) const
     return int(m_groups.at(parent.row()).rows.size());
 }
 
-int GroupedModel::columnCount(const QModelIndex&) const
-{
-    return m_rows.columnCount();
-}
+int GroupedModel::columnCount(const QModelIndex&) const { return m_rows.columnCount(); }
 
 QVariant GroupedModel::data(const QModelIndex& index, int role) const
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/uikit/grid/gridsummary.h"
-
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
+
+#include "platform/uikit/grid/gridsummary.h"
 
 namespace orv::ui {
 
@@ -24,7 +24,7 @@ public:
     int groupCount() const { return int(m_groups.size()); }
     QString groupText(int group) const;
     QString groupSummary(int group, int summary) const;
-    QString groupLine(int group) const;  // text and summaries, as the group line shows them
+    QString groupLine(int group) const;            // text and summaries, as the group line shows them
     int queryRow(const QModelIndex& index) const;  // -1 for a group line
     QModelIndex indexOfQueryRow(int queryRow, int column = 0) const;
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/uikit/grid/cellstyle.h"
-#include "platform/uikit/grid/gridcolumn.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QList>
 #include <QPixmap>
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
+#include "platform/uikit/grid/cellstyle.h"
+#include "platform/uikit/grid/gridcolumn.h"
 
 namespace orv::db {
 class Query;

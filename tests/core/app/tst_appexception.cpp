@@ -1,25 +1,27 @@
-#include "core/ui/appexception.h"
-#include "core/app/orvelaapplication.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "tests/support/schemafixture.h"
+#include <functional>
+#include <stdexcept>
 
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <functional>
-#include <stdexcept>
+#include "core/app/orvelaapplication.h"
+#include "core/ui/appexception.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::MessageKind;
 
 namespace {
 
-const QString kFirmInUse = QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız \"Firma\" bilgisi \"Numune\" kayıtlarında kullanılıyor");
-const QString kPlaceInUse =
-    QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız \"Kullanım Yeri\" bilgisi \"Numune\" kayıtlarında kullanılıyor");
-const QString kUsedElsewhere = QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız kayıt başka tablolarda kullanılıyor");
+const QString kFirmInUse =
+    QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız \"Firma\" bilgisi \"Numune\" kayıtlarında kullanılıyor");
+const QString kPlaceInUse = QStringLiteral(
+    "Kayıt silinemez!\n\rSilmeye çalıştığınız \"Kullanım Yeri\" bilgisi \"Numune\" kayıtlarında kullanılıyor");
+const QString kUsedElsewhere =
+    QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız kayıt başka tablolarda kullanılıyor");
 
 }  // namespace
 
@@ -78,7 +80,8 @@ void TstAppException::databaseErrors_data()
     QTest::addColumn<QString>("expected");  // empty: "Hata: " and the server's text
     QTest::newRow("producer firm") << "delete from \"firma_bilgileri\" where \"FirmaID\" = 50" << kFirmInUse;
     QTest::newRow("usage place") << "delete from DKI_CATEGORY where ID = 7" << kPlaceInUse;
-    QTest::newRow("firm of a stock document") << "delete from \"firma_bilgileri\" where \"FirmaID\" = 51" << kUsedElsewhere;
+    QTest::newRow("firm of a stock document")
+        << "delete from \"firma_bilgileri\" where \"FirmaID\" = 51" << kUsedElsewhere;
     // The text of the next two reads like a refused delete; the codes say otherwise.
     QTest::newRow("insert naming a deleted firm")
         << "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_PRODUCER) values (901, 'Q901', 2, 4711)"
@@ -100,7 +103,8 @@ void TstAppException::databaseErrors()
     QCOMPARE(AppExceptionMessage(error), expected);
 
     m_fx.messages().clear();
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^AppException:") + QRegularExpression::escape(error.message())));
+    QTest::ignoreMessage(
+        QtDebugMsg, QRegularExpression(QStringLiteral("^AppException:") + QRegularExpression::escape(error.message())));
     AppException(error);
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown().first().kind, MessageKind::Error);

@@ -1,11 +1,4 @@
-#include "core/app/orvelaapplication.h"
-#include "core/app/tmainform.h"
-#include "core/app/windowregistry.h"
-#include "core/data/dbroutines.h"
-#include "core/data/settings.h"
-#include "core/ui/tfrmuserpassword.h"
-#include "tests/support/modaldriver.h"
-#include "tests/support/schemafixture.h"
+#include <memory>
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -19,7 +12,14 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <memory>
+#include "core/app/orvelaapplication.h"
+#include "core/app/tmainform.h"
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "core/data/settings.h"
+#include "core/ui/tfrmuserpassword.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::MessageKind;
@@ -141,7 +141,8 @@ QList<QAction*> itemsOf(TMainForm& form, const QString& menuPath, QAction*& owne
 class ReactivatingMessages : public orv::ui::ScriptedMessages {
 public:
     QWidget* window = nullptr;
-    orv::ui::Answer show(MessageKind kind, const QString& text, orv::ui::Buttons buttons, const QString& caption) override
+    orv::ui::Answer show(MessageKind kind, const QString& text, orv::ui::Buttons buttons,
+                         const QString& caption) override
     {
         const orv::ui::Answer answer = ScriptedMessages::show(kind, text, buttons, caption);
         if (window && shown().size() < 5) {
@@ -207,7 +208,8 @@ void TstMainForm::initTestCase()
     m_dm->UAdiSoyadi = QStringLiteral("Sistem Yöneticisi");
 
     run("insert into USER_GROUPS (ID_USER_GROUP, GRUP_ADI, ACIKLAMA) values (3, 'deneme', 'Deneme')");
-    run("insert into USERS (USERNAME, ADI_SOYADI, ID_USER_GROUP, PASIF, ILKGIRIS) values ('deneme', 'Deneme Kişi', 3, 0, 1)");
+    run("insert into USERS (USERNAME, ADI_SOYADI, ID_USER_GROUP, PASIF, ILKGIRIS) values ('deneme', 'Deneme Kişi', 3, "
+        "0, 1)");
     WindowRegistry::instance().add(QStringLiteral("TfrmDeneme"), [](QWidget* p) { return new ListWindow(p); });
 }
 
@@ -218,8 +220,9 @@ void TstMainForm::run(const QString& sql) { QCOMPARE(ExecuteSQL(sql), QStringLit
 void TstMainForm::setRights(const QStringList& granted, const QStringList& denied)
 {
     run(QStringLiteral("delete from USER_GROUP_RIGHTS where ID_USER_GROUP = %1").arg(kTestGroup));
-    const QString insert = QStringLiteral("insert into USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, ISEDIT, SIRA)"
-                                          " values (:g, :c, :n, :v, 0, 0)");
+    const QString insert = QStringLiteral(
+        "insert into USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, ISEDIT, SIRA)"
+        " values (:g, :c, :n, :v, 0, 0)");
     for (const QString& code : granted)
         QCOMPARE(ExecuteSQL(insert, {kTestGroup, code, code, 1}), QStringLiteral("0"));
     for (const QString& code : denied)
@@ -300,52 +303,63 @@ void TstMainForm::menuVisibility_data()
     const QStringList priceItems = {"Örme/Ürün Fiyat Listesi", "Örme/Stok/Ürün Grupları"};
 
     QTest::newRow("admin sees every item")
-        << "admin" << QStringList() << QStringList() << "ODK" << "1"
-        << always + QStringList{"Orvela/Program Ayarları", "Orvela/Fuar İşlemleri/Kartela Bilgileri/WEB'e Aktar...",
-                                "Orvela/Servis/Geri Yükle...", "Örme/Tanımlar/Yer Tanımları",
-                                "Örme/Ürün/Fuar Ürün Fiyatları", "Örme/Ürün/Ürün İstek Formu (Showroom)",
-                                "Örme/Sipariş/Siparişler", "Örme/Stok/Depo Karşılaştırma Raporu",
-                                "Örme/Raporlar/Popüler Ürün Raporu", "Örme/Bağımsız Depo Stok/Stok Raporu",
-                                "Dokuma/Ürün/Ürün İstek Formu", "Dokuma/Raporlar/Ürün İstek Analizi",
-                                "Dokuma/Bağımsız Depo Stok/Stok Fişi - Çıkış"}
+        << "admin" << QStringList() << QStringList() << "ODK"
+        << "1"
+        << always
+               + QStringList{"Orvela/Program Ayarları",
+                             "Orvela/Fuar İşlemleri/Kartela Bilgileri/WEB'e Aktar...",
+                             "Orvela/Servis/Geri Yükle...",
+                             "Örme/Tanımlar/Yer Tanımları",
+                             "Örme/Ürün/Fuar Ürün Fiyatları",
+                             "Örme/Ürün/Ürün İstek Formu (Showroom)",
+                             "Örme/Sipariş/Siparişler",
+                             "Örme/Stok/Depo Karşılaştırma Raporu",
+                             "Örme/Raporlar/Popüler Ürün Raporu",
+                             "Örme/Bağımsız Depo Stok/Stok Raporu",
+                             "Dokuma/Ürün/Ürün İstek Formu",
+                             "Dokuma/Raporlar/Ürün İstek Analizi",
+                             "Dokuma/Bağımsız Depo Stok/Stok Fişi - Çıkış"}
         << priceItems;
     QTest::newRow("no definition rights hide both Tanımlar")
         << "deneme" << QStringList{"1013", "1029"}
-        << QStringList{"1006", "1007", "1008", "1009", "1010", "1011", "1012"} << "ODK" << "0"
-        << QStringList{"Örme/Ürün/Ürün Parametreleri", "Örme/Sipariş", "Dokuma/Ürün/Ürün Parametreleri"}
+        << QStringList{"1006", "1007", "1008", "1009", "1010", "1011", "1012"} << "ODK"
+        << "0" << QStringList{"Örme/Ürün/Ürün Parametreleri", "Örme/Sipariş", "Dokuma/Ürün/Ürün Parametreleri"}
         << QStringList{"Örme/Tanımlar", "Dokuma/Tanımlar", "Örme/Raporlar", "Dokuma/Raporlar", "Örme/Stok"};
     QTest::newRow("only 1106 under Stok")
-        << "deneme" << QStringList{"1106"} << QStringList{"1102", "1103", "1104", "1105"} << "OK" << "0"
-        << always + QStringList{"Örme/Stok", "Örme/Stok/Depo Karşılaştırma Raporu"}
+        << "deneme" << QStringList{"1106"} << QStringList{"1102", "1103", "1104", "1105"} << "OK"
+        << "0" << always + QStringList{"Örme/Stok", "Örme/Stok/Depo Karşılaştırma Raporu"}
         << priceItems + QStringList{"Örme/Stok/Stok Kartları", "Örme/Stok/Stok Hareket İşlemleri",
-                                    "Örme/Stok/Stok Ekstresi", "Örme/Stok/Stok Raporu", "Orvela/Servis",
-                                    "Orvela/Fuar İşlemleri", "Orvela/Program Ayarları", "Orvela/Kullanıcı Tanımları"};
+                                    "Örme/Stok/Stok Ekstresi", "Örme/Stok/Stok Raporu",
+                                    "Orvela/Servis",           "Orvela/Fuar İşlemleri",
+                                    "Orvela/Program Ayarları", "Orvela/Kullanıcı Tanımları"};
     QTest::newRow("a missing row is no right; the add-on menu stays")
-        << "deneme" << QStringList() << QStringList() << "" << "1"
-        << always + QStringList{"Örme", "Dokuma", "Örme/Bağımsız Depo Stok", "Dokuma/Bağımsız Depo Stok"}
+        << "deneme" << QStringList() << QStringList() << ""
+        << "1" << always + QStringList{"Örme", "Dokuma", "Örme/Bağımsız Depo Stok", "Dokuma/Bağımsız Depo Stok"}
         << QStringList{"Örme/Tanımlar", "Örme/Ürün", "Dokuma/Ürün", "Örme/Bağımsız Depo Stok/Stok Kartları",
                        "Orvela/Servis"};
     QTest::newRow("price and product-group rights show nothing")
-        << "deneme" << QStringList{"1025", "1026", "1027", "1028", "1101"} << QStringList() << "OK" << "0"
-        << always << priceItems + QStringList{"Örme/Stok", "Örme/Ürün"};
+        << "deneme" << QStringList{"1025", "1026", "1027", "1028", "1101"} << QStringList() << "OK"
+        << "0" << always << priceItems + QStringList{"Örme/Stok", "Örme/Ürün"};
     QTest::newRow("one service right shows Servis")
-        << "deneme" << QStringList{"1005", "1002"} << QStringList{"1004"} << "ODK" << "0"
-        << QStringList{"Orvela/Servis/Geri Yükle...", "Orvela/Fuar İşlemleri/Fuar İstekleri/İçeri Aktar..."}
+        << "deneme" << QStringList{"1005", "1002"} << QStringList{"1004"} << "ODK"
+        << "0" << QStringList{"Orvela/Servis/Geri Yükle...", "Orvela/Fuar İşlemleri/Fuar İstekleri/İçeri Aktar..."}
         << QStringList{"Orvela/Servis/Yedek Al..."};
     QTest::newRow("showroom right has no woven item")
-        << "deneme" << QStringList{"1015", "1019"} << QStringList() << "ODK" << "0"
+        << "deneme" << QStringList{"1015", "1019"} << QStringList() << "ODK"
+        << "0"
         << QStringList{"Örme/Ürün/Ürün İstek Formu (Showroom)", "Örme/Raporlar/Popüler Ürün Raporu",
                        "Dokuma/Raporlar/Ürün İstek Analizi"}
         << QStringList{"Örme/Ürün/Ürün İstek Formu (Fuar)", "Dokuma/Ürün"};
-    QTest::newRow("DK: woven only") << "admin" << QStringList() << QStringList() << "DK" << "0"
-                                    << QStringList{"Dokuma/Tanımlar/Firma Tanımları"}
+    QTest::newRow("DK: woven only") << "admin" << QStringList() << QStringList() << "DK"
+                                    << "0" << QStringList{"Dokuma/Tanımlar/Firma Tanımları"}
                                     << QStringList{"Örme", "Dokuma/Bağımsız Depo Stok"};
-    QTest::newRow("OK: knitted only") << "admin" << QStringList() << QStringList() << "OK" << "1"
-                                      << QStringList{"Örme/Tanımlar/Firma Tanımları", "Örme/Bağımsız Depo Stok"}
+    QTest::newRow("OK: knitted only") << "admin" << QStringList() << QStringList() << "OK"
+                                      << "1" << QStringList{"Örme/Tanımlar/Firma Tanımları", "Örme/Bağımsız Depo Stok"}
                                       << QStringList{"Dokuma"};
     QTest::newRow("unknown type shows both, add-on text off")
-        << "admin" << QStringList() << QStringList() << "xx" << "evet"
-        << QStringList{"Örme", "Dokuma"} << QStringList{"Örme/Bağımsız Depo Stok", "Dokuma/Bağımsız Depo Stok"};
+        << "admin" << QStringList() << QStringList() << "xx"
+        << "evet" << QStringList{"Örme", "Dokuma"}
+        << QStringList{"Örme/Bağımsız Depo Stok", "Dokuma/Bağımsız Depo Stok"};
 }
 
 void TstMainForm::menuVisibility()
@@ -581,7 +595,8 @@ void TstMainForm::activationFailureIsShownOnce()
             QCoreApplication::sendEvent(&form, &activate);
         QCOMPARE(messages->shown().size(), 1);
         QCOMPARE(messages->shown().first().kind, MessageKind::Error);
-        QVERIFY2(messages->shown().first().text.startsWith(QStringLiteral("Hata: ")), qPrintable(messages->shown().first().text));
+        QVERIFY2(messages->shown().first().text.startsWith(QStringLiteral("Hata: ")),
+                 qPrintable(messages->shown().first().text));
         QVERIFY(messages->shown().first().text.contains(QStringLiteral("Ayar kilitli")));
         QCOMPARE(GetSetting(QStringLiteral("WEB_UNIQUE_KEY")), QString());
 
@@ -599,10 +614,10 @@ void TstMainForm::ratePanels_data()
     QTest::addColumn<QStringList>("panels");
     QTest::newRow("all three") << QVariantList{38.1234, 1234.5, 44.00005}
                                << QStringList{"USD:38,1234", "EUR:1.234,5000", "GBP:44,0001"};
-    QTest::newRow("no pound: its panel keeps its text") << QVariantList{38.5, 41.25, QVariant()}
-                                                        << QStringList{"USD:38,5000", "EUR:41,2500", "GBP:"};
-    QTest::newRow("no dollar: nothing after it") << QVariantList{QVariant(), 41.25, 48.0}
-                                                 << QStringList{"USD:", "EUR:", "GBP:"};
+    QTest::newRow("no pound: its panel keeps its text")
+        << QVariantList{38.5, 41.25, QVariant()} << QStringList{"USD:38,5000", "EUR:41,2500", "GBP:"};
+    QTest::newRow("no dollar: nothing after it")
+        << QVariantList{QVariant(), 41.25, 48.0} << QStringList{"USD:", "EUR:", "GBP:"};
 }
 
 void TstMainForm::ratePanels()
@@ -613,9 +628,11 @@ void TstMainForm::ratePanels()
     for (int i = 0; i < rates.size(); ++i) {
         if (rates[i].isNull())
             continue;
-        QCOMPARE(ExecuteSQL("insert into FIYAT_DOVIZ_KURLARI (ID_BIRIM, KUR, TARIH, BULTEN_NO) values (:b, :k, current_date, '1')",
-                            {i + 2, rates[i]}),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            ExecuteSQL(
+                "insert into FIYAT_DOVIZ_KURLARI (ID_BIRIM, KUR, TARIH, BULTEN_NO) values (:b, :k, current_date, '1')",
+                {i + 2, rates[i]}),
+            QStringLiteral("0"));
     }
     TMainForm form;
     form.IMDBDovizTimer();

@@ -1,3 +1,10 @@
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
 #include "core/app/instanceguard.h"
 #include "core/app/startup.h"
 #include "core/app/tmainform.h"
@@ -10,13 +17,6 @@
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testdb.h"
-
-#include <QDialog>
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QtTest>
 
 using orv::test::ModalDriver;
 using orv::ui::MessageKind;
@@ -133,7 +133,8 @@ void TstStartup::failedConnection()
     QVERIFY(driver.seen().isEmpty());
     QCOMPARE(m_messages->shown().size(), 1);
     QVERIFY(m_messages->shown()[0].kind == MessageKind::Error);
-    QVERIFY(m_messages->shown()[0].text.startsWith("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:"));
+    QVERIFY(
+        m_messages->shown()[0].text.startsWith("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:"));
     QVERIFY(!startup.mainForm() && !startup.dataModule());
     QVERIFY(!QFile::exists(m_db.folder() + "/missing.fdb"));
     WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));

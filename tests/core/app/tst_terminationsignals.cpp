@@ -1,8 +1,4 @@
-#include "core/app/terminationsignals.h"
-#include "core/data/dblocation.h"
-#include "core/data/installconfig.h"
-#include "core/schema/databasecreator.h"
-#include "tests/support/testdb.h"
+#include <csignal>
 
 #include <QDialog>
 #include <QDir>
@@ -11,7 +7,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <csignal>
+#include "core/app/terminationsignals.h"
+#include "core/data/dblocation.h"
+#include "core/data/installconfig.h"
+#include "core/schema/databasecreator.h"
+#include "tests/support/testdb.h"
 
 namespace {
 

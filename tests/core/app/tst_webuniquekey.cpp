@@ -1,9 +1,9 @@
-#include "core/app/webuniquekey.h"
+#include <stdexcept>
 
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <stdexcept>
+#include "core/app/webuniquekey.h"
 
 class TstWebUniqueKey : public QObject {
     Q_OBJECT
@@ -56,11 +56,14 @@ void TstWebUniqueKey::convertBaseRefuses_data()
     // Unicode upper-casing would read these as "I" and "S".
     QTest::newRow("dotless i") << "ı" << 36 << 10 << "ı sayısı 36 tabanlı bir sayı değildir.";
     QTest::newRow("long s") << "ſ" << 36 << 10 << "ſ sayısı 36 tabanlı bir sayı değildir.";
-    QTest::newRow("beyond 64 bits") << "18446744073709551616" << 10 << 16 << "18446744073709551616 sayısı 64 bitlik bir sayıya sığmıyor.";
-    QTest::newRow("target base too large") << "1" << 10 << 37
-                                           << "10 tabanındaki sayı 37 tabanına çevrilmek isteniyor fakat desteklenen taban aralığı 1-36'dir.";
-    QTest::newRow("source base too small") << "1" << 1 << 10
-                                           << "1 tabanındaki sayı 10 tabanına çevrilmek isteniyor fakat desteklenen taban aralığı 1-36'dir.";
+    QTest::newRow("beyond 64 bits") << "18446744073709551616" << 10 << 16
+                                    << "18446744073709551616 sayısı 64 bitlik bir sayıya sığmıyor.";
+    QTest::newRow("target base too large")
+        << "1" << 10 << 37
+        << "10 tabanındaki sayı 37 tabanına çevrilmek isteniyor fakat desteklenen taban aralığı 1-36'dir.";
+    QTest::newRow("source base too small")
+        << "1" << 1 << 10
+        << "1 tabanındaki sayı 10 tabanına çevrilmek isteniyor fakat desteklenen taban aralığı 1-36'dir.";
 }
 
 void TstWebUniqueKey::convertBaseRefuses()

@@ -1,11 +1,11 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "platform/db/dberror.h"
 #include "tests/support/datamodulefixture.h"
-
-#include <QFile>
-#include <QRegularExpression>
-#include <QtTest>
 
 using orv::test::DataModuleFixture;
 using orv::ui::Answer;
@@ -53,7 +53,8 @@ void TstDbRoutines::nextAndMaxId_data()
     QTest::addColumn<int>("next");
     QTest::addColumn<int>("max");
     QTest::newRow("empty table gives the start value") << QString() << 10000 << 10000 << 0;
-    QTest::newRow("highest key wins over start") << "insert into \"numune\" values (10005, 'a')" << 1000 << 10006 << 10005;
+    QTest::newRow("highest key wins over start")
+        << "insert into \"numune\" values (10005, 'a')" << 1000 << 10006 << 10005;
     QTest::newRow("start above the keys is ignored") << QString() << 50000 << 10006 << 10005;
 }
 
@@ -72,14 +73,16 @@ void TstDbRoutines::nextAndMaxId()
 void TstDbRoutines::selectValue()
 {
     QVERIFY(SelectValue("select \"Ad\" from \"numune\" where \"NunumeID\" = -1").isNull());
-    QCOMPARE(SelectValue("select \"Ad\" from \"numune\" where \"NunumeID\" = :id", {10005}).toString(), QStringLiteral("a"));
+    QCOMPARE(SelectValue("select \"Ad\" from \"numune\" where \"NunumeID\" = :id", {10005}).toString(),
+             QStringLiteral("a"));
     QVERIFY(ServerDate().isValid());
     QVERIFY_THROWS_EXCEPTION(orv::db::DbError, SelectValue("select nothing from nowhere"));
 }
 
 void TstDbRoutines::executeSqlWithColonsAndParameters()
 {
-    const QString proc = "create procedure P_ECHO (A integer) returns (B integer) as\nbegin\n  B = :A;\n  suspend;\nend";
+    const QString proc =
+        "create procedure P_ECHO (A integer) returns (B integer) as\nbegin\n  B = :A;\n  suspend;\nend";
     QCOMPARE(ExecuteSQL(proc), QStringLiteral("0"));
     QCOMPARE(SelectValue("select B from P_ECHO(7)").toInt(), 7);
     QCOMPARE(ExecuteSQL("insert into \"numune\" values (20000, 'saat 10:30 :x')"), QStringLiteral("0"));
@@ -89,7 +92,8 @@ void TstDbRoutines::executeSqlWithColonsAndParameters()
              QStringLiteral("Kumaş; 'tırnak'"));
     QCOMPARE(ExecuteScript({"update \"numune\"", "set \"Ad\" = 'çok satırlı'", "where \"NunumeID\" = 20000"}),
              QStringLiteral("0"));
-    QCOMPARE(SelectValue("select \"Ad\" from \"numune\" where \"NunumeID\" = 20000").toString(), QStringLiteral("çok satırlı"));
+    QCOMPARE(SelectValue("select \"Ad\" from \"numune\" where \"NunumeID\" = 20000").toString(),
+             QStringLiteral("çok satırlı"));
     QVERIFY(readLog().isEmpty());
 }
 
@@ -117,7 +121,8 @@ void TstDbRoutines::failingStatementLogsOneEntry()
 
 void TstDbRoutines::reopenKeepsPosition()
 {
-    orv::db::Query q(SharedDatabase(), "select \"NunumeID\", \"Ad\" from \"numune\" where \"NunumeID\" >= :min order by 1");
+    orv::db::Query q(SharedDatabase(),
+                     "select \"NunumeID\", \"Ad\" from \"numune\" where \"NunumeID\" >= :min order by 1");
     QCOMPARE(ReopenQuery(q, {20000}, false), 2);
     QVERIFY(q.locate(u"NunumeID", 20001));
     QCOMPARE(ExecuteSQL("insert into \"numune\" values (19999, 'önce')"), QStringLiteral("0"));

@@ -1,9 +1,9 @@
+#include <QFile>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "tests/support/datamodulefixture.h"
-
-#include <QFile>
-#include <QtTest>
 
 using orv::test::DataModuleFixture;
 
@@ -56,7 +56,8 @@ void TstDModul::failedConnectionTellsOnceAndTouchesNothing()
     const auto& shown = fx.messages().shown().first();
     QVERIFY(shown.kind == orv::ui::MessageKind::Error);
     QVERIFY(shown.text.startsWith("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:"));
-    QVERIFY(shown.text.size() > QStringLiteral("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:").size());
+    QVERIFY(shown.text.size()
+            > QStringLiteral("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:").size());
     QVERIFY(!fx.module().cnn.isOpen());
     QVERIFY(!QFile::exists(missing));
 }

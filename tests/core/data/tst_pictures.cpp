@@ -1,10 +1,3 @@
-#include "core/data/dbroutines.h"
-#include "core/data/filequestions.h"
-#include "core/data/pictures.h"
-#include "platform/db/dberror.h"
-#include "platform/image/jpegcodec.h"
-#include "tests/support/schemafixture.h"
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -12,6 +5,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "core/data/dbroutines.h"
+#include "core/data/filequestions.h"
+#include "core/data/pictures.h"
+#include "platform/db/dberror.h"
+#include "platform/image/jpegcodec.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 
@@ -109,8 +109,7 @@ void TstPictures::resizeKeepsAspect()
     QCOMPARE(orv::image::jpegSize(jpeg), expected);
     const QImage decoded = QImage::fromData(jpeg, "JPEG");
     QCOMPARE(decoded.size(), expected);
-    QVERIFY(qAbs(decoded.pixelColor(expected.width() / 2, expected.height() / 2).green()
-                 - QColor(Qt::darkCyan).green())
+    QVERIFY(qAbs(decoded.pixelColor(expected.width() / 2, expected.height() / 2).green() - QColor(Qt::darkCyan).green())
             < 8);
 }
 
@@ -188,7 +187,8 @@ void TstPictures::addInsertsScaledRowAndFindsIt()
     QVERIFY(m_connected);
     ExecuteSQL("delete from \"numune_resim\"");
     ExecuteSQL("insert into \"numune_resim\" (\"ResimID\", \"NunumeID\") values (140, 9)");
-    orv::db::Query rows(m_fx.module().cnn, "select * from \"numune_resim\" where \"NunumeID\" = :id order by \"ResimID\"");
+    orv::db::Query rows(m_fx.module().cnn,
+                        "select * from \"numune_resim\" where \"NunumeID\" = :id order by \"ResimID\"");
     rows.setParam(u"id", 8);
     rows.open();
     QVERIFY(rows.isEmpty());

@@ -1,13 +1,13 @@
+#include <functional>
+
+#include <QGuiApplication>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/querybuilder.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "tests/support/datamodulefixture.h"
-
-#include <QGuiApplication>
-#include <QtTest>
-
-#include <functional>
 
 using orv::test::DataModuleFixture;
 using Filters = std::function<void(Tmyunits_ib_query&)>;
@@ -70,51 +70,50 @@ void TstQueryBuilder::filters_data()
     QTest::addColumn<QString>("where");  // the lines between head and order
     QTest::addColumn<QList<int>>("ids");
 
-    QTest::newRow("no filter: no where line, all rows") << Filters([](Tmyunits_ib_query&) {}) << QString()
-                                                         << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("no filter: no where line, all rows")
+        << Filters([](Tmyunits_ib_query&) {}) << QString() << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("empty controls add nothing") << Filters([](Tmyunits_ib_query& b) {
         b.sql_where_string_ekle(shown({}), "AD");
         b.sql_where_integer_range_add(bound({}), bound({}), "ID");
         b.sql_where_tarih_araligi_ekle(bound({}), bound(QDate()), "TARIH");
         b.sql_where_boolean_ekle(bound({}), "SILINDI");
     }) << QString() << QList<int>{1, 2, 3, 4, 5};
-    QTest::newRow("three filters joined by and")
-        << Filters([](Tmyunits_ib_query& b) {
-               b.sql_where_string_ekle(shown("Örme"), "AD");
-               b.sql_where_integer_range_add(bound(1), bound(4), "ID");
-               b.sql_where_null("SILINDI");
-           })
-        << "where\nAD=:p1 and\nID between :p2 and :p3 and\nSILINDI is null" << QList<int>{1, 4};
-    QTest::newRow("range with only the second bound") << Filters([](Tmyunits_ib_query& b) {
-        b.sql_where_integer_range_add(bound({}), bound(3), "ID");
-    }) << "where\nID=:p1" << QList<int>{3};
-    QTest::newRow("range with only the first bound") << Filters([](Tmyunits_ib_query& b) {
-        b.sql_where_integer_range_add(bound(2), bound({}), "ID");
-    }) << "where\nID=:p1" << QList<int>{2};
+    QTest::newRow("three filters joined by and") << Filters([](Tmyunits_ib_query& b) {
+        b.sql_where_string_ekle(shown("Örme"), "AD");
+        b.sql_where_integer_range_add(bound(1), bound(4), "ID");
+        b.sql_where_null("SILINDI");
+    }) << "where\nAD=:p1 and\nID between :p2 and :p3 and\nSILINDI is null"
+                                                 << QList<int>{1, 4};
+    QTest::newRow("range with only the second bound")
+        << Filters([](Tmyunits_ib_query& b) { b.sql_where_integer_range_add(bound({}), bound(3), "ID"); })
+        << "where\nID=:p1" << QList<int>{3};
+    QTest::newRow("range with only the first bound")
+        << Filters([](Tmyunits_ib_query& b) { b.sql_where_integer_range_add(bound(2), bound({}), "ID"); })
+        << "where\nID=:p1" << QList<int>{2};
     QTest::newRow("date range") << Filters([](Tmyunits_ib_query& b) {
         b.sql_where_tarih_araligi_ekle(bound(QDate(2024, 2, 1)), bound(QDate(2024, 3, 20)), "TARIH");
-    }) << "where\nTARIH between :p1 and :p2" << QList<int>{2, 3};
+    }) << "where\nTARIH between :p1 and :p2"
+                                << QList<int>{2, 3};
     QTest::newRow("date range with only the second bound") << Filters([](Tmyunits_ib_query& b) {
         b.sql_where_tarih_araligi_ekle(bound(QDate()), bound(QDateTime(QDate(2024, 3, 25), QTime(0, 0))), "TARIH");
     }) << "where\nTARIH=:p1" << QList<int>{4};
-    QTest::newRow("apostrophe matches exactly that text") << Filters([](Tmyunits_ib_query& b) {
-        b.sql_where_string_ekle(shown("O'Brien"), "AD");
-    }) << "where\nAD=:p1" << QList<int>{3};
-    QTest::newRow("lookup with text compares its key") << Filters([](Tmyunits_ib_query& b) {
-        b.sql_where_integer_ekle(shown("Dokuma", 2), "TUR");
-    }) << "where\nTUR=:p1" << QList<int>{2, 4, 5};
+    QTest::newRow("apostrophe matches exactly that text")
+        << Filters([](Tmyunits_ib_query& b) { b.sql_where_string_ekle(shown("O'Brien"), "AD"); }) << "where\nAD=:p1"
+        << QList<int>{3};
+    QTest::newRow("lookup with text compares its key")
+        << Filters([](Tmyunits_ib_query& b) { b.sql_where_integer_ekle(shown("Dokuma", 2), "TUR"); })
+        << "where\nTUR=:p1" << QList<int>{2, 4, 5};
     QTest::newRow("lookup without text adds nothing though it holds a key")
         << Filters([](Tmyunits_ib_query& b) { b.sql_where_integer_ekle(shown({}, 2), "TUR"); }) << QString()
         << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("lookup text without a whole-number key matches nothing")
         << Filters([](Tmyunits_ib_query& b) { b.sql_where_integer_ekle(shown("Örme", QVariant()), "TUR"); })
         << "where\nTUR=:p1" << QList<int>{};
-    QTest::newRow("plain integer always adds") << Filters([](Tmyunits_ib_query& b) {
-        b.sql_where_integer_ekle(5, "ID");
-    }) << "where\nID=:p1" << QList<int>{5};
-    QTest::newRow("boolean with a value") << Filters([](Tmyunits_ib_query& b) {
-        b.sql_where_boolean_ekle(bound(true), "SILINDI");
-    }) << "where\nSILINDI=:p1" << QList<int>{2};
+    QTest::newRow("plain integer always adds")
+        << Filters([](Tmyunits_ib_query& b) { b.sql_where_integer_ekle(5, "ID"); }) << "where\nID=:p1" << QList<int>{5};
+    QTest::newRow("boolean with a value")
+        << Filters([](Tmyunits_ib_query& b) { b.sql_where_boolean_ekle(bound(true), "SILINDI"); })
+        << "where\nSILINDI=:p1" << QList<int>{2};
 }
 
 void TstQueryBuilder::filters()

@@ -1,11 +1,11 @@
+#include <QFile>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
 #include "core/data/settings.h"
 #include "tests/support/datamodulefixture.h"
-
-#include <QFile>
-#include <QtTest>
 
 using orv::test::DataModuleFixture;
 

@@ -1,14 +1,13 @@
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/schema/caresymbols.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
-
-#include <QtTest>
-
-#include <QImage>
-#include <QPainter>
 
 using orv::care::Catalogue;
 using orv::db::DbError;
@@ -29,11 +28,13 @@ struct Range {
 // The catalogues' ID and TYPE layout, index by index.
 const QList<Range>& ranges(Catalogue catalogue)
 {
-    static const QList<Range> knitted = {{0, 17, 100, "YIKAMA"},   {18, 20, 118, "AGARTMA"},
-                                         {21, 37, 121, "KURUTMA"}, {38, 43, 138, "UTU"},
+    static const QList<Range> knitted = {{0, 17, 100, "YIKAMA"},
+                                         {18, 20, 118, "AGARTMA"},
+                                         {21, 37, 121, "KURUTMA"},
+                                         {38, 43, 138, "UTU"},
                                          {44, 52, 144, "KURUTEMIZLEME"}};
     static const QList<Range> woven = {{0, 17, 101, "WASHING"},       {18, 20, 201, "BLEACHING"},
-                                       {21, 34, 301, "DRYING"},        {35, 39, 401, "IRONING"},
+                                       {21, 34, 301, "DRYING"},       {35, 39, 401, "IRONING"},
                                        {40, 43, 501, "PROFESSIONAL"}, {44, 46, 601, "SUPPLEMENTARY"}};
     return catalogue == Catalogue::Knitted ? knitted : woven;
 }
@@ -62,10 +63,7 @@ QList<StoredRow> stored(Catalogue catalogue)
     return rows;
 }
 
-QImage decoded(const QByteArray& bmp)
-{
-    return QImage::fromData(bmp, "BMP");
-}
+QImage decoded(const QByteArray& bmp) { return QImage::fromData(bmp, "BMP"); }
 
 int differingPixels(const QImage& a, const QImage& b)
 {
@@ -168,7 +166,8 @@ void TstCareSymbols::texts_data()
     QTest::newRow("w403 longest")
         << w << 403
         << "Iron with or without steam by hand, or press on commercial equipment, at a low temperature (not exceeding "
-           "110°C). Recommended temperature for acetate, acrylic, modacrylic, nylon, polypropylene and spandex textiles.";
+           "110°C). Recommended temperature for acetate, acrylic, modacrylic, nylon, polypropylene and spandex "
+           "textiles.";
     QTest::newRow("w504 Turkish") << w << 504
                                   << "Kuru temizlemede giysiler mekanik hareket, su veya ısıya maruz kalmamalıdır.";
     QTest::newRow("w603") << w << 603 << "Do not wet-clean";
@@ -180,7 +179,8 @@ void TstCareSymbols::texts()
     QFETCH(Catalogue, catalogue);
     QFETCH(int, id);
     QFETCH(QString, text);
-    const QVariant stored = SelectValue(QStringLiteral("select TANIM from %1 where ID = :id").arg(tableOf(catalogue)), {id});
+    const QVariant stored =
+        SelectValue(QStringLiteral("select TANIM from %1 where ID = :id").arg(tableOf(catalogue)), {id});
     QCOMPARE(stored.toString(), text);
 }
 
@@ -227,9 +227,10 @@ void TstCareSymbols::sameTextPairsDiffer()
             if (entries[i].text != entries[j].text)
                 continue;
             ++found;
-            const int diff = differingPixels(decoded(orv::care::picture(catalogue, i)),
-                                             decoded(orv::care::picture(catalogue, j)));
-            QVERIFY2(diff >= size, qPrintable(QStringLiteral("%1/%2: %3").arg(entries[i].id).arg(entries[j].id).arg(diff)));
+            const int diff =
+                differingPixels(decoded(orv::care::picture(catalogue, i)), decoded(orv::care::picture(catalogue, j)));
+            QVERIFY2(diff >= size,
+                     qPrintable(QStringLiteral("%1/%2: %3").arg(entries[i].id).arg(entries[j].id).arg(diff)));
         }
     }
     QCOMPARE(found, pairs);

@@ -1,13 +1,13 @@
+#include <memory>
+
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
-
-#include <QtTest>
-
-#include <memory>
 
 using orv::db::DbError;
 using orv::db::Decimal;
@@ -87,8 +87,9 @@ constexpr int kKnittedCard = 200000 + kKnitted;
 QString addFabrics()
 {
     QString e = exec("insert into \"kumas_cinsleri\" (\"TanimID\", \"KumasCinsi\") values (500, :k)", {"Süprem"});
-    const QString fabric = "insert into \"kumas_tanimlari\" (\"TanimID\", \"KumasTanimi\", \"KumasCinsTanimID\")"
-                           " values (?, ?, ?)";
+    const QString fabric =
+        "insert into \"kumas_tanimlari\" (\"TanimID\", \"KumasTanimi\", \"KumasCinsTanimID\")"
+        " values (?, ?, ?)";
     e += exec(fabric, {600, "Penye Süprem", 500});
     e += exec(fabric, {601, "Ribana", QVariant()});
     return e;
@@ -96,11 +97,12 @@ QString addFabrics()
 
 QString addSample(int id, int ntype, const QString& code, const QVariant& design = {})
 {
-    return exec("insert into \"numune\" (\"NunumeID\", NTYPE, \"KaliteKodu\", DKI_DESIGN, \"KumasTanimID\","
-                " \"EnMamul\", \"GramajMamul\", \"Karisim\", \"Varyant\", \"EnMamulTolerans\","
-                " \"GramajMamulTolerans\", \"Pus\", \"Fein\", \"IplikNo\")"
-                " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {id, ntype, code, design, 600, 180, 220.5, "%100 Pamuk", "V1", 2, 5, "30", "28", "30/1"});
+    return exec(
+        "insert into \"numune\" (\"NunumeID\", NTYPE, \"KaliteKodu\", DKI_DESIGN, \"KumasTanimID\","
+        " \"EnMamul\", \"GramajMamul\", \"Karisim\", \"Varyant\", \"EnMamulTolerans\","
+        " \"GramajMamulTolerans\", \"Pus\", \"Fein\", \"IplikNo\")"
+        " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, ntype, code, design, 600, 180, 220.5, "%100 Pamuk", "V1", 2, 5, "30", "28", "30/1"});
 }
 
 int documentOf(int type) { return 1000 + type; }
@@ -110,9 +112,10 @@ QString addStockDocuments()
 {
     QString e;
     for (int type : {100, 201, 301})
-        e += exec("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE)"
-                  " values (?, ?, ?, current_date)",
-                  {documentOf(type), type, QStringLiteral("D-%1").arg(type)});
+        e += exec(
+            "insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE)"
+            " values (?, ?, ?, current_date)",
+            {documentOf(type), type, QStringLiteral("D-%1").arg(type)});
     return e;
 }
 
@@ -127,10 +130,11 @@ struct StockLine {
 
 QString addStockLine(int id, const StockLine& l)
 {
-    return exec("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID,"
-                " FIRST_PLACE_ID) values (?, ?, ?, ?, ?, ?, ?)",
-                {id, documentOf(l.type), l.card, l.unit, l.quantity, l.place,
-                 l.fromPlace ? QVariant(l.fromPlace) : QVariant()});
+    return exec(
+        "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID,"
+        " FIRST_PLACE_ID) values (?, ?, ?, ?, ?, ?, ?)",
+        {id, documentOf(l.type), l.card, l.unit, l.quantity, l.place,
+         l.fromPlace ? QVariant(l.fromPlace) : QVariant()});
 }
 
 // A roll receipt document (100) and a roll issue document (101).
@@ -140,8 +144,9 @@ QString addRollDocuments()
     return exec(head, {100, "G-1", 100}) + exec(head, {101, "C-1", 200});
 }
 
-const char* kRollInsert = "insert into CEKILIST_STOK (ID, BARCODE, STOKCODE, MIKTAR, BIRIM, STOKANAID, TOP_NO, CIKISID)"
-                          " values (?, ?, 'A100001', ?, '1', ?, ?, ?)";
+const char* kRollInsert =
+    "insert into CEKILIST_STOK (ID, BARCODE, STOKCODE, MIKTAR, BIRIM, STOKANAID, TOP_NO, CIKISID)"
+    " values (?, ?, 'A100001', ?, '1', ?, ?, ?)";
 
 enum DeleteCase {
     KnittedWithMovements,
@@ -227,14 +232,15 @@ void TstDbBehaviour::sampleSwatchAndStockCard_data()
     QTest::addColumn<bool>("update");
     QTest::addColumn<QString>("kartela");
     QTest::addColumn<QString>("card");
-    QTest::newRow("knitted insert") << 1 << false
-                                    << "K-100|180|220.5|%100 Pamuk|Penye Süprem|V1|2|5|30|28|Süprem|30/1"
+    QTest::newRow("knitted insert") << 1 << false << "K-100|180|220.5|%100 Pamuk|Penye Süprem|V1|2|5|30|28|Süprem|30/1"
                                     << "210001|1003|Penye Süprem|K-100|NM10001|3006|1|10001|Orvela|1";
-    QTest::newRow("knitted update: new code and fabric") << 1 << true
-                                                         << "K-200|175|220.5|%100 Pamuk|Ribana|V1|2|5|30|28|-|30/1"
-                                                         << "210001|1003|Ribana|K-200|NM10001|3006|1|10001|Orvela|1";
-    QTest::newRow("woven insert") << 2 << false << "<none>" << "<none>";
-    QTest::newRow("woven update") << 2 << true << "<none>" << "<none>";
+    QTest::newRow("knitted update: new code and fabric")
+        << 1 << true << "K-200|175|220.5|%100 Pamuk|Ribana|V1|2|5|30|28|-|30/1"
+        << "210001|1003|Ribana|K-200|NM10001|3006|1|10001|Orvela|1";
+    QTest::newRow("woven insert") << 2 << false << "<none>"
+                                  << "<none>";
+    QTest::newRow("woven update") << 2 << true << "<none>"
+                                  << "<none>";
 }
 
 void TstDbBehaviour::sampleSwatchAndStockCard()
@@ -290,9 +296,10 @@ void TstDbBehaviour::sampleUniqueness()
     QFETCH(QString, refusedBy);
     QCOMPARE(addFabrics(), QString());
     QCOMPARE(addSample(kKnitted, firstType, "Q-1", firstDesign), QString());
-    const DbError e = attempt("insert into \"numune\" (\"NunumeID\", NTYPE, \"KaliteKodu\", DKI_DESIGN)"
-                              " values (?, ?, ?, ?)",
-                              {kKnitted + 1, secondType, "Q-1", secondDesign});
+    const DbError e = attempt(
+        "insert into \"numune\" (\"NunumeID\", NTYPE, \"KaliteKodu\", DKI_DESIGN)"
+        " values (?, ?, ?, ?)",
+        {kKnitted + 1, secondType, "Q-1", secondDesign});
     QCOMPARE(e.constraintName(), refusedBy);
     if (!refusedBy.isEmpty()) {
         QVERIFY(e.isUniqueViolation());
@@ -305,28 +312,38 @@ void TstDbBehaviour::stockAmountsAndBalances_data()
 {
     QTest::addColumn<QList<StockLine>>("lines");
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("amountsA");  // AMOUNT_KG|AMOUNT_M|AMOUNT_PIECE of card 1000
-    QTest::addColumn<QString>("amountsB");  // the same of card 1001
+    QTest::addColumn<QString>("amountsA");      // AMOUNT_KG|AMOUNT_M|AMOUNT_PIECE of card 1000
+    QTest::addColumn<QString>("amountsB");      // the same of card 1001
     QTest::addColumn<QStringList>("balances");  // VW_STOCK_REPORT: card|unit|depot|quantity
     const qint64 a = 1000;
-    QTest::newRow("receipt") << QList<StockLine>{{a, 100, 3000, 10, 100}} << "" << "10|-|-" << "-|-|-"
-                             << QStringList{"1000|KG|100|10"};
+    QTest::newRow("receipt") << QList<StockLine>{{a, 100, 3000, 10, 100}} << ""
+                             << "10|-|-"
+                             << "-|-|-" << QStringList{"1000|KG|100|10"};
     QTest::newRow("receipts and an issue, per unit")
-        << QList<StockLine>{{a, 100, 3000, 10, 100}, {a, 100, 3001, 4, 100}, {a, 100, 3006, 3, 100},
+        << QList<StockLine>{{a, 100, 3000, 10, 100},
+                            {a, 100, 3001, 4, 100},
+                            {a, 100, 3006, 3, 100},
                             {a, 201, 3000, 2.5, 100}}
-        << "" << "7.5|4|3" << "-|-|-" << QStringList{"1000|KG|100|7.5", "1000|MT|100|4", "1000|ADET|100|3"};
+        << ""
+        << "7.5|4|3"
+        << "-|-|-" << QStringList{"1000|KG|100|7.5", "1000|MT|100|4", "1000|ADET|100|3"};
     QTest::newRow("transfer moves between depots, not the total")
-        << QList<StockLine>{{a, 100, 3000, 10, 100}, {a, 301, 3000, 5, 101, 100}} << "" << "10|-|-" << "-|-|-"
-        << QStringList{"1000|KG|100|5", "1000|KG|101|5"};
-    QTest::newRow("other units leave the totals empty") << QList<StockLine>{{a, 100, 3002, 2, 100}} << "" << "-|-|-"
+        << QList<StockLine>{{a, 100, 3000, 10, 100}, {a, 301, 3000, 5, 101, 100}} << ""
+        << "10|-|-"
+        << "-|-|-" << QStringList{"1000|KG|100|5", "1000|KG|101|5"};
+    QTest::newRow("other units leave the totals empty") << QList<StockLine>{{a, 100, 3002, 2, 100}} << ""
+                                                        << "-|-|-"
                                                         << "-|-|-" << QStringList{"1000|TOP|100|2"};
     QTest::newRow("line moved to another card")
-        << QList<StockLine>{{a, 100, 3000, 10, 100}, {a, 100, 3000, 4, 100}} << "move" << "10|-|-" << "4|-|-"
-        << QStringList{"1000|KG|100|10", "1001|KG|100|4"};
+        << QList<StockLine>{{a, 100, 3000, 10, 100}, {a, 100, 3000, 4, 100}} << "move"
+        << "10|-|-"
+        << "4|-|-" << QStringList{"1000|KG|100|10", "1001|KG|100|4"};
     QTest::newRow("line deleted") << QList<StockLine>{{a, 100, 3000, 10, 100}, {a, 201, 3000, 4, 100}} << "delete"
-                                  << "10|-|-" << "-|-|-" << QStringList{"1000|KG|100|10"};
+                                  << "10|-|-"
+                                  << "-|-|-" << QStringList{"1000|KG|100|10"};
     QTest::newRow("issue document retyped as receipt") << QList<StockLine>{{a, 201, 3000, 4, 100}} << "retype"
-                                                       << "4|-|-" << "-|-|-" << QStringList{"1000|KG|100|4"};
+                                                       << "4|-|-"
+                                                       << "-|-|-" << QStringList{"1000|KG|100|4"};
 }
 
 void TstDbBehaviour::stockAmountsAndBalances()
@@ -383,9 +400,10 @@ void TstDbBehaviour::depotComparison()
     QCOMPARE(addStockDocuments(), QString());
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(addStockLine(1000 + i, lines[i]), QString());
-    QStringList actual = rows("select KARTELA_ID, BARCODE, MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2"
-                              " from VW_STOCK_DEPO_KARSILASTIRMA where KARTELA_ID = ?",
-                              {kKnitted});
+    QStringList actual = rows(
+        "select KARTELA_ID, BARCODE, MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2"
+        " from VW_STOCK_DEPO_KARSILASTIRMA where KARTELA_ID = ?",
+        {kKnitted});
     actual.sort();
     QCOMPARE(actual, expected);
 }
@@ -398,12 +416,19 @@ void TstDbBehaviour::orderTotals_data()
     QTest::addColumn<QString>("second");  // the same of order 1001
     const QVariant none;
     QTest::newRow("lines add up") << QList<OrderLine>{{1000, 10, 1, 2, 3}, {1000, 5.5, 0.5, 0, 1}} << ""
-                                  << "15.5|1.5|2|4" << "-|-|-|-";
+                                  << "15.5|1.5|2|4"
+                                  << "-|-|-|-";
     QTest::newRow("empty parts stay out of the sums")
-        << QList<OrderLine>{{1000, 10, none, none, none}, {1000, 2, none, 1, none}} << "" << "12|-|1|-" << "-|-|-|-";
+        << QList<OrderLine>{{1000, 10, none, none, none}, {1000, 2, none, 1, none}} << ""
+        << "12|-|1|-"
+        << "-|-|-|-";
     QTest::newRow("line moved to another order")
-        << QList<OrderLine>{{1000, 10, 1, none, none}, {1000, 4, 2, none, none}} << "move" << "10|1|-|-" << "4|2|-|-";
-    QTest::newRow("last line deleted") << QList<OrderLine>{{1000, 10, 1, 2, 3}} << "delete" << "-|-|-|-" << "-|-|-|-";
+        << QList<OrderLine>{{1000, 10, 1, none, none}, {1000, 4, 2, none, none}} << "move"
+        << "10|1|-|-"
+        << "4|2|-|-";
+    QTest::newRow("last line deleted") << QList<OrderLine>{{1000, 10, 1, 2, 3}} << "delete"
+                                       << "-|-|-|-"
+                                       << "-|-|-|-";
 }
 
 void TstDbBehaviour::orderTotals()
@@ -413,9 +438,9 @@ void TstDbBehaviour::orderTotals()
     QFETCH(QString, first);
     QFETCH(QString, second);
     for (int order : {1000, 1001})
-        QCOMPARE(exec("insert into ST_SIPARIS (ID, SIPARIS_NO) values (?, ?)",
-                      {order, QStringLiteral("S-%1").arg(order)}),
-                 QString());
+        QCOMPARE(
+            exec("insert into ST_SIPARIS (ID, SIPARIS_NO) values (?, ?)", {order, QStringLiteral("S-%1").arg(order)}),
+            QString());
     for (int i = 0; i < lines.size(); ++i) {
         const OrderLine& l = lines[i];
         QCOMPARE(exec("insert into ST_SIPARIS_DETAY (ID, SIPARIS_ID, MIKTAR, GARNI_MIKTARI, YAKA_MIKTARI,"
@@ -457,11 +482,21 @@ void TstDbBehaviour::rollIssuedQuantity()
     for (const RollStep& s : steps) {
         QString error;
         switch (s.kind) {
-        case 'i': error = exec(kRollInsert, {s.id, "A10000104501", s.quantity, 101, s.id, s.roll}); break;
-        case 'q': error = exec("update CEKILIST_STOK set MIKTAR = ? where ID = ?", {s.quantity, s.id}); break;
-        case 'm': error = exec("update CEKILIST_STOK set CIKISID = ? where ID = ?", {s.roll, s.id}); break;
-        case 'd': error = exec("delete from CEKILIST_STOK where ID = ?", {s.id}); break;
-        case 's': error = exec("update CEKILIST_STOK set SEVK_MIKTARI = ? where ID = ?", {s.quantity, s.id}); break;
+            case 'i':
+                error = exec(kRollInsert, {s.id, "A10000104501", s.quantity, 101, s.id, s.roll});
+                break;
+            case 'q':
+                error = exec("update CEKILIST_STOK set MIKTAR = ? where ID = ?", {s.quantity, s.id});
+                break;
+            case 'm':
+                error = exec("update CEKILIST_STOK set CIKISID = ? where ID = ?", {s.roll, s.id});
+                break;
+            case 'd':
+                error = exec("delete from CEKILIST_STOK where ID = ?", {s.id});
+                break;
+            case 's':
+                error = exec("update CEKILIST_STOK set SEVK_MIKTARI = ? where ID = ?", {s.quantity, s.id});
+                break;
         }
         QCOMPARE(error, QString());
     }
@@ -477,14 +512,26 @@ void TstDbBehaviour::refusedDeletes_data()
     // Knitted samples: sample|stock card|lines of the card. Roll stock: cards|rolls.
     QTest::newRow("knitted sample whose card has movements")
         << int(KnittedWithMovements) << "exception"
-        << "\"K-100\" kalite kodlu ürünün stok kartında stok hareketleri var" << "1|1|1";
-    QTest::newRow("knitted sample without movements") << int(KnittedWithoutMovements) << "" << "" << "0|0|0";
-    QTest::newRow("woven sample") << int(WovenSample) << "" << "" << "0|0|0";
-    QTest::newRow("roll-stock card that rolls use")
-        << int(RollCardInUse) << "exception" << "A100001 stok koduna ait top kayıtları var" << "1|1";
-    QTest::newRow("roll-stock card without rolls") << int(RollCardUnused) << "" << "" << "0|0";
-    QTest::newRow("issued roll") << int(IssuedRoll) << "foreign key" << "FK_CEKILIST_STOK_CIKISID" << "1|2";
-    QTest::newRow("roll never issued") << int(UnissuedRoll) << "" << "" << "1|0";
+        << "\"K-100\" kalite kodlu ürünün stok kartında stok hareketleri var"
+        << "1|1|1";
+    QTest::newRow("knitted sample without movements") << int(KnittedWithoutMovements) << ""
+                                                      << ""
+                                                      << "0|0|0";
+    QTest::newRow("woven sample") << int(WovenSample) << ""
+                                  << ""
+                                  << "0|0|0";
+    QTest::newRow("roll-stock card that rolls use") << int(RollCardInUse) << "exception"
+                                                    << "A100001 stok koduna ait top kayıtları var"
+                                                    << "1|1";
+    QTest::newRow("roll-stock card without rolls") << int(RollCardUnused) << ""
+                                                   << ""
+                                                   << "0|0";
+    QTest::newRow("issued roll") << int(IssuedRoll) << "foreign key"
+                                 << "FK_CEKILIST_STOK_CIKISID"
+                                 << "1|2";
+    QTest::newRow("roll never issued") << int(UnissuedRoll) << ""
+                                       << ""
+                                       << "1|0";
 }
 
 void TstDbBehaviour::refusedDeletes()
@@ -506,9 +553,10 @@ void TstDbBehaviour::refusedDeletes()
         }
         del = "delete from \"numune\" where \"NunumeID\" = ?";
         delParams = {id};
-        left = "select (select count(*) from \"numune\" where \"NunumeID\" = ?),"
-               " (select count(*) from STOCK_ITEMS where KARTELA_ID = ? or ID = ?),"
-               " (select count(*) from STOCK_ACTION_DETAILS where STOCK_ITEM_ID = ?) from rdb$database";
+        left =
+            "select (select count(*) from \"numune\" where \"NunumeID\" = ?),"
+            " (select count(*) from STOCK_ITEMS where KARTELA_ID = ? or ID = ?),"
+            " (select count(*) from STOCK_ACTION_DETAILS where STOCK_ITEM_ID = ?) from rdb$database";
         leftParams = {id, id, 200000 + id, 200000 + id};
     } else {
         QCOMPARE(exec("insert into CEKILIST_STOK_TANIMLARI (ID, STOKCODE, FIRMA, KUMAS, DESEN_NO, VARYANT)"
@@ -527,8 +575,9 @@ void TstDbBehaviour::refusedDeletes()
             del = "delete from CEKILIST_STOK where ID = ?";
             delParams = {1};
         }
-        left = "select (select count(*) from CEKILIST_STOK_TANIMLARI where ID = 500),"
-               " (select count(*) from CEKILIST_STOK) from rdb$database";
+        left =
+            "select (select count(*) from CEKILIST_STOK_TANIMLARI where ID = 500),"
+            " (select count(*) from CEKILIST_STOK) from rdb$database";
     }
     const DbError e = attempt(del, delParams);
     QCOMPARE(refusalKind(e), refusal);
@@ -544,8 +593,8 @@ void TstDbBehaviour::kartelaUrl_data()
     const QVariant none;
     const QVariant address("https://ornek.test/ovio");
     QTest::newRow("both") << address << QVariant("A1B2") << "https://ornek.test/ovio/k.php?k=A1B2&n=10001";
-    QTest::newRow("empty key, as a new installation has it") << address << QVariant("")
-                                                             << "https://ornek.test/ovio/k.php?k=&n=10001";
+    QTest::newRow("empty key, as a new installation has it")
+        << address << QVariant("") << "https://ornek.test/ovio/k.php?k=&n=10001";
     QTest::newRow("only WEB_URL") << address << none << "";
     QTest::newRow("only WEB_UNIQUE_KEY") << none << QVariant("A1B2") << "";
     QTest::newRow("neither") << none << none << "";
@@ -608,10 +657,10 @@ void TstDbBehaviour::exchangeRates_data()
     QTest::addColumn<QList<Rate>>("inserted");
     QTest::addColumn<QStringList>("expected");  // ID_BIRIM|KUR|AKTIF in insertion order
     QTest::newRow("a new rate is active") << QList<Rate>{{2, 30.5}} << QStringList{"2|30.5|1"};
-    QTest::newRow("a newer rate replaces the older") << QList<Rate>{{2, 30.5}, {2, 31.25}}
-                                                     << QStringList{"2|30.5|0", "2|31.25|1"};
-    QTest::newRow("other currencies keep theirs") << QList<Rate>{{2, 30.5}, {3, 33.1}, {2, 31.25}}
-                                                  << QStringList{"2|30.5|0", "3|33.1|1", "2|31.25|1"};
+    QTest::newRow("a newer rate replaces the older")
+        << QList<Rate>{{2, 30.5}, {2, 31.25}} << QStringList{"2|30.5|0", "2|31.25|1"};
+    QTest::newRow("other currencies keep theirs")
+        << QList<Rate>{{2, 30.5}, {3, 33.1}, {2, 31.25}} << QStringList{"2|30.5|0", "3|33.1|1", "2|31.25|1"};
 }
 
 void TstDbBehaviour::exchangeRates()

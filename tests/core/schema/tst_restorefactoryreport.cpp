@@ -1,7 +1,9 @@
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/reportstore.h"
-#include "core/reports/tfrmprintman.h"
 #include "core/reports/printreport.h"
+#include "core/reports/tfrmprintman.h"
 #include "core/schema/restorefactoryreport.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -10,8 +12,6 @@
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/render/pageimage.h"
 #include "tests/support/schemafixture.h"
-
-#include <QtTest>
 
 using orv::db::Query;
 using orv::report::PreparedItem;
@@ -159,8 +159,8 @@ void TstRestoreFactoryReport::everyBuiltinDesignLoadsAndPrepares()
     for (const QString& name : designs) {
         const orv::report::DesignLoadResult loaded = orv::report::loadDesign(builtin(name).toUtf8());
         QVERIFY2(loaded.ok, qPrintable(name));
-        QVERIFY2(loaded.problems.isEmpty(), qPrintable(name + ": " + loaded.problems.value(0).path + " "
-                                                       + loaded.problems.value(0).message));
+        QVERIFY2(loaded.problems.isEmpty(),
+                 qPrintable(name + ": " + loaded.problems.value(0).path + " " + loaded.problems.value(0).message));
         QVERIFY2(!loaded.design.pages.isEmpty(), qPrintable(name));
         // Every object inside its band's cell, so neighbouring labels and
         // rows never overlap and nothing is cut at the paper edge.
@@ -218,9 +218,10 @@ void TstRestoreFactoryReport::managerDesignsUseFieldsOfTheirStatements()
     for (const QString& id : Tfrmupdatedb_modul::reportIds()) {
         if (stored(id, "SQL1") == QLatin1String("<null>"))
             continue;
-        QHash<QString, QStringList> offered{{"m1", offeredNames(stored(id, "SQL1"), stored(id, "SQL1_FA").remove("<null>"))},
-                                            {"rpCompany", company},
-                                            {"rbLabel", {"TITLE", "SUBTITLE"}}};
+        QHash<QString, QStringList> offered{
+            {"m1", offeredNames(stored(id, "SQL1"), stored(id, "SQL1_FA").remove("<null>"))},
+            {"rpCompany", company},
+            {"rbLabel", {"TITLE", "SUBTITLE"}}};
         for (int d = 1; d <= 3; ++d) {
             const QString sql = stored(id, QStringLiteral("SQL1_S%1").arg(d));
             if (sql != QLatin1String("<null>"))
@@ -233,7 +234,8 @@ void TstRestoreFactoryReport::managerDesignsUseFieldsOfTheirStatements()
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();
                 QVERIFY2(offered.contains(m.captured(1)), qPrintable(name + ": " + m.captured(0)));
-                QVERIFY2(offered[m.captured(1)].contains(m.captured(2).toUpper()), qPrintable(name + ": " + m.captured(0)));
+                QVERIFY2(offered[m.captured(1)].contains(m.captured(2).toUpper()),
+                         qPrintable(name + ": " + m.captured(0)));
                 ++checked;
             }
             QVERIFY2(checked > 0, qPrintable(name));
@@ -248,19 +250,27 @@ void TstRestoreFactoryReport::restoreWritesTheTableRow_data()
     // Built-in text per column of kColumns; "" = the column keeps its old value.
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("untouched");  // a row that must stay as it was
-    QTest::newRow("RK0005 eight labels")
-        << "RK0005" << "8" << QStringList{"RK0001_2", "RK0001S1", "RK0001S11", "RK0001S12", "", "RK0001S1A"} << "RK0001";
-    QTest::newRow("RK0001 thermal")
-        << "RK0001" << "1_100x76" << QStringList{"RK0001_3", "RK0001S1", "RK0001S11", "RK0001S12", "", "RK0001S1A"}
-        << "RK0005";
-    QTest::newRow("RK0001 empty variant") << "RK0001" << ""
-        << QStringList{"RK0001", "RK0001S1", "RK0001S11", "RK0001S12", "", "RK0001S1A"} << "RK0005";
+    QTest::newRow("RK0005 eight labels") << "RK0005"
+                                         << "8" << QStringList{"RK0001_2",  "RK0001S1", "RK0001S11",
+                                                               "RK0001S12", "",         "RK0001S1A"}
+                                         << "RK0001";
+    QTest::newRow("RK0001 thermal") << "RK0001"
+                                    << "1_100x76"
+                                    << QStringList{"RK0001_3", "RK0001S1", "RK0001S11", "RK0001S12", "", "RK0001S1A"}
+                                    << "RK0005";
+    QTest::newRow("RK0001 empty variant")
+        << "RK0001"
+        << "" << QStringList{"RK0001", "RK0001S1", "RK0001S11", "RK0001S12", "", "RK0001S1A"} << "RK0005";
     QTest::newRow("other variant text selects the first")
-        << "RK0003" << "6" << QStringList{"RK0003", "RK0003S1", "RK0003S11", "RK0003S12", "", "RK0003S1A"} << "RK0001";
+        << "RK0003"
+        << "6" << QStringList{"RK0003", "RK0003S1", "RK0003S11", "RK0003S12", "", "RK0003S1A"} << "RK0001";
     QTest::newRow("variant ignored without variants")
-        << "RP1005" << "8" << QStringList{"RP1005R", "RP1005S1", "RP1005S11", "RP1005S12", "", ""} << "RP1004";
-    QTest::newRow("RF0001 only the design") << "RF0001" << "" << QStringList{"RF0001", "", "", "", "", ""} << "RF0002";
-    QTest::newRow("woven request report") << "DKI_U_ISTEK" << "" << QStringList{"D0001", "", "", "", "", ""} << "RF0001";
+        << "RP1005"
+        << "8" << QStringList{"RP1005R", "RP1005S1", "RP1005S11", "RP1005S12", "", ""} << "RP1004";
+    QTest::newRow("RF0001 only the design") << "RF0001"
+                                            << "" << QStringList{"RF0001", "", "", "", "", ""} << "RF0002";
+    QTest::newRow("woven request report") << "DKI_U_ISTEK"
+                                          << "" << QStringList{"D0001", "", "", "", "", ""} << "RF0001";
 }
 
 void TstRestoreFactoryReport::restoreWritesTheTableRow()
@@ -310,12 +320,13 @@ void TstRestoreFactoryReport::codePageTextRefusesWhatItLacks()
 {
     const QString id = QStringLiteral("RK0005");
     const QString before = stored(id, "SQL1");
-    const QString answer =
-        WriteBlobFromStrings("SQL1", "reports", "ReportID", id, {QStringLiteral("select 'Привет' from rdb$database")}, 1);
+    const QString answer = WriteBlobFromStrings("SQL1", "reports", "ReportID", id,
+                                                {QStringLiteral("select 'Привет' from rdb$database")}, 1);
     QVERIFY2(answer != QLatin1String("0") && answer.contains(QStringLiteral("\"П\"")), qPrintable(answer));
     QCOMPARE(stored(id, "SQL1"), before);
-    QCOMPARE(WriteBlobFromStrings("SQL1", "reports", "ReportID", id, {QStringLiteral("select 'Işık' from rdb$database")}, 1),
-             QStringLiteral("0"));
+    QCOMPARE(
+        WriteBlobFromStrings("SQL1", "reports", "ReportID", id, {QStringLiteral("select 'Işık' from rdb$database")}, 1),
+        QStringLiteral("0"));
     QCOMPARE(stored(id, "SQL1"), QStringLiteral("select 'Işık' from rdb$database"));
     QVERIFY(RestoreFactoryReport(id, QString()));
 }
@@ -323,17 +334,19 @@ void TstRestoreFactoryReport::codePageTextRefusesWhatItLacks()
 void TstRestoreFactoryReport::labelSheetPlacesSamplesDownThenAcross()
 {
     restoreClean("RK0001");
-    QCOMPARE(ExecuteSQL("update \"ayar\" set \"Ayar\" = 'K1' where \"AyarStr\" = 'WEB_UNIQUE_KEY'"), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("update \"ayar\" set \"Ayar\" = 'K1' where \"AyarStr\" = 'WEB_UNIQUE_KEY'"),
+             QStringLiteral("0"));
     QCOMPARE(ExecuteSQL("update \"firma_bilgileri\" set \"TicariAd\" = 'Orvela Tekstil' where \"SelfCompany\" = 1"),
              QStringLiteral("0"));
     DataModul->qrSelfCompany.execute();
     const QList<int> ids = {20001, 20002, 20003};
     for (int id : ids) {
-        QCOMPARE(ExecuteSQL(QStringLiteral("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"EnMamul\","
-                                           " \"GramajMamul\", \"EnMamulTolerans\", \"GramajMamulTolerans\", \"Karisim\","
-                                           " CARE_SYMBOL_ID_1, CARE_SYMBOL_ID_2, CARE_SYMBOL_ID_3, CARE_SYMBOL_ID_4,"
-                                           " CARE_SYMBOL_ID_5, CARE_SYMBOL_ID_6)"
-                                           " values (:id, :code, 1, 150, 220, 3, 5, '%100 PAMUK', 100, 118, 121, 138, 144, 101)"),
+        QCOMPARE(ExecuteSQL(QStringLiteral(
+                                "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"EnMamul\","
+                                " \"GramajMamul\", \"EnMamulTolerans\", \"GramajMamulTolerans\", \"Karisim\","
+                                " CARE_SYMBOL_ID_1, CARE_SYMBOL_ID_2, CARE_SYMBOL_ID_3, CARE_SYMBOL_ID_4,"
+                                " CARE_SYMBOL_ID_5, CARE_SYMBOL_ID_6)"
+                                " values (:id, :code, 1, 150, 220, 3, 5, '%100 PAMUK', 100, 118, 121, 138, 144, 101)"),
                             {id, QStringLiteral("KK-%1").arg(id)}),
                  QStringLiteral("0"));
     }
@@ -367,8 +380,8 @@ void TstRestoreFactoryReport::labelSheetPlacesSamplesDownThenAcross()
         QCOMPARE(qr[i].text, url);
     }
     for (const PreparedItem& item : page.items) {
-        const bool inClearedCell = item.rect.top() >= first.y() + 93.1 - 20 && item.rect.top() < first.y() + 2 * 93.1 - 20
-                                   && item.rect.left() < first.x() + 90;
+        const bool inClearedCell = item.rect.top() >= first.y() + 93.1 - 20
+                                   && item.rect.top() < first.y() + 2 * 93.1 - 20 && item.rect.left() < first.x() + 90;
         QVERIFY2(!inClearedCell, qPrintable(item.objectName + " " + item.text));
     }
     const QList<PreparedItem> pictures = itemsOf(page, PreparedItem::Kind::Picture);
@@ -424,21 +437,39 @@ void TstRestoreFactoryReport::visitorFormHoldsVisitorAndFabrics()
     using orv::report::MemoryDataSet;
     const orv::report::DesignLoadResult loaded = orv::report::loadDesign(builtin("RZ0001").toUtf8());
     QVERIFY(loaded.ok);
-    MemoryDataSet main("rpMain",
-                       {"TalepID", "FuarID", "Tarih", "VAdiSoyadi", "NotTxt", "VFirma", "VFaaliyetAlani", "VAdres", "VTel",
-                        "VFax", "VGsm", "VGorevi", "VURL", "VEMail", "RGenelBilgi", "RUrunBilgisi", "RZiyaret",
-                        "GorusenYetkili", "Saat", "Fuar"},
-                       {{1, 5, QDate(2026, 3, 4), "Ayşe Yılmaz", "Katalog istedi", "Moda Ltd", "Konfeksiyon", "İzmir",
-                         "0232 111", "0232 112", "0532 113", "Satın alma", "moda.invalid", "a@moda.invalid", 1, 0, 1,
-                         "Mehmet", "14:30", "Texfair 2026"}});
+    MemoryDataSet main(
+        "rpMain", {"TalepID",     "FuarID",       "Tarih",    "VAdiSoyadi",     "NotTxt",  "VFirma", "VFaaliyetAlani",
+                   "VAdres",      "VTel",         "VFax",     "VGsm",           "VGorevi", "VURL",   "VEMail",
+                   "RGenelBilgi", "RUrunBilgisi", "RZiyaret", "GorusenYetkili", "Saat",    "Fuar"},
+        {{1,
+          5,
+          QDate(2026, 3, 4),
+          "Ayşe Yılmaz",
+          "Katalog istedi",
+          "Moda Ltd",
+          "Konfeksiyon",
+          "İzmir",
+          "0232 111",
+          "0232 112",
+          "0532 113",
+          "Satın alma",
+          "moda.invalid",
+          "a@moda.invalid",
+          1,
+          0,
+          1,
+          "Mehmet",
+          "14:30",
+          "Texfair 2026"}});
     main.setCurrentRowOnly(true);
-    const QStringList fabricFields = {"Miktar", "Fiyat", "KaliteKodu", "MiktarBirimi", "FiyatBirimi", "Width", "Weight",
-                                      "Karisim", "KumasTanimi"};
+    const QStringList fabricFields = {"Miktar", "Fiyat",  "KaliteKodu", "MiktarBirimi", "FiyatBirimi",
+                                      "Width",  "Weight", "Karisim",    "KumasTanimi"};
     QVector<MemoryDataSet::Row> fabrics;
     for (int i = 1; i <= 3; ++i)
         fabrics.append({i, 2.5 * i, QStringLiteral("KK-%1").arg(i), "m", "USD", 150, 200 + i, "%100 PAMUK", "Süprem"});
     MemoryDataSet numune("rpNumune", fabricFields, fabrics);
-    MemoryDataSet logo("rpLogo", {"TicariAd", "Adres", "Telefon", "Logo"}, {{"Orvela Tekstil", "Bursa", "0224", QVariant()}});
+    MemoryDataSet logo("rpLogo", {"TicariAd", "Adres", "Telefon", "Logo"},
+                       {{"Orvela Tekstil", "Bursa", "0224", QVariant()}});
     orv::report::CollectingSink sink;
     const orv::report::PrepareResult result =
         orv::report::prepareReport(loaded.design, orv::report::DataSets{&main, &numune, &logo}, sink);

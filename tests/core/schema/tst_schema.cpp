@@ -1,9 +1,9 @@
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
-
-#include <QtTest>
 
 using orv::db::Query;
 using orv::test::SchemaFixture;
@@ -34,23 +34,40 @@ QString typeText(const Query& q, int r)
         t = source;
     } else {
         switch (type) {
-        case 7:
-        case 8:
-        case 16:
-            if (subType == 1 || subType == 2)
-                t = QStringLiteral("%1(%2,%3)").arg(subType == 1 ? "NUMERIC" : "DECIMAL").arg(precision).arg(scale);
-            else
-                t = type == 7 ? "SMALLINT" : type == 8 ? "INTEGER" : "BIGINT";
-            break;
-        case 10: t = "FLOAT"; break;
-        case 27: t = "DOUBLE PRECISION"; break;
-        case 12: t = "DATE"; break;
-        case 13: t = "TIME"; break;
-        case 35: t = "TIMESTAMP"; break;
-        case 14: t = QStringLiteral("CHAR(%1)").arg(q.value(r, 6).toInt()); break;
-        case 37: t = QStringLiteral("VARCHAR(%1)").arg(q.value(r, 6).toInt()); break;
-        case 261: t = QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2").arg(subType).arg(q.value(r, 7).toInt()); break;
-        default: t = QStringLiteral("type %1").arg(type);
+            case 7:
+            case 8:
+            case 16:
+                if (subType == 1 || subType == 2)
+                    t = QStringLiteral("%1(%2,%3)").arg(subType == 1 ? "NUMERIC" : "DECIMAL").arg(precision).arg(scale);
+                else
+                    t = type == 7 ? "SMALLINT" : type == 8 ? "INTEGER" : "BIGINT";
+                break;
+            case 10:
+                t = "FLOAT";
+                break;
+            case 27:
+                t = "DOUBLE PRECISION";
+                break;
+            case 12:
+                t = "DATE";
+                break;
+            case 13:
+                t = "TIME";
+                break;
+            case 35:
+                t = "TIMESTAMP";
+                break;
+            case 14:
+                t = QStringLiteral("CHAR(%1)").arg(q.value(r, 6).toInt());
+                break;
+            case 37:
+                t = QStringLiteral("VARCHAR(%1)").arg(q.value(r, 6).toInt());
+                break;
+            case 261:
+                t = QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2").arg(subType).arg(q.value(r, 7).toInt());
+                break;
+            default:
+                t = QStringLiteral("type %1").arg(type);
         }
         const bool isText = type == 14 || type == 37 || (type == 261 && subType == 1);
         if (isText && !charset.isEmpty() && charset != u"WIN1254")
@@ -81,15 +98,16 @@ const char* kFieldColumns =
 
 QList<Field> columnsOf(const QString& relation)
 {
-    Query q(SharedDatabase(), QStringLiteral(
-        "select rf.rdb$field_name, %1, coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0),"
-        " rf.rdb$default_source, co.rdb$collation_name"
-        " from rdb$relation_fields rf"
-        " join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
-        " left join rdb$character_sets cs on cs.rdb$character_set_id = f.rdb$character_set_id"
-        " left join rdb$collations co on co.rdb$character_set_id = f.rdb$character_set_id"
-        "  and co.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id, 0)"
-        " where rf.rdb$relation_name = :r order by rf.rdb$field_position").arg(kFieldColumns));
+    Query q(SharedDatabase(),
+            QStringLiteral("select rf.rdb$field_name, %1, coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0),"
+                           " rf.rdb$default_source, co.rdb$collation_name"
+                           " from rdb$relation_fields rf"
+                           " join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
+                           " left join rdb$character_sets cs on cs.rdb$character_set_id = f.rdb$character_set_id"
+                           " left join rdb$collations co on co.rdb$character_set_id = f.rdb$character_set_id"
+                           "  and co.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id, 0)"
+                           " where rf.rdb$relation_name = :r order by rf.rdb$field_position")
+                .arg(kFieldColumns));
     q.setParams({relation});
     q.execute();
     return fields(q);
@@ -97,14 +115,15 @@ QList<Field> columnsOf(const QString& relation)
 
 QList<Field> parametersOf(const QString& procedure, int direction)
 {
-    Query q(SharedDatabase(), QStringLiteral(
-        "select p.rdb$parameter_name, %1, coalesce(p.rdb$null_flag, f.rdb$null_flag, 0),"
-        " p.rdb$default_source, cast(null as char(1))"
-        " from rdb$procedure_parameters p"
-        " join rdb$fields f on f.rdb$field_name = p.rdb$field_source"
-        " left join rdb$character_sets cs on cs.rdb$character_set_id = f.rdb$character_set_id"
-        " where p.rdb$procedure_name = :p and p.rdb$parameter_type = :d order by p.rdb$parameter_number")
-        .arg(kFieldColumns));
+    Query q(
+        SharedDatabase(),
+        QStringLiteral("select p.rdb$parameter_name, %1, coalesce(p.rdb$null_flag, f.rdb$null_flag, 0),"
+                       " p.rdb$default_source, cast(null as char(1))"
+                       " from rdb$procedure_parameters p"
+                       " join rdb$fields f on f.rdb$field_name = p.rdb$field_source"
+                       " left join rdb$character_sets cs on cs.rdb$character_set_id = f.rdb$character_set_id"
+                       " where p.rdb$procedure_name = :p and p.rdb$parameter_type = :d order by p.rdb$parameter_number")
+            .arg(kFieldColumns));
     q.setParams({procedure, direction});
     q.execute();
     return fields(q);
@@ -214,15 +233,15 @@ void TstSchema::databaseWide()
 void TstSchema::tables_data()
 {
     QTest::addColumn<bool>("exists");
-    for (const QString& t : names(
-             "ayar USERS USER_GROUPS USER_GROUP_RIGHTS birim_tanimlari FIYAT_PARA_BIRIMLERI FIYAT_DOVIZ_KURLARI"
-             " firma_bilgileri fuar_tanimlari reports numune numune_iplik numune_boyaislem numune_resim"
-             " DKI_NUMUNE_DESEN kartela makine_bilgileri iplik_tanimlari elyaf_tanimlari iplik_elyaflari"
-             " kumas_cinsleri kumas_tanimlari boyama_islemleri DKI_CATEGORY DKI_INCOTERM DKI_ODEME_SEKLI"
-             " CARE_SYMBOLS DKI_CARE_SYMBOLS fuar_talep fuar_numune URUN_FIYAT ST_SIPARIS ST_SIPARIS_DETAY"
-             " ST_SIPARIS_IMAGES ETIKET_BARKOD_LISTESI FIYAT_IPLIK FIYAT_FASON_MALIYET_GRUP STOCK_ITEM_GROUPS"
-             " STOCK_ITEMS STOCK_ACTION_TYPES STOCK_ACTIONS STOCK_ACTION_DETAILS STOCK_PLACE"
-             " CEKILIST_STOK_TANIMLARI CEKILIST_HAREKET_TIPI CEKILIST_STOK_ANA CEKILIST_STOK"))
+    for (const QString& t :
+         names("ayar USERS USER_GROUPS USER_GROUP_RIGHTS birim_tanimlari FIYAT_PARA_BIRIMLERI FIYAT_DOVIZ_KURLARI"
+               " firma_bilgileri fuar_tanimlari reports numune numune_iplik numune_boyaislem numune_resim"
+               " DKI_NUMUNE_DESEN kartela makine_bilgileri iplik_tanimlari elyaf_tanimlari iplik_elyaflari"
+               " kumas_cinsleri kumas_tanimlari boyama_islemleri DKI_CATEGORY DKI_INCOTERM DKI_ODEME_SEKLI"
+               " CARE_SYMBOLS DKI_CARE_SYMBOLS fuar_talep fuar_numune URUN_FIYAT ST_SIPARIS ST_SIPARIS_DETAY"
+               " ST_SIPARIS_IMAGES ETIKET_BARKOD_LISTESI FIYAT_IPLIK FIYAT_FASON_MALIYET_GRUP STOCK_ITEM_GROUPS"
+               " STOCK_ITEMS STOCK_ACTION_TYPES STOCK_ACTIONS STOCK_ACTION_DETAILS STOCK_PLACE"
+               " CEKILIST_STOK_TANIMLARI CEKILIST_HAREKET_TIPI CEKILIST_STOK_ANA CEKILIST_STOK"))
         QTest::newRow(qPrintable(t)) << true;
     QTest::newRow("NUMUNE_STOK (dropped by the upgrade)") << false;
 }
@@ -237,13 +256,13 @@ void TstSchema::tables()
 void TstSchema::views_data()
 {
     QTest::addColumn<bool>("exists");
-    for (const QString& v : names(
-             "VW_NUMUNE VW_DKI_NUMUNE VW_NUMUNE_BARKOD VW_MAKINE_BILGILERI vw_numune_resim_sayisi VW_NUMUNE_IPLIK"
-             " VW_NUMUNE_BOYA VW_KUMAS_TANIMLARI VW_DKI_NUMUNE_BARKOD VW_DKI_NUMUNE_RENK_SAYISI VW_GONDERIM"
-             " VW_DKI_GONDERIM VW_DKI_FUAR_TALEP_TUMU VW_ST_SIPARIS VW_ST_SIPARIS_DETAY_GROUP VW_FUAR_TALEP"
-             " VW_DKI_FUAR_TALEP VW_FUAR_TALEP_TUMU VW_FIYAT_DOVIZ_SON VW_FIYAT_IPLIK_SON VW_FIYAT_LISTESI"
-             " VW_STOCK_ITEM_GROUPS VW_STOCK_ITEMS VW_STOCK_ACTIONS VW_STOCK_EXTRA VW_STOCK_REPORT"
-             " VW_STOCK_DEPO_KARSILASTIRMA VW_TBKS_STOK_RAPORU VW_TBKS_STOK_HAREKET_RAPORU"))
+    for (const QString& v :
+         names("VW_NUMUNE VW_DKI_NUMUNE VW_NUMUNE_BARKOD VW_MAKINE_BILGILERI vw_numune_resim_sayisi VW_NUMUNE_IPLIK"
+               " VW_NUMUNE_BOYA VW_KUMAS_TANIMLARI VW_DKI_NUMUNE_BARKOD VW_DKI_NUMUNE_RENK_SAYISI VW_GONDERIM"
+               " VW_DKI_GONDERIM VW_DKI_FUAR_TALEP_TUMU VW_ST_SIPARIS VW_ST_SIPARIS_DETAY_GROUP VW_FUAR_TALEP"
+               " VW_DKI_FUAR_TALEP VW_FUAR_TALEP_TUMU VW_FIYAT_DOVIZ_SON VW_FIYAT_IPLIK_SON VW_FIYAT_LISTESI"
+               " VW_STOCK_ITEM_GROUPS VW_STOCK_ITEMS VW_STOCK_ACTIONS VW_STOCK_EXTRA VW_STOCK_REPORT"
+               " VW_STOCK_DEPO_KARSILASTIRMA VW_TBKS_STOK_RAPORU VW_TBKS_STOK_HAREKET_RAPORU"))
         QTest::newRow(qPrintable(v)) << true;
     QTest::newRow("VW_NUMUNE_STOK_MIKTAR (dropped by the upgrade)") << false;
 }
@@ -270,8 +289,7 @@ void TstSchema::columns_data()
     };
 
     add("reports", "reports", true,
-        QStringList{"ReportID", "Report", "NAME", "TYPE SMALLINT", "DESCRIPTION"}
-            + numbered("SQL", " " + sqlBlob, 5)
+        QStringList{"ReportID", "Report", "NAME", "TYPE SMALLINT", "DESCRIPTION"} + numbered("SQL", " " + sqlBlob, 5)
             + numbered("SQL1_S", " " + sqlBlob, 3) + numbered("SQL2_S", " " + sqlBlob, 3)
             + numbered("SQL", "_FA " + aliasBlob, 5) + numbered("SQL1_S", "_FA " + aliasBlob, 3)
             + numbered("SQL2_S", "_FA " + aliasBlob, 3));
@@ -292,8 +310,8 @@ void TstSchema::columns_data()
         {"ID_USER", "USERNAME", "PASSWORD VARCHAR(32)", "ADI_SOYADI", "ID_USER_GROUP", "PASIF", "ILKGIRIS"});
     add("USER_GROUPS", "USER_GROUPS", false, names("ID_USER_GROUP GRUP_ADI ACIKLAMA"));
     add("USER_GROUP_RIGHTS", "USER_GROUP_RIGHTS", false,
-        {"ID_USER_GROUP_RIGHT", "ID_USER_GROUP", "RIGHT_CODE VARCHAR(4)", "RIGHT_NAME VARCHAR(50)", "ISVIEW",
-         "ISEDIT", "SIRA"});
+        {"ID_USER_GROUP_RIGHT", "ID_USER_GROUP", "RIGHT_CODE VARCHAR(4)", "RIGHT_NAME VARCHAR(50)", "ISVIEW", "ISEDIT",
+         "SIRA"});
     add("birim_tanimlari", "birim_tanimlari", false, {"BirimID", "Birim", "BirimType CHAR(1)"});
     add("FIYAT_PARA_BIRIMLERI", "FIYAT_PARA_BIRIMLERI", false, names("ID_BIRIM BIRIM"));
     add("FIYAT_DOVIZ_KURLARI", "FIYAT_DOVIZ_KURLARI", false,
@@ -307,42 +325,82 @@ void TstSchema::columns_data()
         {"FuarID", "Fuar VARCHAR(60) NOT NULL", "BaslamaTarihi DATE", "BitisTarihi DATE", "NotTxt VARCHAR(100)",
          "Aktif"});
 
-    QStringList numune{"NunumeID", "KaliteKodu VARCHAR(20)", "NTYPE SMALLINT DEFAULT 1 NOT NULL", "Tarih DATE",
-                       "RecordDate", "NotTxt VARCHAR(500)", "OrmeciFirmaID", "MakineNo", "Pus VARCHAR(10)",
-                       "Fein VARCHAR(10)", "KumasTanimID", "BoyahaneFirmaID", "RenkNo VARCHAR(45)",
-                       "BaskiNo VARCHAR(45)", "May VARCHAR(15)", "Cubuk VARCHAR(15)"};
-    numune << names("IplikNo Varyant NUMUNE_TURU EnHam EnMamul GramajHam GramajMamul EnMamulTolerans"
-                    " GramajMamulTolerans EN_MAMUL_2 GRAMAJ_MAMUL_2 Gobek Merkez YikamaEnCekmesi YikamaBoyCekmesi"
-                    " YikamaDonme SurtmeKuru SurtmeYas Pilling Akma Karisim");
+    QStringList numune{"NunumeID",
+                       "KaliteKodu VARCHAR(20)",
+                       "NTYPE SMALLINT DEFAULT 1 NOT NULL",
+                       "Tarih DATE",
+                       "RecordDate",
+                       "NotTxt VARCHAR(500)",
+                       "OrmeciFirmaID",
+                       "MakineNo",
+                       "Pus VARCHAR(10)",
+                       "Fein VARCHAR(10)",
+                       "KumasTanimID",
+                       "BoyahaneFirmaID",
+                       "RenkNo VARCHAR(45)",
+                       "BaskiNo VARCHAR(45)",
+                       "May VARCHAR(15)",
+                       "Cubuk VARCHAR(15)"};
+    numune << names(
+        "IplikNo Varyant NUMUNE_TURU EnHam EnMamul GramajHam GramajMamul EnMamulTolerans"
+        " GramajMamulTolerans EN_MAMUL_2 GRAMAJ_MAMUL_2 Gobek Merkez YikamaEnCekmesi YikamaBoyCekmesi"
+        " YikamaDonme SurtmeKuru SurtmeYas Pilling Akma Karisim");
     numune << numbered("CARE_SYMBOL_ID_", "", 6, "SMALLINT");
-    numune << "DKI_DESIGN VARCHAR(35)" << "DKI_ORIGIN VARCHAR(40)" << "DKI_COMPOSITION VARCHAR(60)"
-           << "DKI_YARN_COUNTS VARCHAR(50)" << "DKI_SAMPLE_STATUS VARCHAR(45)"
-           << "DKI_PRODUCTION_LEAD_TIME VARCHAR(45)" << "DKI_SAMPLE_PRE_LEAD_TIME VARCHAR(45)";
-    numune << names("DKI_ITEM_CODE DKI_COLOR DKI_GOLD_CODE DKI_GOLD_ACIKLAMA DKI_TR_QUOTA DKI_EU_QUOTA"
-                    " DKI_CUSTOMS_TAX DKI_ANTI_DUMPING DKI_GRAMAJ DKI_EN DKI_FINISH DKI_DENSITY DKI_CATEGORYID"
-                    " DKI_PRODUCER DKI_PRODUCER_PRICE DKI_PRODUCER_PRICE_CUR DKI_PRODUCER_PRICE_INCOTERMID"
-                    " DKI_PRODUCER_OSEKLIID DKI_PRODUCER_VADE DKI_MIKTAR_BIRIM");
+    numune << "DKI_DESIGN VARCHAR(35)"
+           << "DKI_ORIGIN VARCHAR(40)"
+           << "DKI_COMPOSITION VARCHAR(60)"
+           << "DKI_YARN_COUNTS VARCHAR(50)"
+           << "DKI_SAMPLE_STATUS VARCHAR(45)"
+           << "DKI_PRODUCTION_LEAD_TIME VARCHAR(45)"
+           << "DKI_SAMPLE_PRE_LEAD_TIME VARCHAR(45)";
+    numune << names(
+        "DKI_ITEM_CODE DKI_COLOR DKI_GOLD_CODE DKI_GOLD_ACIKLAMA DKI_TR_QUOTA DKI_EU_QUOTA"
+        " DKI_CUSTOMS_TAX DKI_ANTI_DUMPING DKI_GRAMAJ DKI_EN DKI_FINISH DKI_DENSITY DKI_CATEGORYID"
+        " DKI_PRODUCER DKI_PRODUCER_PRICE DKI_PRODUCER_PRICE_CUR DKI_PRODUCER_PRICE_INCOTERMID"
+        " DKI_PRODUCER_OSEKLIID DKI_PRODUCER_VADE DKI_MIKTAR_BIRIM");
     numune << numbered("DKI_OFFER_PRICE_", "", 3) << numbered("DKI_OFFER_PRICE_", "_BIRIM", 3)
            << numbered("DKI_OFFER_PRICE_", "_INCOTERMID", 3) << numbered("DKI_OFFER_PRICE_", "_OSEKLIID", 3)
            << numbered("DKI_SM", "", 5);
-    numune << names("FIYAT_ID_GRUP FIYAT_ORME_FIRESI FIYAT_BOYAMA_FIRESI FIYAT_FASON_FIYATI FIYAT_FASON_FIYAT_BIRIM"
-                    " FIYAT_TARIH FIYAT_USERNAME");
-    numune << "UPDATED TIMESTAMP DEFAULT CURRENT_TIMESTAMP(0)" << "DESEN_NO VARCHAR(35)" << "SIPARIS_NO VARCHAR(35)"
-           << "PARTI_NO VARCHAR(35)" << "KUMAS_YERI VARCHAR(40)" << "UPDATEDBY VARCHAR(60)";
+    numune << names(
+        "FIYAT_ID_GRUP FIYAT_ORME_FIRESI FIYAT_BOYAMA_FIRESI FIYAT_FASON_FIYATI FIYAT_FASON_FIYAT_BIRIM"
+        " FIYAT_TARIH FIYAT_USERNAME");
+    numune << "UPDATED TIMESTAMP DEFAULT CURRENT_TIMESTAMP(0)"
+           << "DESEN_NO VARCHAR(35)"
+           << "SIPARIS_NO VARCHAR(35)"
+           << "PARTI_NO VARCHAR(35)"
+           << "KUMAS_YERI VARCHAR(40)"
+           << "UPDATEDBY VARCHAR(60)";
     add("numune", "numune", false, numune);
     add("numune_iplik", "numune_iplik", false,
-        {"NumuneIplikID", "NumuneID", "IplikTanimID", "IplikMarkasi VARCHAR(25)", "KarisimOrani", "Metraj",
-         "Kasnak", "MayK", "MayS", "Disli VARCHAR(16)"});
+        {"NumuneIplikID", "NumuneID", "IplikTanimID", "IplikMarkasi VARCHAR(25)", "KarisimOrani", "Metraj", "Kasnak",
+         "MayK", "MayS", "Disli VARCHAR(16)"});
     add("numune_boyaislem", "numune_boyaislem", false,
         {"BoyaIslemID", "NumuneID", "BoyaIslemTanimID", "BoyaIslemAciklama VARCHAR(25)"});
     add("numune_resim", "numune_resim", false, names("ResimID NunumeID Resim Title"));
     add("DKI_NUMUNE_DESEN", "DKI_NUMUNE_DESEN", false, names("ID NUMUNEID URUN_KODU DESIGN COLOR"));
     add("makine_bilgileri", "makine_bilgileri", false,
-        {"MakineID", "FirmaID", "MakineNo", "Marka", "MakineTipi VARCHAR(60)", "SistemSayisi", "IgneSayisi",
-         "MakineTuru", "Pus", "Fein", "NotTxt", "MODEL VARCHAR(20)", "SERI_NO VARCHAR(40)",
-         "IGNE_KAPAK_NO VARCHAR(100)", "IGNE_SILINDIR_NO VARCHAR(50)", "UST_PLATIN_NO VARCHAR(50)",
-         "ALT_PLATIN_NO VARCHAR(50)", "IGNE_KONTAGI VARCHAR(50)", "ALT_BANT_NO VARCHAR(50)",
-         "UST_BANT_NO VARCHAR(50)", "LYC_BANT_NO VARCHAR(50)", "YEDEK_MALZEME VARCHAR(150)"});
+        {"MakineID",
+         "FirmaID",
+         "MakineNo",
+         "Marka",
+         "MakineTipi VARCHAR(60)",
+         "SistemSayisi",
+         "IgneSayisi",
+         "MakineTuru",
+         "Pus",
+         "Fein",
+         "NotTxt",
+         "MODEL VARCHAR(20)",
+         "SERI_NO VARCHAR(40)",
+         "IGNE_KAPAK_NO VARCHAR(100)",
+         "IGNE_SILINDIR_NO VARCHAR(50)",
+         "UST_PLATIN_NO VARCHAR(50)",
+         "ALT_PLATIN_NO VARCHAR(50)",
+         "IGNE_KONTAGI VARCHAR(50)",
+         "ALT_BANT_NO VARCHAR(50)",
+         "UST_BANT_NO VARCHAR(50)",
+         "LYC_BANT_NO VARCHAR(50)",
+         "YEDEK_MALZEME VARCHAR(150)"});
     add("iplik_tanimlari", "iplik_tanimlari", false,
         {"TanimID", "IplikTanimi VARCHAR(100)", "BOYALI", "Karisim", "RecordDate"});
     add("elyaf_tanimlari", "elyaf_tanimlari", false, {"TanimID", "Elyaf VARCHAR(40)"});
@@ -366,21 +424,36 @@ void TstSchema::columns_data()
         QStringList{"FuarNumuneID", "TalepID", "KaliteKodu VARCHAR(20)"}
             + names("Miktar MiktarBirimID Fiyat FiyatBirimID Fiyat1 Fiyat2 Fiyat3 RecordDate Gonderildi"
                     " GonderimTarihi GonderimNot")
-            + QStringList{"SIPARIS_NO VARCHAR(40)", "LOT_NO VARCHAR(80)", "METRAJ VARCHAR(100)",
-                          "DESIGNNO VARCHAR(50)", "NID INTEGER"});
+            + QStringList{"SIPARIS_NO VARCHAR(40)", "LOT_NO VARCHAR(80)", "METRAJ VARCHAR(100)", "DESIGNNO VARCHAR(50)",
+                          "NID INTEGER"});
     // BIRIM_FIYAT is DOUBLE PRECISION rather than FLOAT: a single float loses cents.
     add("URUN_FIYAT", "URUN_FIYAT", false,
         {"ID BIGINT NOT NULL", "NUMUNE_ID INTEGER", "BIRIM_FIYAT DOUBLE PRECISION", "FIYAT_BIRIM_ID SMALLINT",
          "SATIS_BIRIM_ID SMALLINT", "UPDATEDBY VARCHAR(100)", "FUAR_ID INTEGER",
          "UPDATED TIMESTAMP DEFAULT CURRENT_TIMESTAMP(0)"});
     add("ST_SIPARIS", "ST_SIPARIS", false,
-        QStringList{"ID INTEGER NOT NULL", "SIPARIS_NO VARCHAR(40)", "MUSTERI_FIRMA_ID SMALLINT",
-                    "KUMAS_CINSI VARCHAR(100)", "SIPARIS_MIKTARI DECIMAL(12,2)", "MIKTAR_BIRIM_ID SMALLINT",
-                    "BIRIM_FIYAT DECIMAL(12,4)", "FIYAT_BIRIM_ID SMALLINT", "CREATEDDATE DMN_CREATEDDATE",
-                    "CREATEDBY VARCHAR(100)", "ACIKLAMA " + textBlob, "SIPARIS_TARIHI DATE", "TERMIN DATE",
-                    "KAPALI DMN_BOOLEAN", "IPTAL DMN_BOOLEAN", "ACIKLAMA_ORGU " + textBlob,
-                    "ACIKLAMA_BOYAMA " + textBlob, "KALITE_KODU VARCHAR(20)", "GARNI_KALITE_KODU VARCHAR(20)",
-                    "GARNI_FIYATI DECIMAL(12,4)", "YAKA_FIYATI DECIMAL(12,4)", "RIBANA_FIYATI DECIMAL(12,4)"}
+        QStringList{"ID INTEGER NOT NULL",
+                    "SIPARIS_NO VARCHAR(40)",
+                    "MUSTERI_FIRMA_ID SMALLINT",
+                    "KUMAS_CINSI VARCHAR(100)",
+                    "SIPARIS_MIKTARI DECIMAL(12,2)",
+                    "MIKTAR_BIRIM_ID SMALLINT",
+                    "BIRIM_FIYAT DECIMAL(12,4)",
+                    "FIYAT_BIRIM_ID SMALLINT",
+                    "CREATEDDATE DMN_CREATEDDATE",
+                    "CREATEDBY VARCHAR(100)",
+                    "ACIKLAMA " + textBlob,
+                    "SIPARIS_TARIHI DATE",
+                    "TERMIN DATE",
+                    "KAPALI DMN_BOOLEAN",
+                    "IPTAL DMN_BOOLEAN",
+                    "ACIKLAMA_ORGU " + textBlob,
+                    "ACIKLAMA_BOYAMA " + textBlob,
+                    "KALITE_KODU VARCHAR(20)",
+                    "GARNI_KALITE_KODU VARCHAR(20)",
+                    "GARNI_FIYATI DECIMAL(12,4)",
+                    "YAKA_FIYATI DECIMAL(12,4)",
+                    "RIBANA_FIYATI DECIMAL(12,4)"}
             + numbered("AKSESUAR", "_ETIKET", 3, "VARCHAR(45)") + numbered("AKSESUAR", "_BIRIM_ID", 3, "SMALLINT")
             + QStringList{"KUMAS_MIKTARI DECIMAL(12,2)", "GARNI_MIKTARI DECIMAL(12,2)", "YAKA_MIKTARI DECIMAL(12,2)",
                           "RIBANA_MIKTARI DECIMAL(12,2)"});
@@ -412,9 +485,9 @@ void TstSchema::columns_data()
          "INSERTED DMN_CREATEDDATE", "PLACE_ID SMALLINT", "FIRST_PLACE_ID SMALLINT"});
     add("STOCK_PLACE", "STOCK_PLACE", false, {"ID SMALLINT NOT NULL", "TITLE VARCHAR(20)", "NOTE VARCHAR(80)"});
     add("CEKILIST_STOK_TANIMLARI", "CEKILIST_STOK_TANIMLARI", false,
-        {"ID", "STOKCODE", "FIRMA VARCHAR(50) NOT NULL", "KUMAS VARCHAR(90) NOT NULL",
-         "DESEN_NO VARCHAR(15) NOT NULL", "VARYANT VARCHAR(15) NOT NULL", "OZEL_ALAN1 VARCHAR(50)",
-         "OZEL_ALAN2 VARCHAR(50)", "NOT VARCHAR(150)", "PASIF", "RECORD_DATE"});
+        {"ID", "STOKCODE", "FIRMA VARCHAR(50) NOT NULL", "KUMAS VARCHAR(90) NOT NULL", "DESEN_NO VARCHAR(15) NOT NULL",
+         "VARYANT VARCHAR(15) NOT NULL", "OZEL_ALAN1 VARCHAR(50)", "OZEL_ALAN2 VARCHAR(50)", "NOT VARCHAR(150)",
+         "PASIF", "RECORD_DATE"});
     add("CEKILIST_HAREKET_TIPI", "CEKILIST_HAREKET_TIPI", false, names("ID HAREKET HAREKET_YONU"));
     add("CEKILIST_STOK_ANA", "CEKILIST_STOK_ANA", false,
         {"ID", "IRSALIYE_NO", "IRSALIYE_TARIHI DATE", "FIRMA", "SEVK_TARIHI DATE", "NOT", "HAREKETID"});
@@ -452,9 +525,9 @@ void TstSchema::columns_data()
         names("ID KaliteKodu DKI_ITEM_CODE DKI_DESIGN DKI_COLOR DKI_GRAMAJ DKI_EN DKI_YARN_COUNTS DKI_COMPOSITION"
               " DKI_FINISH KAYIT_TARIHI DKI_GOLD_CODE DKI_DENSITY DKI_ORIGIN"));
     add("VW_DKI_NUMUNE_RENK_SAYISI", "VW_DKI_NUMUNE_RENK_SAYISI", false, names("KALITE_KODU RENK_SAYISI"));
-    const QStringList shipment =
-        names("FuarNumuneID FuarID TalepID VFirma VAdiSoyadi KaliteKodu GonderimTarihi Gonderildi GonderimNot"
-              " SIPARIS_NO LOT_NO METRAJ Sene IstekTarihi Fuar DKI_ITEM_CODE DKI_DESIGN");
+    const QStringList shipment = names(
+        "FuarNumuneID FuarID TalepID VFirma VAdiSoyadi KaliteKodu GonderimTarihi Gonderildi GonderimNot"
+        " SIPARIS_NO LOT_NO METRAJ Sene IstekTarihi Fuar DKI_ITEM_CODE DKI_DESIGN");
     add("VW_GONDERIM", "VW_GONDERIM", false, shipment);
     add("VW_DKI_GONDERIM", "VW_DKI_GONDERIM", false, shipment);
     add("VW_DKI_FUAR_TALEP_TUMU", "VW_DKI_FUAR_TALEP_TUMU", false,
@@ -468,9 +541,9 @@ void TstSchema::columns_data()
             + numbered("AKSESUAR", "_ETIKET", 3) + numbered("AKSESUAR", "_BIRIMI", 3));
     add("VW_ST_SIPARIS_DETAY_GROUP", "VW_ST_SIPARIS_DETAY_GROUP", false,
         names("SIPARIS_ID KUMAS_MIKTARI GARNI_MIKTARI YAKA_MIKTARI RIBANA_MIKTARI"));
-    const QStringList request =
-        names("TalepID FuarID Tarih Saat VAdiSoyadi NotTxt VFirma VFaaliyetAlani VAdres VTel VFax VGsm VGorevi VURL"
-              " VEMail RGenelBilgi RUrunBilgisi RZiyaret GorusenYetkili Fuar Sene IstekAdedi");
+    const QStringList request = names(
+        "TalepID FuarID Tarih Saat VAdiSoyadi NotTxt VFirma VFaaliyetAlani VAdres VTel VFax VGsm VGorevi VURL"
+        " VEMail RGenelBilgi RUrunBilgisi RZiyaret GorusenYetkili Fuar Sene IstekAdedi");
     add("VW_FUAR_TALEP", "VW_FUAR_TALEP", false, request);
     add("VW_DKI_FUAR_TALEP", "VW_DKI_FUAR_TALEP", false, request + names("RNUMUNE VULKE YORUM FIYAT_TIPI"));
     add("VW_FUAR_TALEP_TUMU", "VW_FUAR_TALEP_TUMU", false,
@@ -520,15 +593,33 @@ void TstSchema::collations_data()
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("collation");
-    QTest::newRow("numune.KaliteKodu") << "numune" << "KaliteKodu" << "PXW_TURK";
-    QTest::newRow("numune.UPDATEDBY") << "numune" << "UPDATEDBY" << "PXW_TURK";
-    QTest::newRow("makine_bilgileri.YEDEK_MALZEME") << "makine_bilgileri" << "YEDEK_MALZEME" << "PXW_TURK";
-    QTest::newRow("fuar_numune.LOT_NO") << "fuar_numune" << "LOT_NO" << "PXW_TURK";
-    QTest::newRow("URUN_FIYAT.UPDATEDBY") << "URUN_FIYAT" << "UPDATEDBY" << "PXW_TURK";
-    QTest::newRow("ST_SIPARIS.SIPARIS_NO") << "ST_SIPARIS" << "SIPARIS_NO" << "PXW_TURK";
-    QTest::newRow("ST_SIPARIS.AKSESUAR1_ETIKET (not Turkish)") << "ST_SIPARIS" << "AKSESUAR1_ETIKET" << "WIN1254";
-    QTest::newRow("STOCK_ITEMS.ITEM_NAME") << "STOCK_ITEMS" << "ITEM_NAME" << "PXW_TURK";
-    QTest::newRow("STOCK_ACTION_TYPES.ACTION_WAY (WIN1254)") << "STOCK_ACTION_TYPES" << "ACTION_WAY" << "WIN1254";
+    QTest::newRow("numune.KaliteKodu") << "numune"
+                                       << "KaliteKodu"
+                                       << "PXW_TURK";
+    QTest::newRow("numune.UPDATEDBY") << "numune"
+                                      << "UPDATEDBY"
+                                      << "PXW_TURK";
+    QTest::newRow("makine_bilgileri.YEDEK_MALZEME") << "makine_bilgileri"
+                                                    << "YEDEK_MALZEME"
+                                                    << "PXW_TURK";
+    QTest::newRow("fuar_numune.LOT_NO") << "fuar_numune"
+                                        << "LOT_NO"
+                                        << "PXW_TURK";
+    QTest::newRow("URUN_FIYAT.UPDATEDBY") << "URUN_FIYAT"
+                                          << "UPDATEDBY"
+                                          << "PXW_TURK";
+    QTest::newRow("ST_SIPARIS.SIPARIS_NO") << "ST_SIPARIS"
+                                           << "SIPARIS_NO"
+                                           << "PXW_TURK";
+    QTest::newRow("ST_SIPARIS.AKSESUAR1_ETIKET (not Turkish)") << "ST_SIPARIS"
+                                                               << "AKSESUAR1_ETIKET"
+                                                               << "WIN1254";
+    QTest::newRow("STOCK_ITEMS.ITEM_NAME") << "STOCK_ITEMS"
+                                           << "ITEM_NAME"
+                                           << "PXW_TURK";
+    QTest::newRow("STOCK_ACTION_TYPES.ACTION_WAY (WIN1254)") << "STOCK_ACTION_TYPES"
+                                                             << "ACTION_WAY"
+                                                             << "WIN1254";
 }
 
 void TstSchema::collations()
@@ -582,8 +673,8 @@ void TstSchema::constraints()
     QStringList segments;
     for (int r = 0; r < s.recordCount(); ++r)
         segments << s.value(r, 0).toString();
-    QString actual = QStringLiteral("%1: %2 (%3)").arg(c.value(0, 0).toString(), c.value(0, 1).toString(),
-                                                        segments.join(", "));
+    QString actual =
+        QStringLiteral("%1: %2 (%3)").arg(c.value(0, 0).toString(), c.value(0, 1).toString(), segments.join(", "));
     if (!c.isNull(0, 3))
         actual += " -> " + c.value(0, 3).toString();
     QCOMPARE(actual, expected);
@@ -598,16 +689,14 @@ void TstSchema::procedures_data()
     QTest::newRow("SP_USER_ADD_PRIVILAGE_ADMIN") << rights << QStringList();
     QTest::newRow("SP_USER_ADD_PRIVILAGE_STANDART") << rights << QStringList();
     QTest::newRow("SP_GET_KARTELA_URL") << QStringList{"NID INTEGER"} << QStringList{"URL VARCHAR(200)"};
-    QTest::newRow("SP_DKI_GET_KARTELA")
-        << QStringList{"NID INTEGER", "FIYAT_TIPI INTEGER"}
-        << QStringList{"NUMUNEID"} + kartela
-               + QStringList{"COLOR VARCHAR(4001)", "OFFER_PRICE", "PRICE_BIRIM", "ODEME_SEKLI", "INCOTERM",
-                             "MIKTAR_BIRIM"};
+    QTest::newRow("SP_DKI_GET_KARTELA") << QStringList{"NID INTEGER", "FIYAT_TIPI INTEGER"}
+                                        << QStringList{"NUMUNEID"} + kartela
+                                               + QStringList{"COLOR VARCHAR(4001)", "OFFER_PRICE", "PRICE_BIRIM",
+                                                             "ODEME_SEKLI",         "INCOTERM",    "MIKTAR_BIRIM"};
     QTest::newRow("SP_DKI_GET_RENK_NO") << QStringList{"NID"} << QStringList{"COLOR"};
-    QTest::newRow("sp_iu_kartela")
-        << names("KaliteKodu Width Weight Karisim KumasTanimi Varyant EnMamulTolerans GramajMamulTolerans Pus Fein"
-                 " KumasCinsi IplikNo")
-        << QStringList();
+    QTest::newRow("sp_iu_kartela") << names(
+        "KaliteKodu Width Weight Karisim KumasTanimi Varyant EnMamulTolerans GramajMamulTolerans Pus Fein"
+        " KumasCinsi IplikNo") << QStringList();
     QTest::newRow("SP_DKI_ANALIZ") << QStringList()
                                    << names("FUARID FUAR CFIRMA C_ISTEK C_GONDERILEN CULKE M_ITEM_CODE M_DESIGN");
     QTest::newRow("SP_DKI_FUAR_NUMUNE")
@@ -618,8 +707,9 @@ void TstSchema::procedures_data()
     QTest::newRow("SP_UPDATE_STOCK_ITEM_AMOUNT") << QStringList{"ID INTEGER"} << QStringList();
     QTest::newRow("SP_TBKS_LIST_BARCODE")
         << QStringList{"STOKANAID"}
-        << names("ID IRSALIYE_NO IRSALIYE_TARIHI HAREKET STOKCODE MIKTAR BIRIM BIRIMSTR KUMAS DESEN_NO VARYANT"
-                 " KAYIT_NO FIRMA OZEL_ALAN1 OZEL_ALAN2 BARCODE");
+        << names(
+               "ID IRSALIYE_NO IRSALIYE_TARIHI HAREKET STOKCODE MIKTAR BIRIM BIRIMSTR KUMAS DESEN_NO VARYANT"
+               " KAYIT_NO FIRMA OZEL_ALAN1 OZEL_ALAN2 BARCODE");
     QTest::newRow("SP_TBKS_CREATE_STOKCODE") << QStringList() << QStringList{"STOKCODE"};
 }
 
@@ -637,15 +727,24 @@ void TstSchema::triggers_data()
 {
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("event");
-    QTest::newRow("NUMUNE_BI") << "numune" << "BEFORE UPDATE";
-    QTest::newRow("numune_AIU") << "numune" << "AFTER INSERT OR UPDATE";
-    QTest::newRow("UPT_STOCK_ITEM_AI") << "numune" << "AFTER INSERT";
-    QTest::newRow("UPT_STOCK_ITEM_AU") << "numune" << "AFTER UPDATE";
-    QTest::newRow("UPT_STOCK_ITEM_AD") << "numune" << "AFTER DELETE";
-    QTest::newRow("UPT_STOCK_ITEM_AMOUNT_AI") << "STOCK_ACTION_DETAILS" << "AFTER INSERT";
-    QTest::newRow("UPT_STOCK_ITEM_AMOUNT_AU") << "STOCK_ACTION_DETAILS" << "AFTER UPDATE";
-    QTest::newRow("UPT_STOCK_ITEM_AMOUNT_AD") << "STOCK_ACTION_DETAILS" << "AFTER DELETE";
-    QTest::newRow("ST_SIPARIS_DETAY_AIUD") << "ST_SIPARIS_DETAY" << "AFTER INSERT OR UPDATE OR DELETE";
+    QTest::newRow("NUMUNE_BI") << "numune"
+                               << "BEFORE UPDATE";
+    QTest::newRow("numune_AIU") << "numune"
+                                << "AFTER INSERT OR UPDATE";
+    QTest::newRow("UPT_STOCK_ITEM_AI") << "numune"
+                                       << "AFTER INSERT";
+    QTest::newRow("UPT_STOCK_ITEM_AU") << "numune"
+                                       << "AFTER UPDATE";
+    QTest::newRow("UPT_STOCK_ITEM_AD") << "numune"
+                                       << "AFTER DELETE";
+    QTest::newRow("UPT_STOCK_ITEM_AMOUNT_AI") << "STOCK_ACTION_DETAILS"
+                                              << "AFTER INSERT";
+    QTest::newRow("UPT_STOCK_ITEM_AMOUNT_AU") << "STOCK_ACTION_DETAILS"
+                                              << "AFTER UPDATE";
+    QTest::newRow("UPT_STOCK_ITEM_AMOUNT_AD") << "STOCK_ACTION_DETAILS"
+                                              << "AFTER DELETE";
+    QTest::newRow("ST_SIPARIS_DETAY_AIUD") << "ST_SIPARIS_DETAY"
+                                           << "AFTER INSERT OR UPDATE OR DELETE";
 }
 
 void TstSchema::triggers()
@@ -666,7 +765,9 @@ void TstSchema::triggers()
 void TstSchema::rollCardGenerator()
 {
     QCOMPARE(SelectValue("select count(*) from rdb$generators where rdb$generator_name = :n",
-                         {"CEKILIST_STOK_TANIMLARI_ID_GEN"}).toInt(), 1);
+                         {"CEKILIST_STOK_TANIMLARI_ID_GEN"})
+                 .toInt(),
+             1);
     QCOMPARE(SelectValue("select gen_id(CEKILIST_STOK_TANIMLARI_ID_GEN, 0) from rdb$database").toLongLong(), 100000);
 }
 

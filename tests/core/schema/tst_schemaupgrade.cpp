@@ -1,11 +1,12 @@
+#include <thread>
+
+#include <QFile>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "core/schema/schemaupgrade.h"
 #include "tests/support/datamodulefixture.h"
-
-#include <QFile>
-#include <thread>
-#include <QtTest>
 
 using orv::test::DataModuleFixture;
 
@@ -67,12 +68,18 @@ void TstSchemaUpgrade::compareVersions_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("mixed widths") << "1.8.036" << "1.8.37" << -1;
-    QTest::newRow("gap") << "1.6.14" << "1.6.18" << -1;
-    QTest::newRow("empty is lowest") << "" << "1.6.01" << -1;
-    QTest::newRow("prefix is less") << "2.10" << "2.10.213" << -1;
-    QTest::newRow("equal") << "2.10.213" << "2.10.213" << 0;
-    QTest::newRow("ordinal, not numeric") << "1.9.007" << "1.10.000" << 1;
+    QTest::newRow("mixed widths") << "1.8.036"
+                                  << "1.8.37" << -1;
+    QTest::newRow("gap") << "1.6.14"
+                         << "1.6.18" << -1;
+    QTest::newRow("empty is lowest") << ""
+                                     << "1.6.01" << -1;
+    QTest::newRow("prefix is less") << "2.10"
+                                    << "2.10.213" << -1;
+    QTest::newRow("equal") << "2.10.213"
+                           << "2.10.213" << 0;
+    QTest::newRow("ordinal, not numeric") << "1.9.007"
+                                          << "1.10.000" << 1;
 }
 
 void TstSchemaUpgrade::compareVersions()
@@ -132,7 +139,8 @@ void TstSchemaUpgrade::finalVersionRunsNothing()
 
 void TstSchemaUpgrade::reportColumnKeepsTurkishText()
 {
-    QCOMPARE(ExecuteSQL("create table \"reports\" (\"ReportID\" varchar(10), SQL1_FA blob sub_type 1)"), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("create table \"reports\" (\"ReportID\" varchar(10), SQL1_FA blob sub_type 1)"),
+             QStringLiteral("0"));
     QCOMPARE(ExecuteSQL("insert into \"reports\" values ('RK0001', null)"), QStringLiteral("0"));
     SetSetting("DBVERSION", "2.10.076");
     UpgradeStep s;

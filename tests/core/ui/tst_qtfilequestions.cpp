@@ -1,10 +1,10 @@
-#include "core/ui/qtfilequestions.h"
-#include "tests/support/modaldriver.h"
-
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "core/ui/qtfilequestions.h"
+#include "tests/support/modaldriver.h"
 
 class TstQtFileQuestions : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
-#include "core/ui/sharedui.h"
-
 #include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+
+#include "core/ui/sharedui.h"
 
 class TstSharedUi : public QObject {
     Q_OBJECT
@@ -43,8 +43,8 @@ void TstSharedUi::toolbarIconsAreDrawn()
     SharedUi& shared = SharedUi::instance();
     QVERIFY(shared.toolbarIcon(QStringLiteral("yok")).isNull());
     QList<QImage> seen;
-    const QStringList names = {"Ekle", "Sil", "Düzelt", "İlk Kayıt", "Önceki", "Sonraki", "Son Kayıt",
-                               "Süz", "Tazele", "Aktar", "Yazdır"};
+    const QStringList names = {"Ekle",      "Sil", "Düzelt", "İlk Kayıt", "Önceki", "Sonraki",
+                               "Son Kayıt", "Süz", "Tazele", "Aktar",     "Yazdır"};
     for (const QString& name : names) {
         const QImage image = shared.toolbarIcon(name).pixmap(SharedUi::kToolbarIconSize).toImage();
         QCOMPARE(image.size(), QSize(24, 24));

@@ -1,10 +1,10 @@
-#include "core/data/settings.h"
-#include "core/ui/tfrmhakkinda.h"
-#include "tests/support/schemafixture.h"
-
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+#include "core/data/settings.h"
+#include "core/ui/tfrmhakkinda.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 

@@ -1,10 +1,10 @@
-#include "core/ui/tfrmprogress.h"
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
+
+#include "core/ui/tfrmprogress.h"
 
 class TstTfrmProgress : public QObject {
     Q_OBJECT

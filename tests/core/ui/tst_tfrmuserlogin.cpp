@@ -1,8 +1,3 @@
-#include "core/data/dbroutines.h"
-#include "core/data/passwordhash.h"
-#include "core/ui/tfrmuserlogin.h"
-#include "tests/support/schemafixture.h"
-
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +6,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include "core/data/dbroutines.h"
+#include "core/data/passwordhash.h"
+#include "core/ui/tfrmuserlogin.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::MessageKind;
@@ -136,16 +136,59 @@ void TstTfrmUserLogIn::login_data()
     const QString notFound = QStringLiteral("Kullanıcı bunamadı!");
     const QString frozen = QStringLiteral("Hesabınız dondurulmuştur. Sistem yöneticisine başvurunuz!");
     const QString wrong = QStringLiteral("Şifre geçersiz!");
-    QTest::newRow("unknown user, no password check") << "yok" << "1234" << notFound << "edUserName" << "1234" << "" << "";
-    QTest::newRow("case differs") << "Admin" << "1234" << notFound << "edUserName" << "1234" << "" << "";
-    QTest::newRow("frozen, right password") << "dondu" << "1234" << frozen << "edPassword" << "1234" << "" << "";
-    QTest::newRow("frozen, wrong password") << "dondu" << "x" << frozen << "edPassword" << "x" << "" << "";
-    QTest::newRow("wrong password") << "admin" << "12345" << wrong << "edPassword" << "" << "" << "";
-    QTest::newRow("admin") << "admin" << "1234" << "" << "" << "1234" << "admin" << "Sistem Yöneticisi";
-    QTest::newRow("trailing blank, stored name kept")
-        << "admin " << "1234" << "" << "" << "1234" << "admin" << "Sistem Yöneticisi";
-    QTest::newRow("turkish letters in password") << "sevda" << "şifre" << "" << "" << "şifre" << "sevda" << "Sevda Işık";
-    QTest::newRow("? hashes as a turkish letter") << "sevda" << "?ifre" << "" << "" << "?ifre" << "sevda" << "Sevda Işık";
+    QTest::newRow("unknown user, no password check") << "yok"
+                                                     << "1234" << notFound << "edUserName"
+                                                     << "1234"
+                                                     << ""
+                                                     << "";
+    QTest::newRow("case differs") << "Admin"
+                                  << "1234" << notFound << "edUserName"
+                                  << "1234"
+                                  << ""
+                                  << "";
+    QTest::newRow("frozen, right password") << "dondu"
+                                            << "1234" << frozen << "edPassword"
+                                            << "1234"
+                                            << ""
+                                            << "";
+    QTest::newRow("frozen, wrong password") << "dondu"
+                                            << "x" << frozen << "edPassword"
+                                            << "x"
+                                            << ""
+                                            << "";
+    QTest::newRow("wrong password") << "admin"
+                                    << "12345" << wrong << "edPassword"
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("admin") << "admin"
+                           << "1234"
+                           << ""
+                           << ""
+                           << "1234"
+                           << "admin"
+                           << "Sistem Yöneticisi";
+    QTest::newRow("trailing blank, stored name kept") << "admin "
+                                                      << "1234"
+                                                      << ""
+                                                      << ""
+                                                      << "1234"
+                                                      << "admin"
+                                                      << "Sistem Yöneticisi";
+    QTest::newRow("turkish letters in password") << "sevda"
+                                                 << "şifre"
+                                                 << ""
+                                                 << ""
+                                                 << "şifre"
+                                                 << "sevda"
+                                                 << "Sevda Işık";
+    QTest::newRow("? hashes as a turkish letter") << "sevda"
+                                                  << "?ifre"
+                                                  << ""
+                                                  << ""
+                                                  << "?ifre"
+                                                  << "sevda"
+                                                  << "Sevda Işık";
 }
 
 void TstTfrmUserLogIn::login()
@@ -262,14 +305,16 @@ void TstTfrmUserLogIn::anonymousLogin_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("undo");
     QTest::addColumn<QString>("message");
-    QTest::newRow("as seeded") << "" << "" << "";
+    QTest::newRow("as seeded") << ""
+                               << ""
+                               << "";
     QTest::newRow("frozen") << "update USERS set PASIF = 1 where USERNAME = 'anonim'"
                             << "update USERS set PASIF = 0 where USERNAME = 'anonim'"
                             << "Hesabınız dondurulmuştur. Sistem yöneticisine başvurunuz!";
-    QTest::newRow("password changed")
-        << "update USERS set \"PASSWORD\" = 'baska' where USERNAME = 'anonim'"
-        << "update USERS set \"PASSWORD\" = '" + PasswordHash("1234") + "' where USERNAME = 'anonim'"
-        << "Şifre geçersiz!";
+    QTest::newRow("password changed") << "update USERS set \"PASSWORD\" = 'baska' where USERNAME = 'anonim'"
+                                      << "update USERS set \"PASSWORD\" = '" + PasswordHash("1234")
+                                             + "' where USERNAME = 'anonim'"
+                                      << "Şifre geçersiz!";
     QTest::newRow("gone") << "update USERS set USERNAME = 'anonim2' where USERNAME = 'anonim'"
                           << "update USERS set USERNAME = 'anonim' where USERNAME = 'anonim2'"
                           << "Kullanıcı bunamadı!";
@@ -353,15 +398,24 @@ void TstTfrmUserLogIn::rightsOfLoggedInUser_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("view");
     QTest::addColumn<bool>("edit");
-    QTest::newRow("admin, firms") << "admin" << "1006" << true << true;
-    QTest::newRow("anonim, firms: default rights") << "anonim" << "1006" << true << true;
-    QTest::newRow("anonim, orders: view only") << "anonim" << "1029" << true << false;
-    QTest::newRow("anonim, settings: neither") << "anonim" << "1000" << false << false;
-    QTest::newRow("admin, code added by upgrade step") << "admin" << "1106" << true << true;
-    QTest::newRow("anonim, code added by upgrade step") << "anonim" << "1106" << false << false;
-    QTest::newRow("admin, NULL edit flag") << "admin" << "1007" << true << false;
-    QTest::newRow("code with no row") << "admin" << "9999" << false << false;
-    QTest::newRow("nobody logged in") << "" << "1006" << false << false;
+    QTest::newRow("admin, firms") << "admin"
+                                  << "1006" << true << true;
+    QTest::newRow("anonim, firms: default rights") << "anonim"
+                                                   << "1006" << true << true;
+    QTest::newRow("anonim, orders: view only") << "anonim"
+                                               << "1029" << true << false;
+    QTest::newRow("anonim, settings: neither") << "anonim"
+                                               << "1000" << false << false;
+    QTest::newRow("admin, code added by upgrade step") << "admin"
+                                                       << "1106" << true << true;
+    QTest::newRow("anonim, code added by upgrade step") << "anonim"
+                                                        << "1106" << false << false;
+    QTest::newRow("admin, NULL edit flag") << "admin"
+                                           << "1007" << true << false;
+    QTest::newRow("code with no row") << "admin"
+                                      << "9999" << false << false;
+    QTest::newRow("nobody logged in") << ""
+                                      << "1006" << false << false;
 }
 
 void TstTfrmUserLogIn::rightsOfLoggedInUser()

@@ -1,13 +1,13 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/passwordhash.h"
 #include "core/ui/tfrmuserpassword.h"
 #include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::Buttons;
@@ -78,9 +78,10 @@ void TstTfrmUserPassWord::initTestCase()
 {
     ORV_REQUIRE_DB(m_fx);
     QVERIFY(m_fx.connect());
-    runSql("insert into USERS (USERNAME, \"PASSWORD\", ADI_SOYADI, ID_USER_GROUP, PASIF, ILKGIRIS)"
-           " values (:u, :p, 'Deneme Kullanıcı', 2, 0, 0)",
-           {kUser, PasswordHash(kOldPassword)});
+    runSql(
+        "insert into USERS (USERNAME, \"PASSWORD\", ADI_SOYADI, ID_USER_GROUP, PASIF, ILKGIRIS)"
+        " values (:u, :p, 'Deneme Kullanıcı', 2, 0, 0)",
+        {kUser, PasswordHash(kOldPassword)});
 }
 
 void TstTfrmUserPassWord::init()
@@ -144,23 +145,60 @@ void TstTfrmUserPassWord::refused_data()
 
     const QString shortText = QStringLiteral("Şifreniz en az 4 (dört) haneli olmalıdır!");
     const QString differ = QStringLiteral("Yeni şifreler birbiryle uyuşmuyor! Lütfen tekrar deneyiniz.");
-    QTest::newRow("old empty") << "" << "yeni1" << "yeni1" << "\"Eski Şifre\" alanı boş bırakılamaz!" << false
-                               << "edEskiSifre" << "" << "yeni1" << "yeni1";
-    QTest::newRow("new empty") << "yanlis" << "" << "yeni1" << "\"Yeni Şifre\" alanı boş bırakılamaz!" << false
-                               << "edYeniSifre" << "yanlis" << "" << "yeni1";
-    QTest::newRow("repeat empty") << "yanlis" << "yeni1" << "" << "\"Yeni Şifre (tekrar)\" alanı boş bırakılamaz!"
-                                  << false << "edYeniSifreTekrar" << "yanlis" << "yeni1" << "";
-    QTest::newRow("old wrong, before the new checks") << "yanlis" << "abc" << "abd" << "Eski şifrenizi hatalı girdiniz!"
-                                                      << true << "edEskiSifre" << "" << "abc" << "abd";
-    QTest::newRow("3 characters, before the repeat check") << "eski1" << "abc" << "abd" << shortText << false
-                                                           << "edYeniSifre" << "eski1" << "" << "";
-    QTest::newRow("repeat differs") << "eski1" << "abcd" << "abce" << differ << false << "edYeniSifre" << "eski1" << ""
+    QTest::newRow("old empty") << ""
+                               << "yeni1"
+                               << "yeni1"
+                               << "\"Eski Şifre\" alanı boş bırakılamaz!" << false << "edEskiSifre"
+                               << ""
+                               << "yeni1"
+                               << "yeni1";
+    QTest::newRow("new empty") << "yanlis"
+                               << ""
+                               << "yeni1"
+                               << "\"Yeni Şifre\" alanı boş bırakılamaz!" << false << "edYeniSifre"
+                               << "yanlis"
+                               << ""
+                               << "yeni1";
+    QTest::newRow("repeat empty") << "yanlis"
+                                  << "yeni1"
+                                  << ""
+                                  << "\"Yeni Şifre (tekrar)\" alanı boş bırakılamaz!" << false << "edYeniSifreTekrar"
+                                  << "yanlis"
+                                  << "yeni1"
+                                  << "";
+    QTest::newRow("old wrong, before the new checks") << "yanlis"
+                                                      << "abc"
+                                                      << "abd"
+                                                      << "Eski şifrenizi hatalı girdiniz!" << true << "edEskiSifre"
+                                                      << ""
+                                                      << "abc"
+                                                      << "abd";
+    QTest::newRow("3 characters, before the repeat check") << "eski1"
+                                                           << "abc"
+                                                           << "abd" << shortText << false << "edYeniSifre"
+                                                           << "eski1"
+                                                           << ""
+                                                           << "";
+    QTest::newRow("repeat differs") << "eski1"
+                                    << "abcd"
+                                    << "abce" << differ << false << "edYeniSifre"
+                                    << "eski1"
+                                    << ""
                                     << "";
-    QTest::newRow("initial password") << "eski1" << "1234" << "1234"
+    QTest::newRow("initial password") << "eski1"
+                                      << "1234"
+                                      << "1234"
                                       << "Şifrenizi \"1234\" olarak belirleyemezsiniz!" << false << "edYeniSifre"
-                                      << "eski1" << "" << "";
-    QTest::newRow("user name") << "eski1" << "deneme" << "deneme" << "Şifreniz kullanıcı adınızla aynı olamaz!" << false
-                               << "edYeniSifre" << "eski1" << "" << "";
+                                      << "eski1"
+                                      << ""
+                                      << "";
+    QTest::newRow("user name") << "eski1"
+                               << "deneme"
+                               << "deneme"
+                               << "Şifreniz kullanıcı adınızla aynı olamaz!" << false << "edYeniSifre"
+                               << "eski1"
+                               << ""
+                               << "";
 }
 
 void TstTfrmUserPassWord::refused()

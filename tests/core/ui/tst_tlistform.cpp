@@ -1,23 +1,23 @@
-#include "core/data/dbroutines.h"
-#include "core/data/filequestions.h"
-#include "core/ui/tinserteditform.h"
-#include "core/ui/recordmessages.h"
-#include "core/ui/tlistform.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/messages.h"
-#include "tests/support/modaldriver.h"
-#include "tests/support/schemafixture.h"
-
 #include <QAction>
 #include <QCompleter>
-#include <QStringListModel>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QtTest>
+
+#include "core/data/dbroutines.h"
+#include "core/data/filequestions.h"
+#include "core/ui/recordmessages.h"
+#include "core/ui/tinserteditform.h"
+#include "core/ui/tlistform.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;

@@ -1,7 +1,7 @@
+#include <QtTest>
+
 #include "platform/db/sqlparams.h"
 #include "platform/db/sqlscript.h"
-
-#include <QtTest>
 
 using orv::db::parseParameters;
 
@@ -23,9 +23,9 @@ void TstSqlParams::markers_data()
 
     QTest::newRow("plain") << "select * from t where a = :a and b = :B"
                            << "select * from t where a = ? and b = ?" << QStringList{"a", "B"} << QList<int>{0, 1};
-    QTest::newRow("repeated name counts once") << "update t set x = :v where y = :k or z = :V"
-                                               << "update t set x = ? where y = ? or z = ?"
-                                               << QStringList{"v", "k"} << QList<int>{0, 1, 0};
+    QTest::newRow("repeated name counts once")
+        << "update t set x = :v where y = :k or z = :V"
+        << "update t set x = ? where y = ? or z = ?" << QStringList{"v", "k"} << QList<int>{0, 1, 0};
     QTest::newRow("colon in literal") << "select ':no', 'it''s :no' from t where a = :yes"
                                       << "select ':no', 'it''s :no' from t where a = ?" << QStringList{"yes"}
                                       << QList<int>{0};
@@ -36,17 +36,18 @@ void TstSqlParams::markers_data()
                                        << QList<int>{0};
     QTest::newRow("comments") << "select /* :no */ a -- :no\n from t where b = :b"
                               << "select /* :no */ a -- :no\n from t where b = ?" << QStringList{"b"} << QList<int>{0};
-    QTest::newRow("plain question marks") << "insert into t values (?, :n, ?)"
-                                          << "insert into t values (?, ?, ?)" << QStringList{"", "n", ""}
-                                          << QList<int>{0, 1, 2};
+    QTest::newRow("plain question marks")
+        << "insert into t values (?, :n, ?)"
+        << "insert into t values (?, ?, ?)" << QStringList{"", "n", ""} << QList<int>{0, 1, 2};
     QTest::newRow("turkish name") << "select * from t where a = :Şehir and b = :şehir"
                                   << "select * from t where a = ? and b = ?" << QStringList{"Şehir"}
                                   << QList<int>{0, 0};
-    QTest::newRow("time literal is no marker") << "select cast('10:30:00' as time) from rdb$database"
-                                               << "select cast('10:30:00' as time) from rdb$database"
-                                               << QStringList{} << QList<int>{};
-    const QString proc = "create or alter procedure P (A integer) returns (B integer) as\n"
-                         "begin\n  select x from t where y = :a into :b;\n  suspend;\nend";
+    QTest::newRow("time literal is no marker")
+        << "select cast('10:30:00' as time) from rdb$database"
+        << "select cast('10:30:00' as time) from rdb$database" << QStringList{} << QList<int>{};
+    const QString proc =
+        "create or alter procedure P (A integer) returns (B integer) as\n"
+        "begin\n  select x from t where y = :a into :b;\n  suspend;\nend";
     QTest::newRow("procedure body") << proc << proc << QStringList{} << QList<int>{};
     const QString trigger = "CREATE TRIGGER T_BI FOR T ACTIVE BEFORE INSERT AS BEGIN NEW.ID = :x; END";
     QTest::newRow("trigger body") << trigger << trigger << QStringList{} << QList<int>{};
@@ -54,8 +55,10 @@ void TstSqlParams::markers_data()
         << "execute block (a integer = :a) returns (r integer) as declare v integer; begin v = :a; r = :v; suspend; end"
         << "execute block (a integer = ?) returns (r integer) as declare v integer; begin v = :a; r = :v; suspend; end"
         << QStringList{"a"} << QList<int>{0};
-    QTest::newRow("unterminated literal") << "select 'abc :x" << "select 'abc :x" << QStringList{} << QList<int>{};
-    QTest::newRow("lone colon") << "select a : b from t" << "select a : b from t" << QStringList{} << QList<int>{};
+    QTest::newRow("unterminated literal") << "select 'abc :x"
+                                          << "select 'abc :x" << QStringList{} << QList<int>{};
+    QTest::newRow("lone colon") << "select a : b from t"
+                                << "select a : b from t" << QStringList{} << QList<int>{};
 }
 
 void TstSqlParams::markers()
@@ -77,14 +80,15 @@ void TstSqlParams::script_data()
 
     QTest::newRow("simple") << "create table a (x int);\n\ninsert into a values (1);"
                             << QStringList{"create table a (x int)", "insert into a values (1)"};
-    QTest::newRow("set term and psql")
-        << "-- header\nSET TERM ^ ;\ncreate procedure p as begin exit; end^\nSET TERM ; ^\ncommit;\nselect 1 from rdb$database;"
-        << QStringList{"create procedure p as begin exit; end", "commit", "select 1 from rdb$database"};
+    QTest::newRow("set term and psql") << "-- header\nSET TERM ^ ;\ncreate procedure p as begin exit; end^\nSET TERM ; "
+                                          "^\ncommit;\nselect 1 from rdb$database;"
+                                       << QStringList{"create procedure p as begin exit; end", "commit",
+                                                      "select 1 from rdb$database"};
     QTest::newRow("terminator in literal and comment")
         << "insert into a values (';');\n/* ; */ insert into a values ('x'';');"
         << QStringList{"insert into a values (';')", "insert into a values ('x'';')"};
-    QTest::newRow("isql commands dropped") << "SET SQL DIALECT 3;\nSET NAMES UTF8;\ncreate table b (y int);"
-                                           << QStringList{"create table b (y int)"};
+    QTest::newRow("isql commands dropped")
+        << "SET SQL DIALECT 3;\nSET NAMES UTF8;\ncreate table b (y int);" << QStringList{"create table b (y int)"};
 }
 
 void TstSqlParams::script()

@@ -41,58 +41,105 @@ void TestFormats::formatFloat_data()
     constexpr double inf = std::numeric_limits<double>::infinity();
 
     // Rounding half away from zero on the decimal text.
-    QTest::newRow("0.5") << 0.5 << "0" << "1";
-    QTest::newRow("-0.5") << -0.5 << "0" << "-1";
-    QTest::newRow("2.5") << 2.5 << "0" << "3";
-    QTest::newRow("-2.5") << -2.5 << "0" << "-3";
-    QTest::newRow("1.005") << 1.005 << "0.00" << "1,01";
-    QTest::newRow("2.675") << 2.675 << "0.00" << "2,68";
-    QTest::newRow("0.125") << 0.125 << "0.00" << "0,13";
-    QTest::newRow("carry into new digit") << 999.995 << "0.00" << "1000,00";
-    QTest::newRow("carry into new group") << 999999.5 << "#,##0" << "1.000.000";
-    QTest::newRow("rounds up from below") << 0.05 << "0.0" << "0,1";
-    QTest::newRow("rounds down to zero") << 0.04 << "0.0" << "0,0";
-    QTest::newRow("negative rounds to zero") << -0.04 << "0.0" << "0,0";
-    QTest::newRow("negative zero") << -0.0 << "0.00" << "0,00";
-    QTest::newRow("tiny") << 0.000001 << "#,##0.00" << "0,00";
-    QTest::newRow("small with many places") << 1e-7 << "0.0000000000" << "0,0000001000";
+    QTest::newRow("0.5") << 0.5 << "0"
+                         << "1";
+    QTest::newRow("-0.5") << -0.5 << "0"
+                          << "-1";
+    QTest::newRow("2.5") << 2.5 << "0"
+                         << "3";
+    QTest::newRow("-2.5") << -2.5 << "0"
+                          << "-3";
+    QTest::newRow("1.005") << 1.005 << "0.00"
+                           << "1,01";
+    QTest::newRow("2.675") << 2.675 << "0.00"
+                           << "2,68";
+    QTest::newRow("0.125") << 0.125 << "0.00"
+                           << "0,13";
+    QTest::newRow("carry into new digit") << 999.995 << "0.00"
+                                          << "1000,00";
+    QTest::newRow("carry into new group") << 999999.5 << "#,##0"
+                                          << "1.000.000";
+    QTest::newRow("rounds up from below") << 0.05 << "0.0"
+                                          << "0,1";
+    QTest::newRow("rounds down to zero") << 0.04 << "0.0"
+                                         << "0,0";
+    QTest::newRow("negative rounds to zero") << -0.04 << "0.0"
+                                             << "0,0";
+    QTest::newRow("negative zero") << -0.0 << "0.00"
+                                   << "0,00";
+    QTest::newRow("tiny") << 0.000001 << "#,##0.00"
+                          << "0,00";
+    QTest::newRow("small with many places") << 1e-7 << "0.0000000000"
+                                            << "0,0000001000";
 
     // The system's own pictures.
-    QTest::newRow("optional decimal shown") << 12.5 << "#,##0.#" << "12,5";
-    QTest::newRow("optional decimal hidden") << 60.0 << "#,##0.#" << "60";
-    QTest::newRow("grouped") << 1234567.891 << "#,##0.##" << "1.234.567,89";
-    QTest::newRow("grouped negative") << -1234.0 << "#,##0" << "-1.234";
-    QTest::newRow("four forced decimals") << 1234.5 << "#,##0.0000" << "1.234,5000";
-    QTest::newRow("all optional") << 1234.56789 << "#,###.####" << "1.234,5679";
-    QTest::newRow("all optional zero") << 0.0 << "#,###.####" << "";
-    QTest::newRow("all optional fraction") << 0.5 << "#,###.####" << ",5";
-    QTest::newRow("percent prefix") << 12.345 << "% #,##0.##" << "% 12,35";
-    QTest::newRow("huge grouped") << 1e21 << "#,##0" << "1.000.000.000.000.000.000.000";
-    QTest::newRow("large with cents") << 1234567890123.45 << "#,##0.00" << "1.234.567.890.123,45";
+    QTest::newRow("optional decimal shown") << 12.5 << "#,##0.#"
+                                            << "12,5";
+    QTest::newRow("optional decimal hidden") << 60.0 << "#,##0.#"
+                                             << "60";
+    QTest::newRow("grouped") << 1234567.891 << "#,##0.##"
+                             << "1.234.567,89";
+    QTest::newRow("grouped negative") << -1234.0 << "#,##0"
+                                      << "-1.234";
+    QTest::newRow("four forced decimals") << 1234.5 << "#,##0.0000"
+                                          << "1.234,5000";
+    QTest::newRow("all optional") << 1234.56789 << "#,###.####"
+                                  << "1.234,5679";
+    QTest::newRow("all optional zero") << 0.0 << "#,###.####"
+                                       << "";
+    QTest::newRow("all optional fraction") << 0.5 << "#,###.####"
+                                           << ",5";
+    QTest::newRow("percent prefix") << 12.345 << "% #,##0.##"
+                                    << "% 12,35";
+    QTest::newRow("huge grouped") << 1e21 << "#,##0"
+                                  << "1.000.000.000.000.000.000.000";
+    QTest::newRow("large with cents") << 1234567890123.45 << "#,##0.00"
+                                      << "1.234.567.890.123,45";
 
     // General rules behind them.
-    QTest::newRow("leading zeros") << 42.0 << "0000" << "0042";
-    QTest::newRow("forced both sides") << 3.14159 << "00.000" << "03,142";
-    QTest::newRow("wider than picture") << 123456.0 << "0" << "123456";
-    QTest::newRow("literal between digits") << 12345.0 << "00-00" << "123-45";
-    QTest::newRow("no integer placeholder") << 123.456 << ".00" << "123,46";
-    QTest::newRow("comma in fraction ignored") << 1.25 << "0.0,0" << "1,25";
-    QTest::newRow("second point ignored") << 1.25 << "0.0.0" << "1,25";
-    QTest::newRow("single quoted suffix") << 5.0 << "0 'adet'" << "5 adet";
-    QTest::newRow("double quoted prefix") << 5.0 << "\"No: \"0" << "No: 5";
-    QTest::newRow("quoted picture chars") << 5.0 << "0' #0.;'" << "5 #0.;";
-    QTest::newRow("unterminated quote") << 5.0 << "0 'adet" << "5 adet";
-    QTest::newRow("three sections positive") << 5.0 << "0;(0);'yok'" << "5";
-    QTest::newRow("three sections negative") << -5.0 << "0;(0);'yok'" << "(5)";
-    QTest::newRow("three sections zero") << 0.0 << "0;(0);'yok'" << "yok";
-    QTest::newRow("three sections rounds to zero") << -0.2 << "0;(0);'yok'" << "yok";
-    QTest::newRow("empty negative section") << -2.0 << "0.00;" << "-2,00";
-    QTest::newRow("literal only section") << 7.0 << "'yedi'" << "yedi";
+    QTest::newRow("leading zeros") << 42.0 << "0000"
+                                   << "0042";
+    QTest::newRow("forced both sides") << 3.14159 << "00.000"
+                                       << "03,142";
+    QTest::newRow("wider than picture") << 123456.0 << "0"
+                                        << "123456";
+    QTest::newRow("literal between digits") << 12345.0 << "00-00"
+                                            << "123-45";
+    QTest::newRow("no integer placeholder") << 123.456 << ".00"
+                                            << "123,46";
+    QTest::newRow("comma in fraction ignored") << 1.25 << "0.0,0"
+                                               << "1,25";
+    QTest::newRow("second point ignored") << 1.25 << "0.0.0"
+                                          << "1,25";
+    QTest::newRow("single quoted suffix") << 5.0 << "0 'adet'"
+                                          << "5 adet";
+    QTest::newRow("double quoted prefix") << 5.0 << "\"No: \"0"
+                                          << "No: 5";
+    QTest::newRow("quoted picture chars") << 5.0 << "0' #0.;'"
+                                          << "5 #0.;";
+    QTest::newRow("unterminated quote") << 5.0 << "0 'adet"
+                                        << "5 adet";
+    QTest::newRow("three sections positive") << 5.0 << "0;(0);'yok'"
+                                             << "5";
+    QTest::newRow("three sections negative") << -5.0 << "0;(0);'yok'"
+                                             << "(5)";
+    QTest::newRow("three sections zero") << 0.0 << "0;(0);'yok'"
+                                         << "yok";
+    QTest::newRow("three sections rounds to zero") << -0.2 << "0;(0);'yok'"
+                                                   << "yok";
+    QTest::newRow("empty negative section") << -2.0 << "0.00;"
+                                            << "-2,00";
+    QTest::newRow("literal only section") << 7.0 << "'yedi'"
+                                          << "yedi";
 
-    QTest::newRow("empty pattern") << 1234.5 << "" << "1234,5";
-    QTest::newRow("nan") << std::nan("") << "0.00" << "NAN";
-    QTest::newRow("inf") << inf << "0.00" << "INF";
-    QTest::newRow("-inf") << -inf << "0.00" << "-INF";
+    QTest::newRow("empty pattern") << 1234.5 << ""
+                                   << "1234,5";
+    QTest::newRow("nan") << std::nan("") << "0.00"
+                         << "NAN";
+    QTest::newRow("inf") << inf << "0.00"
+                         << "INF";
+    QTest::newRow("-inf") << -inf << "0.00"
+                          << "-INF";
 }
 
 void TestFormats::formatFloat()

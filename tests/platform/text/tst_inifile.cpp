@@ -93,13 +93,27 @@ void TestIniFile::reading_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "Ayarlar" << "AktifEtiket" << "101";
-    QTest::newRow("trimmed") << "Ayarlar" << "FILTER_N_TURU" << "Örme";
-    QTest::newRow("case-insensitive") << "ayarlar" << "aktifetiket" << "101";
-    QTest::newRow("unknown section") << "Unknown" << "a" << "1";
-    QTest::newRow("key of other section") << "Ayarlar" << "a" << "(default)";
-    QTest::newRow("missing section") << "Yok" << "AktifEtiket" << "(default)";
-    QTest::newRow("commented key") << "Ayarlar" << ";AktifEtiket" << "(default)";
+    QTest::newRow("plain") << "Ayarlar"
+                           << "AktifEtiket"
+                           << "101";
+    QTest::newRow("trimmed") << "Ayarlar"
+                             << "FILTER_N_TURU"
+                             << "Örme";
+    QTest::newRow("case-insensitive") << "ayarlar"
+                                      << "aktifetiket"
+                                      << "101";
+    QTest::newRow("unknown section") << "Unknown"
+                                     << "a"
+                                     << "1";
+    QTest::newRow("key of other section") << "Ayarlar"
+                                          << "a"
+                                          << "(default)";
+    QTest::newRow("missing section") << "Yok"
+                                     << "AktifEtiket"
+                                     << "(default)";
+    QTest::newRow("commented key") << "Ayarlar"
+                                   << ";AktifEtiket"
+                                   << "(default)";
 }
 
 void TestIniFile::reading()
@@ -120,23 +134,34 @@ void TestIniFile::writeChangesOnlyItsLine_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("existing key") << kSample << "Ayarlar" << "AktifEtiket" << "100"
-                                  << QByteArray(kSample).replace("AktifEtiket=101", "AktifEtiket=100");
-    QTest::newRow("spacing kept") << kSample << "Ayarlar" << "FILTER_N_TURU" << "Dokuma"
-                                  << QByteArray(kSample).replace("= Örme ", "= Dokuma");
-    QTest::newRow("spelling kept") << kSample << "OPTIONS" << "ADDPRODUCTIDTOFABRICCODE" << "0"
-                                   << QByteArray(kSample).replace("FabricCode=1", "FabricCode=0");
+    QTest::newRow("existing key") << kSample << "Ayarlar"
+                                  << "AktifEtiket"
+                                  << "100" << QByteArray(kSample).replace("AktifEtiket=101", "AktifEtiket=100");
+    QTest::newRow("spacing kept") << kSample << "Ayarlar"
+                                  << "FILTER_N_TURU"
+                                  << "Dokuma" << QByteArray(kSample).replace("= Örme ", "= Dokuma");
+    QTest::newRow("spelling kept") << kSample << "OPTIONS"
+                                   << "ADDPRODUCTIDTOFABRICCODE"
+                                   << "0" << QByteArray(kSample).replace("FabricCode=1", "FabricCode=0");
     QTest::newRow("new key before blank line")
-        << kSample << "Ayarlar" << "TBKS_SKODU_ILK" << "1"
-        << QByteArray(kSample).replace("Örme \n", "Örme \nTBKS_SKODU_ILK=1\n");
-    QTest::newRow("new section at end") << kSample << "Yeni" << "k" << "v" << kSample + "[Yeni]\nk=v\n";
-    QTest::newRow("crlf kept") << QByteArray("[Ayarlar]\r\nAktifEtiket=101\r\n") << "Ayarlar" << "X" << "1"
-                               << QByteArray("[Ayarlar]\r\nAktifEtiket=101\r\nX=1\r\n");
-    QTest::newRow("no final newline") << QByteArray("[a]\nk=1") << "a" << "k" << "2" << QByteArray("[a]\nk=2");
-    QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF[a]\nk=1\n") << "a" << "k" << "2"
-                              << QByteArray("\xEF\xBB\xBF[a]\nk=2\n");
-    QTest::newRow("first duplicate") << QByteArray("[a]\nk=1\nk=2\n") << "a" << "k" << "3"
-                                     << QByteArray("[a]\nk=3\nk=2\n");
+        << kSample << "Ayarlar"
+        << "TBKS_SKODU_ILK"
+        << "1" << QByteArray(kSample).replace("Örme \n", "Örme \nTBKS_SKODU_ILK=1\n");
+    QTest::newRow("new section at end") << kSample << "Yeni"
+                                        << "k"
+                                        << "v" << kSample + "[Yeni]\nk=v\n";
+    QTest::newRow("crlf kept") << QByteArray("[Ayarlar]\r\nAktifEtiket=101\r\n") << "Ayarlar"
+                               << "X"
+                               << "1" << QByteArray("[Ayarlar]\r\nAktifEtiket=101\r\nX=1\r\n");
+    QTest::newRow("no final newline") << QByteArray("[a]\nk=1") << "a"
+                                      << "k"
+                                      << "2" << QByteArray("[a]\nk=2");
+    QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF[a]\nk=1\n") << "a"
+                              << "k"
+                              << "2" << QByteArray("\xEF\xBB\xBF[a]\nk=2\n");
+    QTest::newRow("first duplicate") << QByteArray("[a]\nk=1\nk=2\n") << "a"
+                                     << "k"
+                                     << "3" << QByteArray("[a]\nk=3\nk=2\n");
 }
 
 void TestIniFile::writeChangesOnlyItsLine()

@@ -26,10 +26,10 @@ void TestTurkishCase::casing_data()
     QTest::newRow("dotted i") << QStringLiteral("istanbul") << QStringLiteral("İSTANBUL") << QStringLiteral("istanbul");
     QTest::newRow("dotless I") << QStringLiteral("IRMAK") << QStringLiteral("IRMAK") << QStringLiteral("ırmak");
     QTest::newRow("all four i") << QStringLiteral("iıİI") << QStringLiteral("İIİI") << QStringLiteral("iıiı");
-    QTest::newRow("turkish letters") << QStringLiteral("çağrı şöğüÇĞŞÖÜ")
-                                     << QStringLiteral("ÇAĞRI ŞÖĞÜÇĞŞÖÜ") << QStringLiteral("çağrı şöğüçğşöü");
-    QTest::newRow("mixed with digits") << QStringLiteral("Pamuk %100 İplik")
-                                       << QStringLiteral("PAMUK %100 İPLİK") << QStringLiteral("pamuk %100 iplik");
+    QTest::newRow("turkish letters") << QStringLiteral("çağrı şöğüÇĞŞÖÜ") << QStringLiteral("ÇAĞRI ŞÖĞÜÇĞŞÖÜ")
+                                     << QStringLiteral("çağrı şöğüçğşöü");
+    QTest::newRow("mixed with digits") << QStringLiteral("Pamuk %100 İplik") << QStringLiteral("PAMUK %100 İPLİK")
+                                       << QStringLiteral("pamuk %100 iplik");
     QTest::newRow("full unicode casing") << QStringLiteral("Straße") << QStringLiteral("STRASSE")
                                          << QStringLiteral("straße");
     QTest::newRow("greek") << QStringLiteral("Ωμέγα") << QStringLiteral("ΩΜΈΓΑ") << QStringLiteral("ωμέγα");

@@ -10,21 +10,26 @@ constexpr char16_t kUndefined = 0xFFFD;
 
 // 0x80..0x9F as published for the code page.
 constexpr char16_t kHighHalf[32] = {
-    0x20AC, kUndefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, kUndefined, kUndefined, kUndefined,
-    kUndefined, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kUndefined, kUndefined, 0x0178,
+    0x20AC, kUndefined, 0x201A,     0x0192,     0x201E,     0x2026,     0x2020, 0x2021,     0x02C6,     0x2030, 0x0160,
+    0x2039, 0x0152,     kUndefined, kUndefined, kUndefined, kUndefined, 0x2018, 0x2019,     0x201C,     0x201D, 0x2022,
+    0x2013, 0x2014,     0x02DC,     0x2122,     0x0161,     0x203A,     0x0153, kUndefined, kUndefined, 0x0178,
 };
 
 char16_t expectedChar(int byte)
 {
     switch (byte) {
-    case 0xD0: return 0x011E;
-    case 0xDD: return 0x0130;
-    case 0xDE: return 0x015E;
-    case 0xF0: return 0x011F;
-    case 0xFD: return 0x0131;
-    case 0xFE: return 0x015F;
+        case 0xD0:
+            return 0x011E;
+        case 0xDD:
+            return 0x0130;
+        case 0xDE:
+            return 0x015E;
+        case 0xF0:
+            return 0x011F;
+        case 0xFD:
+            return 0x0131;
+        case 0xFE:
+            return 0x015F;
     }
     return byte >= 0x80 && byte < 0xA0 ? kHighHalf[byte - 0x80] : char16_t(byte);
 }
@@ -85,8 +90,7 @@ void TestWin1254::unencodable_data()
     QTest::addColumn<QString>("first");  // the first character the code page lacks
 
     QTest::newRow("ascii") << QStringLiteral("Kumaş 100%") << QByteArray("Kuma\xFE 100%") << true << QString();
-    QTest::newRow("euro and quotes") << QStringLiteral("€ “x”") << QByteArray("\x80 \x93x\x94") << true
-                                     << QString();
+    QTest::newRow("euro and quotes") << QStringLiteral("€ “x”") << QByteArray("\x80 \x93x\x94") << true << QString();
     // Latin-1 letters whose places the Turkish letters took.
     QTest::newRow("eth thorn y acute") << QStringLiteral("ÐÝÞðýþ") << QByteArray("??????") << false
                                        << QStringLiteral("Ð");
@@ -95,8 +99,7 @@ void TestWin1254::unencodable_data()
     QTest::newRow("emoji is one char") << QStringLiteral("a😀b") << QByteArray("a?b") << false << QStringLiteral("😀");
     QTest::newRow("lone high surrogate") << (u'a' + QString(QChar(0xD83D)) + u'b') << QByteArray("a?b") << false
                                          << QString(QChar(0xD83D));
-    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << QByteArray("?") << false
-                                        << QString(QChar(0xDE00));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << QByteArray("?") << false << QString(QChar(0xDE00));
     QTest::newRow("replacement char") << QString(QChar(kUndefined)) << QByteArray("?") << false
                                       << QString(QChar(kUndefined));
 }

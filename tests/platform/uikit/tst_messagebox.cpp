@@ -1,10 +1,10 @@
-#include "platform/uikit/messagebox.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
+
+#include "platform/uikit/messagebox.h"
 
 using namespace orv::ui;
 

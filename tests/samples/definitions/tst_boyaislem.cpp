@@ -1,3 +1,9 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -7,12 +13,6 @@
 #include "samples/definitions/tfrmboyaiu.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;

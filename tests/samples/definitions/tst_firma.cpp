@@ -1,3 +1,10 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
@@ -9,13 +16,6 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
-
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
 
@@ -23,9 +23,10 @@ namespace {
 
 QString flags(int id)
 {
-    return SelectValue(QStringLiteral("select \"TypeMusteri\" || \"TypeBoyahane\" || \"TypeIplik\" || \"TypeKumas\""
-                                      " || \"TypeFason\" || \"TypeDiger\" from \"firma_bilgileri\" where \"FirmaID\" = %1")
-                           .arg(id))
+    return SelectValue(
+               QStringLiteral("select \"TypeMusteri\" || \"TypeBoyahane\" || \"TypeIplik\" || \"TypeKumas\""
+                              " || \"TypeFason\" || \"TypeDiger\" from \"firma_bilgileri\" where \"FirmaID\" = %1")
+                   .arg(id))
         .toString();
 }
 

@@ -1,3 +1,9 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
@@ -5,12 +11,6 @@
 #include "samples/definitions/tfrmdkikullanimyeriiu.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -107,9 +107,10 @@ void TstKullanimYeri::deleteInUseIsRefused()
     list.grid()->locate(u"ID", used);
     m_fx.messages().queue(Answer::Yes);
     list.actSil->trigger();
-    QCOMPARE(m_fx.messages().shown().last().text,
-             QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız \"Kullanım Yeri\" bilgisi \"Numune\" kayıtlarında "
-                            "kullanılıyor"));
+    QCOMPARE(
+        m_fx.messages().shown().last().text,
+        QStringLiteral("Kayıt silinemez!\n\rSilmeye çalıştığınız \"Kullanım Yeri\" bilgisi \"Numune\" kayıtlarında "
+                       "kullanılıyor"));
     QCOMPARE(rows(), 2);
     QCOMPARE(list.grid()->rowCount(), 2);
 

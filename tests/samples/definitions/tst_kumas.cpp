@@ -1,3 +1,11 @@
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -10,14 +18,6 @@
 #include "samples/definitions/yarnwindows.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -37,7 +37,9 @@ void setRight(const char* code, int edit)
 
 QString field(TListForm& list, const char* name)
 {
-    return list.dataSet().value(list.grid()->currentRow(), list.dataSet().fieldIndex(QString::fromLatin1(name))).toString();
+    return list.dataSet()
+        .value(list.grid()->currentRow(), list.dataSet().fieldIndex(QString::fromLatin1(name)))
+        .toString();
 }
 
 }  // namespace

@@ -1,3 +1,10 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "platform/uikit/editors/distinctcombo.h"
@@ -10,13 +17,6 @@
 #include "samples/definitions/tfrmmakineiu.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTreeView>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -51,10 +51,12 @@ void TstMakine::initTestCase()
     ORV_REQUIRE_DB(m_fx);
     QVERIFY(m_fx.connect());
     DataModul->UName = "admin";
-    QCOMPARE(ExecuteSQL(R"(insert into "firma_bilgileri" ("FirmaID", "FirmaKodu", "TypeFason") values (901, 'FSN', 1))"),
-             QStringLiteral("0"));
-    QCOMPARE(ExecuteSQL(R"(insert into "firma_bilgileri" ("FirmaID", "FirmaKodu", "TypeFason") values (902, 'MUS', 0))"),
-             QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(R"(insert into "firma_bilgileri" ("FirmaID", "FirmaKodu", "TypeFason") values (901, 'FSN', 1))"),
+        QStringLiteral("0"));
+    QCOMPARE(
+        ExecuteSQL(R"(insert into "firma_bilgileri" ("FirmaID", "FirmaKodu", "TypeFason") values (902, 'MUS', 0))"),
+        QStringLiteral("0"));
 }
 
 void TstMakine::init() { m_fx.messages().clear(); }

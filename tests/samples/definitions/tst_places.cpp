@@ -1,3 +1,9 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
@@ -10,12 +16,6 @@
 #include "samples/definitions/tfrmfuariu.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;

@@ -1,3 +1,17 @@
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
 #include "core/app/tmainform.h"
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
@@ -18,20 +32,6 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
-#include <QAction>
-#include <QBuffer>
-#include <QDir>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPointer>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QApplication>
-#include <QClipboard>
-#include <QtTest>
-
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
 
@@ -47,9 +47,10 @@ void exec(const QString& sql, const QVariantList& params = {})
 
 void addSample(int key, const QString& code, const QVariant& kind, const QVariant& date, int type = 1)
 {
-    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NUMUNE_TURU, \"Tarih\", NTYPE, DKI_DESIGN)"
-         " values (?, ?, ?, ?, ?, ?)",
-         {key, code, kind, date, type, type == 2 ? QVariant(QStringLiteral("D1")) : QVariant()});
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NUMUNE_TURU, \"Tarih\", NTYPE, DKI_DESIGN)"
+        " values (?, ?, ?, ?, ?, ?)",
+        {key, code, kind, date, type, type == 2 ? QVariant(QStringLiteral("D1")) : QVariant()});
 }
 
 // A sample with two yarn rows, a dye row and two pictures.
@@ -75,9 +76,10 @@ void addMovement(int sample)
     const int id = NextId("STOCK_ACTIONS", "ID", 1);
     exec("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE) values (?, 100, ?, '2026-06-01')",
          {id, QStringLiteral("IRS-%1").arg(id)});
-    exec("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID)"
-         " values (?, ?, ?, 11, 5, 100)",
-         {id, id, 200000 + sample});
+    exec(
+        "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID)"
+        " values (?, ?, ?, 11, 5, 100)",
+        {id, id, 200000 + sample});
 }
 
 QList<int> keys(TfrmNumune& list)
@@ -187,17 +189,18 @@ void TstNumune::sorgula_data()
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<QString>("remembered");  // FILTER_N_TURU afterwards
     const QList<int> all{10005, 10004, 10003, 10002, 10001};
-    QTest::newRow("all empty") << QVariant() << "" << "" << QDate() << QDate() << all << "ÖNCEKİ";
-    QTest::newRow("key plus code") << QVariant(10002) << "S4" << "ALPHA" << QDate(2026, 1, 1) << QDate()
-                                   << QList<int>{10002} << "";
-    QTest::newRow("code plus dates") << QVariant() << "S1" << "BETA" << QDate(2026, 3, 1) << QDate(2026, 4, 30)
-                                     << QList<int>{10001} << "";
-    QTest::newRow("type only") << QVariant() << "" << "ALPHA" << QDate() << QDate() << QList<int>{10003, 10001}
-                               << "ALPHA";
-    QTest::newRow("one date") << QVariant() << "" << "" << QDate(2026, 3, 10) << QDate() << QList<int>{10004, 10003}
-                              << "";
-    QTest::newRow("type and range") << QVariant() << "" << "BETA" << QDate(2026, 1, 1) << QDate(2026, 3, 1)
-                                    << QList<int>{10002} << "BETA";
+    QTest::newRow("all empty") << QVariant() << ""
+                               << "" << QDate() << QDate() << all << "ÖNCEKİ";
+    QTest::newRow("key plus code") << QVariant(10002) << "S4"
+                                   << "ALPHA" << QDate(2026, 1, 1) << QDate() << QList<int>{10002} << "";
+    QTest::newRow("code plus dates") << QVariant() << "S1"
+                                     << "BETA" << QDate(2026, 3, 1) << QDate(2026, 4, 30) << QList<int>{10001} << "";
+    QTest::newRow("type only") << QVariant() << ""
+                               << "ALPHA" << QDate() << QDate() << QList<int>{10003, 10001} << "ALPHA";
+    QTest::newRow("one date") << QVariant() << ""
+                              << "" << QDate(2026, 3, 10) << QDate() << QList<int>{10004, 10003} << "";
+    QTest::newRow("type and range") << QVariant() << ""
+                                    << "BETA" << QDate(2026, 1, 1) << QDate(2026, 3, 1) << QList<int>{10002} << "BETA";
 }
 
 void TstNumune::sorgula()
@@ -249,8 +252,9 @@ void TstNumune::deleteTakesChildrenAllOrNothing()
 
     // A failing last statement takes the child deletes back with it.
     exec("create exception EXC_TEST_DELETE 'injected delete failure'");
-    exec("create trigger TEST_NUMUNE_DEL for \"numune\" active before delete position 5 as begin"
-         " if (old.\"KaliteKodu\" = 'ROLL') then exception EXC_TEST_DELETE; end");
+    exec(
+        "create trigger TEST_NUMUNE_DEL for \"numune\" active before delete position 5 as begin"
+        " if (old.\"KaliteKodu\" = 'ROLL') then exception EXC_TEST_DELETE; end");
     QVERIFY(list.grid()->locate(u"NunumeID", 10011));
     m_fx.messages().queue(Answer::Yes);
     list.actSil->trigger();
@@ -309,15 +313,33 @@ void TstNumune::stockStyle_data()
     QTest::addColumn<QString>("veryLow");
     QTest::addColumn<QString>("low");
     QTest::addColumn<QString>("style");
-    QTest::newRow("equal to very low") << QVariant(5.0) << "5" << "10" << "stok_cok_az";
-    QTest::newRow("below very low") << QVariant(-2.0) << "5" << "10" << "stok_cok_az";
-    QTest::newRow("between") << QVariant(7.0) << "5" << "10" << "stok_az";
-    QTest::newRow("equal to low") << QVariant(10.0) << "5" << "10" << "stok_az";
-    QTest::newRow("above both") << QVariant(10.5) << "5" << "10" << "";
-    QTest::newRow("decimal comma threshold") << QVariant(5.5) << "5,5" << "10" << "stok_cok_az";
-    QTest::newRow("very low not a number") << QVariant(3.0) << "az" << "10" << "stok_az";
-    QTest::newRow("no thresholds") << QVariant(0.0) << "" << "" << "";
-    QTest::newRow("empty amount") << QVariant() << "5" << "10" << "";
+    QTest::newRow("equal to very low") << QVariant(5.0) << "5"
+                                       << "10"
+                                       << "stok_cok_az";
+    QTest::newRow("below very low") << QVariant(-2.0) << "5"
+                                    << "10"
+                                    << "stok_cok_az";
+    QTest::newRow("between") << QVariant(7.0) << "5"
+                             << "10"
+                             << "stok_az";
+    QTest::newRow("equal to low") << QVariant(10.0) << "5"
+                                  << "10"
+                                  << "stok_az";
+    QTest::newRow("above both") << QVariant(10.5) << "5"
+                                << "10"
+                                << "";
+    QTest::newRow("decimal comma threshold") << QVariant(5.5) << "5,5"
+                                             << "10"
+                                             << "stok_cok_az";
+    QTest::newRow("very low not a number") << QVariant(3.0) << "az"
+                                           << "10"
+                                           << "stok_az";
+    QTest::newRow("no thresholds") << QVariant(0.0) << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("empty amount") << QVariant() << "5"
+                                  << "10"
+                                  << "";
 }
 
 void TstNumune::stockStyle()
@@ -377,17 +399,18 @@ void TstNumune::picturesTitleAndDelete()
     editor->selectAll();
     editor->insert(QStringLiteral("YENİ BAŞLIK"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1))
-                     .toString(),
-                 QStringLiteral("YENİ BAŞLIK"));
+    QTRY_COMPARE(
+        value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1)).toString(),
+        QStringLiteral("YENİ BAŞLIK"));
     QTRY_COMPARE(list.grdResim->title(1), QStringLiteral("YENİ BAŞLIK"));
     QVERIFY(list.grdResim->copyPicture(1));
     QCOMPARE(QApplication::clipboard()->image().size(), list.grdResim->picture(1).size());
     const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(shots);
     QVERIFY(list.grab().save(shots + "/numune-resimler.png"));
-    QCOMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1)).toString(),
-             QStringLiteral("YENİ BAŞLIK"));
+    QCOMPARE(
+        value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first + 1)).toString(),
+        QStringLiteral("YENİ BAŞLIK"));
     QCOMPARE(value("select \"Title\" from \"numune_resim\" where \"ResimID\" = " + QString::number(first)).toString(),
              QStringLiteral("Resim 1"));
     list.grdResim->setCurrentRow(0);
@@ -410,7 +433,12 @@ void TstNumune::printAndLaterCommands()
     QStringList calls;
     list.reportPrinter = [&](const QString& id, bool preview, const QString& title, const QString& subtitle, int n,
                              const QVariantList& values) {
-        calls << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(id).arg(preview).arg(title, subtitle).arg(n).arg(values.value(0).toInt());
+        calls << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(id)
+                     .arg(preview)
+                     .arg(title, subtitle)
+                     .arg(n)
+                     .arg(values.value(0).toInt());
     };
     list.actNumuneRaporu->trigger();
     QCOMPARE(calls, QStringList{"RP1005|1|Ürün Parametreleri||1|10003"});

@@ -1,8 +1,15 @@
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
-#include "core/reports/savereportdesign.h"
 #include "core/data/settings.h"
+#include "core/reports/savereportdesign.h"
 #include "core/ui/tfrmyersec.h"
 #include "platform/report/io/designreader.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -11,13 +18,6 @@
 #include "samples/requests/tfrmfuartakipiu.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
-
-#include <QDir>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
-#include <QtTest>
 
 using orv::test::SchemaFixture;
 
@@ -93,7 +93,9 @@ void TstFuarTakip::initTestCase()
     exec("insert into \"kartela\" (\"KaliteKodu\", \"KumasTanimi\") values ('K-100', 'SÜPREM')");
     exec("insert into \"kartela\" (\"KaliteKodu\", \"KumasTanimi\") values ('K-200', 'RİBANA')");
     for (const char* id : {"RZ0001", "RZ0002"}) {
-        if (value(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = '%1'").arg(QLatin1String(id))).toInt() == 0)
+        if (value(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = '%1'").arg(QLatin1String(id)))
+                .toInt()
+            == 0)
             exec(QStringLiteral("insert into \"reports\" (\"ReportID\") values ('%1')").arg(QLatin1String(id)));
     }
     SaveReportToDb(fixtureDesign("RZ0001", "FUAR"), "RZ0001");
@@ -101,8 +103,9 @@ void TstFuarTakip::initTestCase()
     // A request that cannot be deleted, for the rollback; at a place no list shows.
     exec("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\") values (1999, 3)");
     exec("create exception E_TALEP_KILITLI 'kilitli'");
-    exec("create trigger TST_TALEP_BD for \"fuar_talep\" before delete as begin "
-         "if (old.\"TalepID\" = 1999) then exception E_TALEP_KILITLI; end");
+    exec(
+        "create trigger TST_TALEP_BD for \"fuar_talep\" before delete as begin "
+        "if (old.\"TalepID\" = 1999) then exception E_TALEP_KILITLI; end");
     m_shots = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(m_shots);
 }
@@ -114,11 +117,15 @@ void TstFuarTakip::init()
     exec("delete from \"fuar_talep\" where \"TalepID\" <> 1999");
     SetSetting(TfrmYerSec::kFuarAyar, "1");
     SetSetting(TfrmYerSec::kShowroomAyar, "2");
-    exec("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\", \"Tarih\") values (1000, 1, 'ACME', '2026-03-01')");
+    exec(
+        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\", \"Tarih\") values (1000, 1, 'ACME', "
+        "'2026-03-01')");
     exec("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\") values (1001, 2, 'SHOW A.Ş.')");
     for (const auto& [id, code, unit] : {std::tuple{1, "K-100", 2}, {2, "K-200", 3}, {3, "XYZ-9", 0}})
-        exec("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", \"FiyatBirimID\") values (?, 1000, ?, ?)",
-             {id, QString::fromLatin1(code), unit ? QVariant(unit) : QVariant()});
+        exec(
+            "insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", \"FiyatBirimID\") values (?, "
+            "1000, ?, ?)",
+            {id, QString::fromLatin1(code), unit ? QVariant(unit) : QVariant()});
     exec("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\") values (4, 1001, 'K-200')");
 }
 
@@ -214,9 +221,14 @@ void TstFuarTakip::visitorForm_data()
     QTest::addColumn<QString>("firm");
     QTest::addColumn<QString>("place");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("fair RZ0001, three fabrics") << "f" << "FUAR" << "ACME" << "İSTANBUL FUARI"
-                                                << QStringList{"K-100", "K-200", "XYZ-9"};
-    QTest::newRow("showroom RZ0002") << "s" << "SHOWROOM" << "SHOW A.Ş." << "MERKEZ SHOWROOM" << QStringList{"K-200"};
+    QTest::newRow("fair RZ0001, three fabrics") << "f"
+                                                << "FUAR"
+                                                << "ACME"
+                                                << "İSTANBUL FUARI" << QStringList{"K-100", "K-200", "XYZ-9"};
+    QTest::newRow("showroom RZ0002") << "s"
+                                     << "SHOWROOM"
+                                     << "SHOW A.Ş."
+                                     << "MERKEZ SHOWROOM" << QStringList{"K-200"};
 }
 
 void TstFuarTakip::visitorForm()
@@ -282,8 +294,9 @@ void TstFuarTakip::designSaveReportsWhatItStored()
     TfrmFuarTakip showroom;
     showroom.hazirla("s");
     exec("create exception E_RAPOR_KILITLI 'rapor kilitli'");
-    exec("create trigger TST_RAPOR_BU for \"reports\" before update as begin "
-         "if (old.\"ReportID\" = 'RZ0002') then exception E_RAPOR_KILITLI; end");
+    exec(
+        "create trigger TST_RAPOR_BU for \"reports\" before update as begin "
+        "if (old.\"ReportID\" = 'RZ0002') then exception E_RAPOR_KILITLI; end");
     const bool refused = showroom.saveDesign(design);
     exec("drop trigger TST_RAPOR_BU");
     exec("drop exception E_RAPOR_KILITLI");

@@ -1,14 +1,4 @@
-#include "core/data/dbroutines.h"
-#include "core/data/dmodul.h"
-#include "core/data/settings.h"
-#include "core/ui/tfrmsutunsecici.h"
-#include "platform/uikit/messages.h"
-#include "samples/requests/tfrmfuartakipiu.h"
-#include "tests/support/modaldriver.h"
-#include "tests/support/schemafixture.h"
-
-#include "platform/uikit/editors/dateedit.h"
-
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -16,8 +6,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QApplication>
 #include <QtTest>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/ui/tfrmsutunsecici.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/messages.h"
+#include "samples/requests/tfrmfuartakipiu.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
 using Col = TfrmFuarTakipIU::Column;
@@ -114,24 +113,31 @@ void TstFuarTakipIU::initTestCase()
     exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (2, 'SHOWROOM')");
     // 490's quality code spells the ID of 501: the ID wins, and so does its price.
     for (const auto& [id, code] : {std::pair{501, "K-100"}, {502, "K-200"}, {503, "K-300"}, {490, "501"}})
-        exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (?, ?, 1)", {id, QString::fromLatin1(code)});
+        exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (?, ?, 1)",
+             {id, QString::fromLatin1(code)});
     // The sample's trigger keeps one swatch row per quality code; the test fills it in.
-    exec("update \"kartela\" set \"Width\" = 180, \"Weight\" = 160, \"KumasTanimi\" = 'SÜPREM', "
-         "\"KumasCinsi\" = 'TEK ORME', \"Pus\" = '30', \"Fein\" = '28', \"IplikNo\" = '30/1', "
-         "\"Karisim\" = '%100 PAMUK' where \"KaliteKodu\" = 'K-100'");
-    exec("update \"kartela\" set \"Width\" = 150, \"KumasTanimi\" = 'RİBANA', \"Pus\" = '34' "
-         "where \"KaliteKodu\" = 'K-200'");
+    exec(
+        "update \"kartela\" set \"Width\" = 180, \"Weight\" = 160, \"KumasTanimi\" = 'SÜPREM', "
+        "\"KumasCinsi\" = 'TEK ORME', \"Pus\" = '30', \"Fein\" = '28', \"IplikNo\" = '30/1', "
+        "\"Karisim\" = '%100 PAMUK' where \"KaliteKodu\" = 'K-100'");
+    exec(
+        "update \"kartela\" set \"Width\" = 150, \"KumasTanimi\" = 'RİBANA', \"Pus\" = '34' "
+        "where \"KaliteKodu\" = 'K-200'");
     QCOMPARE(value("select count(*) from \"kartela\" where \"KaliteKodu\" = 'K-100'").toInt(), 1);
-    exec("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
-         "values (1, 501, 1, 12.5, 2, 2100)");
-    exec("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
-         "values (2, 503, 2, 9, 3, 2100)");
-    exec("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
-         "values (3, 490, 1, 99, 3, 2100)");
+    exec(
+        "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+        "values (1, 501, 1, 12.5, 2, 2100)");
+    exec(
+        "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+        "values (2, 503, 2, 9, 3, 2100)");
+    exec(
+        "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID, SATIS_BIRIM_ID) "
+        "values (3, 490, 1, 99, 3, 2100)");
     // A line the database refuses, for the failure in the middle of a save.
     exec("create exception E_SATIR_RED 'satir reddedildi'");
-    exec("create trigger TST_FUAR_NUMUNE_BI for \"fuar_numune\" before insert as begin "
-         "if (new.\"KaliteKodu\" = 'FAIL-1') then exception E_SATIR_RED; end");
+    exec(
+        "create trigger TST_FUAR_NUMUNE_BI for \"fuar_numune\" before insert as begin "
+        "if (new.\"KaliteKodu\" = 'FAIL-1') then exception E_SATIR_RED; end");
     m_shots = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(m_shots);
 }
@@ -154,14 +160,30 @@ void TstFuarTakipIU::capture_data()
     QTest::addColumn<QVariant>("fiyatBr");
     QTest::addColumn<QVariant>("miktarBr");
     const QVariant none;
-    QTest::newRow("sample ID with a fair price") << "501" << "K-100" << "SÜPREM" << "30/28" << QVariant(12.5)
-                                                 << QVariant(kUsd) << QVariant(kUnitM);
-    QTest::newRow("quality code") << "K-100" << "K-100" << "SÜPREM" << "30/28" << QVariant(12.5) << QVariant(kUsd)
-                                  << QVariant(kUnitM);
-    QTest::newRow("unknown text") << "XYZ-9" << "XYZ-9" << "" << "" << none << none << none;
-    QTest::newRow("sample without a price, Fein missing") << "502" << "K-200" << "RİBANA" << "" << none << none << none;
-    QTest::newRow("price only at another place") << "K-300" << "K-300" << "" << "" << none << none << none;
-    QTest::newRow("ID with leading zero is a code") << "0501" << "0501" << "" << "" << none << none << none;
+    QTest::newRow("sample ID with a fair price") << "501"
+                                                 << "K-100"
+                                                 << "SÜPREM"
+                                                 << "30/28" << QVariant(12.5) << QVariant(kUsd) << QVariant(kUnitM);
+    QTest::newRow("quality code") << "K-100"
+                                  << "K-100"
+                                  << "SÜPREM"
+                                  << "30/28" << QVariant(12.5) << QVariant(kUsd) << QVariant(kUnitM);
+    QTest::newRow("unknown text") << "XYZ-9"
+                                  << "XYZ-9"
+                                  << ""
+                                  << "" << none << none << none;
+    QTest::newRow("sample without a price, Fein missing") << "502"
+                                                          << "K-200"
+                                                          << "RİBANA"
+                                                          << "" << none << none << none;
+    QTest::newRow("price only at another place") << "K-300"
+                                                 << "K-300"
+                                                 << ""
+                                                 << "" << none << none << none;
+    QTest::newRow("ID with leading zero is a code") << "0501"
+                                                    << "0501"
+                                                    << ""
+                                                    << "" << none << none << none;
 }
 
 void TstFuarTakipIU::capture()
@@ -244,10 +266,13 @@ void TstFuarTakipIU::insertSave()
 
 void TstFuarTakipIU::storedRequest()
 {
-    exec("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\", \"RZiyaret\") values (1000, 1, 'ESKİ', '1')");
+    exec(
+        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\", \"RZiyaret\") values (1000, 1, 'ESKİ', '1')");
     for (const auto& [id, code, miktar] : {std::tuple{101, "K-100", 1}, {102, "K-200", 2}, {103, "XYZ-9", 3}})
-        exec("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", \"Miktar\") values (?, 1000, ?, ?)",
-             {id, QString::fromLatin1(code), miktar});
+        exec(
+            "insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", \"Miktar\") values (?, 1000, "
+            "?, ?)",
+            {id, QString::fromLatin1(code), miktar});
 }
 
 void TstFuarTakipIU::updateSave_data()
@@ -255,8 +280,10 @@ void TstFuarTakipIU::updateSave_data()
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("firm");
     QTest::addColumn<QString>("lines");
-    QTest::newRow("Kaydet") << true << "YENİ" << "K-100:7: K-300:: XYZ-9:3:";
-    QTest::newRow("Vazgeç") << false << "ESKİ" << "K-100:1: K-200:2: XYZ-9:3:";
+    QTest::newRow("Kaydet") << true << "YENİ"
+                            << "K-100:7: K-300:: XYZ-9:3:";
+    QTest::newRow("Vazgeç") << false << "ESKİ"
+                            << "K-100:1: K-200:2: XYZ-9:3:";
 }
 
 void TstFuarTakipIU::updateSave()
@@ -269,7 +296,9 @@ void TstFuarTakipIU::updateSave()
     QCOMPARE(dialog->EVFirma->text(), QStringLiteral("ESKİ"));
     QVERIFY(dialog->EVZiyaret->isChecked());
     QCOMPARE(dialog->tvKumas->rowCount(), 3);
-    const int k200 = dialog->cell(0, Col::colKaliteKodu) == "K-200" ? 0 : dialog->cell(1, Col::colKaliteKodu) == "K-200" ? 1 : 2;
+    const int k200 = dialog->cell(0, Col::colKaliteKodu) == "K-200"   ? 0
+                     : dialog->cell(1, Col::colKaliteKodu) == "K-200" ? 1
+                                                                      : 2;
     QCOMPARE(dialog->cell(k200, Col::colKumasTanimi).toString(), QStringLiteral("RİBANA"));  // swatch of a stored line
     dialog->EVFirma->setText("YENİ");
     for (int r = 0; r < 3; ++r) {
@@ -303,7 +332,8 @@ void TstFuarTakipIU::failedSaveLeavesNothing()
     dialog->btnKaydet->click();
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(m_fx.messages().shown().size() >= 2);
-    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), QStringLiteral("ESKİ"));
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(),
+             QStringLiteral("ESKİ"));
     QCOMPARE(describe(storedLines(1000)), QStringLiteral("K-100:1: K-200:2: XYZ-9:3:"));
     // "Tümünü Sil" answered No keeps the lines.
     m_fx.messages().queue(orv::ui::Answer::No);

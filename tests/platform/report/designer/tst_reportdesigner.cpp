@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +14,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QUndoStack>
-
-#include <memory>
+#include <QtTest>
 
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/memorydataset.h"
@@ -77,7 +76,7 @@ ReportDesign richDesign()
     page.setup.columns = PageColumns{2, 45.0, 2.0};
     const BandKind kinds[] = {BandKind::ReportTitle, BandKind::PageHeader, BandKind::ColumnHeader,
                               BandKind::GroupHeader, BandKind::MasterData, BandKind::DetailData,
-                              BandKind::GroupFooter, BandKind::Summary, BandKind::PageFooter};
+                              BandKind::GroupFooter, BandKind::Summary,    BandKind::PageFooter};
     for (BandKind kind : kinds)
         page.bands << Band::make(kind, bandKindTag(kind) + QStringLiteral("1"), 8.0);
     Band& group = page.bands[3];
@@ -154,13 +153,15 @@ ReportDesign labelDesign()
     page.setup.margins = QMarginsF(4.5, 10, 4.5, 10);
     page.setup.columns = PageColumns{2, 0.0, 2.0};
     Band title = Band::make(BandKind::PageHeader, QStringLiteral("Baslik"), 8.0);
-    title.objects << ReportObject::makeText(QStringLiteral("Firma"), QRectF(0, 1, 120, 6), QStringLiteral("[rbLabel.\"TITLE\"]"));
+    title.objects << ReportObject::makeText(QStringLiteral("Firma"), QRectF(0, 1, 120, 6),
+                                            QStringLiteral("[rbLabel.\"TITLE\"]"));
     title.objects.last().font.pointSize = 12;
     title.objects.last().font.bold = true;
     page.bands << title;
     Band label = Band::make(BandKind::MasterData, QStringLiteral("Etiket"), 93.1, QStringLiteral("m1"));
     label.objects << objectOf(QStringLiteral("rectangle"), QStringLiteral("Cerceve"), QRectF(0, 0, 98, 91));
-    ReportObject quality = ReportObject::makeText(QStringLiteral("Kalite"), QRectF(3, 3, 60, 7), QStringLiteral("[m1.\"Kalite Kodu\"]"));
+    ReportObject quality =
+        ReportObject::makeText(QStringLiteral("Kalite"), QRectF(3, 3, 60, 7), QStringLiteral("[m1.\"Kalite Kodu\"]"));
     quality.font.pointSize = 14;
     quality.font.bold = true;
     label.objects << quality;
@@ -168,7 +169,8 @@ ReportDesign labelDesign()
                                             QStringLiteral("Kumaş Tanımı: [m1.\"Kumaş Tanımı\"]"));
     label.objects << ReportObject::makeText(QStringLiteral("Gramaj"), QRectF(3, 18, 64, 5),
                                             QStringLiteral("Gramaj: [m1.\"Gramaj\"] g/m²   En: [m1.\"En\"] cm"));
-    label.objects << ReportObject::makeText(QStringLiteral("Icerik"), QRectF(3, 24, 64, 5), QStringLiteral("[m1.\"İçerik\"]"));
+    label.objects << ReportObject::makeText(QStringLiteral("Icerik"), QRectF(3, 24, 64, 5),
+                                            QStringLiteral("[m1.\"İçerik\"]"));
     ReportObject code = objectOf(QStringLiteral("barcode"), QStringLiteral("Barkod"), QRectF(3, 40, 60, 18));
     code.text = QStringLiteral("[m1.\"Barkod\"]");
     label.objects << code;
@@ -177,8 +179,8 @@ ReportDesign labelDesign()
     label.objects << qr;
     const QColor colours[] = {Qt::darkBlue, Qt::darkRed, Qt::darkGreen, Qt::black, Qt::darkMagenta, Qt::darkCyan};
     for (int i = 0; i < 6; ++i) {
-        ReportObject care = objectOf(QStringLiteral("picture"), QStringLiteral("Bakim%1").arg(i + 1),
-                                     QRectF(3 + i * 15, 70, 12, 12));
+        ReportObject care =
+            objectOf(QStringLiteral("picture"), QStringLiteral("Bakim%1").arg(i + 1), QRectF(3 + i * 15, 70, 12, 12));
         care.picture = png(colours[i]);
         label.objects << care;
     }
@@ -410,7 +412,8 @@ void TestReportDesigner::editSessionBindsDroppedFieldAndPrintsIt()
     QCOMPARE(f.designer.scene()->selectedRefs(), (DesignRefs{DesignRef{0, 0, 0}}));
 
     // A drop outside every band is refused.
-    QDropEvent outside(f.designer.view()->mapFromScene(QPointF(100, 280)), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QDropEvent outside(f.designer.view()->mapFromScene(QPointF(100, 280)), Qt::CopyAction, mime.get(), Qt::LeftButton,
+                       {});
     QApplication::sendEvent(f.viewport(), &outside);
     QCOMPARE(f.designer.design().pages[0].bands[0].objects.size(), 1);
 
@@ -464,55 +467,55 @@ void TestReportDesigner::undoRedo()
     };
     auto bands = [&] { return f.designer.design().pages[0].bands; };
     switch (step) {
-    case Step::Move:
-        drag(4, QPointF(20, 36), QPointF(25, 38));
-        QCOMPARE(bands()[4].objects[7].rect, QRectF(5, 2, 44, 39));
-        break;
-    case Step::MoveToBand:
-        drag(0, QPointF(10, 3), QPointF(10, 19));
-        QCOMPARE(bands()[0].objects.size(), 0);
-        QCOMPARE(bands()[1].objects.size(), 1);
-        QCOMPARE(bands()[1].objects[0].name, QStringLiteral("Baslik"));
-        QCOMPARE(bands()[1].objects[0].rect, QRectF(0, 2, 60, 7));
-        QCOMPARE(scene->selectedRefs(), (DesignRefs{DesignRef{0, 1, 0}}));
-        break;
-    case Step::Resize:
-        scene->select({DesignRef{0, 4, 7}});
-        drag(4, QPointF(44, 39), QPointF(40.2, 30.8));
-        QCOMPARE(bands()[4].objects[7].rect, QRectF(0, 0, 40, 31));
-        break;
-    case Step::BandHeight:
-        drag(0, QPointF(65, 8), QPointF(65, 15.5));
-        QCOMPARE(bands()[0].height, 15.5);
-        break;
-    case Step::AddObject:
-        scene->select({DesignRef{0, 1, -1}});
-        f.designer.action(QStringLiteral("object_qrcode"))->trigger();
-        QCOMPARE(bands()[1].objects.size(), 1);
-        QCOMPARE(bands()[1].objects[0].symbology, Symbology::QrCode);
-        QCOMPARE(bands()[1].objects[0].name, QStringLiteral("qrcode1"));
-        break;
-    case Step::AddBand:
-        f.designer.action(QStringLiteral("band_detailData"))->trigger();
-        QCOMPARE(bands().size(), 10);
-        // Placed after the other detail band, before the group footer.
-        QCOMPARE(bands()[6].kind, BandKind::DetailData);
-        QCOMPARE(bands()[6].name, QStringLiteral("detailData2"));
-        QCOMPARE(bands()[7].kind, BandKind::GroupFooter);
-        break;
-    case Step::DeleteObjects:
-        scene->select({DesignRef{0, 4, 1}, DesignRef{0, 4, 5}});
-        f.designer.action(QStringLiteral("delete"))->trigger();
-        QCOMPARE(bands()[4].objects.size(), before.pages[0].bands[4].objects.size() - 2);
-        QCOMPARE(bands()[4].objects[1].name, QStringLiteral("Foto"));
-        QCOMPARE(bands()[4].objects[4].name, QStringLiteral("Cizgi"));
-        break;
-    case Step::DeleteBand:
-        scene->select({DesignRef{0, 4, -1}});
-        f.designer.action(QStringLiteral("delete"))->trigger();
-        QCOMPARE(bands().size(), 8);
-        QCOMPARE(bands()[4].kind, BandKind::DetailData);
-        break;
+        case Step::Move:
+            drag(4, QPointF(20, 36), QPointF(25, 38));
+            QCOMPARE(bands()[4].objects[7].rect, QRectF(5, 2, 44, 39));
+            break;
+        case Step::MoveToBand:
+            drag(0, QPointF(10, 3), QPointF(10, 19));
+            QCOMPARE(bands()[0].objects.size(), 0);
+            QCOMPARE(bands()[1].objects.size(), 1);
+            QCOMPARE(bands()[1].objects[0].name, QStringLiteral("Baslik"));
+            QCOMPARE(bands()[1].objects[0].rect, QRectF(0, 2, 60, 7));
+            QCOMPARE(scene->selectedRefs(), (DesignRefs{DesignRef{0, 1, 0}}));
+            break;
+        case Step::Resize:
+            scene->select({DesignRef{0, 4, 7}});
+            drag(4, QPointF(44, 39), QPointF(40.2, 30.8));
+            QCOMPARE(bands()[4].objects[7].rect, QRectF(0, 0, 40, 31));
+            break;
+        case Step::BandHeight:
+            drag(0, QPointF(65, 8), QPointF(65, 15.5));
+            QCOMPARE(bands()[0].height, 15.5);
+            break;
+        case Step::AddObject:
+            scene->select({DesignRef{0, 1, -1}});
+            f.designer.action(QStringLiteral("object_qrcode"))->trigger();
+            QCOMPARE(bands()[1].objects.size(), 1);
+            QCOMPARE(bands()[1].objects[0].symbology, Symbology::QrCode);
+            QCOMPARE(bands()[1].objects[0].name, QStringLiteral("qrcode1"));
+            break;
+        case Step::AddBand:
+            f.designer.action(QStringLiteral("band_detailData"))->trigger();
+            QCOMPARE(bands().size(), 10);
+            // Placed after the other detail band, before the group footer.
+            QCOMPARE(bands()[6].kind, BandKind::DetailData);
+            QCOMPARE(bands()[6].name, QStringLiteral("detailData2"));
+            QCOMPARE(bands()[7].kind, BandKind::GroupFooter);
+            break;
+        case Step::DeleteObjects:
+            scene->select({DesignRef{0, 4, 1}, DesignRef{0, 4, 5}});
+            f.designer.action(QStringLiteral("delete"))->trigger();
+            QCOMPARE(bands()[4].objects.size(), before.pages[0].bands[4].objects.size() - 2);
+            QCOMPARE(bands()[4].objects[1].name, QStringLiteral("Foto"));
+            QCOMPARE(bands()[4].objects[4].name, QStringLiteral("Cizgi"));
+            break;
+        case Step::DeleteBand:
+            scene->select({DesignRef{0, 4, -1}});
+            f.designer.action(QStringLiteral("delete"))->trigger();
+            QCOMPARE(bands().size(), 8);
+            QCOMPARE(bands()[4].kind, BandKind::DetailData);
+            break;
     }
     const ReportDesign after = f.designer.design();
     const DesignRefs selected = scene->selectedRefs();
@@ -603,14 +606,22 @@ void TestReportDesigner::propertyPanelEditsBands_data()
     QTest::addColumn<int>("band");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("value");
-    QTest::newRow("group expression") << 3 << "condition" << "[m1.\"Renk\"]";
-    QTest::newRow("detail data set") << 5 << "dataSet" << "m1_d2";
-    QTest::newRow("detail master") << 5 << "master" << "masterData9";
-    QTest::newRow("group footer closes") << 6 << "groupHeader" << "groupHeader2";
-    QTest::newRow("band visibility") << 4 << "visibleExpr" << "[m1.\"Aktif\"] = 1";
-    QTest::newRow("no new page per group") << 3 << "startNewPage" << "0";
-    QTest::newRow("stretching band") << 0 << "stretch" << "1";
-    QTest::newRow("band height") << 8 << "height" << "12.5";
+    QTest::newRow("group expression") << 3 << "condition"
+                                      << "[m1.\"Renk\"]";
+    QTest::newRow("detail data set") << 5 << "dataSet"
+                                     << "m1_d2";
+    QTest::newRow("detail master") << 5 << "master"
+                                   << "masterData9";
+    QTest::newRow("group footer closes") << 6 << "groupHeader"
+                                         << "groupHeader2";
+    QTest::newRow("band visibility") << 4 << "visibleExpr"
+                                     << "[m1.\"Aktif\"] = 1";
+    QTest::newRow("no new page per group") << 3 << "startNewPage"
+                                           << "0";
+    QTest::newRow("stretching band") << 0 << "stretch"
+                                     << "1";
+    QTest::newRow("band height") << 8 << "height"
+                                 << "12.5";
 }
 
 void TestReportDesigner::propertyPanelEditsBands()
@@ -713,7 +724,8 @@ void TestReportDesigner::previewShowsThePreparedPages()
 {
     Fixture f;
     Band band = Band::make(BandKind::MasterData, QStringLiteral("Ana"), 6, QStringLiteral("m1"));
-    band.objects << ReportObject::makeText(QStringLiteral("Ad"), QRectF(0, 0, 50, 5), QStringLiteral("[m1.\"Ürün Adı\"]"));
+    band.objects << ReportObject::makeText(QStringLiteral("Ad"), QRectF(0, 0, 50, 5),
+                                           QStringLiteral("[m1.\"Ürün Adı\"]"));
     ReportDesign design = ReportDesigner::emptyDesign();
     design.pages[0].bands << band;
     f.designer.setDesign(design);
@@ -778,11 +790,13 @@ void TestReportDesigner::closeWithUnsavedChanges()
 void TestReportDesigner::screenshotOfLabelDesign()
 {
     Fixture f;
-    MemoryDataSet labels(QStringLiteral("m1"), {QStringLiteral("KALITE"), QStringLiteral("TANIM"), QStringLiteral("GRAMAJ"),
-                                               QStringLiteral("EN"), QStringLiteral("ICERIK"), QStringLiteral("BARKOD"),
-                                               QStringLiteral("WEB")});
-    labels.setAliases(QStringLiteral("KALITE=Kalite Kodu\nTANIM=Kumaş Tanımı\nGRAMAJ=Gramaj\nEN=En\nICERIK=İçerik\n"
-                                     "BARKOD=Barkod\nWEB=Web"));
+    MemoryDataSet labels(
+        QStringLiteral("m1"),
+        {QStringLiteral("KALITE"), QStringLiteral("TANIM"), QStringLiteral("GRAMAJ"), QStringLiteral("EN"),
+         QStringLiteral("ICERIK"), QStringLiteral("BARKOD"), QStringLiteral("WEB")});
+    labels.setAliases(
+        QStringLiteral("KALITE=Kalite Kodu\nTANIM=Kumaş Tanımı\nGRAMAJ=Gramaj\nEN=En\nICERIK=İçerik\n"
+                       "BARKOD=Barkod\nWEB=Web"));
     MemoryDataSet title(QStringLiteral("rbLabel"), {QStringLiteral("TITLE"), QStringLiteral("SUBTITLE")});
     f.designer.setDataSets({&labels, &title});
     f.designer.setDesign(labelDesign());

@@ -1,7 +1,7 @@
+#include <QtTest>
+
 #include "platform/report/io/designreader.h"
 #include "platform/report/io/designwriter.h"
-
-#include <QtTest>
 
 using namespace orv::report;
 
@@ -23,8 +23,9 @@ ReportDesign sampleDesign()
     title.kind = BandKind::ReportTitle;
     title.name = QStringLiteral("Başlık");
     title.height = 12.0;
-    ReportObject caption = ReportObject::makeText(QStringLiteral("Caption"), {1.0, 2.0, 80.0, 6.0},
-                                                  QStringLiteral("  [rbLabel.\"TITLE\"]\r\nikinci satır <&> \"q\"\r  "));
+    ReportObject caption =
+        ReportObject::makeText(QStringLiteral("Caption"), {1.0, 2.0, 80.0, 6.0},
+                               QStringLiteral("  [rbLabel.\"TITLE\"]\r\nikinci satır <&> \"q\"\r  "));
     caption.font = {QStringLiteral("Arial"), 14.0, true, true, true, QColor(10, 20, 30)};
     caption.hAlign = HAlign::Center;
     caption.vAlign = VAlign::Bottom;

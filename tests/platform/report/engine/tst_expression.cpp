@@ -1,9 +1,9 @@
+#include <QtTest>
+
 #include "platform/db/decimal.h"
 #include "platform/report/prepare/expression.h"
 #include "platform/report/prepare/reportvalues.h"
 #include "platform/report/prepare/texttemplate.h"
-
-#include <QtTest>
 
 using namespace orv::report;
 
@@ -19,11 +19,16 @@ public:
     QVariant system(SystemValue value) const override
     {
         switch (value) {
-        case SystemValue::Page: return 2;
-        case SystemValue::TotalPages: return 5;
-        case SystemValue::Line: return 7;
-        case SystemValue::Date: return QDate(2026, 1, 2);
-        case SystemValue::Time: return QTime(9, 3, 4);
+            case SystemValue::Page:
+                return 2;
+            case SystemValue::TotalPages:
+                return 5;
+            case SystemValue::Line:
+                return 7;
+            case SystemValue::Date:
+                return QDate(2026, 1, 2);
+            case SystemValue::Time:
+                return QTime(9, 3, 4);
         }
         return {};
     }
@@ -69,44 +74,82 @@ void TstExpression::evaluates_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("quoted field") << "m1.\"Kumaş Tanımı\"" << "Süprem";
-    QTest::newRow("bare field") << "m1.ADET" << "12";
-    QTest::newRow("angle field") << "<m1.\"KALITE_KODU\">" << "  K-100 ";
-    QTest::newRow("Trim") << "Trim(<m1.\"KALITE_KODU\">)" << "K-100";
-    QTest::newRow("hide rule, code present") << "Trim(<m1.\"KALITE_KODU\">) <> ''" << "True";
-    QTest::newRow("hide rule, blanks") << "Trim(<m1.\"BOS\">) <> ''" << "False";
-    QTest::newRow("hide rule, NULL") << "Trim(<m1.\"NULLFIELD\">) <> ''" << "False";
-    QTest::newRow("NULL equals empty") << "m1.NULLFIELD = ''" << "True";
-    QTest::newRow(">= right after >") << "<m1.\"ADET\">>=12" << "True";
-    QTest::newRow("<> right after >") << "<m1.\"ADET\"><>12" << "False";
-    QTest::newRow("concat") << "'Kod: ' + Trim(m1.KALITE_KODU) + '!'" << "Kod: K-100!";
-    QTest::newRow("number + text concatenates") << "1 + 'a'" << "1a";
-    QTest::newRow("precedence") << "1 + 2 * 3 - 4 / 8" << "6,5";
-    QTest::newRow("unary minus") << "-2 + 5" << "3";
-    QTest::newRow("many negations in a row") << QString(150, u'-') + "1 + " + QString(150, u'-') + "1" << "2";
-    QTest::newRow("parentheses") << "(1 + 2) * 3" << "9";
-    QTest::newRow("division by zero is NULL") << "1 / 0" << "";
-    QTest::newRow("text vs number compares numerically") << "'10' > 9" << "True";
-    QTest::newRow("texts compare as texts") << "'10' > '9'" << "False";
-    QTest::newRow("exact decimal compares") << "m1.TUTAR = 1234.5" << "True";
-    QTest::newRow("and/or/not") << "not (1 = 2) and ('a' = 'b' or m1.FLAG)" << "True";
-    QTest::newRow("keywords ignore case") << "NOT 1 = 1 OR false" << "False";
-    QTest::newRow("IIF") << "IIF(m1.QTY > 1000, 'çok', 'az')" << "çok";
-    QTest::newRow("IIF keeps value type") << "IIF(true, m1.TUTAR, 0)" << "1234,50";
-    QTest::newRow("FormatFloat") << "FormatFloat('#,##0.00', m1.QTY)" << "1.234,50";
-    QTest::newRow("UpperCase Turkish") << "UpperCase('ıişğ')" << "IİŞĞ";
-    QTest::newRow("LowerCase Turkish") << "lowercase('IİÇ')" << "ıiç";
-    QTest::newRow("quote in literal") << "'Ali''nin'" << "Ali'nin";
-    QTest::newRow("double shown in Turkish form") << "m1.QTY" << "1234,5";
-    QTest::newRow("date") << "DATE" << "02.01.2026";
-    QTest::newRow("time") << "TIME" << "09:03:04";
-    QTest::newRow("timestamp at midnight as date") << "m1.TARIH" << "16.12.2026";
-    QTest::newRow("timestamp with time") << "m1.KAYIT" << "16.12.2026 14:05:00";
-    QTest::newRow("system values") << "PAGE# * 10 + TOTALPAGES#" << "25";
-    QTest::newRow("line") << "LINE#" << "7";
-    QTest::newRow("variable") << "Firma" << "Orvela Tekstil";
-    QTest::newRow("sum") << "SUM(m1.QTY, MasterData1)" << "12,5";
-    QTest::newRow("count") << "COUNT(MasterData1) + 1" << "4";
+    QTest::newRow("quoted field") << "m1.\"Kumaş Tanımı\""
+                                  << "Süprem";
+    QTest::newRow("bare field") << "m1.ADET"
+                                << "12";
+    QTest::newRow("angle field") << "<m1.\"KALITE_KODU\">"
+                                 << "  K-100 ";
+    QTest::newRow("Trim") << "Trim(<m1.\"KALITE_KODU\">)"
+                          << "K-100";
+    QTest::newRow("hide rule, code present") << "Trim(<m1.\"KALITE_KODU\">) <> ''"
+                                             << "True";
+    QTest::newRow("hide rule, blanks") << "Trim(<m1.\"BOS\">) <> ''"
+                                       << "False";
+    QTest::newRow("hide rule, NULL") << "Trim(<m1.\"NULLFIELD\">) <> ''"
+                                     << "False";
+    QTest::newRow("NULL equals empty") << "m1.NULLFIELD = ''"
+                                       << "True";
+    QTest::newRow(">= right after >") << "<m1.\"ADET\">>=12"
+                                      << "True";
+    QTest::newRow("<> right after >") << "<m1.\"ADET\"><>12"
+                                      << "False";
+    QTest::newRow("concat") << "'Kod: ' + Trim(m1.KALITE_KODU) + '!'"
+                            << "Kod: K-100!";
+    QTest::newRow("number + text concatenates") << "1 + 'a'"
+                                                << "1a";
+    QTest::newRow("precedence") << "1 + 2 * 3 - 4 / 8"
+                                << "6,5";
+    QTest::newRow("unary minus") << "-2 + 5"
+                                 << "3";
+    QTest::newRow("many negations in a row") << QString(150, u'-') + "1 + " + QString(150, u'-') + "1"
+                                             << "2";
+    QTest::newRow("parentheses") << "(1 + 2) * 3"
+                                 << "9";
+    QTest::newRow("division by zero is NULL") << "1 / 0"
+                                              << "";
+    QTest::newRow("text vs number compares numerically") << "'10' > 9"
+                                                         << "True";
+    QTest::newRow("texts compare as texts") << "'10' > '9'"
+                                            << "False";
+    QTest::newRow("exact decimal compares") << "m1.TUTAR = 1234.5"
+                                            << "True";
+    QTest::newRow("and/or/not") << "not (1 = 2) and ('a' = 'b' or m1.FLAG)"
+                                << "True";
+    QTest::newRow("keywords ignore case") << "NOT 1 = 1 OR false"
+                                          << "False";
+    QTest::newRow("IIF") << "IIF(m1.QTY > 1000, 'çok', 'az')"
+                         << "çok";
+    QTest::newRow("IIF keeps value type") << "IIF(true, m1.TUTAR, 0)"
+                                          << "1234,50";
+    QTest::newRow("FormatFloat") << "FormatFloat('#,##0.00', m1.QTY)"
+                                 << "1.234,50";
+    QTest::newRow("UpperCase Turkish") << "UpperCase('ıişğ')"
+                                       << "IİŞĞ";
+    QTest::newRow("LowerCase Turkish") << "lowercase('IİÇ')"
+                                       << "ıiç";
+    QTest::newRow("quote in literal") << "'Ali''nin'"
+                                      << "Ali'nin";
+    QTest::newRow("double shown in Turkish form") << "m1.QTY"
+                                                  << "1234,5";
+    QTest::newRow("date") << "DATE"
+                          << "02.01.2026";
+    QTest::newRow("time") << "TIME"
+                          << "09:03:04";
+    QTest::newRow("timestamp at midnight as date") << "m1.TARIH"
+                                                   << "16.12.2026";
+    QTest::newRow("timestamp with time") << "m1.KAYIT"
+                                         << "16.12.2026 14:05:00";
+    QTest::newRow("system values") << "PAGE# * 10 + TOTALPAGES#"
+                                   << "25";
+    QTest::newRow("line") << "LINE#"
+                          << "7";
+    QTest::newRow("variable") << "Firma"
+                              << "Orvela Tekstil";
+    QTest::newRow("sum") << "SUM(m1.QTY, MasterData1)"
+                         << "12,5";
+    QTest::newRow("count") << "COUNT(MasterData1) + 1"
+                           << "4";
 }
 
 void TstExpression::evaluates()
@@ -152,18 +195,42 @@ void TstExpression::templates_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("problems");
 
-    QTest::newRow("literal only") << "Kalite Kodu:" << "" << "Kalite Kodu:" << 0;
-    QTest::newRow("two parts") << "[m1.ADET] adet, [m1.\"Kumaş Tanımı\"]" << "" << "12 adet, Süprem" << 0;
-    QTest::newRow("page of pages") << "Sayfa [PAGE#] / [TOTALPAGES#]" << "" << "Sayfa 2 / 5" << 0;
-    QTest::newRow("display format on numbers") << "[m1.QTY] TL" << "#,##0.00" << "1.234,50 TL" << 0;
-    QTest::newRow("display format on a decimal") << "[m1.TUTAR]" << "#,##0.00" << "1.234,50" << 0;
-    QTest::newRow("display format on a date") << "[m1.KAYIT]" << "dd.MM.yyyy" << "16.12.2026" << 0;
-    QTest::newRow("display format leaves text") << "[m1.\"Kumaş Tanımı\"]" << "#,##0.00" << "Süprem" << 0;
-    QTest::newRow("bracket inside quotes") << "[IIF(m1.FLAG, '[x]', '[ ]')] tamam" << "" << "[x] tamam" << 0;
-    QTest::newRow("nested brackets") << "[IIF(1 = 1, 'a', 'b')][m1.ADET]" << "" << "a12" << 0;
-    QTest::newRow("unclosed bracket is literal") << "En [m1.ADET" << "" << "En [m1.ADET" << 0;
-    QTest::newRow("broken part stays literal") << "a [1 +] b [m1.ADET]" << "" << "a [1 +] b 12" << 1;
-    QTest::newRow("angle field in template") << "[<m1.\"KALITE_KODU\">]" << "" << "  K-100 " << 0;
+    QTest::newRow("literal only") << "Kalite Kodu:"
+                                  << ""
+                                  << "Kalite Kodu:" << 0;
+    QTest::newRow("two parts") << "[m1.ADET] adet, [m1.\"Kumaş Tanımı\"]"
+                               << ""
+                               << "12 adet, Süprem" << 0;
+    QTest::newRow("page of pages") << "Sayfa [PAGE#] / [TOTALPAGES#]"
+                                   << ""
+                                   << "Sayfa 2 / 5" << 0;
+    QTest::newRow("display format on numbers") << "[m1.QTY] TL"
+                                               << "#,##0.00"
+                                               << "1.234,50 TL" << 0;
+    QTest::newRow("display format on a decimal") << "[m1.TUTAR]"
+                                                 << "#,##0.00"
+                                                 << "1.234,50" << 0;
+    QTest::newRow("display format on a date") << "[m1.KAYIT]"
+                                              << "dd.MM.yyyy"
+                                              << "16.12.2026" << 0;
+    QTest::newRow("display format leaves text") << "[m1.\"Kumaş Tanımı\"]"
+                                                << "#,##0.00"
+                                                << "Süprem" << 0;
+    QTest::newRow("bracket inside quotes") << "[IIF(m1.FLAG, '[x]', '[ ]')] tamam"
+                                           << ""
+                                           << "[x] tamam" << 0;
+    QTest::newRow("nested brackets") << "[IIF(1 = 1, 'a', 'b')][m1.ADET]"
+                                     << ""
+                                     << "a12" << 0;
+    QTest::newRow("unclosed bracket is literal") << "En [m1.ADET"
+                                                 << ""
+                                                 << "En [m1.ADET" << 0;
+    QTest::newRow("broken part stays literal") << "a [1 +] b [m1.ADET]"
+                                               << ""
+                                               << "a [1 +] b 12" << 1;
+    QTest::newRow("angle field in template") << "[<m1.\"KALITE_KODU\">]"
+                                             << ""
+                                             << "  K-100 " << 0;
 }
 
 void TstExpression::templates()

@@ -1,3 +1,5 @@
+#include <QtTest>
+
 #include "platform/db/query.h"
 #include "platform/image/jpegcodec.h"
 #include "platform/report/data/datasets.h"
@@ -5,8 +7,6 @@
 #include "platform/report/data/querydataset.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "tests/support/testdb.h"
-
-#include <QtTest>
 
 using namespace orv::report;
 using orv::test::TestDatabase;
@@ -72,8 +72,10 @@ void TstReportDataSet::parsesAliasLines_data()
                            << QStringList{"KALITE_KODU", "KUMAS_TANIMI"} << QStringList{"Kalite Kodu", "Kumaş Tanımı"};
     QTest::newRow("CRLF, blanks, no '='") << "A=x\r\n\r\nnoequals\r\n=nofield\r\nB=y\r\n"
                                           << QStringList{"A", "B"} << QStringList{"x", "y"};
-    QTest::newRow("'=' in the display name") << "WIDTH=En (=Width)" << QStringList{"WIDTH"} << QStringList{"En (=Width)"};
-    QTest::newRow("Turkish letters kept") << "HARFLER=" + kTurkishAlias << QStringList{"HARFLER"} << QStringList{kTurkishAlias};
+    QTest::newRow("'=' in the display name")
+        << "WIDTH=En (=Width)" << QStringList{"WIDTH"} << QStringList{"En (=Width)"};
+    QTest::newRow("Turkish letters kept")
+        << "HARFLER=" + kTurkishAlias << QStringList{"HARFLER"} << QStringList{kTurkishAlias};
     QTest::newRow("empty display name") << "ID=" << QStringList{"ID"} << QStringList{""};
 }
 
@@ -121,8 +123,7 @@ void TstReportDataSet::hiddenFieldsAreNotOffered()
     MemoryDataSet ds = labelFields();
     ds.setAliases(u"KUMAS_TANIMI=Kumaş\nBIRIM=Birim");
     ds.setHiddenFields({QStringLiteral("birim")});
-    QCOMPARE(ds.displayNames(),
-             QStringList({"KALITE_KODU", "Kumaş", "HARFLER", "Kumaş Tanımı"}));
+    QCOMPARE(ds.displayNames(), QStringList({"KALITE_KODU", "Kumaş", "HARFLER", "Kumaş Tanımı"}));
     QCOMPARE(ds.resolveField(u"Birim"), -1);
     QCOMPARE(ds.resolveField(u"BIRIM"), -1);
     QCOMPARE(ds.resolveField(u"Kumaş"), 1);
@@ -142,7 +143,7 @@ void TstReportDataSet::navigationAndHooks()
     }
     QCOMPARE(seen, QVector<int>({1, 2, 3}));  // not again when running out
     QCOMPARE(ds.recordNumber(), 3);
-    QCOMPARE(ds.value(0).toInt(), 3);          // the last row stays readable for a summary
+    QCOMPARE(ds.value(0).toInt(), 3);  // the last row stays readable for a summary
 
     ds.setCurrentRow(1);
     ds.setCurrentRowOnly(true);
@@ -177,15 +178,16 @@ void TstReportDataSet::queryDataSetIsNavigatedNotReopened()
     QImage picture(6, 3, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     const QByteArray jpeg = orv::image::encodeJpeg(picture);
-    orv::test::runStatements(c, {
-        "create table kumas (id integer not null primary key, kumas_tanimi varchar(40), resim blob sub_type 0)",
-        "create table bakim (id integer not null primary key, kumas_id integer, sm varchar(10))",
-        "insert into kumas values (1, 'Süprem', null)",
-        "insert into kumas values (2, 'Ribana', null)",
-        "insert into bakim values (1, 1, 'yıka30')",
-        "insert into bakim values (2, 1, 'ütü1')",
-        "insert into bakim values (3, 2, 'kuru')",
-    });
+    orv::test::runStatements(
+        c, {
+               "create table kumas (id integer not null primary key, kumas_tanimi varchar(40), resim blob sub_type 0)",
+               "create table bakim (id integer not null primary key, kumas_id integer, sm varchar(10))",
+               "insert into kumas values (1, 'Süprem', null)",
+               "insert into kumas values (2, 'Ribana', null)",
+               "insert into bakim values (1, 1, 'yıka30')",
+               "insert into bakim values (2, 1, 'ütü1')",
+               "insert into bakim values (3, 2, 'kuru')",
+           });
     {
         orv::db::Query blob(c, "update kumas set resim = :r");
         blob.setParams({jpeg});
@@ -207,11 +209,13 @@ void TstReportDataSet::queryDataSetIsNavigatedNotReopened()
     // engine only navigates the rows the host fetched.
     orv::test::runStatements(c, {"insert into kumas values (3, 'Kaşkorse', null)"});
 
-    Band mb = textBand(BandKind::MasterData, QStringLiteral("M"), QStringLiteral("[m1.\"Kumaş Tanımı\"]"), QStringLiteral("m1"));
+    Band mb = textBand(BandKind::MasterData, QStringLiteral("M"), QStringLiteral("[m1.\"Kumaş Tanımı\"]"),
+                       QStringLiteral("m1"));
     ReportObject pic = ReportObject::makeOfKind(ReportObject::Kind::Picture, QStringLiteral("P"), {60, 0, 10, 5});
     pic.dataField = QStringLiteral("m1.RESIM");
     mb.objects.push_back(pic);
-    Band db = textBand(BandKind::DetailData, QStringLiteral("D"), QStringLiteral("- [m1_d1.SM]"), QStringLiteral("m1_d1"));
+    Band db =
+        textBand(BandKind::DetailData, QStringLiteral("D"), QStringLiteral("- [m1_d1.SM]"), QStringLiteral("m1_d1"));
     DesignPage page;
     page.bands = {mb, db};
     ReportDesign design;

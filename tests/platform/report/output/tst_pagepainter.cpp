@@ -1,9 +1,8 @@
-#include <QtTest>
-
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "platform/report/render/millimetres.h"
 #include "platform/report/render/pageimage.h"
@@ -244,7 +243,8 @@ private slots:
         QVERIFY2(qAbs(red.left() - expected.left()) < tolerance && qAbs(red.top() - expected.top()) < tolerance
                      && qAbs(red.width() - expected.width()) < tolerance
                      && qAbs(red.height() - expected.height()) < tolerance,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(red.left()).arg(red.top()).arg(red.width()).arg(red.height())));
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3 %4").arg(red.left()).arg(red.top()).arg(red.width()).arg(red.height())));
     }
 
     void checkBoxShowsATickOnlyWhenChecked()

@@ -1,6 +1,14 @@
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
 #include "core/data/querybuilder.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/text/formats.h"
 #include "platform/uikit/editors/checklistbox.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/distinctcombo.h"
@@ -9,21 +17,13 @@
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/editors/spinedit.h"
 #include "platform/uikit/editors/upperedit.h"
-#include "platform/text/formats.h"
 #include "tests/support/testdb.h"
-
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QtTest>
 
 using namespace orv::ui;
 
-static_assert(FilterControl<LookupCombo> && FilterControl<DistinctCombo> && FilterControl<DateEdit>
-              && FilterControl<SpinEdit> && FilterControl<NumberEdit> && FilterControl<UpperEdit>
-              && FilterControl<MemoEdit> && FilterControl<CheckListBox>);
+static_assert(
+    FilterControl<
+        LookupCombo> && FilterControl<DistinctCombo> && FilterControl<DateEdit> && FilterControl<SpinEdit> && FilterControl<NumberEdit> && FilterControl<UpperEdit> && FilterControl<MemoEdit> && FilterControl<CheckListBox>);
 
 class TstEditors : public QObject {
     Q_OBJECT
@@ -59,13 +59,14 @@ void TstEditors::initTestCase()
 {
     if (!m_db.available())
         return;
-    orv::test::runStatements(m_db.create(), {
-        "create table KIND (ID integer not null primary key, KOD varchar(10), AD varchar(40))",
-        "insert into KIND values (1, 'A', 'Örme')",
-        "insert into KIND values (2, 'B', 'Dokuma')",
-        "insert into KIND values (3, 'C', 'Örme')",
-        "insert into KIND values (4, 'D', null)",
-    });
+    orv::test::runStatements(m_db.create(),
+                             {
+                                 "create table KIND (ID integer not null primary key, KOD varchar(10), AD varchar(40))",
+                                 "insert into KIND values (1, 'A', 'Örme')",
+                                 "insert into KIND values (2, 'B', 'Dokuma')",
+                                 "insert into KIND values (3, 'C', 'Örme')",
+                                 "insert into KIND values (4, 'D', null)",
+                             });
     m_db.connection().transaction().commitRetaining();
 }
 
@@ -147,9 +148,10 @@ void TstEditors::numberEdit_data()
     QTest::addColumn<QString>("shown");  // after leaving the editor
     QTest::addColumn<bool>("valid");
     QTest::newRow("grouped with decimal comma") << QString() << "1.234,5" << QVariant(1234.5) << "1.234,5" << true;
-    QTest::newRow("plain typing gets grouped") << QString() << "1234567,25" << QVariant(1234567.25) << "1.234.567,25"
-                                               << true;
-    QTest::newRow("rounded by the pattern") << "#,##0.00" << "0,125" << QVariant(0.125) << "0,13" << true;
+    QTest::newRow("plain typing gets grouped")
+        << QString() << "1234567,25" << QVariant(1234567.25) << "1.234.567,25" << true;
+    QTest::newRow("rounded by the pattern") << "#,##0.00"
+                                            << "0,125" << QVariant(0.125) << "0,13" << true;
     QTest::newRow("negative") << QString() << "-12,5" << QVariant(-12.5) << "-12,5" << true;
     QTest::newRow("empty is null") << QString() << "" << QVariant() << "" << true;
     QTest::newRow("decimal point") << QString() << "150.5" << QVariant(150.5) << "150,5" << true;
@@ -328,9 +330,10 @@ void TstEditors::lookupReloadKeepsChoice()
 void TstEditors::dropDownShowsFixedFormats()
 {
     ORV_REQUIRE_DB(m_db);
-    orv::db::Query q(m_db.connection(), "select 1 as ID, cast('2024-03-15' as date) as D, "
-                                        "cast(1234.5 as numeric(9,2)) as N, cast(0.25 as double precision) as F "
-                                        "from rdb$database");
+    orv::db::Query q(m_db.connection(),
+                     "select 1 as ID, cast('2024-03-15' as date) as D, "
+                     "cast(1234.5 as numeric(9,2)) as N, cast(0.25 as double precision) as F "
+                     "from rdb$database");
     auto* lookup = place<LookupCombo>(m_form.get());
     lookup->setQuery(&q, "ID", {"D", "N", "F"});
     const QAbstractItemModel* model = lookup->comboBox()->model();
@@ -401,8 +404,9 @@ void TstEditors::queryBuilderReadsEditors()
     builder.sql_where_integer_range_add(*low, *high, "ID");
     builder.sql_where_boolean_ekle(*deleted, "SILINDI");
     builder.sql_where_integer_ekle(*kind, "TUR");
-    QCOMPARE(builder.statement(),
-             QStringLiteral("select * from T\nwhere\nKOD=:p1 and\nTARIH=:p2 and\nID=:p3 and\nSILINDI=:p4\norder by ID"));
+    QCOMPARE(
+        builder.statement(),
+        QStringLiteral("select * from T\nwhere\nKOD=:p1 and\nTARIH=:p2 and\nID=:p3 and\nSILINDI=:p4\norder by ID"));
     QCOMPARE(builder.params(), (QVariantList{QStringLiteral("O'BRİEN"), QDate(2024, 5, 1), qint64(7), qint64(1)}));
 }
 

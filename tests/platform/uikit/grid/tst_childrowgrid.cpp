@@ -1,10 +1,4 @@
-#include "platform/db/decimal.h"
-#include "platform/db/query.h"
-#include "platform/uikit/grid/cellformat.h"
-#include "platform/uikit/grid/childcelldelegate.h"
-#include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/messages.h"
-#include "tests/support/testdb.h"
+#include <memory>
 
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +8,13 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/uikit/grid/cellformat.h"
+#include "platform/uikit/grid/childcelldelegate.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "tests/support/testdb.h"
 
 using namespace orv::ui;
 using orv::db::Query;
@@ -35,10 +35,7 @@ QList<GridColumn> yarnColumns()
     };
 }
 
-QTableWidgetItem* cell(ChildRowGrid& grid, int row, int column)
-{
-    return grid.table()->item(row, column + 1);
-}
+QTableWidgetItem* cell(ChildRowGrid& grid, int row, int column) { return grid.table()->item(row, column + 1); }
 
 // The editor of the current cell; moving onto a cell opens one by itself.
 template <typename Editor>
@@ -82,13 +79,14 @@ void TstChildRowGrid::initTestCase()
     m_messages = std::make_shared<ScriptedMessages>();
     setMessageSink(m_messages);
     c = &m_db.create();
-    orv::test::runStatements(*c, {
-        "create table numune_iplik (id integer not null primary key, numuneid integer, iplikid integer,"
-        " oran numeric(15,2), \"NOT\" varchar(40))",
-        "insert into numune_iplik values (11, 5, 1, 60, 'ön')",
-        "insert into numune_iplik values (12, 5, 2, 40.5, null)",
-        "insert into numune_iplik values (13, 6, 1, 100, null)",
-    });
+    orv::test::runStatements(
+        *c, {
+                "create table numune_iplik (id integer not null primary key, numuneid integer, iplikid integer,"
+                " oran numeric(15,2), \"NOT\" varchar(40))",
+                "insert into numune_iplik values (11, 5, 1, 60, 'ön')",
+                "insert into numune_iplik values (12, 5, 2, 40.5, null)",
+                "insert into numune_iplik values (13, 6, 1, 100, null)",
+            });
 }
 
 void TstChildRowGrid::init()
@@ -194,9 +192,8 @@ void TstChildRowGrid::rowCheckKeepsTheRowInEdit()
 // text is dropped.
 void TstChildRowGrid::cancelGoesBackToThePostedRow()
 {
-    m_grid->setRowCheck([](const ChildRowGrid& grid, int row) {
-        return grid.value(row, Ratio).isNull() ? kRatioMissing : QString();
-    });
+    m_grid->setRowCheck(
+        [](const ChildRowGrid& grid, int row) { return grid.value(row, Ratio).isNull() ? kRatioMissing : QString(); });
     m_grid->setCurrentRow(0, Ratio);
     cell(*m_grid, 0, Ratio)->setData(Qt::EditRole, 99.0);
     m_grid->cancelEdit();

@@ -1,13 +1,4 @@
-#include "platform/db/decimal.h"
-#include "platform/db/query.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/grid/filterdialog.h"
-#include "platform/uikit/grid/filterrow.h"
-#include "platform/uikit/grid/gridfilterproxy.h"
-#include "platform/uikit/grid/groupedmodel.h"
-#include "tests/platform/uikit/grid/itemtable.h"
-#include "tests/support/modaldriver.h"
-#include "tests/support/testdb.h"
+#include <memory>
 
 #include <QComboBox>
 #include <QDir>
@@ -20,7 +11,16 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include <memory>
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/filterdialog.h"
+#include "platform/uikit/grid/filterrow.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/groupedmodel.h"
+#include "tests/platform/uikit/grid/itemtable.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/testdb.h"
 
 using namespace orv::ui;
 using orv::db::Query;

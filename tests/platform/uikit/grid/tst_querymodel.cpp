@@ -1,3 +1,8 @@
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -5,11 +10,6 @@
 #include "platform/uikit/grid/querymodel.h"
 #include "tests/platform/uikit/grid/itemtable.h"
 #include "tests/support/testdb.h"
-
-#include <QPixmap>
-#include <QTableView>
-#include <QSignalSpy>
-#include <QtTest>
 
 using namespace orv::ui;
 using orv::db::Query;
@@ -113,7 +113,9 @@ void TstQueryModel::checkBoxesAlignmentAndPictures()
     QCOMPARE(model.index(2, Flag).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!model.index(0, Code).data(Qt::CheckStateRole).isValid());
 
-    const auto alignment = [&](int column) { return model.index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(); };
+    const auto alignment = [&](int column) {
+        return model.index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
     QVERIFY(alignment(Amount) & Qt::AlignRight);
     QVERIFY(alignment(Code) & Qt::AlignLeft);
     QVERIFY(alignment(Flag) & Qt::AlignHCenter);
@@ -216,11 +218,12 @@ void TstQueryModel::modelOutlivingItsQueryShowsNothing()
 
 void TstQueryModel::hundredThousandRows()
 {
-    orv::test::runStatements(*c, {
-        "create table big (id integer not null primary key, name varchar(30), amount numeric(15,2))",
-        "execute block as declare i integer = 1; begin while (i <= 100000) do begin"
-        " insert into big values (:i, 'Satır ' || :i, :i / 100.00); i = i + 1; end end",
-    });
+    orv::test::runStatements(
+        *c, {
+                "create table big (id integer not null primary key, name varchar(30), amount numeric(15,2))",
+                "execute block as declare i integer = 1; begin while (i <= 100000) do begin"
+                " insert into big values (:i, 'Satır ' || :i, :i / 100.00); i = i + 1; end end",
+            });
     Query q(*c, "select * from big order by id");
     q.open();
     QueryModel model(q);
@@ -243,7 +246,7 @@ void TstQueryModel::hundredThousandRows()
     QCOMPARE(q.value(u"ID").toInt(), 100000);
     grid.setCurrentRow(99990);
     grid.proxy()->setRowFilter(1, QStringLiteral("satır 9999"));
-    QCOMPARE(grid.rowCount(), 11);  // 9999 and 99990 to 99999
+    QCOMPARE(grid.rowCount(), 11);       // 9999 and 99990 to 99999
     QCOMPARE(grid.currentRow(), 99990);  // the shown row stays current
     QCOMPARE(grid.view()->currentIndex().row(), 2);
 }
