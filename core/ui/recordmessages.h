@@ -17,6 +17,9 @@ inline const QString kDeleted =
 inline const QString kRequired = QStringLiteral("'%1' alanı boş geçilemez!");
 // %1: the field's caption, %2: what it holds.
 inline const QString kUnreadable = QStringLiteral("'%1' alanındaki \"%2\" değeri geçerli değil. Kayıt yapılmadı.");
+// A text longer than its column: %1 the field, %2 its length, %3 the column's.
+inline const QString kTooLong =
+    QStringLiteral("'%1' alanı en çok %3 karakter alabilir; girilen metin %2 karakter. Kayıt yapılmadı.");
 // %1: the character, %2: the field's caption.
 inline const QString kCharacter =
     QStringLiteral("\"%1\" karakteri veritabanına yazılamaz ('%2' alanı). Lütfen bu karakteri değiştiriniz.");

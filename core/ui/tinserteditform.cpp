@@ -569,8 +569,23 @@ bool TInsertEditForm::checkEditors()
             b.editor->setFocus();
             return false;
         }
+        // Memos have no length limit of their own; the column's is checked here.
+        const int limit = columnLength(b.column);
+        if (limit > 0 && text.size() > limit) {
+            orv::ui::showError(QString(RecordMessages::kTooLong).arg(caption).arg(text.size()).arg(limit));
+            b.editor->setFocus();
+            return false;
+        }
     }
     return true;
+}
+
+int TInsertEditForm::columnLength(const QString& column) const
+{
+    if (m_table.isEmpty())
+        return 0;
+    const orv::db::ColumnInfo* info = orv::db::tableInfo(DataModul->cnn, m_table).column(column);
+    return info && info->isText() ? info->characterLength : 0;
 }
 
 bool TInsertEditForm::checkChildText()

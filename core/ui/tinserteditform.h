@@ -201,6 +201,7 @@ private:
     void saveChildren(ChildBinding& child);
     void conflict(const std::exception& error);
     bool checkEditors();
+    int columnLength(const QString& column) const;  // characters of a text column, 0: none known
     bool checkChildText();
     void bindParams(orv::db::Query& q) const;
     void takeReturnedKey();

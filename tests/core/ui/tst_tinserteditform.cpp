@@ -2,6 +2,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -90,8 +91,11 @@ public:
     {
         static_cast<QFormLayout*>(body()->layout())->addRow(QStringLiteral("Miktar"), amount = new StrictEdit);
         bindColumn("MIKTAR", amount);
+        static_cast<QFormLayout*>(body()->layout())->addRow(QStringLiteral("Not"), note = new QPlainTextEdit);
+        bindColumn("NOTU", note);
     }
     StrictEdit* amount;
+    QPlainTextEdit* note;  // a memo has no length limit of its own
 };
 
 void showActive(QWidget* w)
@@ -137,7 +141,7 @@ void TstTInsertEditForm::initTestCase()
     ORV_REQUIRE_DB(m_fx);
     QVERIFY(m_fx.connect());
     QCOMPARE(ExecuteSQL("create table ORNEK (ID integer not null primary key, KOD varchar(10) not null unique,"
-                        " AD varchar(40), AKTIF smallint, MIKTAR varchar(20))"),
+                        " AD varchar(40), AKTIF smallint, MIKTAR varchar(20), NOTU varchar(30))"),
              QStringLiteral("0"));
     QCOMPARE(ExecuteSQL("create table ORNEK_ALT (ID integer not null primary key, ORNEK_ID integer, AD varchar(10))"),
              QStringLiteral("0"));
@@ -359,20 +363,25 @@ void TstTInsertEditForm::refusesWhatTheDatabaseCannotStore_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("character") << QStringLiteral("Ağ €ş ✓") << QString()
+    QTest::newRow("character") << QStringLiteral("Ağ €ş ✓") << QString() << QString()
                                << QString(RecordMessages::kCharacter).arg("✓", "Ad") << "name";
-    QTest::newRow("emoji") << QStringLiteral("😀") << QString()
+    QTest::newRow("emoji") << QStringLiteral("😀") << QString() << QString()
                            << QString(RecordMessages::kCharacter).arg(QStringLiteral("😀"), "Ad") << "name";
-    QTest::newRow("unreadable") << QStringLiteral("ad") << QStringLiteral("15?0")
+    QTest::newRow("unreadable") << QStringLiteral("ad") << QStringLiteral("15?0") << QString()
                                 << QString(RecordMessages::kUnreadable).arg("Miktar", "15?0") << "amount";
+    QTest::newRow("memo longer than its column")
+        << QStringLiteral("ad") << QString() << QString(31, u'n')
+        << QString(RecordMessages::kTooLong).arg("Not").arg(31).arg(30) << "note";
 }
 
 void TstTInsertEditForm::refusesWhatTheDatabaseCannotStore()
 {
     QFETCH(QString, name);
     QFETCH(QString, amount);
+    QFETCH(QString, note);
     QFETCH(QString, message);
     QFETCH(QString, focus);
     StrictDialog d;
@@ -381,9 +390,11 @@ void TstTInsertEditForm::refusesWhatTheDatabaseCannotStore()
     d.code->setText("KX");
     d.name->setText(name);
     d.amount->setText(amount);
+    d.note->setPlainText(note);
     QTest::mouseClick(d.btnKaydet, Qt::LeftButton);
     QCOMPARE(m_fx.messages().shown().last().text, message);
-    QCOMPARE(QApplication::focusWidget(), focus == "name" ? static_cast<QWidget*>(d.name) : d.amount);
+    const QHash<QString, QWidget*> editors{{"name", d.name}, {"amount", d.amount}, {"note", d.note}};
+    QCOMPARE(QApplication::focusWidget(), editors.value(focus));
     QVERIFY(d.isVisible());
     QCOMPARE(rows("KOD = 'KX'"), 0);
 }
