@@ -12,6 +12,7 @@
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
 #include "core/ui/reportservice.h"
+#include "platform/db/columninfo.h"
 #include "platform/text/formats.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
@@ -36,10 +37,9 @@ orv::ui::LookupChoices knittedCodes()
 // so the scan box checks the length itself.
 int qualityCodeLength()
 {
-    return SelectValue(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf"
-                                      " join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                                      " where rf.RDB$RELATION_NAME = 'numune' and rf.RDB$FIELD_NAME = 'KaliteKodu'"))
-        .toInt();
+    const orv::db::ColumnInfo* code =
+        orv::db::tableInfo(DataModul->cnn, QStringLiteral("numune")).column(u"KaliteKodu");
+    return code ? code->characterLength : 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "samples/requests/tfrmfuartakipiu.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -22,6 +24,7 @@
 #include "core/ui/appexception.h"
 #include "core/ui/exportgridtoxls.h"
 #include "core/ui/tfrmsutunsecici.h"
+#include "platform/db/columninfo.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
@@ -365,12 +368,15 @@ void TfrmFuarTakipIU::capture()
 
 int TfrmFuarTakipIU::codeLength()
 {
-    if (m_codeLength == 0)
-        m_codeLength = SelectValue(QStringLiteral("select min(f.RDB$CHARACTER_LENGTH) from RDB$RELATION_FIELDS r "
-                                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                                                  "where r.RDB$RELATION_NAME in ('numune', 'fuar_numune') "
-                                                  "and r.RDB$FIELD_NAME = 'KaliteKodu'"))
-                           .toInt();
+    if (m_codeLength > 0)
+        return m_codeLength;
+    // The shorter of the two columns the scanned code is looked up in and stored into.
+    for (const char* table : {"numune", "fuar_numune"}) {
+        const orv::db::ColumnInfo* code =
+            orv::db::tableInfo(DataModul->cnn, QString::fromLatin1(table)).column(u"KaliteKodu");
+        if (code && code->isText())
+            m_codeLength = m_codeLength > 0 ? std::min(m_codeLength, code->characterLength) : code->characterLength;
+    }
     return m_codeLength;
 }
 
