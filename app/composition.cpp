@@ -5,6 +5,7 @@
 #include "core/reports/printreport.h"
 #include "core/ui/reportservice.h"
 #include "samples/definitions/definitionwindows.h"
+#include "samples/exchange/exchangewindows.h"
 #include "samples/knitted/knittedwindows.h"
 #include "samples/labels/labelwindows.h"
 #include "samples/requests/requestwindows.h"
@@ -16,6 +17,7 @@ void composeOrvela(WindowRegistry& registry)
     registerKnittedWindows(registry);
     registerLabelWindows(registry);
     registerRequestWindows(registry);
+    registerExchangeWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
         PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);
