@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "platform/db/dberror.h"
 #include "platform/text/stagedfile.h"
 
 namespace orv::samples {
@@ -24,6 +25,17 @@ QByteArray readWholeFile(const QString& fileName)
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(kCannotReadFile.arg(fileName, file.errorString()).toStdString());
     return bytes;
+}
+
+QString refusalOf(const orv::db::ValueRefused& refused, const QString& field)
+{
+    const QString name = u'"' + field + u'"';
+    using orv::db::ValueRefused;
+    if (refused.reason() == ValueRefused::Reason::TooLong)
+        return ValueRefused::tooLong(refused.paramIndex(), name, refused.length(), refused.limit(), refused.inBytes(),
+                                     {})
+            .message();
+    return ValueRefused::outsideCodePage(refused.paramIndex(), name, refused.character(), {}).message();
 }
 
 }  // namespace orv::samples

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/text/formats.h"
 #include "platform/text/xmlrows.h"
+#include "samples/exchange/exchangefiles.h"
 
 namespace orv::samples {
 namespace {
@@ -42,8 +43,8 @@ void insertRow(orv::db::Query& insert, const QVariantList& params, int rowNumber
         insert.execute();
     } catch (const orv::db::ValueRefused& refused) {
         const int child = children[refused.paramIndex()];
-        throw orv::db::DbError(RequestFile::kRowRefused.arg(QString::number(rowNumber),
-                                                            requestFileFields().at(child).element, refused.message()));
+        const QString& element = requestFileFields().at(child).element;
+        throw orv::db::DbError(RequestFile::kRowRefused.arg(QString::number(rowNumber), refusalOf(refused, element)));
     }
 }
 

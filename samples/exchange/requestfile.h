@@ -46,8 +46,8 @@ public:
     // %1: row number, %2: element name, %3: the text.
     static inline const QString kUnreadableValue =
         QStringLiteral("XML dosyasının %1. kaydındaki \"%2\" alanının değeri okunamadı: \"%3\"");
-    // %1: row number, %2: element name, %3: the database's refusal.
-    static inline const QString kRowRefused = QStringLiteral("XML dosyasının %1. kaydı, \"%2\" alanı: %3");
+    // %1: row number, %2: the database's refusal, naming the element.
+    static inline const QString kRowRefused = QStringLiteral("XML dosyasının %1. kaydı: %2");
 
     // The export query; its one parameter is the place's key.
     static QString exportSql();

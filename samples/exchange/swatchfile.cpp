@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/text/formats.h"
 #include "platform/text/win1254.h"
+#include "samples/exchange/exchangefiles.h"
 
 namespace orv::samples {
 namespace {
@@ -258,6 +259,9 @@ void SwatchFile::run(const QList<Statement>& statements, const std::function<voi
                 insert.setParams(statements[i].values);
                 insert.execute();
             }
+        } catch (const orv::db::ValueRefused& e) {
+            const QString column = QString::fromLatin1(kColumns[e.paramIndex()].column);
+            throw orv::db::DbError(kLineRefused.arg(QString::number(i + 1), refusalOf(e, column)));
         } catch (const orv::db::DbError& e) {
             throw orv::db::DbError(kLineRefused.arg(QString::number(i + 1), e.message()));
         }

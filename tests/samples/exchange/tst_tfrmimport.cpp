@@ -279,7 +279,7 @@ void TstTfrmImport::failedInsertRollsBackWhole()
     QCOMPARE(m_fx.messages().shown().size(), 2);
     const QString error = m_fx.messages().shown()[1].text;
     QVERIFY2(error.contains(QStringLiteral("hiçbir kayıt aktarılmadı")), qPrintable(error));
-    QVERIFY2(error.contains(QStringLiteral("4. kaydı, \"VTel\"")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("4. kaydı: \"VTel\" için")), qPrintable(error));
     window->close();
     QCOMPARE(count(QStringLiteral("fuar_talep")), 1);
     QCOMPARE(count(QStringLiteral("fuar_numune")), 0);
