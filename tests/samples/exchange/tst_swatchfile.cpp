@@ -59,6 +59,7 @@ private slots:
     void init();
     void exportWritesTheFile();
     void importRoundTrip();
+    void deleteLineAloneEmptiesTable();
     void refusedFiles_data();
     void refusedFiles();
     void refusedValueRollsBackWhole();
@@ -186,6 +187,15 @@ void TstSwatchFile::importRoundTrip()
     QVERIFY(importFile(writeFile(m_good)));
     QCOMPARE(swatchRows(), QStringList({"A-1|1.5|<null>|%100 PAMUK|SÜPREM||0.25|-3|28|24|ÖRME|30/1",
                                         "A-2|150|200|<null>|<null>|O'nun|<null>|<null>|<null>|<null>|<null>|<null>"}));
+}
+
+// What a database without samples exports.
+void TstSwatchFile::deleteLineAloneEmptiesTable()
+{
+    QVERIFY(importFile(writeFile("delete from \"kartela\";\r\n")));
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown()[0].text, SwatchFileWindow::kDone);
+    QVERIFY(swatchRows().isEmpty());
 }
 
 void TstSwatchFile::refusedFiles_data()
