@@ -1,5 +1,7 @@
 #include "samples/exchange/requestfile.h"
 
+#include <iterator>
+
 #include "core/data/dbroutines.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -13,12 +15,15 @@ namespace {
 
 using K = ValueKind;
 
-// Positions of the children the import reads, in the order of its insert
-// statements.
 constexpr int kKeyChild = 0;
+constexpr int kPlaceChild = 1;
 constexpr int kLineChild = 20;
-constexpr int kRequestChildren[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33};
-constexpr int kLineChildren[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36};
+// The child each parameter of the insert statements stands for. The new
+// key and the target place (the first parameters) are given here, not
+// taken from the file; a refused value maps back to its child by these.
+constexpr int kRequestParams[] = {kKeyChild, kPlaceChild, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                  12,        13,          14, 15, 16, 17, 18, 19, 30, 31, 32, 33};
+constexpr int kLineParams[] = {kKeyChild, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36};
 
 const QString kInsertRequest = QStringLiteral(
     "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"RecordDate\", \"VAdiSoyadi\", \"NotTxt\", "
@@ -190,11 +195,6 @@ int importRequests(const QList<QVariantList>& rows, int targetPlace)
     orv::db::UnitOfWork work(connection);
     orv::db::Query insertRequest(connection, kInsertRequest);
     orv::db::Query insertLine(connection, kInsertLine);
-    // The key and the place come first in the request's statement, the key
-    // first in the line's; the refusal of a value maps back to its child.
-    const int requestChildren[] = {kKeyChild, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                   12,        13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33};
-    const int lineChildren[] = {kKeyChild, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36};
     QVariant previous;
     int newKey = 0;
     int requests = 0;
@@ -203,16 +203,16 @@ int importRequests(const QList<QVariantList>& rows, int targetPlace)
         if (r == 0 || row[kKeyChild] != previous) {
             newKey = NextId(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000);
             QVariantList params{newKey, targetPlace};
-            for (const int child : kRequestChildren)
-                params << row[child];
-            insertRow(insertRequest, params, r + 1, requestChildren);
+            for (qsizetype p = params.size(); p < qsizetype(std::size(kRequestParams)); ++p)
+                params << row[kRequestParams[p]];
+            insertRow(insertRequest, params, r + 1, kRequestParams);
             ++requests;
         }
         if (!row[kLineChild].isNull()) {
             QVariantList params{newKey};
-            for (const int child : kLineChildren)
-                params << row[child];
-            insertRow(insertLine, params, r + 1, lineChildren);
+            for (qsizetype p = params.size(); p < qsizetype(std::size(kLineParams)); ++p)
+                params << row[kLineParams[p]];
+            insertRow(insertLine, params, r + 1, kLineParams);
         }
         previous = row[kKeyChild];
     }
