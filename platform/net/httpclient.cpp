@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QUrl>
 
 namespace orv::net {
 
@@ -265,6 +266,33 @@ QByteArray formEncode(const QList<QPair<QString, QString>>& fields)
         append(fields[i].second);
     }
     return body;
+}
+
+QString httpsOrigin(const QString& host)
+{
+    QString text = host.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("https://"));
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty()
+        || (!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return {};
+    QUrl origin;
+    origin.setScheme(QStringLiteral("https"));
+    origin.setHost(url.host());
+    origin.setPort(url.port());
+    return origin.toString();
+}
+
+bool isOnOrigin(const QString& url, const QString& origin)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    const QUrl o(origin, QUrl::StrictMode);
+    return u.isValid() && o.isValid() && !o.host().isEmpty() && u.scheme() == QLatin1String("https")
+           && o.scheme() == QLatin1String("https") && u.userInfo().isEmpty()
+           && u.host().compare(o.host(), Qt::CaseInsensitive) == 0 && u.port(443) == o.port(443);
 }
 
 }  // namespace orv::net
