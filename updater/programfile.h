@@ -6,10 +6,6 @@
 // The integrity check and the replacement of the program file.
 namespace programfile {
 
-// Lower-case hexadecimal SHA-256 of the file; empty, with error, when it
-// cannot be read.
-QString sha256(const QString& path, QString* error);
-
 // The digest published beside the program file ("<url>.sha256"): its first
 // word, 64 hexadecimal digits, as in sha256sum's output. Empty when the text
 // holds none.

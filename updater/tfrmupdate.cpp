@@ -10,10 +10,10 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "platform/net/httpclient.h"
 #include "platform/text/formats.h"
 #include "platform/uikit/messages.h"
 #include "updater/programfile.h"
+#include "updater/verifieddownload.h"
 
 namespace {
 
@@ -122,69 +122,23 @@ void TfrmUpdate::progress(qint64 total, qint64 received)
     }
 }
 
-bool TfrmUpdate::download(QString* error)
-{
-    orv::net::Options options;
-    options.caFile = m_caFile;
-    options.headers = {{"Accept", "text/html, */*"}};
-    const orv::net::Result digestReply = orv::net::HttpClient(options).get(downfile + kDigestSuffix);
-    const QString expected = digestReply.ok() ? programfile::publishedDigest(digestReply.body) : QString();
-    if (expected.isEmpty()) {
-        *error = kDigestMissing.arg(digestReply.ok() ? downfile + kDigestSuffix : digestReply.error);
-        return false;
-    }
-
-    QFile::remove(tempfile);
-    QFile file(tempfile);
-    // A new file of our own: never one that was put there beforehand.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = kNotSaved.arg(file.errorString());
-        return false;
-    }
-    // A large file: no time limit on the whole, only on a transfer that stalls.
-    options.timeoutMs = 0;
-    options.connectTimeoutMs = 15000;
-    options.stallTimeoutMs = 30000;
-    options.progress = [this](orv::net::Direction d, qint64 total, qint64 done) {
-        if (d == orv::net::Direction::Receive)
-            progress(total, done);
-        return true;
-    };
-    orv::net::HttpClient client(options);
-    const orv::net::Result reply = client.download(downfile, file);
-    lblStatus->setText(kDisconnected);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool flushed = file.flush();
-    file.close();
-    if (!reply.ok()) {
-        *error = reply.error;
-        return false;
-    }
-    if (!flushed || file.error() != QFileDevice::NoError) {
-        *error = kNotSaved.arg(file.errorString());
-        return false;
-    }
-    QString readError;
-    const QString actual = programfile::sha256(tempfile, &readError);
-    if (actual.isEmpty()) {
-        *error = kNotSaved.arg(readError);
-        return false;
-    }
-    if (actual != expected) {
-        *error = kDigestMismatch;
-        return false;
-    }
-    return true;
-}
-
 void TfrmUpdate::Timer1Timer()
 {
     Timer1.stop();
     if (m_running || !m_startedWith.isEmpty())
         return;
     m_running = true;
-    QString error;
-    if (!download(&error)) {
+    VerifiedDownload download;
+    download.url = downfile;
+    download.caFile = m_caFile;
+    download.onProgress = [this](qint64 total, qint64 received) { progress(total, received); };
+    download.onTransferEnd = [this] {
+        lblStatus->setText(kDisconnected);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QFile::remove(tempfile);
+    QString error = download.run(tempfile);
+    if (!error.isEmpty()) {
         // The download never replaces anything: what arrived is removed and
         // the old program starts again.
         QFile::remove(tempfile);

@@ -27,15 +27,10 @@ public:
         "Bağlantı Hatası! Güncelleme dosyasına erişilemiyor.\n\rLütfen daha sonra tekrar deneyiniz.\n\r(%1)");
     static inline const QString kReplacing = QStringLiteral("Transfer Tamamlandı. Yazılım güncelleniyor...");
     static inline const QString kStarting = QStringLiteral("Güncel yazılım çalıştırılıyor");
-    static inline const QString kDigestMissing = QStringLiteral("Güncelleme dosyasının doğrulama özeti alınamadı: %1");
-    static inline const QString kDigestMismatch =
-        QStringLiteral("İndirilen dosya doğrulanamadı: SHA-256 özeti yayımlanan özetle uyuşmuyor");
-    static inline const QString kNotSaved = QStringLiteral("İndirilen dosya kaydedilemedi: %1");
     static inline const QString kReplaceFailed =
         QStringLiteral("Yazılım güncellenemedi, mevcut sürüm çalıştırılacak.\n\r(%1)");
     static inline const QString kTempFile = QStringLiteral("update.bak");
     static inline const QString kInfoFile = QStringLiteral("upt.ini");
-    static inline const QString kDigestSuffix = QStringLiteral(".sha256");
     static inline const QString kUpdated = QStringLiteral("/Update");
     static inline const QString kNotUpdated = QStringLiteral("/NotUpdate");
 
@@ -76,7 +71,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool download(QString* error);
     void progress(qint64 total, qint64 received);
     void finish(const QString& argument);
     void pause(int ms);

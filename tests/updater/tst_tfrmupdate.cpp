@@ -14,6 +14,7 @@
 #include "tests/updater/updaterfolder.h"
 #include "updater/pelvanearguments.h"
 #include "updater/tfrmupdate.h"
+#include "updater/verifieddownload.h"
 
 using orv::test::HttpRoute;
 using orv::test::HttpTestServer;
@@ -90,9 +91,9 @@ void TestTfrmUpdate::failedDownloadKeepsTheOldProgram_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
-    const QString missing = TfrmUpdate::kDigestMissing.section(u':', 0, 0);
+    const QString missing = VerifiedDownload::kDigestMissing.section(u':', 0, 0);
     QTest::newRow("broken off") << QStringLiteral("/broken") << QString::fromUtf8(orv::net::texts::kBrokenOff);
-    QTest::newRow("wrong digest") << QStringLiteral("/wrong") << TfrmUpdate::kDigestMismatch;
+    QTest::newRow("wrong digest") << QStringLiteral("/wrong") << VerifiedDownload::kDigestMismatch;
     QTest::newRow("missing digest") << QStringLiteral("/nodigest") << missing;
     QTest::newRow("no digest in the reply") << QStringLiteral("/garbled") << missing;
     QTest::newRow("missing program file")
