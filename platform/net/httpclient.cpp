@@ -164,6 +164,11 @@ Result HttpClient::perform(const QString& url, QIODevice* out, const QByteArray*
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     // A redirect never downgrades an https request to plain http.
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    // The environment's proxy serves outside hosts; this machine's own
+    // addresses are never sent through it.
+    const QString host = QUrl(url).host();
+    if (host == u"127.0.0.1" || host == u"localhost" || host == u"::1")
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
