@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QUrl>
 
 namespace orv::net {
 
@@ -163,6 +164,11 @@ Result HttpClient::perform(const QString& url, QIODevice* out, const QByteArray*
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     // A redirect never downgrades an https request to plain http.
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    // The environment's proxy serves outside hosts; this machine's own
+    // addresses are never sent through it.
+    const QString host = QUrl(url).host();
+    if (host == u"127.0.0.1" || host == u"localhost" || host == u"::1")
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
@@ -265,6 +271,33 @@ QByteArray formEncode(const QList<QPair<QString, QString>>& fields)
         append(fields[i].second);
     }
     return body;
+}
+
+QString httpsOrigin(const QString& host)
+{
+    QString text = host.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("https://"));
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty()
+        || (!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return {};
+    QUrl origin;
+    origin.setScheme(QStringLiteral("https"));
+    origin.setHost(url.host());
+    origin.setPort(url.port());
+    return origin.toString();
+}
+
+bool isOnOrigin(const QString& url, const QString& origin)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    const QUrl o(origin, QUrl::StrictMode);
+    return u.isValid() && o.isValid() && !o.host().isEmpty() && u.scheme() == QLatin1String("https")
+           && o.scheme() == QLatin1String("https") && u.userInfo().isEmpty()
+           && u.host().compare(o.host(), Qt::CaseInsensitive) == 0 && u.port(443) == o.port(443);
 }
 
 }  // namespace orv::net

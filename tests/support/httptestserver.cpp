@@ -369,15 +369,22 @@ bool HttpTestServer::Impl::answer(Connection& c, const HttpRequest& request)
     if (request.method == "HEAD")
         return true;
 
-    qint64 left = route.breakAfter >= 0 ? std::min(route.breakAfter, length) : length;
-    if (route.file.isEmpty())
-        return c.write(route.body.constData(), left);
+    const qint64 end = route.breakAfter >= 0 ? std::min(route.breakAfter, length) : length;
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
-    while (left > 0 && !stopping) {
-        const qint64 n = file.read(chunk.data(), std::min<qint64>(chunk.size(), left));
-        if (n <= 0 || !c.write(chunk.constData(), n))
+    for (qint64 sent = 0; sent < end && !stopping;) {
+        qint64 step = std::min<qint64>(chunk.size(), end - sent);
+        if (route.pauseAfter > sent)
+            step = std::min(step, route.pauseAfter - sent);
+        const char* data = route.body.constData() + sent;
+        if (!route.file.isEmpty()) {
+            step = file.read(chunk.data(), step);
+            data = chunk.constData();
+        }
+        if (step <= 0 || !c.write(data, step))
             return false;
-        left -= n;
+        sent += step;
+        if (sent == route.pauseAfter && !sleepFor(route.pauseMs))
+            return false;
     }
     return true;
 }
@@ -439,6 +446,20 @@ void HttpTestServer::stop()
 }
 
 quint16 HttpTestServer::port() const { return d->port; }
+
+quint16 HttpTestServer::closedPort()
+{
+    // Bound and closed again: the kernel hands it out only much later.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
 
 bool HttpTestServer::isTls() const { return d->ctx != nullptr; }
 

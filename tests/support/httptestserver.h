@@ -22,6 +22,9 @@ struct HttpRoute {
     int stallMs = 0;
     // >= 0: announces the whole length, sends this many body bytes, then closes.
     qint64 breakAfter = -1;
+    // >= 0: sends this many body bytes, waits pauseMs, then sends the rest.
+    qint64 pauseAfter = -1;
+    int pauseMs = 0;
 
     static HttpRoute reply(QByteArray body, int status = 200, QList<HttpHeader> headers = {})
     {
@@ -40,6 +43,12 @@ struct HttpRoute {
     HttpRoute& stalling(int ms)
     {
         stallMs = ms;
+        return *this;
+    }
+    HttpRoute& pausingAfter(qint64 bytes, int ms)
+    {
+        pauseAfter = bytes;
+        pauseMs = ms;
         return *this;
     }
     HttpRoute& breakingOffAfter(qint64 bytes)
@@ -76,6 +85,8 @@ public:
     void stop();
 
     quint16 port() const;
+    // A port of 127.0.0.1 on which nothing listens (for refused connections).
+    static quint16 closedPort();
     bool isTls() const;
     // "http(s)://127.0.0.1:<port>" + path
     QString url(const QString& path = {}) const;

@@ -35,20 +35,6 @@ QByteArray pattern(qsizetype size)
     return bytes;
 }
 
-// A port that was just free: nothing listens on it.
-quint16 closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 }  // namespace
 
 class TestHttpClient : public QObject {
@@ -66,6 +52,8 @@ private slots:
     void postSendsTheBodyByteForByte();
     void formEncodeTable_data();
     void formEncodeTable();
+    void addressOnOrigin_data();
+    void addressOnOrigin();
     void failures_data();
     void failures();
     void tlsVerification_data();
@@ -139,7 +127,8 @@ void TestHttpClient::downloadStreamsIntoTheDevice()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
     f.close();
-    m_https.setRoute("/program", HttpRoute::fromFile(source));
+    // The pause makes sure that a report arrives half-way, however fast the loopback.
+    m_https.setRoute("/program", HttpRoute::fromFile(source).pausingAfter(1024 * 1024, 300));
 
     QList<QPair<qint64, qint64>> reports;
     Options options = trusting(m_certs.caCert);
@@ -158,10 +147,15 @@ void TestHttpClient::downloadStreamsIntoTheDevice()
     QVERIFY(target.open(QIODevice::ReadOnly));
     QVERIFY(target.readAll() == content);
 
-    QVERIFY(reports.size() > 2);
     QCOMPARE(reports.last(), (QPair<qint64, qint64>(content.size(), content.size())));
-    for (qsizetype i = 1; i < reports.size(); ++i)
-        QVERIFY(reports[i].second >= reports[i - 1].second);
+    bool halfWay = false;
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        QCOMPARE(reports[i].first, qint64(content.size()));
+        halfWay = halfWay || (reports[i].second > 0 && reports[i].second < content.size());
+        if (i > 0)
+            QVERIFY(reports[i].second >= reports[i - 1].second);
+    }
+    QVERIFY(halfWay);
 }
 
 void TestHttpClient::downloadOfAnErrorPageWritesNothing()
@@ -261,6 +255,44 @@ void TestHttpClient::formEncodeTable()
     QCOMPARE(formEncode({{value, QString()}, {QStringLiteral("b"), QStringLiteral("2")}}), encoded + "=&b=2");
 }
 
+void TestHttpClient::addressOnOrigin_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("on");
+    const QString h = QStringLiteral("guncelleme.example");
+    const QString o = QStringLiteral("https://guncelleme.example");
+    QTest::newRow("bare host") << h << o << QStringLiteral("https://guncelleme.example/ovupt/orvela") << true;
+    QTest::newRow("default port written") << h << o << QStringLiteral("https://guncelleme.example:443/x") << true;
+    QTest::newRow("upper case host") << h << o << QStringLiteral("https://GUNCELLEME.example/x") << true;
+    QTest::newRow("plain http") << h << o << QStringLiteral("http://guncelleme.example/x") << false;
+    QTest::newRow("other host") << h << o << QStringLiteral("https://example.org/x") << false;
+    QTest::newRow("host as prefix") << h << o << QStringLiteral("https://guncelleme.example.org/x") << false;
+    QTest::newRow("host as user") << h << o << QStringLiteral("https://guncelleme.example@example.org/x") << false;
+    QTest::newRow("user information") << h << o << QStringLiteral("https://u:p@guncelleme.example/x") << false;
+    QTest::newRow("other port") << h << o << QStringLiteral("https://guncelleme.example:8443/x") << false;
+    QTest::newRow("not an address") << h << o << QStringLiteral("guncelleme.example/x") << false;
+    QTest::newRow("host with port") << QStringLiteral("127.0.0.1:8443") << QStringLiteral("https://127.0.0.1:8443")
+                                    << QStringLiteral("https://127.0.0.1:8443/orvela") << true;
+    QTest::newRow("written as address") << QStringLiteral(" https://127.0.0.1:8443/ ")
+                                        << QStringLiteral("https://127.0.0.1:8443")
+                                        << QStringLiteral("https://127.0.0.1/orvela") << false;
+    QTest::newRow("http host") << QStringLiteral("http://guncelleme.example") << QString() << QString() << false;
+    QTest::newRow("host with a path") << QStringLiteral("guncelleme.example/ovupt") << QString() << QString() << false;
+    QTest::newRow("empty") << QString() << QString() << QStringLiteral("https://x/") << false;
+}
+
+void TestHttpClient::addressOnOrigin()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, origin);
+    QFETCH(QString, url);
+    QFETCH(bool, on);
+    QCOMPARE(httpsOrigin(host), origin);
+    QCOMPARE(isOnOrigin(url, httpsOrigin(host)), on);
+}
+
 void TestHttpClient::failures_data()
 {
     QTest::addColumn<QString>("url");
@@ -269,7 +301,7 @@ void TestHttpClient::failures_data()
     QTest::addColumn<bool>("unreachable");
     m_http.setRoute("/stall", HttpRoute::reply("late").stalling(10000));
     m_http.setRoute("/broken", HttpRoute::reply(pattern(100000)).breakingOffAfter(5000));
-    QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()) << 5000
+    QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestServer::closedPort()) << 5000
                              << text(texts::kConnectFailed) << true;
     QTest::newRow("time-out") << m_http.url(QStringLiteral("/stall")) << 300 << text(texts::kTimedOut) << true;
     QTest::newRow("broken off") << m_http.url(QStringLiteral("/broken")) << 5000 << text(texts::kBrokenOff) << false;
