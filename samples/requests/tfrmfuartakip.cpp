@@ -26,6 +26,7 @@
 #include "platform/uikit/messages.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "samples/requests/tfrmfuartakipiu.h"
+#include "samples/requests/visitorform.h"
 
 using orv::ui::GridColumn;
 using orv::ui::SummaryKind;
@@ -40,29 +41,6 @@ const QStringList kMainFields = {
     QStringLiteral("VURL"),           QStringLiteral("VEMail"),   QStringLiteral("RGenelBilgi"),
     QStringLiteral("RUrunBilgisi"),   QStringLiteral("RZiyaret"), QStringLiteral("GorusenYetkili"),
     QStringLiteral("Saat"),           QStringLiteral("Fuar")};
-
-// The swatch's own quality code is left out, so "KaliteKodu" is the line's.
-const QString kNumuneSql = QStringLiteral(
-    "select f.*, b1.\"Birim\" as \"MiktarBirimi\", b2.\"Birim\" as \"FiyatBirimi\", k.\"Width\", k.\"Weight\", "
-    "k.\"Karisim\", k.\"KumasTanimi\", k.\"Varyant\", k.\"EnMamulTolerans\", k.\"GramajMamulTolerans\", k.\"Pus\", "
-    "k.\"Fein\", k.\"KumasCinsi\", k.\"IplikNo\" from \"fuar_numune\" f "
-    "left join \"birim_tanimlari\" b1 on b1.\"BirimID\" = f.\"MiktarBirimID\" "
-    "left join \"birim_tanimlari\" b2 on b2.\"BirimID\" = f.\"FiyatBirimID\" "
-    "left join \"kartela\" k on k.\"KaliteKodu\" = f.\"KaliteKodu\" where f.\"TalepID\" = :TalepID");
-
-const QStringList kNumuneHidden = {QStringLiteral("FuarNumuneID"),
-                                   QStringLiteral("TalepID"),
-                                   QStringLiteral("MiktarBirimID"),
-                                   QStringLiteral("FiyatBirimID"),
-                                   QStringLiteral("RecordDate"),
-                                   QStringLiteral("Gonderildi"),
-                                   QStringLiteral("GonderimTarihi"),
-                                   QStringLiteral("GonderimNot"),
-                                   QStringLiteral("SIPARIS_NO"),
-                                   QStringLiteral("LOT_NO"),
-                                   QStringLiteral("METRAJ"),
-                                   QStringLiteral("DESIGNNO"),
-                                   QStringLiteral("NID")};
 
 QList<GridColumn> listColumns()
 {
@@ -92,7 +70,8 @@ QList<GridColumn> listColumns()
 
 }  // namespace
 
-TfrmFuarTakip::TfrmFuarTakip(QWidget* parent) : TListForm(parent), m_qrNumune(DataModul->cnn, kNumuneSql)
+TfrmFuarTakip::TfrmFuarTakip(QWidget* parent)
+    : TListForm(parent), m_qrNumune(DataModul->cnn, VisitorForm::kKnittedLinesSql)
 {
     previewer = [this](orv::report::PreparedReport report) {
         orv::report::ReportPreview preview(std::move(report), this);
@@ -220,7 +199,7 @@ void TfrmFuarTakip::yazdir()
         m_qrNumune.execute();
         orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), m_qrNumune);
         rpNumune.setAliases(kNumuneAliases);
-        rpNumune.setHiddenFields(kNumuneHidden);
+        rpNumune.setHiddenFields(VisitorForm::kKnittedLineHidden);
 
         orv::report::CollectingSink sink;
         orv::report::prepareReport(ReportForm, orv::report::DataSets{&rpLogo, &main, &rpNumune}, sink);
