@@ -5,6 +5,7 @@
 #include "samples/exchange/tfrmimport.h"
 #include "samples/exchange/tfrmkartelaexport.h"
 #include "samples/exchange/tfrmkartelaimport.h"
+#include "samples/exchange/tfrmuploaddatawithjson.h"
 
 void registerExchangeWindows(WindowRegistry& registry)
 {
@@ -12,4 +13,6 @@ void registerExchangeWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("TfrmImport"), [](QWidget* parent) { return new TfrmImport(parent); });
     registry.add(QStringLiteral("TfrmKartelaExport"), [](QWidget* parent) { return new TfrmKartelaExport(parent); });
     registry.add(QStringLiteral("TfrmKartelaImport"), [](QWidget* parent) { return new TfrmKartelaImport(parent); });
+    registry.add(QStringLiteral("TFrmUploadDataWithJSON"),
+                 [](QWidget* parent) { return new TFrmUploadDataWithJSON(parent); });
 }

@@ -16,6 +16,7 @@
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
 #include "core/ui/appexception.h"
+#include "platform/net/httpclient.h"
 #include "platform/text/formats.h"
 #include "platform/text/win1254.h"
 #include "platform/uikit/messages.h"
@@ -65,7 +66,7 @@ TFrmUploadDataWithJSON::TFrmUploadDataWithJSON(QWidget* parent)
     PBar = new QProgressBar(this);
     PBar->setValue(0);
     layout->addWidget(PBar);
-    setFixedSize(620, 420);
+    setFixedSize(700, 420);
     connect(btnYukle, &QPushButton::clicked, this, &TFrmUploadDataWithJSON::yukle);
     connect(btnKullanici, &QPushButton::clicked, this, &TFrmUploadDataWithJSON::kullaniciOlustur);
     connect(btnTest, &QPushButton::clicked, this, &TFrmUploadDataWithJSON::testEt);
@@ -238,11 +239,50 @@ void TFrmUploadDataWithJSON::testEt()
     }
 }
 
+// The web service expects these headers on both posts, although the body
+// is form-encoded.
 QString TFrmUploadDataWithJSON::post(const QUrl& address, const QString& path, const Fields& fields, bool logTransfer)
 {
-    Q_UNUSED(address)
-    Q_UNUSED(path)
-    Q_UNUSED(fields)
-    Q_UNUSED(logTransfer)
-    throw std::runtime_error("HTTP client missing");
+    const QByteArray body = orv::net::formEncode(fields);
+    orv::net::Options options;
+    options.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("text/javascript")},
+                       {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+                       {QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("utf-8")}};
+    // A large upload over a slow line may take long; only a transfer that
+    // stands still ends it.
+    options.timeoutMs = 0;
+    options.stallTimeoutMs = stallTimeout;
+    bool sendEnded = false;
+    bool receiving = false;
+    if (logTransfer) {
+        maxWordCountForWrite = qMax<qint64>(body.size(), 1);
+        log(kLogSendSize + orv::text::formatFloat(double(body.size()), kSizePattern) + QStringLiteral(" byte"));
+        options.progress = [&](orv::net::Direction direction, qint64 total, qint64 done) {
+            if (direction == orv::net::Direction::Send) {
+                logProgress(kLogSending, done, maxWordCountForWrite);
+                if (done >= maxWordCountForWrite && !sendEnded) {
+                    sendEnded = true;
+                    log(QString());
+                    log(kLogSent);
+                }
+                return true;
+            }
+            if (!receiving) {
+                receiving = true;
+                maxWordCountForRead = qMax<qint64>(total, 1);
+                log(kLogReceiveSize + orv::text::formatFloat(double(total), kSizePattern) + QStringLiteral(" byte"));
+            }
+            logProgress(kLogReceiving, done, maxWordCountForRead);
+            return true;
+        };
+    }
+    orv::net::HttpClient client(options);
+    const orv::net::Result result = client.post(address.toString() + path, body);
+    if (!result.ok())
+        throw std::runtime_error(result.error.toStdString());
+    if (logTransfer) {
+        log(QString());
+        log(kLogReceived);
+    }
+    return QString::fromUtf8(result.body);
 }

@@ -84,6 +84,8 @@ public:
     // success; tests shorten them.
     int retryDelay = 500;
     int doneDelay = 1000;
+    // Milliseconds a post may stand still before it fails.
+    int stallTimeout = 30000;
 
     orv::db::Query qrSamples;
     QListWidget* lbLog = nullptr;
