@@ -66,7 +66,7 @@ private slots:
     void lineBreakInValueRefusedAtExport();
 
 private:
-    QString exportFile();
+    QString exportFile(const QString& shot = {});
     bool importFile(const QString& path);
     QString writeFile(const QByteArray& bytes);
 
@@ -111,7 +111,7 @@ QString TstSwatchFile::writeFile(const QByteArray& bytes)
     return path;
 }
 
-QString TstSwatchFile::exportFile()
+QString TstSwatchFile::exportFile(const QString& shot)
 {
     const QString path = m_fx.folder() + QStringLiteral("/kartela.sql");
     TfrmKartelaExport window;
@@ -121,7 +121,8 @@ QString TstSwatchFile::exportFile()
     if (!disabledWithoutPath || !window.btnAktar->isEnabled())
         qWarning("\"Aktar\" does not follow the path box");
     QTest::mouseClick(window.btnAktar, Qt::LeftButton);
-    window.grab().save(m_shots + QStringLiteral("/exchange_kartela_export.png"));
+    if (!shot.isEmpty())
+        window.grab().save(m_shots + u'/' + shot + QStringLiteral(".png"));
     return path;
 }
 
@@ -140,7 +141,7 @@ bool TstSwatchFile::importFile(const QString& path)
 // code page 1254 and CR LF after every line.
 void TstSwatchFile::exportWritesTheFile()
 {
-    const QString path = exportFile();
+    const QString path = exportFile(QStringLiteral("exchange_kartela_export"));
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown()[0].text, SwatchFileWindow::kDone);
     QFile file(path);
