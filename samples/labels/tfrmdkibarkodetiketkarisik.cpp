@@ -1,5 +1,7 @@
 #include "samples/labels/tfrmdkibarkodetiketkarisik.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "core/ui/reportservice.h"
 #include "platform/db/columninfo.h"
 #include "platform/text/formats.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/labels/tfrmdkiselectproduct.h"
@@ -133,28 +136,49 @@ void TfrmDKIBarkodEtiketKarisik::setupGrid()
         if (tvMain->value(row, Count).isNull())
             tvMain->setValue(row, Count, 1.0);
     });
-    connect(tvMain, &ChildRowGrid::rowsChanged, this, &TfrmDKIBarkodEtiketKarisik::updateFooter);
+    connect(tvMain, &ChildRowGrid::rowsChanged, this, [this] {
+        updateDesignChoices();
+        updateFooter();
+    });
     connect(tvMain->table(), &QTableWidget::currentCellChanged, this, [this](int line, int column) {
         if (column == Design + 1 && line >= 0)
-            designsFor(tvMain->rowOfLine(line));
+            designsFor(line);
     });
 }
 
-// The design list offers the designs of the line's fabric code.
-void TfrmDKIBarkodEtiketKarisik::designsFor(int row)
+// The design list offers the designs of the line's fabric code. The code
+// cell just left may still have its editor open (a line not yet a row).
+void TfrmDKIBarkodEtiketKarisik::designsFor(int line)
 {
-    const QString code = tvMain->value(row, ItemCode).toString();
+    if (auto* delegate = qobject_cast<orv::ui::ChildCellDelegate*>(tvMain->table()->itemDelegate()))
+        delegate->commitOpenEditor();
+    const QTableWidgetItem* item = tvMain->table()->item(line, ItemCode + 1);
+    const QString code = item ? item->data(Qt::EditRole).toString() : QString();
     if (code.isEmpty())
         return;
     try {
-        tvMain->setChoices(
-            u"DKI_DESIGN",
-            textChoices(QStringLiteral("select distinct DKI_DESIGN from \"numune\" where DKI_ITEM_CODE = ?"
-                                       " and DKI_DESIGN is not null order by 1"),
-                        {code}));
+        m_codeDesigns = textChoices(QStringLiteral("select distinct DKI_DESIGN from \"numune\" where DKI_ITEM_CODE = ?"
+                                                   " and DKI_DESIGN is not null order by 1"),
+                                    {code});
     } catch (const std::exception& e) {
         AppException(e);
     }
+    updateDesignChoices();
+}
+
+// A lookup cell shows only what its choices hold, so the designs of the
+// other lines stay in the list after those of the line being edited.
+void TfrmDKIBarkodEtiketKarisik::updateDesignChoices()
+{
+    orv::ui::LookupChoices choices = m_codeDesigns;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QString shown = design(r);
+        const bool known = std::any_of(choices.cbegin(), choices.cend(),
+                                       [&shown](const auto& choice) { return choice.second == shown; });
+        if (!shown.isEmpty() && !known)
+            choices.append({shown, shown});
+    }
+    tvMain->setChoices(u"DKI_DESIGN", choices);
 }
 
 // A line names one woven product by fabric code and design; its colour
@@ -195,7 +219,12 @@ bool TfrmDKIBarkodEtiketKarisik::addLine(const QString& code, const QString& des
 {
     const int row = tvMain->appendRow({code, designNo, 1.0, QVariant(), QVariant(), id});
     tvMain->setCurrentRow(row, Count);
-    return tvMain->postEdit();
+    if (tvMain->postEdit())
+        return true;
+    // The grid counts a line added by the program as posted: one that fails
+    // its check would stay and print a blank label.
+    tvMain->removeRow(row);
+    return false;
 }
 
 int TfrmDKIBarkodEtiketKarisik::rowCount() const { return tvMain->rowCount(); }

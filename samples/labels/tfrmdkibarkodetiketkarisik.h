@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QVariant>
 
 #include "samples/labels/labelbatch.h"
 
@@ -35,8 +37,8 @@ public:
     explicit TfrmDKIBarkodEtiketKarisik(QWidget* parent = nullptr);
     ~TfrmDKIBarkodEtiketKarisik() override;
 
-    // Appends a posted line; false (after the line's message) when the pair
-    // is no product's, and the line stays in edit.
+    // Appends a line with one label and posts it; false (after the line's
+    // message, and without the line) when the pair is no product's.
     bool addLine(const QString& itemCode, const QString& design, const QVariant& product = {});
     void barkodOku();     // Enter in the scan box
     void hizliSecim();    // the product query
@@ -69,9 +71,11 @@ protected:
 private:
     void setupGrid();
     QString checkLine(int row);
-    void designsFor(int row);
+    void designsFor(int line);
+    void updateDesignChoices();
     void print(const QString& reportId);
     void updateFooter();
 
     int m_codeLength = 0;
+    QList<std::pair<QVariant, QString>> m_codeDesigns;  // of the fabric code last edited
 };
