@@ -10,11 +10,15 @@
 namespace {
 
 // A bar series has one colour per set, so the bars take turns over a few
-// sets of a stacked series, each set holding every n-th bar: n times the
-// rows in the chart instead of one set per row.
+// sets of a stacked series, each set holding every n-th bar. Every set holds
+// a cell for every bar and the chart draws each cell as an item of its own,
+// so the colours give way to the count: past a few hundred bars they repeat
+// less, and a chart of thousands of bars (a year of requests) is one colour.
 const QList<QColor> kPalette = {QColor(0x4f81bd), QColor(0xc0504d), QColor(0x9bbb59), QColor(0x8064a2),
                                 QColor(0x4bacc6), QColor(0xf79646), QColor(0x2c4d75), QColor(0x772c2a),
                                 QColor(0x5f7530), QColor(0xb65708)};
+
+constexpr qsizetype kCellBudget = 1000;
 
 }  // namespace
 
@@ -58,7 +62,7 @@ void RequestBarChart::rebuild()
         return;
 
     auto* series = new QStackedBarSeries;
-    const qsizetype sets = std::min<qsizetype>(kPalette.size(), m_values.size());
+    const qsizetype sets = std::clamp<qsizetype>(kCellBudget / m_values.size(), 1, kPalette.size());
     double highest = 0;
     for (qsizetype s = 0; s < sets; ++s) {
         auto* set = new QBarSet(QString());
