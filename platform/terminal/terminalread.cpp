@@ -51,6 +51,7 @@ ReadResult readFirstFile(Terminal& terminal, const QString& port, const std::fun
         return result;
     }
     bool whole = false;
+    result.countText = entries.first().count;
     const int n = entries.first().count.trimmed().toInt(&whole);
     if (!whole || n < 0) {
         result.status = ReadResult::BadCount;

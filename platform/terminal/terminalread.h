@@ -33,6 +33,7 @@ struct ReadResult {
     Status status = NoAnswer;
     int announced = 0;
     int read = 0;
+    QString countText;  // the first file's record count as the terminal wrote it
 };
 
 // Reads the first file of the terminal: started(n) once the count n is

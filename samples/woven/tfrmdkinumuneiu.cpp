@@ -24,6 +24,7 @@
 #include "core/ui/recordmessages.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
 #include "platform/text/formats.h"
 #include "platform/text/inifile.h"
 #include "platform/uikit/editors/distinctcombo.h"
@@ -115,6 +116,8 @@ TfrmDKINumuneIU::TfrmDKINumuneIU(QWidget* parent)
       m_qIncoterm(DataModul->cnn),
       m_qOdemeSekli(DataModul->cnn)
 {
+    // Prices are NUMERIC columns: their editors read them through the converters.
+    orv::db::registerDecimalType();
     auto* layout = new QVBoxLayout(body());
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildIdentity(), 1);

@@ -219,6 +219,8 @@ void TstDKINumuneIU::saveCycle()
     QCOMPARE(card->EKullanimYeri->text(), QStringLiteral("GÖMLEKLİK"));
     QCOMPARE(card->EMiktarBirim->text(), QStringLiteral("m"));
     QCOMPARE(card->EAlisFiyati.currency->text(), QStringLiteral("USD"));
+    QCOMPARE(card->EAlisFiyati.price->value().toDouble(), 3.1234);  // a NUMERIC price loads
+    QCOMPARE(card->ETeklif[1].price->text(), QStringLiteral("4,5"));
     QCOMPARE(card->EAlisVadesi->checkedId(), 3);
     QCOMPARE(card->UrunKodu, 3);
     QVERIFY(!card->RecordChanged);
