@@ -85,6 +85,7 @@ TfrmDKIFuarTakipIU::TfrmDKIFuarTakipIU(QWidget* parent) : TInsertEditForm(parent
     orv::db::registerDecimalType();
     setSizeGripEnabled(true);
     resize(900, 600);
+    setWindowState(windowState() | Qt::WindowMaximized);
     terminalFactory = [] { return std::make_unique<orv::terminal::SerialTerminal>(); };
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(8, 4, 8, 0);
