@@ -10,6 +10,7 @@
 #include "samples/labels/labelwindows.h"
 #include "samples/requests/requestwindows.h"
 #include "samples/shipments/shipmentwindows.h"
+#include "samples/woven/wovenwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
 {
@@ -20,6 +21,7 @@ void composeOrvela(WindowRegistry& registry)
     registerRequestWindows(registry);
     registerShipmentWindows(registry);
     registerExchangeWindows(registry);
+    registerWovenWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
         PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);
