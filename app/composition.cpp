@@ -7,6 +7,8 @@
 #include "samples/definitions/definitionwindows.h"
 #include "samples/knitted/knittedwindows.h"
 #include "samples/labels/labelwindows.h"
+#include "samples/orders/orderwindows.h"
+#include "samples/prices/pricewindows.h"
 #include "samples/requests/requestwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
@@ -16,6 +18,8 @@ void composeOrvela(WindowRegistry& registry)
     registerKnittedWindows(registry);
     registerLabelWindows(registry);
     registerRequestWindows(registry);
+    registerOrderWindows(registry);
+    registerPriceWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
         PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);
