@@ -135,9 +135,8 @@ void TfrmFLFiyatDetay::buildParts()
     pgDetay = new QTabWidget(body());
     const char* const tabs[] = {"İplik Fiyatları", "Boya İşlem Fiyatları", "Fiyat Parametreleri"};
     for (int p = 0; p < PartCount; ++p) {
-        m_parts[p]->setParams({-1});
-        if (p == Rates)
-            m_parts[p]->setParams({});
+        if (p != Rates)
+            m_parts[p]->setParams({-1});
         m_parts[p]->execute();
         m_grids[p] = new orv::ui::DataGrid(body());
         m_grids[p]->setQuery(*m_parts[p], columns[p]);

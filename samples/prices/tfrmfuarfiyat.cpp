@@ -17,6 +17,7 @@
 #include "core/ui/appexception.h"
 #include "core/ui/exportgridtoxls.h"
 #include "core/ui/reportservice.h"
+#include "core/ui/tlistform.h"
 #include "platform/db/connection.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
