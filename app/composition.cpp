@@ -10,6 +10,7 @@
 #include "samples/orders/orderwindows.h"
 #include "samples/prices/pricewindows.h"
 #include "samples/requests/requestwindows.h"
+#include "samples/shipments/shipmentwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
 {
@@ -18,6 +19,7 @@ void composeOrvela(WindowRegistry& registry)
     registerKnittedWindows(registry);
     registerLabelWindows(registry);
     registerRequestWindows(registry);
+    registerShipmentWindows(registry);
     registerOrderWindows(registry);
     registerPriceWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
