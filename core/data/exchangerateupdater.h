@@ -1,14 +1,18 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include <memory>
 
-#include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QThread;
 
 namespace orv::db {
 class Connection;
+}
+namespace orv::net {
+class HttpClient;
 }
 
 // Fetches the exchange-rate feed off the user-interface thread, at most one
@@ -18,11 +22,8 @@ class Connection;
 class ExchangeRateUpdater : public QObject {
     Q_OBJECT
 public:
-    // The body of the address, or nothing when it could not be fetched in
-    // time. Runs on a worker thread.
-    using Fetch = std::function<std::optional<QByteArray>(const QString& url)>;
-
-    ExchangeRateUpdater(orv::db::Connection& connection, Fetch fetch, QObject* parent = nullptr);
+    explicit ExchangeRateUpdater(orv::db::Connection& connection, int timeoutMs = 15000, QObject* parent = nullptr);
+    // A fetch still running is cancelled and waited for.
     ~ExchangeRateUpdater() override;
 
     // Starts a fetch of the address; false when one is still running or no
@@ -35,9 +36,11 @@ signals:
     void finished(bool stored);
 
 private:
-    void store(const std::optional<QByteArray>& body);
+    void store(const QByteArray& body, bool fetched);
 
     orv::db::Connection& m_connection;
-    Fetch m_fetch;
+    int m_timeoutMs;
     bool m_busy = false;
+    QPointer<QThread> m_worker;
+    std::shared_ptr<orv::net::HttpClient> m_client;
 };

@@ -6,9 +6,13 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/exchangerates.h"
+#include "core/data/exchangerateupdater.h"
 #include "platform/db/connection.h"
+#include "tests/support/httptestserver.h"
 #include "tests/support/schemafixture.h"
 
+using orv::test::HttpRoute;
+using orv::test::HttpTestServer;
 using orv::test::SchemaFixture;
 
 namespace {
@@ -53,6 +57,10 @@ private slots:
     void missingPoundKeepsTheOldRate();
     void twoConnectionsStoreOnce();
     void brokenFeedsChangeNothing();
+    void fetchedTwiceStoresOnce();
+    void oneFetchAtATime();
+    void failedFetchesChangeNothing_data();
+    void failedFetchesChangeNothing();
 
 private:
     SchemaFixture m_fx{QStringLiteral("kurlar")};
@@ -176,6 +184,86 @@ void TstExchangeRates::brokenFeedsChangeNothing()
         QCOMPARE(rows(), 3);
     }
     QCOMPARE(active(CurrencyEur), 36.5);
+}
+
+namespace {
+
+// Runs one fetch to its end and returns what it stored.
+bool fetchOnce(ExchangeRateUpdater& updater, const QString& url)
+{
+    QSignalSpy done(&updater, &ExchangeRateUpdater::finished);
+    if (!updater.start(url))
+        return false;
+    if (!done.wait(10000))
+        return false;
+    return done.first().first().toBool();
+}
+
+}  // namespace
+
+void TstExchangeRates::fetchedTwiceStoresOnce()
+{
+    HttpTestServer server;
+    QVERIFY(server.start());
+    server.setRoute("/kurlar/today.xml", HttpRoute::reply(fullFeed("2026/250")));
+    ExchangeRateUpdater updater(DataModul->cnn);
+    QVERIFY(fetchOnce(updater, server.url("/kurlar/today.xml")));
+    QCOMPARE(rows(), 3);
+    QVERIFY(!fetchOnce(updater, server.url("/kurlar/today.xml")));
+    QCOMPARE(rows(), 3);
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(active(CurrencyGbp), 43.25);
+}
+
+void TstExchangeRates::oneFetchAtATime()
+{
+    HttpTestServer server;
+    QVERIFY(server.start());
+    server.setRoute("/kurlar/today.xml", HttpRoute::reply(fullFeed("2026/251")).stalling(500));
+    ExchangeRateUpdater updater(DataModul->cnn);
+    QSignalSpy done(&updater, &ExchangeRateUpdater::finished);
+    QVERIFY(updater.start(server.url("/kurlar/today.xml")));
+    QVERIFY(updater.busy());
+    QVERIFY(!updater.start(server.url("/kurlar/today.xml")));
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(rows(), 3);
+    QVERIFY(!updater.busy());
+    // No address configured: nothing is fetched.
+    QVERIFY(!updater.start(QString()));
+}
+
+void TstExchangeRates::failedFetchesChangeNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("unreachable") << 0;
+    QTest::newRow("time-out") << 1;
+    QTest::newRow("not xml") << 2;
+    QTest::newRow("server error") << 3;
+}
+
+void TstExchangeRates::failedFetchesChangeNothing()
+{
+    QFETCH(int, kind);
+    QVERIFY(UpdateExchangeRates(DataModul->cnn, fullFeed("30")));
+    HttpTestServer server;
+    QVERIFY(server.start());
+    const QByteArray path = "/kurlar/today.xml";
+    QString url = server.url(QString::fromLatin1(path));
+    if (kind == 0)
+        url = QStringLiteral("http://127.0.0.1:%1/kurlar/today.xml").arg(HttpTestServer::closedPort());
+    else if (kind == 1)
+        server.setRoute(path, HttpRoute::reply(fullFeed("31")).stalling(3000));
+    else if (kind == 2)
+        server.setRoute(path, HttpRoute::reply("<html><body>Bakım çalışması</body>"));
+    else
+        server.setRoute(path, HttpRoute::reply(fullFeed("31"), 500));
+    ExchangeRateUpdater updater(DataModul->cnn, 600);
+    QVERIFY(!fetchOnce(updater, url));
+    QCOMPARE(rows(), 3);
+    QCOMPARE(active(CurrencyUsd), 34.1234);
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 QTEST_MAIN(TstExchangeRates)
