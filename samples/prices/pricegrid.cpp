@@ -2,6 +2,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/ui/recordmessages.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/childrowgrid.h"
 
@@ -34,3 +36,34 @@ QVariant cellParam(const QVariant& value)
 }
 
 QString storeError(const std::exception& error) { return QStringLiteral("Hata: ") + ErrorText(error); }
+
+void RowVersions::load(const orv::db::Query& query, QStringView keyField)
+{
+    m_versions.clear();
+    const int key = query.fieldIndex(keyField);
+    const int version = query.fieldIndex(u"ROW_VERSION");
+    for (int r = 0; r < query.recordCount(); ++r)
+        m_versions.insert(query.value(r, key).toString(), query.value(r, version));
+}
+
+QString RowVersions::update(const QString& assignments, QVariantList params, const QVariant& key)
+{
+    orv::db::UnitOfWork work(DataModul->cnn);
+    orv::db::Query q(DataModul->cnn, QStringLiteral("update %1 set %2 where %3 = ? and rdb$record_version = ?")
+                                         .arg(QuotedIdentifier(m_table), assignments, QuotedIdentifier(m_keyColumn)));
+    q.setParams(params << key << m_versions.value(key.toString()));
+    q.execute();
+    if (q.rowsAffected() == 0) {
+        const bool exists = SelectValue(QStringLiteral("select count(*) from %1 where %2 = ?")
+                                            .arg(QuotedIdentifier(m_table), QuotedIdentifier(m_keyColumn)),
+                                        {key})
+                                .toInt()
+                            > 0;
+        return exists ? kChangedElsewhere : RecordMessages::kDeleted;
+    }
+    work.commit();
+    m_versions.insert(key.toString(), SelectValue(QStringLiteral("select rdb$record_version from %1 where %2 = ?")
+                                                      .arg(QuotedIdentifier(m_table), QuotedIdentifier(m_keyColumn)),
+                                                  {key}));
+    return {};
+}

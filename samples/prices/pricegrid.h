@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,3 +24,31 @@ void allowEditing(orv::ui::ChildRowGrid& grid, const QStringList& fields);
 QVariant cellParam(const QVariant& value);
 // The text that keeps a row in edit after a failed store.
 QString storeError(const std::exception& error);
+
+namespace orv::db {
+class Query;
+}
+
+// The record version of each row as this workstation last read or wrote
+// it: a row is stored only while no other workstation changed it since, so
+// nobody's change is overwritten unseen.
+class RowVersions {
+public:
+    static inline const QString kChangedElsewhere = QStringLiteral(
+        "Kayıt siz açtıktan sonra başka bir kullanıcı tarafından değiştirildi. Kaydınız yazılmadı.\n\r"
+        "Güncel kaydı görmek için listeyi tazeleyiniz.");
+
+    RowVersions(QString table, QString keyColumn) : m_table(std::move(table)), m_keyColumn(std::move(keyColumn)) {}
+
+    // The versions of the statement's rows (its fields key and ROW_VERSION).
+    void load(const orv::db::Query& query, QStringView keyField);
+    // update <table> set <assignments> for the row, in one unit of work;
+    // empty when stored, else the message that keeps the row in edit.
+    // Database errors reach the caller.
+    QString update(const QString& assignments, QVariantList params, const QVariant& key);
+
+private:
+    QString m_table;
+    QString m_keyColumn;
+    QHash<QString, QVariant> m_versions;
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "samples/prices/pricegrid.h"
 #include "samples/prices/pricegridwindow.h"
 
 // The price of each dye process, in its currency; a changed row is stored
@@ -18,4 +19,7 @@ public:
 protected:
     QString storeRow(int row) override;
     void afterReload() override;
+
+private:
+    RowVersions m_versions{QStringLiteral("boyama_islemleri"), QStringLiteral("TanimID")};
 };

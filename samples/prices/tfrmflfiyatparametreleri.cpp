@@ -20,11 +20,13 @@ TfrmFLFiyatParametreleri::TfrmFLFiyatParametreleri(QWidget* parent) : PriceGridW
     const QString waste = QStringLiteral("% #,##0");
     GridColumn group = GridColumn::lookup(QStringLiteral("FIYAT_ID_GRUP"), QStringLiteral("Fason Örme Grubu"), {});
     group.visible = false;
-    setupGrid(QStringLiteral("select n.\"NunumeID\", n.\"NunumeID\" as KOD, n.\"KaliteKodu\", kt.\"KumasTanimi\", "
-                             "n.FIYAT_ID_GRUP, n.FIYAT_ORME_FIRESI, n.FIYAT_BOYAMA_FIRESI, n.FIYAT_FASON_FIYATI, "
-                             "n.FIYAT_FASON_FIYAT_BIRIM, n.FIYAT_USERNAME, n.FIYAT_TARIH from \"numune\" as n "
-                             "left join \"kumas_tanimlari\" as kt on kt.\"TanimID\" = n.\"KumasTanimID\" "
-                             "order by kt.\"KumasTanimi\""),
+    setupGrid(QStringLiteral(
+                  "select n.\"NunumeID\", n.\"NunumeID\" as KOD, n.\"KaliteKodu\", kt.\"KumasTanimi\", "
+                  "n.FIYAT_ID_GRUP, n.FIYAT_ORME_FIRESI, n.FIYAT_BOYAMA_FIRESI, n.FIYAT_FASON_FIYATI, "
+                  "n.FIYAT_FASON_FIYAT_BIRIM, n.FIYAT_USERNAME, n.FIYAT_TARIH, n.RDB$RECORD_VERSION as ROW_VERSION "
+                  "from \"numune\" as n "
+                  "left join \"kumas_tanimlari\" as kt on kt.\"TanimID\" = n.\"KumasTanimID\" "
+                  "order by kt.\"KumasTanimi\""),
               QStringLiteral("NunumeID"),
               {GridColumn::number(QStringLiteral("KOD"), QStringLiteral("Kod"), {}, 70),
                GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), 110),
@@ -39,6 +41,8 @@ TfrmFLFiyatParametreleri::TfrmFLFiyatParametreleri(QWidget* parent) : PriceGridW
               {QStringLiteral("FIYAT_ID_GRUP"), QStringLiteral("FIYAT_FASON_FIYATI"),
                QStringLiteral("FIYAT_FASON_FIYAT_BIRIM"), QStringLiteral("FIYAT_ORME_FIRESI"),
                QStringLiteral("FIYAT_BOYAMA_FIRESI")});
+    using Nav = orv::ui::ChildRowGrid::NavigatorButton;
+    grid->setNavigator({Nav::First, Nav::Prior, Nav::Next, Nav::Last});
     btnGruplar = new QPushButton(QStringLiteral("Gruplar"), this);
     btnGruplar->setVisible(canEdit());
     buttonBar()->insertWidget(0, btnGruplar);
@@ -54,6 +58,7 @@ TfrmFLFiyatParametreleri::TfrmFLFiyatParametreleri(QWidget* parent) : PriceGridW
 
 void TfrmFLFiyatParametreleri::afterReload()
 {
+    m_versions.load(m_query, u"NunumeID");
     grid->setChoices(u"FIYAT_ID_GRUP",
                      choicesOf(QStringLiteral("select ID_GRUP, GRUP from FIYAT_FASON_MALIYET_GRUP order by GRUP")));
     grid->setChoices(u"FIYAT_FASON_FIYAT_BIRIM",
@@ -108,17 +113,13 @@ QString TfrmFLFiyatParametreleri::storeRow(int row)
     if (dyeing.isNull())
         return kBoyamaBos;
     try {
-        orv::db::UnitOfWork work(DataModul->cnn);
-        orv::db::Query q(DataModul->cnn,
-                         QStringLiteral("update \"numune\" set FIYAT_ID_GRUP = ?, FIYAT_ORME_FIRESI = ?, "
-                                        "FIYAT_BOYAMA_FIRESI = ?, FIYAT_FASON_FIYATI = ?, FIYAT_FASON_FIYAT_BIRIM = ?, "
-                                        "FIYAT_USERNAME = ?, FIYAT_TARIH = CURRENT_DATE where \"NunumeID\" = ?"));
-        q.setParams({cellParam(grid->value(row, u"FIYAT_ID_GRUP")), knitting, dyeing, fason, unit,
-                     DataModul->UAdiSoyadi, grid->key(row)});
-        q.execute();
-        work.commit();
+        return m_versions.update(
+            QStringLiteral("FIYAT_ID_GRUP = ?, FIYAT_ORME_FIRESI = ?, FIYAT_BOYAMA_FIRESI = ?, "
+                           "FIYAT_FASON_FIYATI = ?, FIYAT_FASON_FIYAT_BIRIM = ?, "
+                           "FIYAT_USERNAME = ?, FIYAT_TARIH = CURRENT_DATE"),
+            {cellParam(grid->value(row, u"FIYAT_ID_GRUP")), knitting, dyeing, fason, unit, DataModul->UAdiSoyadi},
+            grid->key(row));
     } catch (const std::exception& e) {
         return storeError(e);
     }
-    return {};
 }

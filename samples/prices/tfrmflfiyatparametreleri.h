@@ -1,5 +1,6 @@
 #pragma once
 
+#include "samples/prices/pricegrid.h"
 #include "samples/prices/pricegridwindow.h"
 
 // The cost parameters of every sample: its contract-knitting group and
@@ -23,4 +24,7 @@ public:
 protected:
     QString storeRow(int row) override;
     void afterReload() override;
+
+private:
+    RowVersions m_versions{QStringLiteral("numune"), QStringLiteral("NunumeID")};
 };

@@ -35,7 +35,7 @@ const QString kPriceSet = QStringLiteral(
     "select u.ID, n.\"NunumeID\" as NUMUNE_ID, n.\"KaliteKodu\", k.\"KumasTanimi\", n.\"EnMamul\" as \"Width\", "
     "n.\"GramajMamul\" as \"Weight\", n.\"Karisim\", n.\"Varyant\", n.\"EnMamulTolerans\", n.\"GramajMamulTolerans\", "
     "n.\"Pus\", n.\"Fein\", kc.\"KumasCinsi\", n.\"IplikNo\", u.BIRIM_FIYAT, u.FIYAT_BIRIM_ID, u.SATIS_BIRIM_ID, "
-    "u.UPDATED, u.UPDATEDBY, u.FUAR_ID from URUN_FIYAT as u "
+    "u.UPDATED, u.UPDATEDBY, u.FUAR_ID, u.RDB$RECORD_VERSION as ROW_VERSION from URUN_FIYAT as u "
     "left join \"numune\" as n on n.\"NunumeID\" = u.NUMUNE_ID "
     "left join \"kumas_tanimlari\" as k on k.\"TanimID\" = n.\"KumasTanimID\" "
     "left join \"kumas_cinsleri\" as kc on kc.\"TanimID\" = k.\"KumasCinsTanimID\" "
@@ -231,6 +231,7 @@ void TfrmFuarFiyat::loadPrices(bool keepPosition)
     m_qPrices.setSql(kPriceSet);
     m_qPrices.setParams({fuarId().isNull() ? QVariant(-1) : fuarId()});
     m_qPrices.execute();
+    m_versions.load(m_qPrices, u"ID");
     grid->load(m_qPrices);
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (!key.isNull() && grid->key(r) == key) {
@@ -243,19 +244,14 @@ void TfrmFuarFiyat::loadPrices(bool keepPosition)
 QString TfrmFuarFiyat::storeRow(int row)
 {
     try {
-        orv::db::UnitOfWork unit(DataModul->cnn);
-        orv::db::Query q(DataModul->cnn, QStringLiteral("update URUN_FIYAT set BIRIM_FIYAT = ?, FIYAT_BIRIM_ID = ?, "
-                                                        "SATIS_BIRIM_ID = ? where ID = ?"));
-        q.setParams({cellParam(grid->value(row, u"BIRIM_FIYAT")), cellParam(grid->value(row, u"FIYAT_BIRIM_ID")),
-                     cellParam(grid->value(row, u"SATIS_BIRIM_ID")), grid->key(row)});
-        q.execute();
-        if (q.rowsAffected() == 0)
-            return kRowGone;
-        unit.commit();
+        return m_versions.update(
+            QStringLiteral("BIRIM_FIYAT = ?, FIYAT_BIRIM_ID = ?, SATIS_BIRIM_ID = ?"),
+            {cellParam(grid->value(row, u"BIRIM_FIYAT")), cellParam(grid->value(row, u"FIYAT_BIRIM_ID")),
+             cellParam(grid->value(row, u"SATIS_BIRIM_ID"))},
+            grid->key(row));
     } catch (const std::exception& e) {
         return storeError(e);
     }
-    return {};
 }
 
 QVariant TfrmFuarFiyat::findProduct(const QString& text)

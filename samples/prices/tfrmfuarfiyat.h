@@ -4,6 +4,7 @@
 
 #include "core/ui/tparkform.h"
 #include "platform/db/query.h"
+#include "samples/prices/pricegrid.h"
 
 class QAction;
 class QLineEdit;
@@ -28,7 +29,6 @@ public:
     static inline const QString kAlreadyAdded =
         QStringLiteral("ÜRÜN ZATEN EKLENMİŞ !\n\rEklemeye çalıştığınız ürün tekrar eklenemez");
     static inline const QString kReportTitle = QStringLiteral("Ürün Fiyat Listesi");
-    static inline const QString kRowGone = QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş.");
 
     explicit TfrmFuarFiyat(QWidget* parent = nullptr);
     ~TfrmFuarFiyat() override;
@@ -74,5 +74,6 @@ private:
 
     orv::db::Query m_qFuar;
     orv::db::Query m_qPrices;
+    RowVersions m_versions{QStringLiteral("URUN_FIYAT"), QStringLiteral("ID")};
     bool m_canEdit = false;
 };

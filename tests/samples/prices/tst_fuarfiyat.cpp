@@ -73,6 +73,7 @@ private slots:
     void scanAddsOncePerPlace();
     void priceStoredWhenLeavingTheRow();
     void failedStoreOnCloseIsShownAndKeepsTheWindow();
+    void anotherWorkstationsChangeIsNotOverwritten();
     void deleteAsksFirst();
     void withoutEditRightReadOnly();
     void priceListWithBarcodes();
@@ -194,6 +195,33 @@ void TstFuarFiyat::failedStoreOnCloseIsShownAndKeepsTheWindow()
     QVERIFY(w->close());
     QTRY_VERIFY(!alive);
     QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toDouble(), 99.0);
+}
+
+void TstFuarFiyat::anotherWorkstationsChangeIsNotOverwritten()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    // Stored twice from this window: its own change is no conflict.
+    const int row = rowOf(w, 20001);
+    for (double price : {13.0, 14.0}) {
+        w.grid->setCurrentRow(row, w.grid->columnOf(u"BIRIM_FIYAT"));
+        w.grid->setValue(row, w.grid->columnOf(u"BIRIM_FIYAT"), price);
+        w.grid->setCurrentRow(rowOf(w, 20002));
+        QVERIFY(m_fx.messages().shown().isEmpty());
+        QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toDouble(),
+                 price);
+    }
+    exec("update URUN_FIYAT set BIRIM_FIYAT = 15 where NUMUNE_ID = 20001 and FUAR_ID = 11");
+    w.grid->setCurrentRow(row, w.grid->columnOf(u"BIRIM_FIYAT"));
+    w.grid->setValue(row, w.grid->columnOf(u"BIRIM_FIYAT"), 16.0);
+    w.grid->setCurrentRow(rowOf(w, 20002));
+    QCOMPARE(m_fx.messages().shown().last().text, RowVersions::kChangedElsewhere);
+    QCOMPARE(w.grid->currentRow(), row);
+    QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toDouble(), 15.0);
+    w.actTazele->trigger();
+    QCOMPARE(w.grid->value(rowOf(w, 20001), u"BIRIM_FIYAT").toDouble(), 15.0);
+    exec("update URUN_FIYAT set BIRIM_FIYAT = 12.3456 where NUMUNE_ID = 20001 and FUAR_ID = 11");
 }
 
 void TstFuarFiyat::deleteAsksFirst()
