@@ -30,6 +30,7 @@
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmfirmaiu.h"
 #include "samples/orders/orderwindows.h"
 #include "samples/orders/tfrmsiparis.h"
 #include "samples/orders/tfrmsiparisiu.h"
@@ -129,6 +130,7 @@ private slots:
     void injectedFailureLeavesNothing();
     void stateChanges();
     void copyFromEarlierOrder();
+    void newCustomerFromTheDialog();
     void pictures();
     void withoutRightEverythingIsReadOnly();
     void contracts();
@@ -450,6 +452,29 @@ void TstSiparis::copyFromEarlierOrder()
     d.reject();
 }
 
+void TstSiparis::newCustomerFromTheDialog()
+{
+    TfrmSiparisIU d;
+    d.Hazirla("Kayıt Ekle", "i", QString(), -1, QString());
+    d.show();
+    const int customers = d.cbMusteri->count();
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmFirmaIU", [](QWidget* w) {
+        auto* firm = static_cast<TfrmFirmaIU*>(w);
+        QCOMPARE(firm->LabelKlavuz->text(), QStringLiteral("Yeni bir firma tanımı ekler"));
+        QVERIFY(firm->cbMusteri->isChecked());
+        firm->edFirmaKodu->setText(QStringLiteral("YENİ-MÜŞ"));
+        firm->btnKaydet->click();
+    });
+    d.btnFirmaYeni->click();
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(d.cbMusteri->count(), customers + 1);
+    QCOMPARE(d.cbMusteri->text(), QStringLiteral("YENİ-MÜŞ"));
+    QCOMPARE(d.cbMusteri->value().toInt(), MaxId("firma_bilgileri", "FirmaID"));
+    d.reject();
+}
+
 void TstSiparis::pictures()
 {
     addOrder(1300, "RESIM", 501, QDate(2026, 7, 1));
@@ -521,8 +546,8 @@ void TstSiparis::contracts()
 {
     exec(
         "insert into ST_SIPARIS (ID, SIPARIS_NO, MUSTERI_FIRMA_ID, KUMAS_CINSI, KALITE_KODU, BIRIM_FIYAT,"
-        " FIYAT_BIRIM_ID, MIKTAR_BIRIM_ID, AKSESUAR1_ETIKET) values (1400, 'SZL-1', 501, 'İnterlok', 'K-77', 4.25, 2,"
-        " 2101, 'Ribana')");
+        " FIYAT_BIRIM_ID, MIKTAR_BIRIM_ID, AKSESUAR1_ETIKET, AKSESUAR2_ETIKET, AKSESUAR3_ETIKET, GARNI_FIYATI)"
+        " values (1400, 'SZL-1', 501, 'İnterlok', 'K-77', 4.25, 2, 2101, 'Ribana', 'Yaka', 'Manşet', 1.5)");
     exec(
         "insert into ST_SIPARIS_DETAY (ID, SIPARIS_ID, RENK, MIKTAR, AKSESUAR1_RENK, GARNI_MIKTARI)"
         " values (5000, 1400, 'Lacivert', 120, 'Beyaz', 12)");
@@ -548,7 +573,13 @@ void TstSiparis::contracts()
         QVERIFY(orv::report::renderPageImage(shown->pages.first(), 100)
                     .save(shotFolder() + "/" + action->text().replace(' ', '_') + ".png"));
         const QStringList found = texts(*shown);
-        const QStringList common{"SZL-1", "MUS-A", "İnterlok", "K-77", "4,2500 USD", "Kumaş Sipariş Sözleşmesi"};
+        const QStringList common{"SZL-1",
+                                 "MUS-A",
+                                 "İnterlok",
+                                 "K-77",
+                                 "4,2500 USD",
+                                 "Kumaş Sipariş Sözleşmesi",
+                                 "Ribana: 1,5000   Yaka:    Manşet:    USD"};
         for (const QString& expected : common + own)
             QVERIFY2(found.contains(expected), qPrintable(expected + " not in " + found.join('|')));
     }
