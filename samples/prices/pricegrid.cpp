@@ -1,11 +1,16 @@
 #include "samples/prices/pricegrid.h"
 
+#include <QTableWidget>
+
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/recordmessages.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/filterdialog.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/querymodel.h"
 
 orv::ui::LookupChoices choicesOf(const QString& sql)
 {
@@ -33,6 +38,37 @@ void allowEditing(orv::ui::ChildRowGrid& grid, const QStringList& fields)
 QVariant cellParam(const QVariant& value)
 {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ? QVariant() : value;
+}
+
+void applyGridFilter(orv::ui::ChildRowGrid& grid, orv::db::Query& query, QStringView keyField,
+                     const QList<orv::ui::FilterCondition>& conditions)
+{
+    orv::ui::QueryModel model(query);
+    model.setColumns(grid.columns());
+    orv::ui::GridFilterProxy proxy;
+    proxy.setQueryModel(&model);
+    proxy.setConditions(conditions);
+    QHash<QString, bool> passes;
+    const int key = query.fieldIndex(keyField);
+    for (int r = 0; r < query.recordCount(); ++r)
+        passes.insert(query.value(r, key).toString(), proxy.proxyRow(r) >= 0);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        grid.table()->setRowHidden(grid.lineOf(r), !passes.value(grid.key(r).toString(), true));
+}
+
+bool filterGrid(QWidget* parent, orv::ui::ChildRowGrid& grid, orv::db::Query& query, QStringView keyField,
+                QList<orv::ui::FilterCondition>& conditions)
+{
+    if (!grid.postEdit())
+        return false;
+    orv::ui::QueryModel model(query);
+    model.setColumns(grid.columns());
+    orv::ui::FilterDialog dialog(model, conditions, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    conditions = dialog.conditions();
+    applyGridFilter(grid, query, keyField, conditions);
+    return true;
 }
 
 QString storeError(const std::exception& error) { return QStringLiteral("Hata: ") + ErrorText(error); }

@@ -5,8 +5,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/uikit/grid/filtercondition.h"
 #include "platform/uikit/grid/gridcolumn.h"
 
+namespace orv::db {
+class Query;
+}
 namespace orv::ui {
 class ChildRowGrid;
 }
@@ -22,12 +26,16 @@ void makeReadOnly(orv::ui::ChildRowGrid& grid);
 void allowEditing(orv::ui::ChildRowGrid& grid, const QStringList& fields);
 // A cell's value for a statement: an empty text is NULL.
 QVariant cellParam(const QVariant& value);
+// "Süz" of an editable grid: the grid's filter dialog over the rows as
+// read by query (keyed by keyField); rows that fail the conditions are
+// hidden. False when the user cancelled.
+bool filterGrid(QWidget* parent, orv::ui::ChildRowGrid& grid, orv::db::Query& query, QStringView keyField,
+                QList<orv::ui::FilterCondition>& conditions);
+// Hides the rows that fail the conditions (after every reload).
+void applyGridFilter(orv::ui::ChildRowGrid& grid, orv::db::Query& query, QStringView keyField,
+                     const QList<orv::ui::FilterCondition>& conditions);
 // The text that keeps a row in edit after a failed store.
 QString storeError(const std::exception& error);
-
-namespace orv::db {
-class Query;
-}
 
 // The record version of each row as this workstation last read or wrote
 // it: a row is stored only while no other workstation changed it since, so

@@ -21,8 +21,10 @@ PriceGridWindow::PriceGridWindow(const QString& rightCode, QWidget* parent) : TP
     }
     auto* layout = new QVBoxLayout(this);
     m_buttons = new QHBoxLayout;
+    btnSuz = new QPushButton(QStringLiteral("Süz"), this);
     btnTazele = new QPushButton(QStringLiteral("Tazele"), this);
     btnAktar = new QPushButton(QStringLiteral("Aktar"), this);
+    m_buttons->addWidget(btnSuz);
     m_buttons->addWidget(btnTazele);
     m_buttons->addWidget(btnAktar);
     m_buttons->addStretch();
@@ -39,6 +41,7 @@ PriceGridWindow::PriceGridWindow(const QString& rightCode, QWidget* parent) : TP
         }
     });
     connect(btnAktar, &QPushButton::clicked, this, &PriceGridWindow::excelAktar);
+    connect(btnSuz, &QPushButton::clicked, this, &PriceGridWindow::suz);
 }
 
 PriceGridWindow::~PriceGridWindow() = default;
@@ -47,6 +50,7 @@ void PriceGridWindow::setupGrid(const QString& sql, const QString& keyField, con
                                 const QStringList& editable)
 {
     m_query.setSql(sql);
+    m_keyField = keyField;
     grid->setColumns(keyField, columns);
     grid->setRowsFixed(true);
     for (int c = 0; c < columns.size(); ++c)
@@ -67,6 +71,7 @@ void PriceGridWindow::reload(bool keepPosition)
     m_query.execute();
     afterReload();
     grid->load(m_query);
+    applyGridFilter(*grid, m_query, m_keyField, m_conditions);
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (!key.isNull() && grid->key(r) == key) {
             grid->setCurrentRow(r, column);
@@ -75,6 +80,15 @@ void PriceGridWindow::reload(bool keepPosition)
     }
     if (grid->rowCount() > 0)
         grid->setCurrentRow(0, column);
+}
+
+void PriceGridWindow::suz()
+{
+    try {
+        filterGrid(this, *grid, m_query, m_keyField, m_conditions);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
 }
 
 void PriceGridWindow::excelAktar()

@@ -2,6 +2,7 @@
 
 #include "core/ui/tparkform.h"
 #include "platform/db/query.h"
+#include "platform/uikit/grid/filtercondition.h"
 #include "platform/uikit/grid/gridcolumn.h"
 
 class QHBoxLayout;
@@ -25,9 +26,11 @@ public:
     // Reopens the statement; keepPosition stays on the row of the same key.
     void reload(bool keepPosition);
     void excelAktar();
+    void suz();
     bool canEdit() const { return m_canEdit; }
 
     orv::ui::ChildRowGrid* grid = nullptr;
+    QPushButton* btnSuz = nullptr;
     QPushButton* btnTazele = nullptr;
     QPushButton* btnAktar = nullptr;
     QLabel* lblFooter = nullptr;
@@ -44,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     orv::db::Query m_query;
+    QString m_keyField;
+    QList<orv::ui::FilterCondition> m_conditions;
 
 private:
     QHBoxLayout* m_buttons = nullptr;

@@ -181,8 +181,7 @@ void TfrmFuarFiyat::buildMenu()
     actSil = pmMenu->addAction(QStringLiteral("Sil"));
     actSil->setShortcut(Qt::Key_F4);
     actSil->setEnabled(m_canEdit);
-    QAction* actSuz = pmMenu->addAction(QStringLiteral("Süz"));
-    actSuz->setVisible(false);  // the editable grid has no filter dialog
+    actSuz = pmMenu->addAction(QStringLiteral("Süz"));
     actTazele = pmMenu->addAction(QStringLiteral("Tazele"));
     actTazele->setShortcut(Qt::Key_F5);
     actYazdir = pmMenu->addAction(QStringLiteral("Yazdır"));
@@ -192,6 +191,13 @@ void TfrmFuarFiyat::buildMenu()
         addAction(a);
     }
     connect(actSil, &QAction::triggered, this, &TfrmFuarFiyat::sil);
+    connect(actSuz, &QAction::triggered, this, [this] {
+        try {
+            filterGrid(this, *grid, m_qPrices, u"ID", m_conditions);
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    });
     connect(actTazele, &QAction::triggered, this, [this] {
         try {
             loadPrices(true);
@@ -233,6 +239,7 @@ void TfrmFuarFiyat::loadPrices(bool keepPosition)
     m_qPrices.execute();
     m_versions.load(m_qPrices, u"ID");
     grid->load(m_qPrices);
+    applyGridFilter(*grid, m_qPrices, u"ID", m_conditions);
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (!key.isNull() && grid->key(r) == key) {
             grid->setCurrentRow(r, grid->columnOf(u"BIRIM_FIYAT"));

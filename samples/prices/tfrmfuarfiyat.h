@@ -53,6 +53,7 @@ public:
     orv::ui::ChildRowGrid* grid = nullptr;
     QMenu* pmMenu = nullptr;
     QAction* actSil = nullptr;
+    QAction* actSuz = nullptr;
     QAction* actTazele = nullptr;
     QAction* actYazdir = nullptr;
     QAction* actExcel = nullptr;
@@ -74,6 +75,7 @@ private:
 
     orv::db::Query m_qFuar;
     orv::db::Query m_qPrices;
+    QList<orv::ui::FilterCondition> m_conditions;
     RowVersions m_versions{QStringLiteral("URUN_FIYAT"), QStringLiteral("ID")};
     bool m_canEdit = false;
 };

@@ -14,6 +14,7 @@
 #include "core/data/dmodul.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/filterdialog.h"
 #include "platform/uikit/messages.h"
 #include "samples/prices/pricewindows.h"
 #include "samples/prices/tfrmflboyaislemfiyatlari.h"
@@ -313,6 +314,20 @@ void TstCosts::dyeProcessPrices()
     QCOMPARE(value("select FIYAT_TARIH from \"boyama_islemleri\" where \"TanimID\" = 602").toDate(),
              QDate::currentDate());
     exec("update \"boyama_islemleri\" set FIYAT_FIYAT = 20, FIYAT_FIYAT_BIRIM = 1 where \"TanimID\" = 602");
+
+    // "Süz" over the editable grid.
+    orv::test::ModalDriver driver;
+    const int islem = w.grid->columnOf(u"Islem");
+    driver.expect("orv::ui::FilterDialog", [islem](QWidget* dialog) {
+        auto* filter = static_cast<orv::ui::FilterDialog*>(dialog);
+        filter->clearLines();
+        filter->addLine({islem, orv::ui::FilterOperator::StartsWith, QStringLiteral("Yık")});
+        filter->accept();
+    });
+    w.btnSuz->click();
+    QVERIFY(driver.done());
+    QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOfKey(*w.grid, 601))));
+    QVERIFY(!w.grid->table()->isRowHidden(w.grid->lineOf(rowOfKey(*w.grid, 602))));
 
     setRight("1026", 0);
     TfrmFLBoyaIslemFiyatlari readOnly;

@@ -16,9 +16,11 @@
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/filterdialog.h"
 #include "platform/uikit/messages.h"
 #include "samples/prices/pricewindows.h"
 #include "samples/prices/tfrmfuarfiyat.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
 using orv::report::PreparedReport;
@@ -74,6 +76,7 @@ private slots:
     void priceStoredWhenLeavingTheRow();
     void failedStoreOnCloseIsShownAndKeepsTheWindow();
     void anotherWorkstationsChangeIsNotOverwritten();
+    void suzHidesOtherRows();
     void deleteAsksFirst();
     void withoutEditRightReadOnly();
     void priceListWithBarcodes();
@@ -222,6 +225,29 @@ void TstFuarFiyat::anotherWorkstationsChangeIsNotOverwritten()
     w.actTazele->trigger();
     QCOMPARE(w.grid->value(rowOf(w, 20001), u"BIRIM_FIYAT").toDouble(), 15.0);
     exec("update URUN_FIYAT set BIRIM_FIYAT = 12.3456 where NUMUNE_ID = 20001 and FUAR_ID = 11");
+}
+
+void TstFuarFiyat::suzHidesOtherRows()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    QCOMPARE(w.grid->rowCount(), 2);
+    const int code = w.grid->columnOf(u"KaliteKodu");
+    orv::test::ModalDriver driver;
+    driver.expect("orv::ui::FilterDialog", [code](QWidget* dialog) {
+        auto* filter = static_cast<orv::ui::FilterDialog*>(dialog);
+        filter->clearLines();
+        filter->addLine({code, orv::ui::FilterOperator::Equal, QStringLiteral("FP-2")});
+        filter->accept();
+    });
+    w.actSuz->trigger();
+    QVERIFY(driver.done());
+    QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20001))));
+    QVERIFY(!w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20002))));
+    // The filter stays over a reload.
+    w.actTazele->trigger();
+    QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20001))));
 }
 
 void TstFuarFiyat::deleteAsksFirst()
