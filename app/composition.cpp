@@ -8,6 +8,8 @@
 #include "samples/exchange/exchangewindows.h"
 #include "samples/knitted/knittedwindows.h"
 #include "samples/labels/labelwindows.h"
+#include "samples/orders/orderwindows.h"
+#include "samples/prices/pricewindows.h"
 #include "samples/requests/requestwindows.h"
 #include "samples/shipments/shipmentwindows.h"
 #include "samples/woven/wovenwindows.h"
@@ -22,6 +24,8 @@ void composeOrvela(WindowRegistry& registry)
     registerShipmentWindows(registry);
     registerExchangeWindows(registry);
     registerWovenWindows(registry);
+    registerOrderWindows(registry);
+    registerPriceWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
         PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);

@@ -19,6 +19,7 @@
 #include "core/app/windowregistry.h"
 #include "core/data/appversion.h"
 #include "core/data/dbroutines.h"
+#include "core/data/exchangerateupdater.h"
 #include "core/data/locations.h"
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
@@ -109,6 +110,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     connectMenu();
     if (DataModul)
         DataModul->menuRights = [this] { applyViewRights(); };
+    if (DataModul)
+        m_rateUrl = DataModul->config().exchangeRateUrl;
     m_IMDBDoviz.setObjectName(QStringLiteral("IMDBDoviz"));
     m_IMDBDoviz.setInterval(kRateInterval);
     connect(&m_IMDBDoviz, &QTimer::timeout, this, &TMainForm::IMDBDovizTimer);
@@ -454,9 +457,21 @@ void TMainForm::IMDBDovizTimer()
     showExchangeRates();
 }
 
-// Fetching the central bank's feed comes with the exchange-rate module;
-// until then the panels show the rates already stored.
-void TMainForm::refreshExchangeRates() {}
+// The feed is fetched in the background, at most once at a time; the panels
+// show the stored rates at once and again when a new bulletin came in.
+void TMainForm::refreshExchangeRates()
+{
+    if (!DataModul || !DataModul->cnn.isOpen())
+        return;
+    if (!m_rates) {
+        m_rates = std::make_unique<ExchangeRateUpdater>(DataModul->cnn);
+        connect(m_rates.get(), &ExchangeRateUpdater::finished, this, [this](bool stored) {
+            if (stored)
+                showExchangeRates();
+        });
+    }
+    m_rates->start(m_rateUrl);
+}
 
 void TMainForm::showExchangeRates()
 {

@@ -11,6 +11,7 @@
 #include "core/data/dmodul.h"
 #include "core/ui/windowservice.h"
 
+class ExchangeRateUpdater;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -74,6 +75,10 @@ public:
     QMdiArea* mdiArea() const;
     QMenuBar* mainMenu() const;
     QTimer& rateTimer() { return m_IMDBDoviz; }
+    // The exchange-rate feed's address: the installation's ExchangeRateUrl.
+    void setExchangeRateUrl(const QString& url) { m_rateUrl = url; }
+    // The background fetch of the rates; nullptr until the first refresh.
+    ExchangeRateUpdater* rateUpdater() const { return m_rates.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -104,6 +109,8 @@ private:
     std::unique_ptr<Ui::TMainForm> ui;
     std::array<QLabel*, kPanelCount> m_panels{};
     QTimer m_IMDBDoviz;
+    QString m_rateUrl;
+    std::unique_ptr<ExchangeRateUpdater> m_rates;
     bool m_activating = false;
     bool m_webSettingsFailureShown = false;
 };

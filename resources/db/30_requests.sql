@@ -490,6 +490,9 @@ SELECT F.ID_TANIM, F.FIYAT, F.ID_BIRIM, F.TARIH, F.USERNAME,
                             WHERE F2.ID_TANIM = F.ID_TANIM);
 
 /* Greige cost: yarn parts raised by the knitting loss, plus the contract-knitting price.
+   The yarn parts read each yarn's latest price by its key rather than through
+   VW_FIYAT_IPLIK_SON: the engine does not push the yarn into that view from a
+   correlated subquery and would read every price of every yarn per sample.
    Dyed cost: greige cost raised by the dyeing loss, plus the dye-process prices. All in local
    currency; a cost stays empty while none of its inputs is known. */
 CREATE VIEW VW_FIYAT_LISTESI (ID_NUMUNE, KALITE_KODU, KUMAS_TANIMI, IPLIK_FIYATI,
@@ -509,9 +512,14 @@ SELECT H.ID_NUMUNE, H.KALITE_KODU, H.KUMAS_TANIMI, H.IPLIK_FIYATI, H.FIYAT_ORME_
       FROM (
         SELECT N."NunumeID" AS ID_NUMUNE, N."KaliteKodu" AS KALITE_KODU,
                KT."KumasTanimi" AS KUMAS_TANIMI,
-               (SELECT SUM(V.FIYAT_TL * NI."KarisimOrani" / 100)
+               (SELECT SUM(CASE WHEN F.ID_BIRIM = 1 THEN F.FIYAT
+                                ELSE F.FIYAT * (SELECT D.KUR FROM VW_FIYAT_DOVIZ_SON D
+                                                 WHERE D.ID_BIRIM = F.ID_BIRIM) END
+                           * NI."KarisimOrani" / 100)
                   FROM "numune_iplik" NI
-                 INNER JOIN VW_FIYAT_IPLIK_SON V ON V.ID_TANIM = NI."IplikTanimID"
+                 INNER JOIN FIYAT_IPLIK F ON F.ID_TANIM = NI."IplikTanimID"
+                   AND F.ID_FIYAT_IPLIK = (SELECT MAX(F2.ID_FIYAT_IPLIK) FROM FIYAT_IPLIK F2
+                                            WHERE F2.ID_TANIM = NI."IplikTanimID")
                  WHERE NI."NumuneID" = N."NunumeID") AS IPLIK_FIYATI,
                N.FIYAT_ORME_FIRESI,
                CASE WHEN N.FIYAT_FASON_FIYAT_BIRIM = 1 THEN N.FIYAT_FASON_FIYATI

@@ -1,0 +1,126 @@
+#include "core/data/exchangerates.h"
+
+#include <QXmlStreamReader>
+
+#include "core/data/dbroutines.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+namespace {
+
+int currencyOf(QStringView code)
+{
+    if (code == u"USD")
+        return CurrencyUsd;
+    if (code == u"EUR")
+        return CurrencyEur;
+    if (code == u"GBP")
+        return CurrencyGbp;
+    return 0;
+}
+
+// The text of the "ForexSelling" child of the current "Currency" element.
+QString forexSelling(QXmlStreamReader& xml)
+{
+    QString text;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"ForexSelling")
+            text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        else
+            xml.skipCurrentElement();
+    }
+    return text.trimmed();
+}
+
+}  // namespace
+
+std::optional<ExchangeBulletin> parseExchangeFeed(const QByteArray& feed)
+{
+    QXmlStreamReader xml(feed);
+    if (!xml.readNextStartElement())
+        return std::nullopt;
+    ExchangeBulletin bulletin;
+    bulletin.number = xml.attributes().value(QStringLiteral("Bulten_No")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"Currency") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const int currency = currencyOf(xml.attributes().value(QStringLiteral("CurrencyCode")));
+        const QString text = forexSelling(xml);
+        if (currency == 0 || text.isEmpty())
+            continue;
+        // QString::toDouble reads the C locale: "1.2345" is 1.2345 on every
+        // workstation, never 12345.
+        bool ok = false;
+        const double rate = text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        // A rate of 0 would make every cost in that currency 0; the
+        // previous rate stays the active one instead.
+        if (rate > 0)
+            bulletin.rates.append({currency, rate});
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return bulletin;
+}
+
+RateStore storeExchangeBulletin(orv::db::Connection& connection, const ExchangeBulletin& bulletin,
+                                const std::function<void()>& beforeCommit)
+{
+    if (bulletin.rates.isEmpty())
+        return RateStore::AlreadyStored;
+    orv::db::UnitOfWork unit(connection);
+    try {
+        // The transaction does not wait: a second writer meets the first
+        // one's lock at once and leaves the bulletin to it.
+        orv::db::Query lock(connection,
+                            QStringLiteral("select ID_BIRIM from FIYAT_PARA_BIRIMLERI where ID_BIRIM = 1 with lock"));
+        lock.execute();
+    } catch (const orv::db::DbError& e) {
+        if (e.isLockConflict())
+            return RateStore::Busy;
+        throw;
+    }
+    orv::db::Query stored(connection, QStringLiteral("select max(BULTEN_NO) from FIYAT_DOVIZ_KURLARI where AKTIF = 1"));
+    stored.execute();
+    const QString storedNumber = stored.isEmpty() ? QString() : stored.value(0, 0).toString();
+    // Texts compare as they are: a feed without a number matches an empty store.
+    if (storedNumber == bulletin.number)
+        return RateStore::AlreadyStored;
+    orv::db::Query insert(connection,
+                          QStringLiteral("insert into FIYAT_DOVIZ_KURLARI (ID_BIRIM, KUR, TARIH, BULTEN_NO) "
+                                         "values (?, ?, CURRENT_DATE, ?)"));
+    for (const auto& [currency, rate] : bulletin.rates) {
+        insert.setParams({currency, rate, bulletin.number});
+        insert.execute();
+    }
+    if (beforeCommit)
+        beforeCommit();
+    unit.commit();
+    return RateStore::Stored;
+}
+
+bool UpdateExchangeRates(orv::db::Connection& connection, const QByteArray& feed)
+{
+    try {
+        const std::optional<ExchangeBulletin> bulletin = parseExchangeFeed(feed);
+        return bulletin && storeExchangeBulletin(connection, *bulletin) == RateStore::Stored;
+    } catch (const std::exception& e) {
+        LogDbError(ErrorText(e), QStringLiteral("UpdateExchangeRates"));
+        return false;
+    }
+}
+
+QList<ActiveRate> activeRates(orv::db::Connection& connection)
+{
+    orv::db::Query q(connection,
+                     QStringLiteral("select ID_BIRIM, KUR, TARIH from VW_FIYAT_DOVIZ_SON order by ID_BIRIM"));
+    q.execute();
+    QList<ActiveRate> rates;
+    for (int r = 0; r < q.recordCount(); ++r)
+        rates.append({q.value(r, 0).toInt(), q.value(r, 1).toDouble(), q.value(r, 2).toDate()});
+    return rates;
+}

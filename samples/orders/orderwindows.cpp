@@ -1,0 +1,9 @@
+#include "samples/orders/orderwindows.h"
+
+#include "core/app/windowregistry.h"
+#include "samples/orders/tfrmsiparis.h"
+
+void registerOrderWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("TfrmSiparis"), [](QWidget* parent) { return new TfrmSiparis(parent); });
+}

@@ -1,0 +1,522 @@
+#include "samples/orders/tfrmsiparis.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/pictures.h"
+#include "core/data/querybuilder.h"
+#include "core/ui/appexception.h"
+#include "core/ui/reportservice.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/picturecards.h"
+#include "platform/uikit/messages.h"
+#include "samples/orders/tfrmsiparisiu.h"
+
+using orv::ui::GridColumn;
+using orv::ui::SummaryKind;
+
+namespace {
+
+const QString kRight = QStringLiteral("1029");
+
+QList<GridColumn> listColumns()
+{
+    const QString price = QStringLiteral("#,###.####");
+    const QString quantity = QStringLiteral("#,###.##");
+    return {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kayıt Kodu"), {}, 70),
+            GridColumn::text(QStringLiteral("SIPARIS_NO"), QStringLiteral("Sipariş No"), 100),
+            GridColumn::lookup(QStringLiteral("KAPALI"), QStringLiteral("Kapalı?"),
+                               {{0, QStringLiteral("A")}, {1, QStringLiteral("K")}}, 50),
+            GridColumn::text(QStringLiteral("MUSTERI"), QStringLiteral("Müşteri"), 100),
+            GridColumn::date(QStringLiteral("SIPARIS_TARIHI"), QStringLiteral("Sipariş Tarihi")),
+            GridColumn::date(QStringLiteral("TERMIN"), QStringLiteral("Termin Tarihi")),
+            GridColumn::text(QStringLiteral("KALITE_KODU"), QStringLiteral("Kalite Kodu")),
+            GridColumn::text(QStringLiteral("GARNI_KALITE_KODU"), QStringLiteral("Garni Kalite Kodu")),
+            GridColumn::text(QStringLiteral("KUMAS_CINSI"), QStringLiteral("Kumaş"), 140),
+            GridColumn::number(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Kumaş Fiyatı"), price),
+            GridColumn::number(QStringLiteral("GARNI_FIYATI"), QStringLiteral("Aksesuar 1 Fiyatı"), price),
+            GridColumn::number(QStringLiteral("YAKA_FIYATI"), QStringLiteral("Aksesuar 2 Fiyatı"), price),
+            GridColumn::number(QStringLiteral("RIBANA_FIYATI"), QStringLiteral("Aksesuar 3 Fiyatı"), price),
+            GridColumn::text(QStringLiteral("FIYAT_BIRIMI"), QStringLiteral("Döviz")),
+            GridColumn::text(QStringLiteral("MIKTAR_BIRIMI"), QStringLiteral("Birim")),
+            GridColumn::number(QStringLiteral("KUMAS_MIKTARI"), QStringLiteral("Kumaş Miktarı"), quantity),
+            GridColumn::number(QStringLiteral("GARNI_MIKTARI"), QStringLiteral("Aksesuar 1 Miktarı"), quantity),
+            GridColumn::number(QStringLiteral("YAKA_MIKTARI"), QStringLiteral("Aksesuar 2 Miktarı"), quantity),
+            GridColumn::number(QStringLiteral("RIBANA_MIKTARI"), QStringLiteral("Aksesuar 3 Miktarı"), quantity),
+            GridColumn::lookup(QStringLiteral("IPTAL"), QStringLiteral("İptal?"),
+                               {{0, QStringLiteral("H")}, {1, QStringLiteral("E")}}, 50)};
+}
+
+QList<GridColumn> lineColumns()
+{
+    const QString quantity = QStringLiteral("#,##0.##");
+    return {GridColumn::text(QStringLiteral("RENK"), QStringLiteral("Renk"), 140),
+            GridColumn::text(QStringLiteral("RENK_KODU"), QStringLiteral("Renk Kodu")),
+            GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Kumaş Miktarı"), quantity),
+            GridColumn::text(QStringLiteral("AKSESUAR1_RENK"), QStringLiteral("A1 Renk")),
+            GridColumn::number(QStringLiteral("GARNI_MIKTARI"), QStringLiteral("A1 Miktarı"), quantity),
+            GridColumn::text(QStringLiteral("AKSESUAR2_RENK"), QStringLiteral("A2 Renk")),
+            GridColumn::number(QStringLiteral("YAKA_MIKTARI"), QStringLiteral("A2 Miktarı"), quantity),
+            GridColumn::text(QStringLiteral("AKSESUAR3_RENK"), QStringLiteral("A3 Renk")),
+            GridColumn::number(QStringLiteral("RIBANA_MIKTARI"), QStringLiteral("A3 Miktarı"), quantity),
+            GridColumn::text(QStringLiteral("MAMUL_EN"), QStringLiteral("Mamul En")),
+            GridColumn::text(QStringLiteral("MAMUL_GR"), QStringLiteral("Mamul Gr"))};
+}
+
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+}  // namespace
+
+TfrmSiparis::TfrmSiparis(QWidget* parent)
+    : TListForm(parent),
+      m_qSiparisNo(DataModul->cnn),
+      m_qMusteri(DataModul->cnn),
+      m_qRenk(DataModul->cnn),
+      m_qResim(DataModul->cnn)
+{
+    reportPrinter = [](const QString& id, const QString& title, const QVariant& order) {
+        ReportService::PrintReport(id, true, title, QString(), 1, {order});
+    };
+    setWindowTitle(kCaption);
+    setupList(QStringLiteral("select * from VW_ST_SIPARIS where 1 = 0"), listColumns(),
+              {kRight, QStringLiteral("ST_SIPARIS"), QStringLiteral("ID"), QString(), QString(),
+               QStringLiteral("Yeni sipariş kaydı ekler"),
+               QStringLiteral("Seçtiğiniz sipariş kaydı üzerinde değişiklik yapmanızı sağlar"), true});
+    toolBar()->hide();
+    // The kit's "Ekle" and "Düzelt" open the dialog with captions of their
+    // own; orders have theirs, and "Ekle" returns to the top of the list.
+    actEkle->disconnect(this);
+    actDuzelt->disconnect(this);
+    connect(actEkle, &QAction::triggered, this, [this] { editOrder(true); });
+    connect(actDuzelt, &QAction::triggered, this, [this] { editOrder(false); });
+    actSil->setVisible(false);
+    actSil->setEnabled(false);
+
+    orv::ui::DataGrid* g = grid();
+    auto* vbox = static_cast<QVBoxLayout*>(layout());
+    vbox->insertWidget(1, buildFilterPanel());
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    vbox->removeWidget(g);
+    splitter->addWidget(g);
+    splitter->addWidget(buildDetailPages());
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    vbox->addWidget(splitter, 1);
+
+    g->setFixedColumns(3);
+    g->setFilterRowVisible(true, QStringLiteral("Kayıt filtrelemek için tıklayınız"));
+    g->setSummaries({{QStringLiteral("ID"), SummaryKind::Count, QStringLiteral("(#) kayıt")},
+                     {QStringLiteral("KUMAS_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,###")},
+                     {QStringLiteral("GARNI_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,###")},
+                     {QStringLiteral("YAKA_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,###")},
+                     {QStringLiteral("RIBANA_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,###")}});
+    buildMenu();
+
+    connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmSiparis::refreshDetails);
+    connect(g->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (m_detailsPending)
+            return;
+        m_detailsPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_detailsPending = false;
+            guarded([this] { refreshDetails(); });
+        });
+    });
+
+    guarded([this] {
+        fillFilterLists();
+        pgDetay->setCurrentIndex(ColourPage);
+        cbDurum->setCurrentIndex(Acik);
+        sorgula();
+    });
+}
+
+TfrmSiparis::~TfrmSiparis() = default;
+
+QWidget* TfrmSiparis::buildFilterPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    cbSiparisNo = new orv::ui::LookupCombo(panel);
+    cbSiparisNo->setMinimumWidth(120);
+    cbMusteri = new orv::ui::LookupCombo(panel);
+    cbMusteri->setMinimumWidth(120);
+    deTarih1 = new orv::ui::DateEdit(panel);
+    deTarih2 = new orv::ui::DateEdit(panel);
+    cbDurum = new QComboBox(panel);
+    cbDurum->addItem(QStringLiteral("Tümü"));
+    cbDurum->addItem(QStringLiteral("Açık"), 0);
+    cbDurum->addItem(QStringLiteral("Kapalı"), 1);
+    btnSorgula = new QPushButton(QStringLiteral("Sorgula"), panel);
+    btnMenu = new QToolButton(panel);
+    btnMenu->setText(QStringLiteral("Menü"));
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(new QLabel(QStringLiteral("Sipariş No"), panel));
+    row->addWidget(cbSiparisNo);
+    row->addWidget(new QLabel(QStringLiteral("Müşteri"), panel));
+    row->addWidget(cbMusteri);
+    row->addWidget(new QLabel(QStringLiteral("Sipariş Tarih Aralığı"), panel));
+    row->addWidget(deTarih1);
+    row->addWidget(deTarih2);
+    row->addWidget(new QLabel(QStringLiteral("Durum"), panel));
+    row->addWidget(cbDurum);
+    row->addWidget(btnSorgula);
+    row->addStretch();
+    row->addWidget(btnMenu);
+    connect(btnSorgula, &QPushButton::clicked, this, [this] { guarded([this] { sorgula(); }); });
+    return panel;
+}
+
+QWidget* TfrmSiparis::buildDetailPages()
+{
+    auto* lower = new QWidget(this);
+    auto* lv = new QVBoxLayout(lower);
+    lv->setContentsMargins(0, 0, 0, 0);
+    pgDetay = new QTabWidget(lower);
+    pgDetay->setMinimumHeight(180);
+
+    grdRenk = new orv::ui::DataGrid(pgDetay);
+    m_qRenk.setSql(QStringLiteral(
+        "select SD.ID, SD.RENK, SD.RENK_KODU, SD.MIKTAR, SD.AKSESUAR1_RENK, SD.GARNI_MIKTARI, SD.AKSESUAR2_RENK, "
+        "SD.YAKA_MIKTARI, SD.AKSESUAR3_RENK, SD.RIBANA_MIKTARI, SD.MAMUL_EN, SD.MAMUL_GR "
+        "from ST_SIPARIS_DETAY as SD where SD.SIPARIS_ID = :SID order by SD.ID"));
+    ReopenQuery(m_qRenk, {-1}, false);
+    grdRenk->setQuery(m_qRenk, lineColumns());
+    grdRenk->setSummaries({{QStringLiteral("RENK"), SummaryKind::Count, QStringLiteral("(0) kayıt")},
+                           {QStringLiteral("MIKTAR"), SummaryKind::Sum, QStringLiteral("#,##0")},
+                           {QStringLiteral("GARNI_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,##0")},
+                           {QStringLiteral("YAKA_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,##0")},
+                           {QStringLiteral("RIBANA_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,##0")}});
+    pgDetay->addTab(grdRenk, QString());
+    pgDetay->addTab(buildPicturePage(pgDetay), QString());
+
+    auto memo = [this](QPlainTextEdit*& edit, const QString& caption) {
+        edit = new QPlainTextEdit(pgDetay);
+        edit->setReadOnly(true);
+        pgDetay->addTab(edit, caption);
+    };
+    memo(memoOrgu, QStringLiteral("Örgü Talimatı"));
+    memo(memoBoyama, QStringLiteral("Boyama Reçetesi"));
+    memo(memoAciklama, QStringLiteral("Açıklama"));
+    lv->addWidget(pgDetay, 1);
+
+    auto* created = new QHBoxLayout;
+    lblOlusturma = new QLabel(lower);
+    lblOlusturan = new QLabel(lower);
+    created->addWidget(new QLabel(QStringLiteral("Oluşturma tarihi:"), lower));
+    created->addWidget(lblOlusturma);
+    created->addSpacing(24);
+    created->addWidget(new QLabel(QStringLiteral("Oluşturan:"), lower));
+    created->addWidget(lblOlusturan);
+    created->addStretch();
+    lv->addLayout(created);
+    return lower;
+}
+
+QWidget* TfrmSiparis::buildPicturePage(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* h = new QHBoxLayout(page);
+    auto* stack = m_pictureStack = new QStackedLayout;
+    grdResim = new orv::ui::PictureCards(page);
+    grdResim->setObjectName(QStringLiteral("grdResim"));
+    grdResim->setTitleMaxLength(80);
+    lblNoPicture = new QLabel(kNoPicture, page);
+    lblNoPicture->setAlignment(Qt::AlignCenter);
+    stack->addWidget(grdResim);
+    stack->addWidget(lblNoPicture);
+    m_qResim.setSql(QStringLiteral("select * from ST_SIPARIS_IMAGES where SIPARIS_ID = :SID order by ID"));
+    ReopenQuery(m_qResim, {-1}, false);
+    auto* buttons = new QVBoxLayout;
+    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), page);
+    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), page);
+    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), page);
+    for (QPushButton* b : {btnYeniResim, btnResimSil, btnDisaridaAc})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    h->addLayout(stack, 1);
+    h->addLayout(buttons);
+    btnYeniResim->setEnabled(canEdit());
+    btnResimSil->setEnabled(canEdit());
+    grdResim->setTitlesEditable(canEdit());
+    connect(btnYeniResim, &QPushButton::clicked, this, &TfrmSiparis::yeniResim);
+    connect(btnResimSil, &QPushButton::clicked, this, &TfrmSiparis::resimSil);
+    connect(btnDisaridaAc, &QPushButton::clicked, this, &TfrmSiparis::disaridaAc);
+    connect(grdResim, &orv::ui::PictureCards::cardActivated, this, &TfrmSiparis::disaridaAc);
+    connect(grdResim, &orv::ui::PictureCards::titleEdited, this, [this](int row, const QString& title) {
+        // Queued: the card's editor is still closing, and the refresh after
+        // the save rebuilds every card.
+        QMetaObject::invokeMethod(
+            this, [this, row, title] { setPictureTitle(row, title); }, Qt::QueuedConnection);
+    });
+    return page;
+}
+
+void TfrmSiparis::buildMenu()
+{
+    pmMenu = new QMenu(this);
+    actEkle->setText(QStringLiteral("Ekle"));
+    actDuzelt->setText(QStringLiteral("Düzelt"));
+    pmMenu->addAction(actEkle);
+    pmMenu->addAction(actDuzelt);
+    pmMenu->setDefaultAction(actDuzelt);
+    pmMenu->addAction(actSuz);
+    pmMenu->addAction(actTazele);
+    QMenu* print = pmMenu->addMenu(QStringLiteral("Yazdır"));
+    actSozlesme = print->addAction(QStringLiteral("Sipariş Sözleşmesi"));
+    actSozlesmeResimli = print->addAction(QStringLiteral("Sipariş Sözleşmesi - Resimli"));
+    actExcel = pmMenu->addAction(QStringLiteral("Excel' e Aktar..."));
+    pmMenu->addSeparator();
+    actKapatAc = pmMenu->addAction(kKapat);
+    actIptal = pmMenu->addAction(kIptal);
+    connect(actSozlesme, &QAction::triggered, this, [this] { yazdir(QStringLiteral("RP1001")); });
+    connect(actSozlesmeResimli, &QAction::triggered, this, [this] { yazdir(QStringLiteral("RP1004")); });
+    connect(actExcel, &QAction::triggered, actAktar, &QAction::trigger);
+    connect(actKapatAc, &QAction::triggered, this, &TfrmSiparis::talimatKapatAc);
+    connect(actIptal, &QAction::triggered, this, &TfrmSiparis::talimatIptal);
+    connect(pmMenu, &QMenu::aboutToShow, this, [this] { guarded([this] { updateStateItems(); }); });
+    btnMenu->setMenu(pmMenu);
+    grid()->setContextMenu(pmMenu);
+    updateStateItems();
+}
+
+void TfrmSiparis::fillFilterLists()
+{
+    m_qSiparisNo.setSql(
+        QStringLiteral("select SIPARIS_NO from ST_SIPARIS where SIPARIS_NO is not null and "
+                       "SIPARIS_NO <> '' order by SIPARIS_NO"));
+    m_qSiparisNo.close();
+    cbSiparisNo->setQuery(&m_qSiparisNo, QStringLiteral("SIPARIS_NO"), {QStringLiteral("SIPARIS_NO")});
+    m_qMusteri.setSql(QStringLiteral(
+        "select \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeMusteri\" = 1 order by \"FirmaKodu\""));
+    m_qMusteri.close();
+    cbMusteri->setQuery(&m_qMusteri, QStringLiteral("FirmaKodu"), {QStringLiteral("FirmaKodu")});
+}
+
+void TfrmSiparis::sorgula()
+{
+    Tmyunits_ib_query q(QStringLiteral("select * from VW_ST_SIPARIS"), QStringLiteral("order by ID desc"));
+    if (!cbSiparisNo->text().isEmpty()) {
+        q.sql_where_string_ekle(*cbSiparisNo, QStringLiteral("SIPARIS_NO"));
+        // The number alone counts; the other boxes are reset for the next query.
+        cbMusteri->clear();
+        cbDurum->setCurrentIndex(Acik);
+    } else {
+        q.sql_where_string_ekle(*cbMusteri, QStringLiteral("MUSTERI"));
+        q.sql_where_tarih_araligi_ekle(*deTarih1, *deTarih2, QStringLiteral("SIPARIS_TARIHI"));
+        const QVariant durum = cbDurum->currentData();
+        if (durum.isValid())
+            q.sql_where_integer_ekle(durum.toLongLong(), QStringLiteral("KAPALI"));
+    }
+    q.query(dataSet(), [this] { grid()->refresh(); });
+}
+
+std::unique_ptr<TInsertEditForm> TfrmSiparis::createEditDialog() { return std::make_unique<TfrmSiparisIU>(this); }
+
+void TfrmSiparis::editOrder(bool insert)
+{
+    if (!canEdit() || (!insert && grid()->currentRow() < 0))
+        return;
+    TfrmSiparisIU dialog(this);
+    if (insert)
+        dialog.Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1,
+                       QStringLiteral("Yeni sipariş kaydı ekler"));
+    else
+        dialog.Hazirla(QStringLiteral("Kayıt Düzelt"), QStringLiteral("u"), QString(), currentKey().toInt(),
+                       QStringLiteral("Seçtiğiniz sipariş kaydı üzerinde değişiklik yapmanızı sağlar"));
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    const TInsertEditForm::Result result = dialog.run();
+    if (!result.accepted)
+        return;
+    guarded([&] {
+        fillFilterLists();
+        if (insert) {
+            tazeleVeBul(QVariant(result.key));
+        } else {
+            tazeleVeBul(false);
+        }
+        grid()->view()->setFocus();
+    });
+}
+
+QVariant TfrmSiparis::currentField(QStringView field) const
+{
+    const int row = grid()->currentRow();
+    auto& ds = const_cast<TfrmSiparis*>(this)->dataSet();
+    const int column = ds.fieldIndex(field);
+    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
+}
+
+QVariant TfrmSiparis::currentPictureField(QStringView field) const
+{
+    const int row = grdResim->currentRow();
+    const int column = m_qResim.fieldIndex(field);
+    return row < 0 || row >= m_qResim.recordCount() || column < 0 ? QVariant() : m_qResim.value(row, column);
+}
+
+void TfrmSiparis::refreshDetails()
+{
+    const QVariant key = currentKey();
+    const QVariant order = key.isNull() ? QVariant(-1) : key;
+    ReopenQuery(m_qRenk, {order}, false);
+    grdRenk->refresh();
+    ReopenQuery(m_qResim, {order}, false);
+    showPictures();
+    memoOrgu->setPlainText(currentField(u"ACIKLAMA_ORGU").toString());
+    memoBoyama->setPlainText(currentField(u"ACIKLAMA_BOYAMA").toString());
+    memoAciklama->setPlainText(currentField(u"ACIKLAMA").toString());
+    const QVariant created = currentField(u"CREATEDDATE");
+    lblOlusturma->setText(created.isNull() ? QString()
+                                           : created.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    lblOlusturan->setText(currentField(u"CREATEDBY").toString());
+    pgDetay->setTabText(ColourPage, QStringLiteral("Renk Bilgisi (%1)").arg(m_qRenk.recordCount()));
+    pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
+}
+
+void TfrmSiparis::showPictures()
+{
+    QList<orv::ui::PictureCards::Card> cards;
+    const int image = m_qResim.fieldIndex(u"IMAGE");
+    const int title = m_qResim.fieldIndex(u"TITLE");
+    for (int row = 0; row < m_qResim.recordCount(); ++row)
+        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    grdResim->setCards(cards);
+    m_pictureStack->setCurrentWidget(cards.isEmpty() ? static_cast<QWidget*>(lblNoPicture) : grdResim);
+}
+
+void TfrmSiparis::updateStateItems()
+{
+    bool enabled = canEdit() && !dataSet().isEmpty() && grid()->currentRow() >= 0;
+    bool closed = false;
+    if (enabled) {
+        // Read from the table: another workstation may have changed the state
+        // since the list was opened.
+        closed = SelectValue(QStringLiteral("select KAPALI from ST_SIPARIS where ID = ?"), {currentKey()}).toInt() == 1;
+    }
+    actKapatAc->setText(closed ? kAc : kKapat);
+    actKapatAc->setEnabled(enabled);
+    actIptal->setEnabled(enabled && !closed);
+}
+
+void TfrmSiparis::changeState(const QString& sql)
+{
+    const QString result = ExecuteSQL(sql, {currentKey()});
+    // The list follows the table either way; a failure is said, not only logged.
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    guarded([this] {
+        tazeleVeBul(false);
+        updateStateItems();
+    });
+}
+
+void TfrmSiparis::talimatKapatAc()
+{
+    updateStateItems();
+    if (!actKapatAc->isEnabled())
+        return;
+    const bool open = actKapatAc->text() == kAc;
+    const QString id = currentKey().toString();
+    if (orv::ui::ask(kDurumSoru.arg(id, open ? QStringLiteral("AÇILACAK") : QStringLiteral("KAPATILACAK")),
+                     orv::ui::Buttons::YesNoCancel)
+        != orv::ui::Answer::Yes)
+        return;
+    changeState(open ? QStringLiteral("UPDATE ST_SIPARIS SET KAPALI = 0, IPTAL = 0 WHERE ID = ?")
+                     : QStringLiteral("UPDATE ST_SIPARIS SET KAPALI = 1 WHERE ID = ?"));
+}
+
+void TfrmSiparis::talimatIptal()
+{
+    updateStateItems();
+    if (!actIptal->isEnabled())
+        return;
+    if (orv::ui::ask(kIptalSoru.arg(currentKey().toString()), orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
+        return;
+    changeState(QStringLiteral("UPDATE ST_SIPARIS SET KAPALI = 1, IPTAL = 1 WHERE ID = ?"));
+}
+
+void TfrmSiparis::yazdir(const QString& reportId)
+{
+    const QVariant key = currentKey();
+    if (key.isNull())
+        return;
+    guarded([&] { reportPrinter(reportId, kReportTitle, key); });
+}
+
+void TfrmSiparis::yeniResim()
+{
+    const QVariant key = currentKey();
+    if (!canEdit() || key.isNull())
+        return;
+    guarded([&] {
+        PictureDataSet ds{QStringLiteral("ST_SIPARIS_IMAGES"),
+                          QStringLiteral("ID"),
+                          QStringLiteral("SIPARIS_ID"),
+                          key,
+                          [] { return NextId(QStringLiteral("ST_SIPARIS_IMAGES"), QStringLiteral("ID"), 100); },
+                          &m_qResim};
+        AddPicture(QStringLiteral("IMAGE"), 400, 400, ds);
+    });
+    guarded([this] { refreshDetails(); });
+}
+
+void TfrmSiparis::resimSil()
+{
+    const QVariant picture = currentPictureField(u"ID");
+    if (!canEdit() || picture.isNull() || !ConfirmDelete())
+        return;
+    const QString result = ExecuteSQL(QStringLiteral("delete from ST_SIPARIS_IMAGES where ID = ?"), {picture});
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    guarded([this] { refreshDetails(); });
+}
+
+void TfrmSiparis::disaridaAc()
+{
+    const QVariant picture = currentPictureField(u"ID");
+    if (picture.isNull())
+        return;
+    guarded([&] {
+        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"IMAGE").toByteArray());
+    });
+}
+
+void TfrmSiparis::setPictureTitle(int row, const QString& title)
+{
+    grdResim->setCurrentRow(row);
+    const QVariant picture = currentPictureField(u"ID");
+    if (!canEdit() || picture.isNull())
+        return;
+    const QString result =
+        ExecuteSQL(QStringLiteral("update ST_SIPARIS_IMAGES set TITLE = ? where ID = ?"), {title, picture});
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    guarded([this] {
+        m_qResim.reopen(true, u"ID");
+        showPictures();
+    });
+}

@@ -1,0 +1,322 @@
+#include "samples/orders/tfrmsiparisiu.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "samples/definitions/tfrmfirma.h"
+#include "samples/definitions/tfrmfirmaiu.h"
+#include "samples/orders/tfrmsiparisveral.h"
+
+using orv::ui::GridColumn;
+
+namespace {
+
+const QString kPrice = QStringLiteral("#,###.####");
+const QString kQuantity = QStringLiteral("#,##0.##");
+
+// Quantity columns of a colour line, in the grid's order of the accessories.
+const char* const kAksesuarFields[] = {"GARNI_MIKTARI", "YAKA_MIKTARI", "RIBANA_MIKTARI"};
+
+orv::ui::NumberEdit* price()
+{
+    auto* edit = new orv::ui::NumberEdit;
+    edit->setDisplayFormat(kPrice);
+    return edit;
+}
+
+QString unitSql(QChar type)
+{
+    return QStringLiteral(
+               "select \"BirimID\", \"Birim\" from \"birim_tanimlari\" where \"BirimType\" = '%1' "
+               "order by \"Birim\"")
+        .arg(type);
+}
+
+orv::ui::LookupCombo* unitCombo(orv::db::Query& query)
+{
+    auto* combo = new orv::ui::LookupCombo;
+    combo->setQuery(&query, QStringLiteral("BirimID"), {QStringLiteral("Birim")});
+    return combo;
+}
+
+}  // namespace
+
+TfrmSiparisIU::TfrmSiparisIU(QWidget* parent)
+    : TInsertEditForm(parent), m_qMusteri(DataModul->cnn), m_qKumas(DataModul->cnn), m_qKalite(DataModul->cnn)
+{
+    setWindowTitle(kCaption);
+    setSizeGripEnabled(true);
+    resize(1000, 700);
+    for (int i = 0; i < 5; ++i)
+        m_qUnits[i] = std::make_unique<orv::db::Query>(DataModul->cnn, unitSql(i < 4 ? u'S' : u'P'));
+    setClientKey(QStringLiteral("ST_SIPARIS"), QStringLiteral("ID"), 1000);
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(8, 4, 8, 0);
+    layout->addWidget(buildHead());
+    layout->addWidget(buildLines(), 1);
+    lblFooter = new QLabel(body());
+    layout->addWidget(lblFooter);
+    connect(grdRenk, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmSiparisIU::updateFooter);
+    updateFooter();
+    for (int n = 1; n <= 3; ++n) {
+        m_labels[n - 1] = kAksesuar.arg(n);
+        bindValue(
+            QStringLiteral("AKSESUAR%1_ETIKET").arg(n), [this, n] { return QVariant(m_labels[n - 1]); },
+            [this, n](const QVariant& v) { setAksesuarLabel(n, v.toString()); });
+    }
+    bindValue(
+        QStringLiteral("CREATEDBY"), [] { return QVariant(DataModul->UAdiSoyadi); }, {}, Write::InsertOnly);
+    bindChildGrid(grdRenk, {QStringLiteral("ST_SIPARIS_DETAY"), QStringLiteral("ID"), QStringLiteral("SIPARIS_ID"),
+                            KeySource::NextId, 1000, QStringLiteral("ID")});
+    btnKaydet->setText(QStringLiteral("Tamam"));
+}
+
+TfrmSiparisIU::~TfrmSiparisIU() = default;
+
+QWidget* TfrmSiparisIU::buildHead()
+{
+    auto* head = new QWidget(body());
+    auto* g = new QGridLayout(head);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto add = [&](int row, int col, const QString& caption, QWidget* editor) {
+        auto* label = new QLabel(caption, head);
+        label->setBuddy(editor);
+        g->addWidget(label, row, col);
+        g->addWidget(editor, row, col + 1);
+    };
+    auto pair = [&](QWidget* a, QWidget* b) {
+        auto* box = new QWidget(head);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a, 1);
+        h->addWidget(b);
+        return box;
+    };
+
+    edKayitKodu = new QLineEdit(head);
+    edKayitKodu->setReadOnly(true);
+    bindColumn(QStringLiteral("ID"), edKayitKodu, QStringLiteral("Kayıt Kodu"), Write::Never);
+    edSiparisNo = bind(QStringLiteral("SIPARIS_NO"), new QLineEdit(head));
+    edSiparisNo->setMaxLength(40);
+    deSiparisTarihi = bind(QStringLiteral("SIPARIS_TARIHI"), new orv::ui::DateEdit(head));
+    deTermin = bind(QStringLiteral("TERMIN"), new orv::ui::DateEdit(head));
+
+    m_qMusteri.setSql(
+        QStringLiteral("select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" "
+                       "where \"TypeMusteri\" = 1 order by \"FirmaKodu\""));
+    cbMusteri = bind(QStringLiteral("MUSTERI_FIRMA_ID"), new orv::ui::LookupCombo(head));
+    cbMusteri->setQuery(&m_qMusteri, QStringLiteral("FirmaID"), {QStringLiteral("FirmaKodu")});
+    btnFirmaListe = new QToolButton(head);
+    btnFirmaListe->setText(QStringLiteral("..."));
+    btnFirmaListe->setToolTip(QStringLiteral("Firma Tanımları"));
+    btnFirmaYeni = new QToolButton(head);
+    btnFirmaYeni->setText(QStringLiteral("+"));
+    btnFirmaYeni->setToolTip(QStringLiteral("Yeni bir firma tanımı ekler"));
+    auto* customer = pair(cbMusteri, btnFirmaListe);
+    customer->layout()->addWidget(btnFirmaYeni);
+
+    m_qKumas.setSql(
+        QStringLiteral("select distinct KUMAS_CINSI from ST_SIPARIS where KUMAS_CINSI is not null and "
+                       "KUMAS_CINSI <> '' order by KUMAS_CINSI"));
+    cbKumas = bind(QStringLiteral("KUMAS_CINSI"), new orv::ui::DistinctCombo(head));
+    m_qKalite.setSql(QStringLiteral(
+        "select distinct \"KaliteKodu\" from \"numune\" where \"KaliteKodu\" is not null order by \"KaliteKodu\""));
+    cbKaliteKodu = bind(QStringLiteral("KALITE_KODU"), new orv::ui::DistinctCombo(head));
+    cbGarniKaliteKodu = bind(QStringLiteral("GARNI_KALITE_KODU"), new orv::ui::DistinctCombo(head));
+    btnVeriAl = new QPushButton(QStringLiteral("Veri al..."), head);
+    btnVeriAl->setAutoDefault(false);
+
+    edKumasFiyati = bind(QStringLiteral("BIRIM_FIYAT"), price());
+    cbMiktarBirim = bind(QStringLiteral("MIKTAR_BIRIM_ID"), unitCombo(*m_qUnits[0]));
+    const char* const priceColumns[] = {"GARNI_FIYATI", "YAKA_FIYATI", "RIBANA_FIYATI"};
+    for (int i = 0; i < 3; ++i) {
+        edAksFiyat[i] =
+            bind(QString::fromLatin1(priceColumns[i]), price(), QStringLiteral("Aksesuar %1 Fiyatı").arg(i + 1));
+        cbAksBirim[i] = bind(QStringLiteral("AKSESUAR%1_BIRIM_ID").arg(i + 1), unitCombo(*m_qUnits[i + 1]));
+    }
+    cbDoviz = bind(QStringLiteral("FIYAT_BIRIM_ID"), unitCombo(*m_qUnits[4]));
+
+    add(0, 0, QStringLiteral("Kayıt Kodu"), edKayitKodu);
+    add(1, 0, QStringLiteral("Sipariş No"), edSiparisNo);
+    add(2, 0, QStringLiteral("Sipariş Tarihi"), deSiparisTarihi);
+    add(3, 0, QStringLiteral("Termin Tarihi"), deTermin);
+    add(4, 0, QStringLiteral("Müşteri"), customer);
+    add(0, 2, QStringLiteral("Kumaş"), cbKumas);
+    add(1, 2, QStringLiteral("Kumaş Kalite Kodu"), pair(cbKaliteKodu, btnVeriAl));
+    add(2, 2, QStringLiteral("Garni Kalite Kodu"), cbGarniKaliteKodu);
+    add(3, 2, QStringLiteral("Döviz"), cbDoviz);
+    add(0, 4, QStringLiteral("Kumaş Fiyatı"), pair(edKumasFiyati, cbMiktarBirim));
+    for (int i = 0; i < 3; ++i)
+        add(i + 1, 4, QStringLiteral("Aksesuar %1 Fiyatı").arg(i + 1), pair(edAksFiyat[i], cbAksBirim[i]));
+
+    pgTexts = new QTabWidget(head);
+    pgTexts->setMaximumHeight(150);
+    memoOrgu = bind(QStringLiteral("ACIKLAMA_ORGU"), new orv::ui::MemoEdit, QStringLiteral("Örgü Talimatı"));
+    memoBoyama = bind(QStringLiteral("ACIKLAMA_BOYAMA"), new orv::ui::MemoEdit, QStringLiteral("Boyama Reçetesi"));
+    memoAciklama = bind(QStringLiteral("ACIKLAMA"), new orv::ui::MemoEdit, QStringLiteral("Açıklama"));
+    pgTexts->addTab(memoOrgu, QStringLiteral("Örgü Talimatı"));
+    pgTexts->addTab(memoBoyama, QStringLiteral("Boyama Reçetesi"));
+    pgTexts->addTab(memoAciklama, QStringLiteral("Açıklama"));
+    g->addWidget(pgTexts, 5, 0, 1, 6);
+
+    connect(cbKaliteKodu, &QComboBox::currentTextChanged, this, &TfrmSiparisIU::updateVeriAl);
+    connect(btnVeriAl, &QPushButton::clicked, this, &TfrmSiparisIU::veriAl);
+    connect(btnFirmaListe, &QToolButton::clicked, this, [this] {
+        TfrmFirma::showModal(this);
+        reloadCustomers();
+    });
+    connect(btnFirmaYeni, &QToolButton::clicked, this, &TfrmSiparisIU::newFirm);
+    updateVeriAl();
+    return head;
+}
+
+QWidget* TfrmSiparisIU::buildLines()
+{
+    grdRenk = new orv::ui::ChildRowGrid(body());
+    QList<GridColumn> columns{
+        GridColumn::text(QStringLiteral("RENK"), QStringLiteral("Renk"), 140).withMaxLength(100),
+        GridColumn::text(QStringLiteral("RENK_KODU"), QStringLiteral("Renk Kodu"), 90).withMaxLength(60),
+        GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Kumaş Miktarı"), kQuantity),
+    };
+    for (int n = 1; n <= 3; ++n) {
+        columns << GridColumn::text(QStringLiteral("AKSESUAR%1_RENK").arg(n), QStringLiteral("Aksesuar %1 Renk").arg(n))
+                       .withMaxLength(50)
+                << GridColumn::number(QString::fromLatin1(kAksesuarFields[n - 1]), kAksesuar.arg(n), kQuantity);
+    }
+    columns << GridColumn::text(QStringLiteral("MAMUL_EN"), QStringLiteral("Mamul En")).withMaxLength(15)
+            << GridColumn::text(QStringLiteral("MAMUL_GR"), QStringLiteral("Mamul Gr.")).withMaxLength(15)
+            << GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"))
+            << GridColumn::text(QStringLiteral("CREATED_BY"), QStringLiteral("Oluşturan"));
+    grdRenk->setColumns(QStringLiteral("ID"), columns);
+    grdRenk->setNewRowHint(kNewRowHint);
+    // The line's note and its author are kept, not edited here.
+    for (const char* hidden : {"ACIKLAMA", "CREATED_BY"})
+        grdRenk->table()->setColumnHidden(grdRenk->columnOf(QString::fromLatin1(hidden)) + 1, true);
+    connect(grdRenk, &orv::ui::ChildRowGrid::rowStarted, this,
+            [this](int row) { grdRenk->setValue(row, grdRenk->columnOf(u"CREATED_BY"), DataModul->UAdiSoyadi); });
+    connect(grdRenk->table()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        for (int n = 1; n <= 3; ++n) {
+            if (section == aksesuarColumn(n) + 1)
+                askAksesuarLabel(n);
+        }
+    });
+    return grdRenk;
+}
+
+void TfrmSiparisIU::updateFooter()
+{
+    const int rows = grdRenk->rowCount();
+    QStringList parts{orv::text::formatFloat(rows, u"(0) kayıt")};
+    for (const char* field : {"MIKTAR", "GARNI_MIKTARI", "YAKA_MIKTARI", "RIBANA_MIKTARI"}) {
+        double sum = 0;
+        for (int r = 0; r < rows; ++r)
+            sum += grdRenk->value(r, QString::fromLatin1(field)).toDouble();
+        parts << orv::text::formatFloat(sum, u"#,##0");
+    }
+    lblFooter->setText(parts.join(QStringLiteral("    ")));
+}
+
+int TfrmSiparisIU::aksesuarColumn(int n) const
+{
+    return grdRenk->columnOf(QString::fromLatin1(kAksesuarFields[n - 1]));
+}
+
+void TfrmSiparisIU::setAksesuarLabel(int n, const QString& label)
+{
+    m_labels[n - 1] = label;
+    grdRenk->table()->horizontalHeaderItem(aksesuarColumn(n) + 1)->setText(label);
+}
+
+void TfrmSiparisIU::askAksesuarLabel(int n)
+{
+    if (isReadOnly())
+        return;
+    bool ok = false;
+    const QString label =
+        QInputDialog::getText(this, kEtiketCaption.arg(n), kEtiketPrompt, QLineEdit::Normal, m_labels[n - 1], &ok);
+    if (ok)
+        setAksesuarLabel(n, label.left(45));
+}
+
+void TfrmSiparisIU::updateVeriAl() { btnVeriAl->setEnabled(!cbKaliteKodu->currentText().isEmpty()); }
+
+void TfrmSiparisIU::veriAl()
+{
+    if (cbKaliteKodu->currentText().isEmpty())
+        return;
+    try {
+        TfrmSiparisVeriAl copy(this);
+        copy.sorgula(cbKaliteKodu->currentText());
+        if (copy.exec() != QDialog::Accepted)
+            return;
+        const TfrmSiparisVeriAl::Texts t = copy.chosen();
+        cbKumas->setValue(t.kumas);
+        memoOrgu->setValue(t.orgu);
+        memoBoyama->setValue(t.boyama);
+        memoAciklama->setValue(t.aciklama);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmSiparisIU::reloadCustomers()
+{
+    try {
+        cbMusteri->reload();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmSiparisIU::newFirm()
+{
+    TfrmFirmaIU firm(this);
+    firm.Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1,
+                 QStringLiteral("Yeni bir firma tanımı ekler"));
+    firm.cbMusteri->setChecked(true);
+    if (!firm.run().accepted)
+        return;
+    reloadCustomers();
+    cbMusteri->setValue(MaxId(QStringLiteral("firma_bilgileri"), QStringLiteral("FirmaID")));
+}
+
+void TfrmSiparisIU::showEvent(QShowEvent* event)
+{
+    const bool first = !m_shown;
+    m_shown = true;
+    TInsertEditForm::showEvent(event);
+    if (!first)
+        return;
+    try {
+        cbKumas->fill(m_qKumas);
+        cbKaliteKodu->fill(m_qKalite);
+        cbGarniKaliteKodu->fill(m_qKalite);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    if (isReadOnly()) {
+        grdRenk->setRowsFixed(true);
+        for (const GridColumn& c : grdRenk->columns())
+            grdRenk->setColumnReadOnly(c.field, true);
+    }
+    edSiparisNo->setFocus();
+}

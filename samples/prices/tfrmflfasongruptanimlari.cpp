@@ -1,0 +1,34 @@
+#include "samples/prices/tfrmflfasongruptanimlari.h"
+
+#include <QAction>
+
+#include "platform/uikit/grid/datagrid.h"
+#include "samples/prices/tfrmflfasongruptanimlariiu.h"
+
+using orv::ui::GridColumn;
+
+TfrmFLFasonGrupTanimlari::TfrmFLFasonGrupTanimlari(QWidget* parent) : TListForm(parent)
+{
+    setWindowTitle(kCaption);
+    setupList(
+        QStringLiteral("select * from FIYAT_FASON_MALIYET_GRUP order by GRUP"),
+        {GridColumn::number(QStringLiteral("ID_GRUP"), QStringLiteral("Kod"), {}, 60),
+         GridColumn::text(QStringLiteral("GRUP"), QStringLiteral("Fason Grup Tanımı"), 240),
+         GridColumn::date(QStringLiteral("RECORDDATE"), QStringLiteral("Ekleme Tarihi"))},
+        {QString(), QStringLiteral("FIYAT_FASON_MALIYET_GRUP"), QStringLiteral("ID_GRUP"), QString(),
+         QStringLiteral("delete from FIYAT_FASON_MALIYET_GRUP where ID_GRUP = :ID_GRUP"),
+         QStringLiteral("Yeni bir fason grup tanımı ekler"), QStringLiteral("Bir fason grup tanımı kaydını düzenler")});
+    // The group list's "Tazele" has no action of its own here.
+    actTazele->setEnabled(false);
+}
+
+std::unique_ptr<TInsertEditForm> TfrmFLFasonGrupTanimlari::createEditDialog()
+{
+    return std::make_unique<TfrmFLFasonGrupTanimlariIU>(this);
+}
+
+void TfrmFLFasonGrupTanimlari::showModal(QWidget* parent)
+{
+    TfrmFLFasonGrupTanimlari list(parent);
+    execListModal(list, kCaption);
+}

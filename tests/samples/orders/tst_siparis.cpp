@@ -1,0 +1,591 @@
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/filequestions.h"
+#include "core/reports/printreport.h"
+#include "core/reports/tfrmprintman.h"
+#include "core/ui/reportservice.h"
+#include "platform/report/model/preparedreport.h"
+#include "platform/report/render/pageimage.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/picturecards.h"
+#include "platform/uikit/messages.h"
+#include "samples/definitions/tfrmfirmaiu.h"
+#include "samples/orders/orderwindows.h"
+#include "samples/orders/tfrmsiparis.h"
+#include "samples/orders/tfrmsiparisiu.h"
+#include "samples/orders/tfrmsiparisveral.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+
+using orv::report::PreparedReport;
+using orv::test::SchemaFixture;
+using orv::ui::Answer;
+
+namespace {
+
+QVariant value(const QString& sql, const QVariantList& params = {}) { return SelectValue(sql, params); }
+int count(const QString& sql) { return value("select count(*) from " + sql).toInt(); }
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+void addOrder(int id, const QString& no, int customer, const QDate& date, int kapali = 0, int iptal = 0,
+              const QString& quality = {})
+{
+    exec(
+        "insert into ST_SIPARIS (ID, SIPARIS_NO, MUSTERI_FIRMA_ID, SIPARIS_TARIHI, KAPALI, IPTAL, KALITE_KODU)"
+        " values (?, ?, ?, ?, ?, ?, ?)",
+        {id, no, customer, date, kapali, iptal, quality.isEmpty() ? QVariant() : QVariant(quality)});
+}
+
+QList<int> keys(TfrmSiparis& list)
+{
+    QList<int> result;
+    const int column = list.dataSet().fieldIndex(u"ID");
+    for (int row = 0; row < list.dataSet().recordCount(); ++row)
+        result << list.dataSet().value(row, column).toInt();
+    return result;
+}
+
+void setRight(int edit)
+{
+    exec(QStringLiteral("update USER_GROUP_RIGHTS set ISEDIT = %1 where RIGHT_CODE = '1029' and ID_USER_GROUP = 1")
+             .arg(edit));
+}
+
+QByteArray jpeg(Qt::GlobalColor colour)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return data;
+}
+
+QStringList texts(const PreparedReport& report)
+{
+    QStringList found;
+    for (const auto& page : report.pages)
+        for (const auto& item : page.items)
+            if (!item.text.isEmpty())
+                found << item.text;
+    return found;
+}
+
+QString shotFolder()
+{
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    return shots;
+}
+
+// Fills the colour grid's line: colour, code, fabric quantity, accessory 1 quantity.
+void addLine(orv::ui::ChildRowGrid& grid, const QString& renk, double miktar, double garni)
+{
+    const int row = grid.appendRow();
+    grid.setValue(row, grid.columnOf(u"RENK"), renk);
+    grid.setValue(row, grid.columnOf(u"RENK_KODU"), renk.left(3));
+    grid.setValue(row, grid.columnOf(u"MIKTAR"), miktar);
+    grid.setValue(row, grid.columnOf(u"GARNI_MIKTARI"), garni);
+    grid.setValue(row, grid.columnOf(u"CREATED_BY"), DataModul->UAdiSoyadi);
+}
+
+}  // namespace
+
+class TstSiparis : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void registeredUnderItsName();
+    void opensWithOpenOrdersNewestFirst();
+    void sorgula_data();
+    void sorgula();
+    void saveCycleWithLinesAndLabels();
+    void injectedFailureLeavesNothing();
+    void stateChanges();
+    void copyFromEarlierOrder();
+    void newCustomerFromTheDialog();
+    void pictures();
+    void withoutRightEverythingIsReadOnly();
+    void contracts();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("siparis")};
+};
+
+void TstSiparis::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    DataModul->UAdiSoyadi = QStringLiteral("Ayşe Yılmaz");
+    setRight(1);
+    exec(
+        "insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\", \"TypeMusteri\", \"SelfCompany\")"
+        " values (501, 'MUS-A', 1, 0)");
+    exec(
+        "insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\", \"TypeMusteri\", \"SelfCompany\")"
+        " values (502, 'MUS-B', 1, 0)");
+    addOrder(1000, "S-100", 501, QDate(2026, 1, 10));
+    addOrder(1001, "S-101", 502, QDate(2026, 2, 10), 1);
+    addOrder(1002, "S-102", 501, QDate(2026, 3, 10), 1, 1);
+    addOrder(1003, "S-103", 502, QDate(2026, 3, 20));
+    // Inserted without the flags: an order nobody closed is open.
+    exec(
+        "insert into ST_SIPARIS (ID, SIPARIS_NO, MUSTERI_FIRMA_ID, SIPARIS_TARIHI) values (1004, 'S-104', 501, "
+        "'2026-04-01')");
+}
+
+void TstSiparis::init()
+{
+    m_fx.messages().clear();
+    setRight(1);
+}
+
+void TstSiparis::registeredUnderItsName()
+{
+    WindowRegistry registry;
+    registerOrderWindows(registry);
+    std::unique_ptr<QWidget> w(registry.create("TfrmSiparis", nullptr));
+    QVERIFY(qobject_cast<TfrmSiparis*>(w.get()));
+}
+
+void TstSiparis::opensWithOpenOrdersNewestFirst()
+{
+    TfrmSiparis list;
+    list.show();
+    QCOMPARE(list.cbDurum->currentText(), QStringLiteral("Açık"));
+    QCOMPARE(keys(list), (QList<int>{1004, 1003, 1000}));
+    QVERIFY(!list.actSil->isVisible());
+    QTRY_COMPARE(list.grid()->summaryText(0), QStringLiteral("(3) kayıt"));
+    QCOMPARE(list.pgDetay->currentIndex(), int(TfrmSiparis::ColourPage));
+}
+
+void TstSiparis::sorgula_data()
+{
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("durum");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("all") << ""
+                         << "" << QDate() << QDate() << int(TfrmSiparis::Tumu)
+                         << QList<int>{1004, 1003, 1002, 1001, 1000};
+    QTest::newRow("closed") << ""
+                            << "" << QDate() << QDate() << int(TfrmSiparis::Kapali) << QList<int>{1002, 1001};
+    QTest::newRow("customer open") << ""
+                                   << "MUS-A" << QDate() << QDate() << int(TfrmSiparis::Acik) << QList<int>{1004, 1000};
+    QTest::newRow("range") << ""
+                           << "" << QDate(2026, 2, 1) << QDate(2026, 3, 15) << int(TfrmSiparis::Tumu)
+                           << QList<int>{1002, 1001};
+    // The number alone counts, whatever the state and the other boxes say.
+    QTest::newRow("number of a cancelled order")
+        << "S-102"
+        << "MUS-B" << QDate(2026, 1, 1) << QDate(2026, 1, 2) << int(TfrmSiparis::Acik) << QList<int>{1002};
+}
+
+void TstSiparis::sorgula()
+{
+    QFETCH(QString, no);
+    QFETCH(QString, customer);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, durum);
+    QFETCH(QList<int>, rows);
+    TfrmSiparis list;
+    list.show();
+    list.cbSiparisNo->setValue(no.isEmpty() ? QVariant() : QVariant(no));
+    list.cbMusteri->setValue(customer.isEmpty() ? QVariant() : QVariant(customer));
+    list.deTarih1->setValue(from);
+    list.deTarih2->setValue(to);
+    list.cbDurum->setCurrentIndex(durum);
+    QTest::mouseClick(list.btnSorgula, Qt::LeftButton);
+    QCOMPARE(keys(list), rows);
+    if (!no.isEmpty()) {
+        QVERIFY(list.cbMusteri->text().isEmpty());
+        QCOMPARE(list.cbDurum->currentIndex(), int(TfrmSiparis::Acik));
+    }
+}
+
+void TstSiparis::saveCycleWithLinesAndLabels()
+{
+    TfrmSiparis list;
+    list.show();
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmSiparisIU", [](QWidget* w) {
+        auto* d = static_cast<TfrmSiparisIU*>(w);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Kayıt Ekle"));
+        QCOMPARE(d->LabelKlavuz->text(), QStringLiteral("Yeni sipariş kaydı ekler"));
+        QVERIFY(d->windowState() & Qt::WindowMaximized);
+        QCOMPARE(d->aksesuarLabel(1), QStringLiteral("Aksesuar 1"));
+        d->edSiparisNo->setText("S-200");
+        d->deSiparisTarihi->setValue(QDate(2026, 5, 5));
+        d->cbMusteri->setValue(502);
+        d->cbKumas->setValue(QStringLiteral("Süprem"));
+        d->cbKaliteKodu->setValue(QStringLiteral("K-1"));
+        d->edKumasFiyati->setValue(3.1415);
+        d->cbDoviz->setValue(2);
+        d->memoOrgu->setValue(QStringLiteral("Örgü ğüşiöç"));
+        addLine(*d->grdRenk, QStringLiteral("Kırmızı"), 100, 5);
+        addLine(*d->grdRenk, QStringLiteral("Mavi"), 50.25, 0);
+        QCOMPARE(d->lblFooter->text().split("    "), (QStringList{"(2) kayıt", "150", "5", "0", "0"}));
+        d->resize(1100, 700);
+        QVERIFY(d->grab().save(shotFolder() + "/tfrmsiparisiu.png"));
+        d->btnKaydet->click();
+    });
+    list.actEkle->trigger();
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    const int id = MaxId("ST_SIPARIS", "ID");
+    QCOMPARE(id, 1005);
+    QCOMPARE(list.currentKey().toInt(), id);
+    QCOMPARE(value("select CREATEDBY from ST_SIPARIS where ID = ?", {id}).toString(), QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(value("select ACIKLAMA_ORGU from ST_SIPARIS where ID = ?", {id}).toString(),
+             QStringLiteral("Örgü ğüşiöç"));
+    QCOMPARE(value("select BIRIM_FIYAT from ST_SIPARIS where ID = ?", {id}).toDouble(), 3.1415);
+    QCOMPARE(value("select AKSESUAR1_ETIKET from ST_SIPARIS where ID = ?", {id}).toString(),
+             QStringLiteral("Aksesuar 1"));
+    // The totals are the database's.
+    QCOMPARE(value("select KUMAS_MIKTARI from ST_SIPARIS where ID = ?", {id}).toDouble(), 150.25);
+    QCOMPARE(value("select GARNI_MIKTARI from ST_SIPARIS where ID = ?", {id}).toDouble(), 5.0);
+    QCOMPARE(value("select min(ID) from ST_SIPARIS_DETAY where SIPARIS_ID = ?", {id}).toInt(), 1000);
+    QCOMPARE(count(QStringLiteral("ST_SIPARIS_DETAY where SIPARIS_ID = %1 and CREATED_BY = 'Ayşe Yılmaz'").arg(id)), 2);
+    QTRY_COMPARE(list.pgDetay->tabText(TfrmSiparis::ColourPage), QStringLiteral("Renk Bilgisi (2)"));
+    QCOMPARE(list.memoOrgu->toPlainText(), QStringLiteral("Örgü ğüşiöç"));
+
+    // Edit: rename accessory 1, change a line, remove the other, add one.
+    driver.expect("TfrmSiparisIU", [&driver](QWidget* w) {
+        auto* d = static_cast<TfrmSiparisIU*>(w);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Kayıt Düzelt"));
+        QCOMPARE(d->edSiparisNo->text(), QStringLiteral("S-200"));
+        QCOMPARE(d->edKumasFiyati->value().toDouble(), 3.1415);  // a DECIMAL column read back
+        QCOMPARE(d->grdRenk->rowCount(), 2);
+        driver.expect("QInputDialog", [](QWidget* box) {
+            auto* input = static_cast<QInputDialog*>(box);
+            QCOMPARE(input->windowTitle(), QStringLiteral("Aksesuar 1 Etiketini Giriniz"));
+            QCOMPARE(input->labelText(), QStringLiteral("Etiket"));
+            QCOMPARE(input->textValue(), QStringLiteral("Aksesuar 1"));
+            input->setTextValue(QStringLiteral("Ribana"));
+            input->accept();
+        });
+        emit d->grdRenk->table()->horizontalHeader()->sectionClicked(d->aksesuarColumn(1) + 1);
+        QCOMPARE(d->grdRenk->table()->horizontalHeaderItem(d->aksesuarColumn(1) + 1)->text(), QStringLiteral("Ribana"));
+        d->grdRenk->setValue(0, d->grdRenk->columnOf(u"MIKTAR"), 80.0);
+        d->grdRenk->removeRow(1);
+        addLine(*d->grdRenk, QStringLiteral("Yeşil"), 7, 1);
+        d->btnKaydet->click();
+    });
+    list.actDuzelt->trigger();
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(value("select AKSESUAR1_ETIKET from ST_SIPARIS where ID = ?", {id}).toString(), QStringLiteral("Ribana"));
+    QCOMPARE(value("select KUMAS_MIKTARI from ST_SIPARIS where ID = ?", {id}).toDouble(), 87.0);
+    QCOMPARE(value("select GARNI_MIKTARI from ST_SIPARIS where ID = ?", {id}).toDouble(), 6.0);
+    QCOMPARE(count(QStringLiteral("ST_SIPARIS_DETAY where SIPARIS_ID = %1 and RENK = 'Mavi'").arg(id)), 0);
+    QCOMPARE(count(QStringLiteral("ST_SIPARIS_DETAY where SIPARIS_ID = %1").arg(id)), 2);
+    QCOMPARE(list.currentKey().toInt(), id);
+
+    list.resize(1200, 700);
+    QTRY_COMPARE(list.pgDetay->tabText(TfrmSiparis::ColourPage), QStringLiteral("Renk Bilgisi (2)"));
+    QTRY_COMPARE(list.grdRenk->summaryText(1), QStringLiteral("87"));
+    QVERIFY(list.grab().save(shotFolder() + "/tfrmsiparis.png"));
+}
+
+void TstSiparis::injectedFailureLeavesNothing()
+{
+    exec("create exception EXC_TEST_LINE 'injected line failure'");
+    exec(
+        "create trigger TEST_SIPARIS_LINE for ST_SIPARIS_DETAY active before insert position 5 as begin"
+        " if (new.RENK = 'BOOM') then exception EXC_TEST_LINE; end");
+    const int before = count("ST_SIPARIS");
+    const int linesBefore = count("ST_SIPARIS_DETAY");
+    TfrmSiparisIU d;
+    d.Hazirla("Kayıt Ekle", "i", QString(), -1, QString());
+    d.show();
+    d.edSiparisNo->setText("S-FAIL");
+    addLine(*d.grdRenk, QStringLiteral("İyi"), 10, 0);
+    addLine(*d.grdRenk, QStringLiteral("BOOM"), 10, 0);
+    d.btnKaydet->click();
+    QVERIFY(d.isVisible());  // the dialog stays open for another try
+    QVERIFY(!m_fx.messages().shown().isEmpty());
+    QVERIFY(m_fx.messages().shown().last().text.contains("injected line failure"));
+    QCOMPARE(count("ST_SIPARIS"), before);
+    QCOMPARE(count("ST_SIPARIS_DETAY"), linesBefore);
+    d.reject();
+    exec("drop trigger TEST_SIPARIS_LINE");
+    exec("drop exception EXC_TEST_LINE");
+}
+
+void TstSiparis::stateChanges()
+{
+    addOrder(1100, "DURUM", 501, QDate(2026, 6, 1));
+    auto flags = [] {
+        return QPair<int, int>(value("select coalesce(KAPALI, 0) from ST_SIPARIS where ID = 1100").toInt(),
+                               value("select coalesce(IPTAL, 0) from ST_SIPARIS where ID = 1100").toInt());
+    };
+    TfrmSiparis list;
+    list.show();
+    list.cbDurum->setCurrentIndex(TfrmSiparis::Tumu);
+    list.sorgula();
+    QVERIFY(list.grid()->locate(u"ID", 1100));
+    list.updateStateItems();
+    QCOMPARE(list.actKapatAc->text(), TfrmSiparis::kKapat);
+    QVERIFY(list.actIptal->isEnabled());
+
+    // "No" changes nothing.
+    m_fx.messages().queue(Answer::No);
+    list.actKapatAc->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmSiparis::kDurumSoru.arg("1100", "KAPATILACAK"));
+    QCOMPARE(flags(), qMakePair(0, 0));
+
+    m_fx.messages().queue(Answer::Yes);
+    list.actKapatAc->trigger();
+    QCOMPARE(flags(), qMakePair(1, 0));
+    QCOMPARE(list.currentKey().toInt(), 1100);
+    // A closed order is reopened, not cancelled.
+    list.updateStateItems();
+    QCOMPARE(list.actKapatAc->text(), TfrmSiparis::kAc);
+    QVERIFY(!list.actIptal->isEnabled());
+    m_fx.messages().queue(Answer::Yes);
+    list.actIptal->trigger();
+    QCOMPARE(flags(), qMakePair(1, 0));
+
+    m_fx.messages().queue(Answer::Yes);
+    list.actKapatAc->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmSiparis::kDurumSoru.arg("1100", "AÇILACAK"));
+    QCOMPARE(flags(), qMakePair(0, 0));
+
+    m_fx.messages().queue(Answer::Yes);
+    list.actIptal->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmSiparis::kIptalSoru.arg("1100"));
+    QCOMPARE(flags(), qMakePair(1, 1));
+    // Reopening a cancelled order clears both flags.
+    m_fx.messages().queue(Answer::Yes);
+    list.actKapatAc->trigger();
+    QCOMPARE(flags(), qMakePair(0, 0));
+
+    // A failing statement is reported, not passed over.
+    exec("create exception EXC_TEST_STATE 'injected state failure'");
+    exec(
+        "create trigger TEST_SIPARIS_STATE for ST_SIPARIS active before update position 5 as begin"
+        " if (new.KAPALI = 1 and new.ID = 1100) then exception EXC_TEST_STATE; end");
+    m_fx.messages().clear();
+    m_fx.messages().queue(Answer::Yes);
+    list.actKapatAc->trigger();
+    QCOMPARE(m_fx.messages().shown().size(), 2);
+    QVERIFY(m_fx.messages().shown().last().text.startsWith("Hata: "));
+    QVERIFY(m_fx.messages().shown().last().text.contains("injected state failure"));
+    QCOMPARE(flags(), qMakePair(0, 0));
+    exec("drop trigger TEST_SIPARIS_STATE");
+    exec("drop exception EXC_TEST_STATE");
+}
+
+void TstSiparis::copyFromEarlierOrder()
+{
+    exec(
+        "insert into ST_SIPARIS (ID, KALITE_KODU, KUMAS_CINSI, ACIKLAMA_ORGU, ACIKLAMA_BOYAMA, ACIKLAMA)"
+        " values (1200, 'Q-COPY', 'Ribana', 'örgü eski', null, 'not eski')");
+    TfrmSiparisIU d;
+    d.Hazirla("Kayıt Ekle", "i", QString(), -1, QString());
+    d.show();
+    QVERIFY(!d.btnVeriAl->isEnabled());
+    d.memoBoyama->setValue(QStringLiteral("silinecek reçete"));
+
+    // A code no order uses: an empty list and "Kopyala" disabled.
+    d.cbKaliteKodu->setValue(QStringLiteral("YOK"));
+    QVERIFY(d.btnVeriAl->isEnabled());
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmSiparisVeriAl", [](QWidget* w) {
+        auto* copy = static_cast<TfrmSiparisVeriAl*>(w);
+        QCOMPARE(copy->grid->rowCount(), 0);
+        QVERIFY(!copy->btnKaydet->isEnabled());
+        copy->reject();
+    });
+    d.btnVeriAl->click();
+    QVERIFY(driver.done());
+
+    d.cbKaliteKodu->setValue(QStringLiteral("Q-COPY"));
+    driver.expect("TfrmSiparisVeriAl", [](QWidget* w) {
+        auto* copy = static_cast<TfrmSiparisVeriAl*>(w);
+        QCOMPARE(copy->windowTitle(), QStringLiteral("Kayıt Kopyala"));
+        QCOMPARE(copy->grid->rowCount(), 1);
+        QCOMPARE(copy->memoOrgu->toPlainText(), QStringLiteral("örgü eski"));
+        QCOMPARE(copy->btnKaydet->text(), QStringLiteral("Kopyala"));
+        QVERIFY(copy->btnKaydet->isEnabled());
+        copy->btnKaydet->click();
+    });
+    d.btnVeriAl->click();
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(d.cbKumas->currentText(), QStringLiteral("Ribana"));
+    QCOMPARE(d.memoOrgu->toPlainText(), QStringLiteral("örgü eski"));
+    QCOMPARE(d.memoBoyama->toPlainText(), QString());  // an empty source empties the field
+    QCOMPARE(d.memoAciklama->toPlainText(), QStringLiteral("not eski"));
+    d.reject();
+}
+
+void TstSiparis::newCustomerFromTheDialog()
+{
+    TfrmSiparisIU d;
+    d.Hazirla("Kayıt Ekle", "i", QString(), -1, QString());
+    d.show();
+    const int customers = d.cbMusteri->count();
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmFirmaIU", [](QWidget* w) {
+        auto* firm = static_cast<TfrmFirmaIU*>(w);
+        QCOMPARE(firm->LabelKlavuz->text(), QStringLiteral("Yeni bir firma tanımı ekler"));
+        QVERIFY(firm->cbMusteri->isChecked());
+        firm->edFirmaKodu->setText(QStringLiteral("YENİ-MÜŞ"));
+        firm->btnKaydet->click();
+    });
+    d.btnFirmaYeni->click();
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(d.cbMusteri->count(), customers + 1);
+    QCOMPARE(d.cbMusteri->text(), QStringLiteral("YENİ-MÜŞ"));
+    QCOMPARE(d.cbMusteri->value().toInt(), MaxId("firma_bilgileri", "FirmaID"));
+    d.reject();
+}
+
+void TstSiparis::pictures()
+{
+    addOrder(1300, "RESIM", 501, QDate(2026, 7, 1));
+    TfrmSiparis list;
+    list.show();
+    QVERIFY(list.grid()->locate(u"ID", 1300));
+    QTRY_COMPARE(list.pgDetay->tabText(TfrmSiparis::PicturePage), QStringLiteral("Resimler (0)"));
+    QVERIFY(list.lblNoPicture->isVisibleTo(list.pgDetay->widget(TfrmSiparis::PicturePage)));
+
+    // "Yeni resim" stores the chosen JPEG under the focused order.
+    const QString file = QDir(m_fx.folder()).filePath("kumas.jpg");
+    QImage big(1200, 600, QImage::Format_RGB32);
+    big.fill(Qt::darkRed);
+    QVERIFY(big.save(file, "JPG"));
+    auto files = std::make_shared<ScriptedFileQuestions>();
+    files->queue(file);
+    auto previous = setFileQuestions(files);
+    list.btnYeniResim->click();
+    setFileQuestions(previous);
+    QCOMPARE(count("ST_SIPARIS_IMAGES where SIPARIS_ID = 1300"), 1);
+    QVERIFY(value("select min(ID) from ST_SIPARIS_IMAGES where SIPARIS_ID = 1300").toInt() >= 100);
+    const QImage stored = QImage::fromData(
+        value("select first 1 IMAGE from ST_SIPARIS_IMAGES where SIPARIS_ID = 1300").toByteArray(), "JPG");
+    QCOMPARE(stored.size(), QSize(400, 200));
+    exec("insert into ST_SIPARIS_IMAGES (ID, SIPARIS_ID, TITLE, IMAGE) values (?, 1300, 'İkinci', ?)",
+         {NextId("ST_SIPARIS_IMAGES", "ID", 100), jpeg(Qt::darkGreen)});
+    list.refreshDetails();
+    QCOMPARE(list.pgDetay->tabText(TfrmSiparis::PicturePage), QStringLiteral("Resimler (2)"));
+    QCOMPARE(list.grdResim->count(), 2);
+
+    list.setPictureTitle(1, QStringLiteral("Yakın çekim"));
+    QCOMPARE(count("ST_SIPARIS_IMAGES where SIPARIS_ID = 1300 and TITLE = 'Yakın çekim'"), 1);
+
+    list.grdResim->setCurrentRow(0);
+    m_fx.messages().queue(Answer::Yes);
+    list.btnResimSil->click();
+    QCOMPARE(count("ST_SIPARIS_IMAGES where SIPARIS_ID = 1300"), 1);
+    QCOMPARE(list.pgDetay->tabText(TfrmSiparis::PicturePage), QStringLiteral("Resimler (1)"));
+}
+
+void TstSiparis::withoutRightEverythingIsReadOnly()
+{
+    setRight(0);
+    TfrmSiparis list;
+    list.show();
+    QVERIFY(!list.actEkle->isEnabled());
+    QVERIFY(!list.actDuzelt->isEnabled());
+    QVERIFY(!list.btnYeniResim->isEnabled());
+    QVERIFY(!list.btnResimSil->isEnabled());
+    QVERIFY(!list.grdResim->titlesEditable());
+    list.updateStateItems();
+    QVERIFY(!list.actKapatAc->isEnabled());
+    QVERIFY(!list.actIptal->isEnabled());
+    // Printing stays.
+    QStringList printed;
+    list.reportPrinter = [&](const QString& id, const QString&, const QVariant&) { printed << id; };
+    list.actSozlesme->trigger();
+    QCOMPARE(printed, QStringList{"RP1001"});
+
+    TfrmSiparisIU d;
+    d.Hazirla("Kayıt Düzelt", "u", QString(), 1000, QString());
+    d.setReadOnly(true);
+    d.show();
+    QVERIFY(!d.btnKaydet->isVisible());
+    QVERIFY(d.grdRenk->rowsFixed());
+}
+
+void TstSiparis::contracts()
+{
+    exec(
+        "insert into ST_SIPARIS (ID, SIPARIS_NO, MUSTERI_FIRMA_ID, KUMAS_CINSI, KALITE_KODU, BIRIM_FIYAT,"
+        " FIYAT_BIRIM_ID, MIKTAR_BIRIM_ID, AKSESUAR1_ETIKET, AKSESUAR2_ETIKET, AKSESUAR3_ETIKET, GARNI_FIYATI)"
+        " values (1400, 'SZL-1', 501, 'İnterlok', 'K-77', 4.25, 2, 2101, 'Ribana', 'Yaka', 'Manşet', 1.5)");
+    exec(
+        "insert into ST_SIPARIS_DETAY (ID, SIPARIS_ID, RENK, MIKTAR, AKSESUAR1_RENK, GARNI_MIKTARI)"
+        " values (5000, 1400, 'Lacivert', 120, 'Beyaz', 12)");
+    exec("insert into ST_SIPARIS_IMAGES (ID, SIPARIS_ID, TITLE, IMAGE) values (900, 1400, 'Desen', ?)",
+         {jpeg(Qt::blue)});
+    std::optional<PreparedReport> shown;
+    TfrmPrintMan::setPreviewHandler([&](PreparedReport& report) { shown = report; });
+    const auto previous = ReportService::setViewer(
+        [](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle, int count,
+           const QVariantList& values,
+           const QString& masterSql) { PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql); });
+    TfrmSiparis list;
+    list.show();
+    QVERIFY(list.grid()->locate(u"ID", 1400));
+    const QList<std::pair<QAction*, QStringList>> cases{
+        {list.actSozlesme, {"Lacivert", "120,00 kg", "Ribana", "Beyaz 12,00"}}, {list.actSozlesmeResimli, {"Desen"}}};
+    for (const auto& [action, own] : cases) {
+        shown.reset();
+        action->trigger();
+        QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+        QVERIFY(shown);
+        QCOMPARE(shown->pages.size(), 1);
+        QVERIFY(orv::report::renderPageImage(shown->pages.first(), 100)
+                    .save(shotFolder() + "/" + action->text().replace(' ', '_') + ".png"));
+        const QStringList found = texts(*shown);
+        const QStringList common{"SZL-1",
+                                 "MUS-A",
+                                 "İnterlok",
+                                 "K-77",
+                                 "4,2500 USD",
+                                 "Kumaş Sipariş Sözleşmesi",
+                                 "Ribana: 1,5000   Yaka:    Manşet:    USD"};
+        for (const QString& expected : common + own)
+            QVERIFY2(found.contains(expected), qPrintable(expected + " not in " + found.join('|')));
+    }
+    ReportService::setViewer(previous);
+    TfrmPrintMan::setPreviewHandler({});
+}
+
+QTEST_MAIN(TstSiparis)
+#include "tst_siparis.moc"

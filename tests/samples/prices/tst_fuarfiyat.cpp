@@ -1,0 +1,325 @@
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/reports/printreport.h"
+#include "core/reports/tfrmprintman.h"
+#include "core/ui/reportservice.h"
+#include "platform/report/model/preparedreport.h"
+#include "platform/report/render/pageimage.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/filterdialog.h"
+#include "platform/uikit/messages.h"
+#include "samples/prices/pricewindows.h"
+#include "samples/prices/tfrmfuarfiyat.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+
+using orv::report::PreparedReport;
+using orv::test::SchemaFixture;
+using orv::ui::Answer;
+
+namespace {
+
+QVariant value(const QString& sql, const QVariantList& params = {}) { return SelectValue(sql, params); }
+int count(const QString& sql) { return value("select count(*) from " + sql).toInt(); }
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+void setRight(int edit)
+{
+    exec(QStringLiteral("update USER_GROUP_RIGHTS set ISEDIT = %1 where RIGHT_CODE = '1030' and ID_USER_GROUP = 1")
+             .arg(edit));
+}
+
+void scan(TfrmFuarFiyat& w, const QString& text)
+{
+    w.edBarkod->setText(text);
+    QTest::keyClick(w.edBarkod, Qt::Key_Return);
+}
+
+int rowOf(TfrmFuarFiyat& w, int sample)
+{
+    for (int r = 0; r < w.grid->rowCount(); ++r)
+        if (w.grid->value(r, u"NUMUNE_ID").toInt() == sample)
+            return r;
+    return -1;
+}
+
+QString shotFolder()
+{
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    return shots;
+}
+
+}  // namespace
+
+class TstFuarFiyat : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void registeredUnderItsName();
+    void scanAddsOncePerPlace();
+    void priceStoredWhenLeavingTheRow();
+    void failedStoreOnCloseIsShownAndKeepsTheWindow();
+    void anotherWorkstationsChangeIsNotOverwritten();
+    void suzHidesOtherRows();
+    void deleteAsksFirst();
+    void withoutEditRightReadOnly();
+    void priceListWithBarcodes();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("fuarfiyat")};
+};
+
+void TstFuarFiyat::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    DataModul->UAdiSoyadi = QStringLiteral("Can Öztürk");
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (10, 'Eski Fuar')");
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (11, 'İstanbul 2026')");
+    exec("insert into \"kumas_tanimlari\" (\"TanimID\", \"KumasTanimi\") values (70, 'Süprem')");
+    for (const auto& [id, code] : {std::pair{20001, "FP-1"}, {20002, "FP-2"}, {20003, "20001"}})
+        exec(
+            "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"KumasTanimID\", \"EnMamul\", \"Pus\")"
+            " values (?, ?, 1, 70, 180, '30')",
+            {id, QString::fromLatin1(code)});
+}
+
+void TstFuarFiyat::init()
+{
+    m_fx.messages().clear();
+    setRight(1);
+}
+
+void TstFuarFiyat::registeredUnderItsName()
+{
+    WindowRegistry registry;
+    registerPriceWindows(registry);
+    std::unique_ptr<QWidget> w(registry.create("TfrmFuarFiyat", nullptr));
+    QVERIFY(qobject_cast<TfrmFuarFiyat*>(w.get()));
+}
+
+void TstFuarFiyat::scanAddsOncePerPlace()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Fuar Ürün Fiyatları"));
+    QCOMPARE(w.fuarId().toInt(), 11);  // the newest place
+    scan(w, "FP-1");
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(w.grid->rowCount(), 1);
+    QVERIFY(w.edBarkod->text().isEmpty());
+    QCOMPARE(w.grid->value(0, u"KumasTanimi").toString(), QStringLiteral("Süprem"));
+    QCOMPARE(value("select UPDATEDBY from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toString(),
+             QStringLiteral("Can Öztürk"));
+    QVERIFY(value("select ID from URUN_FIYAT where NUMUNE_ID = 20001").toInt() >= 1000);
+
+    scan(w, "FP-1");
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarFiyat::kAlreadyAdded);
+    QCOMPARE(w.edBarkod->selectedText(), QStringLiteral("FP-1"));
+    scan(w, "YOK-BOYLE");
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarFiyat::kNotFound);
+    // A product ID finds its product.
+    scan(w, "20002");
+    QCOMPARE(w.grid->rowCount(), 2);
+    QVERIFY(rowOf(w, 20002) >= 0);
+
+    // Another place takes the same product.
+    w.cbFuar->setValue(10);
+    QCOMPARE(w.grid->rowCount(), 0);
+    scan(w, "FP-1");
+    QCOMPARE(w.grid->rowCount(), 1);
+    QCOMPARE(count("URUN_FIYAT where NUMUNE_ID = 20001"), 2);
+}
+
+void TstFuarFiyat::priceStoredWhenLeavingTheRow()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    const int row = rowOf(w, 20001);
+    const QVariant updated = value("select UPDATED from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11");
+    w.grid->setCurrentRow(row, w.grid->columnOf(u"BIRIM_FIYAT"));
+    w.grid->setValue(row, w.grid->columnOf(u"BIRIM_FIYAT"), 12.3456);
+    w.grid->setValue(row, w.grid->columnOf(u"FIYAT_BIRIM_ID"), 3);
+    QCOMPARE(count("URUN_FIYAT where BIRIM_FIYAT is not null"), 0);
+    w.grid->setCurrentRow(rowOf(w, 20002));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toDouble(), 12.3456);
+    QCOMPARE(value("select FIYAT_BIRIM_ID from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toInt(), 3);
+    // The time and the user of the addition stay.
+    QCOMPARE(value("select UPDATED from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11"), updated);
+
+    // The sales unit is stored as soon as it is chosen.
+    const int other = rowOf(w, 20002);
+    w.grid->setCurrentRow(other, w.grid->columnOf(u"SATIS_BIRIM_ID"));
+    w.grid->setValue(other, w.grid->columnOf(u"SATIS_BIRIM_ID"), 2101);
+    QTRY_COMPARE(value("select SATIS_BIRIM_ID from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toInt(), 2101);
+
+    w.resize(1200, 500);
+    QVERIFY(w.grab().save(shotFolder() + "/tfrmfuarfiyat.png"));
+}
+
+void TstFuarFiyat::failedStoreOnCloseIsShownAndKeepsTheWindow()
+{
+    exec("create exception EXC_TEST_PRICE 'injected price failure'");
+    exec(
+        "create trigger TEST_URUN_FIYAT for URUN_FIYAT active before update position 5 as begin"
+        " if (new.BIRIM_FIYAT = 99) then exception EXC_TEST_PRICE; end");
+    auto* w = new TfrmFuarFiyat;
+    QPointer<TfrmFuarFiyat> alive(w);
+    w->show();
+    w->cbFuar->setValue(11);
+    const int row = rowOf(*w, 20002);
+    w->grid->setCurrentRow(row, w->grid->columnOf(u"BIRIM_FIYAT"));
+    w->grid->setValue(row, w->grid->columnOf(u"BIRIM_FIYAT"), 99.0);
+    QVERIFY(!w->close());
+    QVERIFY(alive);
+    QVERIFY(m_fx.messages().shown().last().text.contains("injected price failure"));
+    QCOMPARE(w->grid->value(row, u"BIRIM_FIYAT").toDouble(), 99.0);  // what was typed stays
+    exec("drop trigger TEST_URUN_FIYAT");
+    exec("drop exception EXC_TEST_PRICE");
+    QVERIFY(w->close());
+    QTRY_VERIFY(!alive);
+    QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toDouble(), 99.0);
+}
+
+void TstFuarFiyat::anotherWorkstationsChangeIsNotOverwritten()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    // Stored twice from this window: its own change is no conflict.
+    const int row = rowOf(w, 20001);
+    for (double price : {13.0, 14.0}) {
+        w.grid->setCurrentRow(row, w.grid->columnOf(u"BIRIM_FIYAT"));
+        w.grid->setValue(row, w.grid->columnOf(u"BIRIM_FIYAT"), price);
+        w.grid->setCurrentRow(rowOf(w, 20002));
+        QVERIFY(m_fx.messages().shown().isEmpty());
+        QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toDouble(),
+                 price);
+    }
+    exec("update URUN_FIYAT set BIRIM_FIYAT = 15 where NUMUNE_ID = 20001 and FUAR_ID = 11");
+    w.grid->setCurrentRow(row, w.grid->columnOf(u"BIRIM_FIYAT"));
+    w.grid->setValue(row, w.grid->columnOf(u"BIRIM_FIYAT"), 16.0);
+    w.grid->setCurrentRow(rowOf(w, 20002));
+    QCOMPARE(m_fx.messages().shown().last().text, RowVersions::kChangedElsewhere);
+    QCOMPARE(w.grid->currentRow(), row);
+    QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toDouble(), 15.0);
+    w.actTazele->trigger();
+    QCOMPARE(w.grid->value(rowOf(w, 20001), u"BIRIM_FIYAT").toDouble(), 15.0);
+    exec("update URUN_FIYAT set BIRIM_FIYAT = 12.3456 where NUMUNE_ID = 20001 and FUAR_ID = 11");
+}
+
+void TstFuarFiyat::suzHidesOtherRows()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    QCOMPARE(w.grid->rowCount(), 2);
+    const int code = w.grid->columnOf(u"KaliteKodu");
+    orv::test::ModalDriver driver;
+    driver.expect("orv::ui::FilterDialog", [code](QWidget* dialog) {
+        auto* filter = static_cast<orv::ui::FilterDialog*>(dialog);
+        filter->clearLines();
+        filter->addLine({code, orv::ui::FilterOperator::Equal, QStringLiteral("FP-2")});
+        filter->accept();
+    });
+    w.actSuz->trigger();
+    QVERIFY(driver.done());
+    QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20001))));
+    QVERIFY(!w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20002))));
+    // The filter stays over a reload.
+    w.actTazele->trigger();
+    QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20001))));
+}
+
+void TstFuarFiyat::deleteAsksFirst()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(10);
+    QCOMPARE(w.grid->rowCount(), 1);
+    w.grid->setCurrentRow(0);
+    m_fx.messages().queue(Answer::No);
+    w.actSil->trigger();
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 10"), 1);
+    m_fx.messages().queue(Answer::Yes);
+    w.actSil->trigger();
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 10"), 0);
+    QCOMPARE(w.grid->rowCount(), 0);
+}
+
+void TstFuarFiyat::withoutEditRightReadOnly()
+{
+    setRight(0);
+    TfrmFuarFiyat w;
+    w.show();
+    QVERIFY(!w.canEdit());
+    QVERIFY(!w.edBarkod->isEnabled());
+    QVERIFY(!w.actSil->isEnabled());
+    QVERIFY(w.grid->rowsFixed());
+    for (const char* field : {"SATIS_BIRIM_ID", "BIRIM_FIYAT", "FIYAT_BIRIM_ID"}) {
+        const int column = w.grid->columnOf(QString::fromLatin1(field));
+        QVERIFY(w.grid->columns().at(column).readOnly);
+    }
+    const int before = count("URUN_FIYAT");
+    w.addProduct();
+    QCOMPARE(count("URUN_FIYAT"), before);
+}
+
+void TstFuarFiyat::priceListWithBarcodes()
+{
+    std::optional<PreparedReport> shown;
+    TfrmPrintMan::setPreviewHandler([&](PreparedReport& report) { shown = report; });
+    const auto previous = ReportService::setViewer(
+        [](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle, int n,
+           const QVariantList& values,
+           const QString& masterSql) { PrintReport(reportId, printFlag, title, subtitle, n, values, masterSql); });
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    w.actYazdir->trigger();
+    ReportService::setViewer(previous);
+    TfrmPrintMan::setPreviewHandler({});
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QVERIFY(shown);
+    QCOMPARE(shown->pages.size(), 1);
+    QStringList texts;
+    for (const auto& item : shown->pages.first().items)
+        texts << item.text;
+    QVERIFY2(texts.contains("Ürün Fiyat Listesi - İstanbul 2026"), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains("FP-1"));
+    QVERIFY2(texts.contains("12,3456") && texts.contains("99,0000"), qPrintable(texts.join('|')));
+
+    const QString png = shotFolder() + "/rp1008.png";
+    QVERIFY(orv::report::renderPageImage(shown->pages.first(), 300).save(png));
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        QSKIP("zbarimg is not installed");
+    QProcess p;
+    p.start(zbar, {QStringLiteral("--quiet"), png});
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList decoded = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(decoded.contains("CODE-128:20001"), qPrintable(decoded.join('|')));
+    QVERIFY2(decoded.contains("CODE-128:20002"), qPrintable(decoded.join('|')));
+}
+
+QTEST_MAIN(TstFuarFiyat)
+#include "tst_fuarfiyat.moc"
