@@ -1,0 +1,10 @@
+#include "stock/rolls/rollstockwindows.h"
+
+#include "core/app/windowregistry.h"
+#include "stock/rolls/tfrmtbksstokkartlari.h"
+
+void registerRollStockWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("TfrmTBKSStokKartlari"),
+                 [](QWidget* parent) { return new TfrmTBKSStokKartlari(parent); });
+}
