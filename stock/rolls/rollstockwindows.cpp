@@ -1,10 +1,13 @@
 #include "stock/rolls/rollstockwindows.h"
 
 #include "core/app/windowregistry.h"
+#include "stock/rolls/tfrmtbksstokfisigiris.h"
 #include "stock/rolls/tfrmtbksstokkartlari.h"
 
 void registerRollStockWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("TfrmTBKSStokKartlari"),
                  [](QWidget* parent) { return new TfrmTBKSStokKartlari(parent); });
+    registry.add(QStringLiteral("TfrmTBKSStokFisiGiris"),
+                 [](QWidget* parent) { return new TfrmTBKSStokFisiGiris(parent); });
 }
