@@ -1,6 +1,7 @@
 #include "stock/rolls/rollstockwindows.h"
 
 #include "core/app/windowregistry.h"
+#include "stock/rolls/tfrmtbksstokfisicikis.h"
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
 #include "stock/rolls/tfrmtbksstokkartlari.h"
 
@@ -10,4 +11,6 @@ void registerRollStockWindows(WindowRegistry& registry)
                  [](QWidget* parent) { return new TfrmTBKSStokKartlari(parent); });
     registry.add(QStringLiteral("TfrmTBKSStokFisiGiris"),
                  [](QWidget* parent) { return new TfrmTBKSStokFisiGiris(parent); });
+    registry.add(QStringLiteral("TfrmTBKSStokFisiCikis"),
+                 [](QWidget* parent) { return new TfrmTBKSStokFisiCikis(parent); });
 }

@@ -88,7 +88,7 @@ void TstTBKSStokKartlari::registeredUnderMenuNames()
 {
     WindowRegistry registry;
     registerRollStockWindows(registry);
-    for (const char* name : {"TfrmTBKSStokKartlari"})
+    for (const char* name : {"TfrmTBKSStokKartlari", "TfrmTBKSStokFisiGiris", "TfrmTBKSStokFisiCikis"})
         QVERIFY2(registry.contains(name), name);
 }
 
