@@ -3,7 +3,9 @@
 #include "core/app/windowregistry.h"
 #include "stock/rolls/tfrmtbksstokfisicikis.h"
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
+#include "stock/rolls/tfrmtbksstokhareket.h"
 #include "stock/rolls/tfrmtbksstokkartlari.h"
+#include "stock/rolls/tfrmtbksstokraporu.h"
 
 void registerRollStockWindows(WindowRegistry& registry)
 {
@@ -13,4 +15,7 @@ void registerRollStockWindows(WindowRegistry& registry)
                  [](QWidget* parent) { return new TfrmTBKSStokFisiGiris(parent); });
     registry.add(QStringLiteral("TfrmTBKSStokFisiCikis"),
                  [](QWidget* parent) { return new TfrmTBKSStokFisiCikis(parent); });
+    registry.add(QStringLiteral("TfrmTBKSStokHareket"),
+                 [](QWidget* parent) { return new TfrmTBKSStokHareket(parent); });
+    registry.add(QStringLiteral("TfrmTBKSStokRaporu"), [](QWidget* parent) { return new TfrmTBKSStokRaporu(parent); });
 }

@@ -88,7 +88,8 @@ void TstTBKSStokKartlari::registeredUnderMenuNames()
 {
     WindowRegistry registry;
     registerRollStockWindows(registry);
-    for (const char* name : {"TfrmTBKSStokKartlari", "TfrmTBKSStokFisiGiris", "TfrmTBKSStokFisiCikis"})
+    for (const char* name : {"TfrmTBKSStokKartlari", "TfrmTBKSStokFisiGiris", "TfrmTBKSStokFisiCikis",
+                             "TfrmTBKSStokHareket", "TfrmTBKSStokRaporu"})
         QVERIFY2(registry.contains(name), name);
 }
 
