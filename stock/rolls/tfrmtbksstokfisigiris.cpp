@@ -24,6 +24,7 @@
 #include "stock/rolls/rolltexts.h"
 #include "stock/rolls/tfrmtbksstokfisigirisiu.h"
 #include "stock/rolls/tfrmtbksstokhizligiris.h"
+#include "stock/rolls/tqrtbksetiket.h"
 
 TfrmTBKSStokFisiGiris::TfrmTBKSStokFisiGiris(QWidget* parent) : TBKSFisForm(u'G', QStringLiteral("1021"), parent)
 {
@@ -218,4 +219,11 @@ void TfrmTBKSStokFisiGiris::lineSil()
     gridLines->setFocus();
 }
 
-void TfrmTBKSStokFisiGiris::yazdir() {}
+void TfrmTBKSStokFisiGiris::yazdir()
+{
+    if (currentHeaderId() == 0)
+        return;
+    handOver().STOKANAID = currentHeaderId();
+    TqrTBKSEtiket labels(this);
+    labels.exec();
+}
