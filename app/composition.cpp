@@ -8,6 +8,7 @@
 #include "samples/knitted/knittedwindows.h"
 #include "samples/labels/labelwindows.h"
 #include "samples/requests/requestwindows.h"
+#include "samples/shipments/shipmentwindows.h"
 #include "stock/rolls/rollstockwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
@@ -17,6 +18,7 @@ void composeOrvela(WindowRegistry& registry)
     registerKnittedWindows(registry);
     registerLabelWindows(registry);
     registerRequestWindows(registry);
+    registerShipmentWindows(registry);
     registerRollStockWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {

@@ -19,6 +19,7 @@ const Key kKeys[] = {
     {u"UpdateHost", &InstallConfig::updateHost},       {u"ExchangeRateUrl", &InstallConfig::exchangeRateUrl},
     {u"WebServiceUrl", &InstallConfig::webServiceUrl}, {u"InitialUserPassword", &InstallConfig::initialUserPassword},
     {u"HelpUrl1", &InstallConfig::helpUrl1},           {u"HelpUrl2", &InstallConfig::helpUrl2},
+    {u"UpdateCaFile", &InstallConfig::updateCaFile},
 };
 
 void restrictToOwner(const QString& path)

@@ -8,14 +8,19 @@
 #include "stock/rolls/rollvalues.h"
 #include "stock/rolls/tbkstools.h"
 
-RollScan readRollBarcode(const QString& text)
+RollScanner::RollScanner()
+    : m_stored(SharedDatabase(), QStringLiteral("select first 1 CS.STOKCODE, CS.MIKTAR, CS.BIRIM from CEKILIST_STOK CS"
+                                                " join CEKILIST_STOK_ANA CSA on CSA.ID = CS.STOKANAID"
+                                                " join CEKILIST_HAREKET_TIPI CHT on CHT.ID = CSA.HAREKETID"
+                                                " where CHT.HAREKET_YONU = 'G' and CS.BARCODE = ? order by CS.ID"))
+{}
+
+RollScan readRollBarcode(const QString& text) { return RollScanner().read(text); }
+
+RollScan RollScanner::read(const QString& text)
 {
     RollScan result;
-    orv::db::Query stored(SharedDatabase(),
-                          QStringLiteral("select first 1 CS.STOKCODE, CS.MIKTAR, CS.BIRIM from CEKILIST_STOK CS"
-                                         " join CEKILIST_STOK_ANA CSA on CSA.ID = CS.STOKANAID"
-                                         " join CEKILIST_HAREKET_TIPI CHT on CHT.ID = CSA.HAREKETID"
-                                         " where CHT.HAREKET_YONU = 'G' and CS.BARCODE = ? order by CS.ID"));
+    orv::db::Query& stored = m_stored;
     stored.setParams({text});
     stored.execute();
     if (!stored.isEmpty()) {

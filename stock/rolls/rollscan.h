@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "platform/db/query.h"
+
 // What a scanned 12-character barcode stands for: the stored receipt roll
 // it names (its own quantity and unit, whatever the barcode style), or else
 // the style-1 layout (stock code, quantity code, unit).
@@ -27,6 +29,16 @@ inline const QString kUnreadable = QStringLiteral(
     "\"%1\" barkodu kayıtlı bir topa ait değil ve \"StokKodu+Miktar+Birim\" düzeninde de okunamıyor "
     "(miktar dört rakam, birim 1 ya da 2 olmalı). Barkod eklenmedi.");
 }  // namespace RollScanTexts
+
+// Keeps its statement prepared, for windows that scan many barcodes.
+class RollScanner {
+public:
+    RollScanner();
+    RollScan read(const QString& text);
+
+private:
+    orv::db::Query m_stored;
+};
 
 RollScan readRollBarcode(const QString& text);
 

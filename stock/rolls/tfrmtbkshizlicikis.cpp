@@ -82,7 +82,12 @@ std::optional<std::pair<int, double>> lockRoll(const QString& barcode)
 
 }  // namespace
 
-TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent) : TInsertEditForm(parent)
+TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
+    : TInsertEditForm(parent),
+      m_scanner(std::make_unique<RollScanner>()),
+      m_card(DataModul->cnn,
+             QStringLiteral("select KUMAS, DESEN_NO, VARYANT from CEKILIST_STOK_TANIMLARI where STOKCODE = ?")),
+      m_available(DataModul->cnn, kAvailableSql)
 {
     auto* layout = new QVBoxLayout(body());
     auto* scanRow = new QHBoxLayout;
@@ -136,6 +141,8 @@ TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent) : TInsertEditForm(parent
     resize(820, 480);
 }
 
+TfrmTBKSHizliCikis::~TfrmTBKSHizliCikis() = default;
+
 std::optional<double> TfrmTBKSHizliCikis::available(const QString& barcode)
 {
     Query q(DataModul->cnn, kAvailableSql);
@@ -149,17 +156,18 @@ std::optional<double> TfrmTBKSHizliCikis::available(const QString& barcode)
 void TfrmTBKSHizliCikis::scan(const QString& text)
 {
     try {
-        const RollScan read = readRollBarcode(text);
+        const RollScan read = m_scanner->read(text);
         if (!read.roll) {
             orv::ui::showError(read.message);
             return;
         }
-        Query card(DataModul->cnn,
-                   QStringLiteral("select KUMAS, DESEN_NO, VARYANT from CEKILIST_STOK_TANIMLARI where STOKCODE = ?"));
-        card.setParams({read.roll->stokCode});
-        card.execute();
-        const auto cardValue = [&](int c) { return card.isEmpty() ? QVariant() : card.value(c); };
-        const std::optional<double> left = available(text);
+        m_card.setParams({read.roll->stokCode});
+        m_card.execute();
+        const auto cardValue = [&](int c) { return m_card.isEmpty() ? QVariant() : m_card.value(c); };
+        m_available.setParams({text});
+        m_available.execute();
+        const std::optional<double> left =
+            m_available.isEmpty() ? std::nullopt : std::optional<double>(rollAmount(m_available.value(1)));
         const int row = grid->appendRow({text, cardValue(0), cardValue(1), cardValue(2), read.roll->miktar,
                                          read.roll->birim, left ? QVariant(*left) : QVariant()});
         grid->setCurrentRow(row);

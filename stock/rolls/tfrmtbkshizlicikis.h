@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class RollBarcodeEdit;
+class RollScanner;
 
 namespace orv::ui {
 class ChildRowGrid;
@@ -26,6 +27,7 @@ public:
     enum Column { Barkod, Kumas, DesenNo, Varyant, Miktar, Birim, DepoStok };
 
     explicit TfrmTBKSHizliCikis(QWidget* parent = nullptr);
+    ~TfrmTBKSHizliCikis() override;
 
     RollBarcodeEdit* edBarkod = nullptr;
     orv::ui::ChildRowGrid* grid = nullptr;
@@ -54,4 +56,7 @@ protected:
 private:
     void updateFooter();
     bool m_saved = false;
+    std::unique_ptr<RollScanner> m_scanner;
+    orv::db::Query m_card;
+    orv::db::Query m_available;
 };

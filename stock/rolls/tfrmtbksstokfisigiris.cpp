@@ -1,9 +1,11 @@
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,14 +13,18 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/filequestions.h"
 #include "core/ui/appexception.h"
 #include "core/ui/handover.h"
 #include "core/ui/sharedui.h"
+#include "core/ui/tfrmprogress.h"
 #include "platform/db/connection.h"
+#include "platform/text/stagedfile.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
+#include "stock/rolls/rollexchange.h"
 #include "stock/rolls/rolllines.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/rolltexts.h"
@@ -72,6 +78,8 @@ TfrmTBKSStokFisiGiris::TfrmTBKSStokFisiGiris(QWidget* parent) : TBKSFisForm(u'G'
     for (QWidget* w : QList<QWidget*>{btnLineEkle, btnLineSil, btnLineDuzelt, edBarkod})
         w->setEnabled(canEdit());
     actIceriAktar->setEnabled(canEdit());
+    connect(actIceriAktar, &QAction::triggered, this, &TfrmTBKSStokFisiGiris::iceriAktar);
+    connect(actDisariAktar, &QAction::triggered, this, &TfrmTBKSStokFisiGiris::disariAktar);
 
     setLinesSql(QStringLiteral("SELECT C.STOKCODE, C.MIKTAR, C.BIRIM, C.ID, C.STOKANAID, C.BARCODE, C.TOP_NO, "
                                "C.SEVK_MIKTARI, C.CIKISID, S.KUMAS, S.DESEN_NO, S.VARYANT FROM CEKILIST_STOK C LEFT "
@@ -226,4 +234,64 @@ void TfrmTBKSStokFisiGiris::yazdir()
     handOver().STOKANAID = currentHeaderId();
     TqrTBKSEtiket labels(this);
     labels.exec();
+}
+
+void TfrmTBKSStokFisiGiris::disariAktar()
+{
+    if (currentHeaderId() == 0)
+        return;
+    try {
+        const QByteArray xml = RollExchange::exportDocument(currentHeaderId());
+        const QString fileName = fileQuestions().saveFileName(RollExchange::kFilter, QStringLiteral("xml"));
+        if (fileName.isEmpty())
+            return;
+        orv::text::StagedFile file(fileName);
+        if (!file.open() || file.device().write(xml) != xml.size() || !file.commit()) {
+            orv::ui::showError(RollExchange::kCannotWrite.arg(fileName));
+            return;
+        }
+        orv::ui::showInformation(RollExchange::kExported);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmTBKSStokFisiGiris::iceriAktar()
+{
+    if (!canEdit() || (state() != State::Browse && !post()))
+        return;
+    if (orv::ui::ask(RollExchange::kConfirm, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
+        return;
+    const QString fileName = fileQuestions().openFileName(RollExchange::kFilter);
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        orv::ui::showError(RollExchange::kCannotRead.arg(fileName));
+        return;
+    }
+    const QByteArray data = file.readAll();
+    RollExchange::ImportResult result;
+    try {
+        auto* progress = new TfrmProgress(this);
+        progress->Lbl->setText(RollExchange::kProgress);
+        progress->PBar->setValue(0);
+        progress->show();
+        result = RollExchange::importDocument(data, [progress](int done, int total) {
+            progress->PBar->setRange(0, total - 1);
+            progress->PBar->setValue(done - 1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        progress->close();
+    } catch (const std::exception& e) {
+        AppException(e);
+        return;
+    }
+    if (!result.ok) {
+        orv::ui::showError(result.error);
+        return;
+    }
+    tazele();
+    moveToHeader(result.headerId);
+    orv::ui::showInformation(RollExchange::kImported);
 }

@@ -28,6 +28,8 @@ public:
     void lineDuzelt();
     void lineSil();
     void yazdir();
+    void disariAktar();
+    void iceriAktar();
 
 protected:
     void applyTypeRules(int type) override;
