@@ -232,12 +232,12 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("scans"), QStringLiteral("Scans timed (default 1000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("labels"), QStringLiteral("Labels written (default 1000)."), QStringLiteral("n")});
     parser.addOption(
-        {QStringLiteral("reps"), QStringLiteral("Runs of each label side (default 3)."), QStringLiteral("n")});
+        {QStringLiteral("reps"), QStringLiteral("Runs of each label side (default 5)."), QStringLiteral("n")});
     parser.process(app);
     const int rolls = bench::intOption(parser, QStringLiteral("rolls"), 200000);
     const int scanCount = bench::intOption(parser, QStringLiteral("scans"), 1000);
     const int labelCount = std::min(bench::intOption(parser, QStringLiteral("labels"), 1000), rolls);
-    const int reps = bench::intOption(parser, QStringLiteral("reps"), 3);
+    const int reps = bench::intOption(parser, QStringLiteral("reps"), 5);
 
     orv::test::SchemaFixture fixture(QStringLiteral("bench_rolls"));
     if (!fixture.available() || !fixture.connect()) {

@@ -438,6 +438,25 @@ void TBKSFisForm::deleteHeader()
     moveToHeader(0);
 }
 
+bool TBKSFisForm::savedHeaderReady()
+{
+    if (!m_canEdit || (m_state != State::Browse && !post()))
+        return false;
+    if (currentHeaderId() == 0) {
+        orv::ui::showError(RollTexts::kNoHeader);
+        return false;
+    }
+    return true;
+}
+
+QList<int> TBKSFisForm::selectedLineIds() const
+{
+    QList<int> ids;
+    for (int row : gridLines->selectedRows())
+        ids << m_lines.value(row, m_lines.fieldIndex(u"ID")).toInt();
+    return ids;
+}
+
 void TBKSFisForm::moveBy(int which)
 {
     if (m_state != State::Browse && !post())

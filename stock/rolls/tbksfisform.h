@@ -75,6 +75,10 @@ public:
     void tazele();
     void sec();
     void deleteHeader();
+    // A line needs a saved document: posts the header being typed and says
+    // so when there is none. False when no line may be added.
+    bool savedHeaderReady();
+    QList<int> selectedLineIds() const;
 
 protected:
     // Enables and relabels the header fields for the movement type.

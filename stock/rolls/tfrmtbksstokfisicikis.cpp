@@ -74,14 +74,8 @@ bool TfrmTBKSStokFisiCikis::checkMoreFields()
 
 void TfrmTBKSStokFisiCikis::lineEkle()
 {
-    if (!canEdit())
+    if (!savedHeaderReady())
         return;
-    if (state() != State::Browse && !post())
-        return;
-    if (currentHeaderId() == 0) {
-        orv::ui::showError(RollTexts::kNoHeader);
-        return;
-    }
     TfrmTBKSHizliCikis quick(this);
     quick.Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), currentHeaderId(),
                   QStringLiteral("Yeni stok çıkışı yapmanızı sağlar"));
@@ -95,9 +89,7 @@ void TfrmTBKSStokFisiCikis::lineSil()
 {
     if (!canEdit())
         return;
-    QList<int> ids;
-    for (int row : gridLines->selectedRows())
-        ids << lines().value(row, lines().fieldIndex(u"ID")).toInt();
+    const QList<int> ids = selectedLineIds();
     if (ids.isEmpty()) {
         orv::ui::showWarning(RollTexts::kNoSelection);
         return;

@@ -114,17 +114,10 @@ void TfrmTBKSStokFisiGiris::applyTypeRules(int type)
     lblFisNo->setText(QString::fromUtf8(r.number));
 }
 
-// A line needs a saved document; a header still being typed is posted first.
 void TfrmTBKSStokFisiGiris::scan(const QString& text)
 {
-    if (!canEdit())
+    if (!savedHeaderReady())
         return;
-    if (state() != State::Browse && !post())
-        return;
-    if (currentHeaderId() == 0) {
-        orv::ui::showError(RollTexts::kNoHeader);
-        return;
-    }
     try {
         const RollScan read = readRollBarcode(text);
         if (!read.roll) {
@@ -145,28 +138,12 @@ void TfrmTBKSStokFisiGiris::scan(const QString& text)
 
 void TfrmTBKSStokFisiGiris::lineEkle()
 {
-    if (!canEdit())
+    if (!savedHeaderReady())
         return;
-    if (state() != State::Browse && !post())
-        return;
-    if (currentHeaderId() == 0) {
-        orv::ui::showError(RollTexts::kNoHeader);
-        return;
-    }
     TfrmTBKSStokHizliGiris quick(this);
     quick.STOKANAID = currentHeaderId();
     if (quick.exec() == QDialog::Accepted)
         refreshLines();
-}
-
-int TfrmTBKSStokFisiGiris::lineId(int row) const { return lines().value(row, lines().fieldIndex(u"ID")).toInt(); }
-
-QList<int> TfrmTBKSStokFisiGiris::selectedLineIds() const
-{
-    QList<int> ids;
-    for (int row : gridLines->selectedRows())
-        ids << lineId(row);
-    return ids;
 }
 
 void TfrmTBKSStokFisiGiris::lineDuzelt()

@@ -33,8 +33,4 @@ public:
 
 protected:
     void applyTypeRules(int type) override;
-
-private:
-    QList<int> selectedLineIds() const;
-    int lineId(int row) const;
 };

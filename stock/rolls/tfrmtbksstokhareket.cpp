@@ -24,8 +24,7 @@ using orv::ui::GridColumn;
 
 TfrmTBKSStokHareket::TfrmTBKSStokHareket(QWidget* parent)
     : TParkForm(parent),
-      m_cards(DataModul->cnn, QStringLiteral("SELECT STOKCODE, DESEN_NO, KUMAS, VARYANT, FIRMA FROM "
-                                             "CEKILIST_STOK_TANIMLARI ORDER BY STOKCODE")),
+      m_cards(DataModul->cnn, kRollCardsSql),
       m_types(DataModul->cnn, QStringLiteral("select ID, HAREKET from CEKILIST_HAREKET_TIPI order by ID")),
       m_list(DataModul->cnn)
 {
@@ -39,11 +38,7 @@ TfrmTBKSStokHareket::TfrmTBKSStokHareket(QWidget* parent)
         filters->addWidget(box, row, column++);
     };
     cbStokKodu = new orv::ui::LookupCombo(this);
-    cbStokKodu->setQuery(&m_cards, QStringLiteral("STOKCODE"),
-                         {QStringLiteral("STOKCODE"), QStringLiteral("FIRMA"), QStringLiteral("KUMAS"),
-                          QStringLiteral("DESEN_NO"), QStringLiteral("VARYANT")});
-    cbStokKodu->setListCaptions({QStringLiteral("Stok Kodu"), QStringLiteral("Firma"), QStringLiteral("Kumaş"),
-                                 QStringLiteral("Desen No"), QStringLiteral("Varyant")});
+    showRollCards(cbStokKodu, &m_cards);
     addBox(QStringLiteral("Stok Kodu"), cbStokKodu);
     auto pick = [&](const QString& caption, const QString& sql) {
         auto* box = new RollPickFilter(this);
@@ -87,13 +82,7 @@ TfrmTBKSStokHareket::TfrmTBKSStokHareket(QWidget* parent)
     button(QStringLiteral("Sorgula"), &TfrmTBKSStokHareket::sorgula);
     button(QStringLiteral("Süz"), [this] { grid->showFilterDialog(); });
     button(QStringLiteral("Yazdır"), &TfrmTBKSStokHareket::yazdir);
-    button(QStringLiteral("Aktar"), [this] {
-        try {
-            ExportGridToXls(*grid->proxy(), grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    button(QStringLiteral("Aktar"), [this] { exportShownRows(grid); });
     buttons->addStretch(1);
     layout->addLayout(buttons);
 

@@ -12,6 +12,7 @@
 #include "core/ui/handover.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
+#include "stock/rolls/rollfilters.h"
 #include "stock/rolls/tbkstools.h"
 
 using orv::ui::GridColumn;
@@ -78,13 +79,7 @@ TfrmTBKSStokHareketDetay::TfrmTBKSStokHareketDetay(QWidget* parent)
     buttons->addWidget(excel);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    connect(excel, &QPushButton::clicked, this, [this] {
-        try {
-            ExportGridToXls(*grid->proxy(), grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(excel, &QPushButton::clicked, this, [this] { exportShownRows(grid); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(720, 460);
 }

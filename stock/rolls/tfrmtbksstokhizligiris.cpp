@@ -14,6 +14,7 @@
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
+#include "stock/rolls/rollfilters.h"
 #include "stock/rolls/rolllines.h"
 #include "stock/rolls/rolltexts.h"
 #include "stock/rolls/rollvalues.h"
@@ -28,9 +29,7 @@ constexpr int kMiktar = 1;
 }  // namespace
 
 TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
-    : QDialog(parent),
-      m_cards(DataModul->cnn, QStringLiteral("SELECT STOKCODE, DESEN_NO, KUMAS, VARYANT, FIRMA FROM "
-                                             "CEKILIST_STOK_TANIMLARI ORDER BY STOKCODE"))
+    : QDialog(parent), m_cards(DataModul->cnn, kRollCardsSql)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(kCaption);
@@ -48,11 +47,7 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
     auto* form = new QFormLayout;
     cbStokKodu = new orv::ui::LookupCombo(this);
     cbStokKodu->setObjectName(QStringLiteral("cbStokKodu"));
-    cbStokKodu->setQuery(&m_cards, QStringLiteral("STOKCODE"),
-                         {QStringLiteral("STOKCODE"), QStringLiteral("FIRMA"), QStringLiteral("KUMAS"),
-                          QStringLiteral("DESEN_NO"), QStringLiteral("VARYANT")});
-    cbStokKodu->setListCaptions({QStringLiteral("Stok Kodu"), QStringLiteral("Firma"), QStringLiteral("Kumaş"),
-                                 QStringLiteral("Desen No"), QStringLiteral("Varyant")});
+    showRollCards(cbStokKodu, &m_cards);
     form->addRow(QStringLiteral("Stok Kodu"), cbStokKodu);
     cbBirim = new orv::ui::LookupCombo(this);
     cbBirim->setObjectName(QStringLiteral("cbBirim"));

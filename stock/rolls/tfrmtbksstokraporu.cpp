@@ -32,12 +32,10 @@ constexpr QStringView kSection = u"Ayarlar";
 const QString kAktifKey = QStringLiteral("TBKSStokRaporuAktifStok");
 const QString kSinirKey = QStringLiteral("TBKSStokRaporuMiktarSinir");
 const QString kMevcutKey = QStringLiteral("TBKSStokRaporuMevcutFiyat");
-const QString kCardsSql =
-    QStringLiteral("SELECT STOKCODE, DESEN_NO, KUMAS, VARYANT, FIRMA FROM CEKILIST_STOK_TANIMLARI ORDER BY STOKCODE");
 }  // namespace
 
 TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
-    : TParkForm(parent), m_cards(DataModul->cnn, kCardsSql), m_list(DataModul->cnn)
+    : TParkForm(parent), m_cards(DataModul->cnn, kRollCardsSql), m_list(DataModul->cnn)
 {
     WaitCursor wait;
     auto* layout = new QVBoxLayout(this);
@@ -48,11 +46,7 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
     };
     cbStokKodu = new orv::ui::LookupCombo(this);
     cbStokKodu->setObjectName(QStringLiteral("cbStokKodu"));
-    cbStokKodu->setQuery(&m_cards, QStringLiteral("STOKCODE"),
-                         {QStringLiteral("STOKCODE"), QStringLiteral("FIRMA"), QStringLiteral("KUMAS"),
-                          QStringLiteral("DESEN_NO"), QStringLiteral("VARYANT")});
-    cbStokKodu->setListCaptions({QStringLiteral("Stok Kodu"), QStringLiteral("Firma"), QStringLiteral("Kumaş"),
-                                 QStringLiteral("Desen No"), QStringLiteral("Varyant")});
+    showRollCards(cbStokKodu, &m_cards);
     addBox(QStringLiteral("Stok Kodu"), cbStokKodu);
     auto pick = [&](const QString& caption, const QString& column) {
         auto* box = new RollPickFilter(this);
@@ -80,13 +74,7 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
     button(QStringLiteral("Sorgula"), &TfrmTBKSStokRaporu::sorgula);
     button(QStringLiteral("Süz"), [this] { grid->showFilterDialog(); });
     button(QStringLiteral("Yazdır"), &TfrmTBKSStokRaporu::yazdir);
-    button(QStringLiteral("Aktar"), [this] {
-        try {
-            ExportGridToXls(*grid->proxy(), grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    button(QStringLiteral("Aktar"), [this] { exportShownRows(grid); });
     filters->addStretch(1);
     layout->addLayout(filters);
 

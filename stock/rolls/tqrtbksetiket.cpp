@@ -20,6 +20,7 @@
 #include "platform/report/preview/reportpreview.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
+#include "stock/rolls/rollfilters.h"
 #include "stock/rolls/tbkstools.h"
 
 using orv::ui::GridColumn;
@@ -114,13 +115,7 @@ TqrTBKSEtiket::TqrTBKSEtiket(QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(btnKapat);
     layout->addLayout(buttons);
-    connect(btnExcel, &QPushButton::clicked, this, [this] {
-        try {
-            ExportGridToXls(*grid->proxy(), grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(btnExcel, &QPushButton::clicked, this, [this] { exportShownRows(grid); });
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(860, 420);
     if (parent)

@@ -20,6 +20,7 @@
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
 #include "stock/rolls/tfrmtbksstokfisigirisiu.h"
 #include "stock/rolls/tfrmtbksstokhizligiris.h"
+#include "stock/rolls/tqrtbksetiket.h"
 #include "stock/rolls/tqrtbksstokfisisecim.h"
 #include "tests/stock/rolls/rollfixture.h"
 #include "tests/support/modaldriver.h"
@@ -81,6 +82,7 @@ private slots:
     void quickReceiptNeedsCardFirst();
     void quickReceiptUnknownStyle();
     void withoutEditRight();
+    void printOpensLabelsOfTheDocument();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbksgiris")};
@@ -363,6 +365,25 @@ void TstTBKSStokFisiGiris::withoutEditRight()
     emit w.edFisNo->textEdited("değişti");
     QCOMPARE(w.state(), TBKSFisForm::State::Browse);
     QCOMPARE(w.edFisNo->text(), QStringLiteral("F-1"));
+}
+
+void TstTBKSStokFisiGiris::printOpensLabelsOfTheDocument()
+{
+    header(100, 100);
+    header(101, 100, "F-2");
+    roll(1, 100, "1100001", 5, "110000105002");
+    TfrmTBKSStokFisiGiris w;
+    w.moveToHeader(100);
+    orv::test::ModalDriver driver;
+    int rows = -1;
+    driver.expect("TqrTBKSEtiket", [&rows](QWidget* d) {
+        rows = static_cast<TqrTBKSEtiket*>(d)->grid->rowCount();
+        static_cast<QDialog*>(d)->reject();
+    });
+    w.actYazdir->trigger();
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(handOver().STOKANAID, 100);
+    QCOMPARE(rows, 1);
 }
 
 QTEST_MAIN(TstTBKSStokFisiGiris)
