@@ -177,6 +177,12 @@ void TBKSFisForm::setLinesSql(const QString& sql, QList<orv::ui::GridColumn> col
     m_lines.setParams({QVariant(0)});
     m_lines.execute();
     gridLines->setQuery(m_lines, std::move(columns));
+    // The card's fabric, pattern and variant (columns 2 to 4) are shown, not typed.
+    gridLines->setStyleCallback([](int, int column) -> std::optional<orv::ui::CellStyle> {
+        if (column >= 2 && column <= 4)
+            return orv::ui::CellStyle{QColor(0xA6, 0xCA, 0xF0), {}, false, {}};
+        return std::nullopt;
+    });
     gridLines->setSummaries({{QStringLiteral("STOKCODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                              {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")}});
     openLists();

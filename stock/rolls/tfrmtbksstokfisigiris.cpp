@@ -86,12 +86,6 @@ TfrmTBKSStokFisiGiris::TfrmTBKSStokFisiGiris(QWidget* parent) : TBKSFisForm(u'G'
                                "JOIN CEKILIST_STOK_TANIMLARI S ON S.STOKCODE = C.STOKCODE where C.STOKANAID = "
                                ":STOKANAID ORDER BY C.ID"),
                 RollLines::lineColumns());
-    // The card's fabric, pattern and variant (columns 2 to 4) are shown, not typed.
-    gridLines->setStyleCallback([](int, int column) -> std::optional<orv::ui::CellStyle> {
-        if (column >= 2 && column <= 4)
-            return orv::ui::CellStyle{QColor(0xA6, 0xCA, 0xF0), {}, false, {}};
-        return std::nullopt;
-    });
 }
 
 void TfrmTBKSStokFisiGiris::applyTypeRules(int type)

@@ -157,6 +157,7 @@ void TstTBKSHizliCikis::scanShowsAvailableAndSaveCaps()
     QCOMPARE(number("select MIKTAR from CEKILIST_STOK where STOKANAID = ? and ID <> 2", {kIssue}), 5.0);
     QCOMPARE(sevk(1), 20.0);
     QCOMPARE(w.lines().recordCount(), 2);
+    QTRY_COMPARE(w.gridLines->summaryText(1), QStringLiteral("20,00"));
     QVERIFY(w.grab().save(shots() + "/tbks_fiscikis.png"));
 }
 
