@@ -1,8 +1,12 @@
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
 #include "core/data/locations.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/text/inifile.h"
+#include "stock/rolls/rollkeys.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/tbkstools.h"
 #include "tests/support/schemafixture.h"
@@ -35,6 +39,7 @@ private slots:
     void scanStyleTwoUsesStoredRoll();
     void scanRefusesWhatIsNoRoll_data();
     void scanRefusesWhatIsNoRoll();
+    void keyTakenByAnotherWorkstationIsSkipped();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbkstools")};
@@ -200,6 +205,29 @@ void TstTBKSTools::scanRefusesWhatIsNoRoll()
     const RollScan scan = readRollBarcode(text);
     QVERIFY(!scan.roll);
     QCOMPARE(scan.message, RollScanTexts::kUnreadable.arg(text));
+}
+
+// Another workstation has drawn the same next key and not yet committed: the
+// insert clashes with its pending row and draws again past it.
+void TstTBKSTools::keyTakenByAnotherWorkstationIsSkipped()
+{
+    exec("delete from CEKILIST_STOK");
+    exec("delete from CEKILIST_STOK_ANA where ID > 101");
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query pending(other, "insert into CEKILIST_STOK_ANA (ID, IRSALIYE_NO, HAREKETID) values (102, 'X', 100)");
+    pending.execute();
+    const int key = insertDocument([](int id) {
+        orv::db::Query insert(DataModul->cnn,
+                              "insert into CEKILIST_STOK_ANA (ID, IRSALIYE_NO, HAREKETID) values (?, "
+                              "'B', 100)");
+        insert.setParams({id});
+        insert.execute();
+    });
+    QCOMPARE(key, 103);
+    other.transaction().commit();
+    other.close();
+    QCOMPARE(SelectValue("select count(*) from CEKILIST_STOK_ANA where ID in (102, 103)").toInt(), 2);
 }
 
 QTEST_MAIN(TstTBKSTools)
