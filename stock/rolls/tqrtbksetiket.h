@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include <QDialog>
+
+#include "platform/db/query.h"
+#include "platform/report/model/preparedreport.h"
+#include "platform/report/model/reportdesign.h"
+
+class QAction;
+class QPushButton;
+class QToolButton;
+
+namespace orv::report {
+class MemoryDataSet;
+}
+
+namespace orv::ui {
+class DataGrid;
+}
+
+// The roll labels of one receipt document (hand-over field STOKANAID),
+// printed from the stored design RK0002: all rolls the grid shows (its
+// filter included) or the current one.
+class TqrTBKSEtiket : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kReportId = QStringLiteral("RK0002");
+    using Previewer = std::function<void(orv::report::PreparedReport)>;
+
+    explicit TqrTBKSEtiket(QWidget* parent = nullptr);
+    ~TqrTBKSEtiket() override;
+
+    orv::ui::DataGrid* grid = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QAction* actTumBarkodlar = nullptr;
+    QAction* actAktifBarkod = nullptr;
+    QPushButton* btnExcel = nullptr;
+    QPushButton* btnKapat = nullptr;
+    Previewer previewer;
+
+    orv::report::ReportDesign& design() { return m_design; }
+    // The rows as the design sees them ("rpMain"); all shown rows or the current one.
+    std::unique_ptr<orv::report::MemoryDataSet> labelRows(bool currentOnly) const;
+    void yazdir(bool currentOnly);
+    // The designer's save: the design goes back under RK0002.
+    void saveDesign(const orv::report::ReportDesign& design);
+
+private:
+    orv::db::Query m_rows;
+    orv::report::ReportDesign m_design;
+};

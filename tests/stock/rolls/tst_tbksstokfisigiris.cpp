@@ -1,0 +1,390 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/ui/handover.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/editors/spinedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "stock/rolls/rollscan.h"
+#include "stock/rolls/rolltexts.h"
+#include "stock/rolls/tfrmtbksstokfisigiris.h"
+#include "stock/rolls/tfrmtbksstokfisigirisiu.h"
+#include "stock/rolls/tfrmtbksstokhizligiris.h"
+#include "stock/rolls/tqrtbksetiket.h"
+#include "stock/rolls/tqrtbksstokfisisecim.h"
+#include "tests/stock/rolls/rollfixture.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+
+using namespace rolltest;
+using orv::test::SchemaFixture;
+
+namespace {
+
+int lineCount(int header)
+{
+    return SelectValue("select count(*) from CEKILIST_STOK where STOKANAID = ?", {header}).toInt();
+}
+
+void typeHeader(TfrmTBKSStokFisiGiris& w, int type, const QString& number)
+{
+    w.actEkle->trigger();
+    w.cbFisTipi->setValue(type);
+    w.edFisNo->setText(number);
+    w.deFisTarihi->setValue(QDate(2026, 3, 5));
+}
+
+void scan(TfrmTBKSStokFisiGiris& w, const QString& text)
+{
+    w.edBarkod->setFocus();
+    w.edBarkod->setText(text);
+    QTest::keyClick(w.edBarkod, Qt::Key_Return);
+}
+
+// Types one quick-receipt row: the new-row line, then its cells.
+void typeRow(orv::ui::ChildRowGrid* grid, const QVariant& topNo, double miktar)
+{
+    const int row = grid->rowCount();
+    grid->setCurrentRow(row, 1);
+    grid->table()->item(grid->lineOf(row), 2)->setData(Qt::EditRole, miktar);
+    if (!topNo.isNull())
+        grid->table()->item(grid->lineOf(row), 1)->setData(Qt::EditRole, topNo);
+    QVERIFY(grid->postEdit());
+}
+
+}  // namespace
+
+class TstTBKSStokFisiGiris : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void typeRulesAndRequiredLabel();
+    void scanAddsLineAndFixesType();
+    void scanBeforeAnyHeaderStoresNothing();
+    void lineDialogRebuildsStyleOneOnly_data();
+    void lineDialogRebuildsStyleOneOnly();
+    void issuedRollProtected();
+    void headerWithLinesNotDeleted();
+    void pickerMovesToDocument();
+    void quickReceiptStyles_data();
+    void quickReceiptStyles();
+    void quickReceiptNeedsCardFirst();
+    void quickReceiptUnknownStyle();
+    void withoutEditRight();
+    void printOpensLabelsOfTheDocument();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("tbksgiris")};
+};
+
+void TstTBKSStokFisiGiris::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+}
+
+void TstTBKSStokFisiGiris::init()
+{
+    clearRolls();
+    m_fx.messages().clear();
+    exec("update USER_GROUP_RIGHTS set ISEDIT = 1 where RIGHT_CODE = '1021'");
+    card("1100001");
+}
+
+void TstTBKSStokFisiGiris::typeRulesAndRequiredLabel()
+{
+    TfrmTBKSStokFisiGiris w;
+    w.show();
+    typeHeader(w, 100, "");
+    QVERIFY(!w.cbMusteri->isEnabled());
+    QCOMPARE(w.lblFisTarihi->text(), QStringLiteral("Geliş Tarihi"));
+    QCOMPARE(w.lblFisNo->text(), QStringLiteral("Fiş No"));
+    w.cbFisTipi->setValue(110);
+    QVERIFY(w.cbMusteri->isEnabled());
+    QCOMPARE(w.lblFisTarihi->text(), QStringLiteral("İade Tarihi"));
+    QVERIFY(!w.post());
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'İrsaliye No' alanı boş geçilemez!"));
+    QCOMPARE(CountRecords("CEKILIST_STOK_ANA"), 0);
+    w.cbFisTipi->setValue(100);
+    w.edFisNo->setText("G-100");
+    QVERIFY(w.post());
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(w.currentHeaderId(), 100);
+    QVERIFY(SelectValue("select FIRMA from CEKILIST_STOK_ANA where ID = 100").isNull());
+    typeHeader(w, 100, "G-101");
+    QVERIFY(w.post());
+    QCOMPARE(w.currentHeaderId(), 101);
+}
+
+void TstTBKSStokFisiGiris::scanAddsLineAndFixesType()
+{
+    TfrmTBKSStokFisiGiris w;
+    w.resize(900, 420);
+    w.show();
+    typeHeader(w, 110, "İ-7");
+    w.cbMusteri->setCurrentText("Deniz Konfeksiyon");
+    // Scanning posts the header being typed first.
+    scan(w, "110000105501");
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    const int id = w.currentHeaderId();
+    QCOMPARE(lineCount(id), 1);
+    QCOMPARE(number("select MIKTAR from CEKILIST_STOK where STOKANAID = ?", {id}), 5.5);
+    QCOMPARE(SelectValue("select BIRIM || '/' || TOP_NO || '/' || STOKCODE from CEKILIST_STOK").toString(),
+             QStringLiteral("1/0/1100001"));
+    QVERIFY(!w.cbFisTipi->isEnabled());
+    QCOMPARE(w.edBarkod->text(), QString());
+    scan(w, "11000010550");  // 11 characters: a beep, the text stays
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(w.edBarkod->text(), QStringLiteral("11000010550"));
+    w.edBarkod->clear();
+    scan(w, "1100001??001");
+    QCOMPARE(m_fx.messages().shown().last().text, RollScanTexts::kUnreadable.arg("1100001??001"));
+    scan(w, "990000112502");  // a stock code without a card is stored too
+    scan(w, "110000102002");
+    QCOMPARE(lineCount(id), 3);
+    QTRY_COMPARE(w.gridLines->summaryText(1), QStringLiteral("20,00"));
+    QVERIFY(w.grab().save(shots() + "/tbks_fisgiris.png"));
+    // The last line gone makes the type editable again.
+    w.gridLines->view()->selectAll();
+    w.lineSil();
+    QCOMPARE(lineCount(id), 0);
+    QVERIFY(w.cbFisTipi->isEnabled());
+}
+
+void TstTBKSStokFisiGiris::scanBeforeAnyHeaderStoresNothing()
+{
+    TfrmTBKSStokFisiGiris w;
+    QCOMPARE(w.currentHeaderId(), 0);
+    scan(w, "110000105501");
+    QCOMPARE(CountRecords("CEKILIST_STOK"), 0);
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kNoHeader);
+}
+
+void TstTBKSStokFisiGiris::lineDialogRebuildsStyleOneOnly_data()
+{
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("style 1 follows the quantity") << "110000105502"
+                                                  << "110000107252";
+    QTest::newRow("style 2 keeps its number") << "110000110004"
+                                              << "110000110004";
+}
+
+void TstTBKSStokFisiGiris::lineDialogRebuildsStyleOneOnly()
+{
+    QFETCH(QString, barcode);
+    QFETCH(QString, after);
+    header(100, 100);
+    roll(1, 100, "1100001", 5.5, barcode, {}, 10004);
+    TfrmTBKSStokFisiGiris w;
+    w.show();
+    w.gridLines->setCurrentRow(0);
+    w.gridLines->view()->selectRow(0);
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmTBKSStokFisiGirisIU", [](QWidget* d) {
+        auto* dialog = static_cast<TfrmTBKSStokFisiGirisIU*>(d);
+        QCOMPARE(dialog->edTopNo->value().toInt(), 10004);
+        dialog->edMiktar->setValue(7.25);
+        dialog->btnKaydet->click();
+    });
+    w.btnLineDuzelt->click();
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(SelectValue("select BARCODE from CEKILIST_STOK where ID = 1").toString(), after);
+    QCOMPARE(number("select MIKTAR from CEKILIST_STOK where ID = 1"), 7.25);
+}
+
+void TstTBKSStokFisiGiris::issuedRollProtected()
+{
+    header(100, 100);
+    header(200, 200, "S-1");
+    roll(1, 100, "1100001", 20, "110000120002");
+    roll(2, 100, "1100001", 10, "110000110002");
+    roll(3, 100, "1100001", 12, "110000112002");
+    roll(4, 200, "1100001", 4, "110000120002", 1, QVariant());
+    QCOMPARE(number("select SEVK_MIKTARI from CEKILIST_STOK where ID = 1"), 4.0);
+    TfrmTBKSStokFisiGiris w;
+    w.show();
+    QCOMPARE(w.currentHeaderId(), 100);
+    w.gridLines->view()->selectRow(0);
+    w.btnLineDuzelt->click();
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kIssued);
+    w.btnLineSil->click();
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kIssued);
+    QCOMPARE(lineCount(100), 3);
+    // Three selected, one issued: the other two go without a word.
+    m_fx.messages().clear();
+    w.gridLines->view()->selectAll();
+    w.btnLineSil->click();
+    QCOMPARE(m_fx.messages().shown().size(), 1);  // the question alone
+    QCOMPARE(lineCount(100), 1);
+    // The line dialog refuses a roll issued after it was opened.
+    exec("delete from CEKILIST_STOK where ID = 4");
+    TfrmTBKSStokFisiGirisIU dialog;
+    dialog.Hazirla("Kaydı Düzenle", "u", {}, 1, {});
+    QTimer::singleShot(0, &dialog, [&] {
+        roll(5, 200, "1100001", 3, "110000120002", 1, QVariant());
+        dialog.edMiktar->setValue(15.0);
+        dialog.btnKaydet->click();
+        dialog.reject();
+    });
+    dialog.exec();
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kIssued);
+    QCOMPARE(number("select MIKTAR from CEKILIST_STOK where ID = 1"), 20.0);
+}
+
+void TstTBKSStokFisiGiris::headerWithLinesNotDeleted()
+{
+    header(100, 100);
+    header(101, 100, "F-2");
+    roll(1, 100, "1100001", 5, "110000105002");
+    TfrmTBKSStokFisiGiris w;
+    w.moveToHeader(100);
+    w.actSil->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kHeaderHasLines);
+    w.moveToHeader(101);
+    w.actSil->trigger();
+    QCOMPARE(CountRecords("CEKILIST_STOK_ANA"), 1);
+}
+
+void TstTBKSStokFisiGiris::pickerMovesToDocument()
+{
+    header(100, 100, "A-1");
+    header(101, 110, "B-2");
+    header(102, 200, "C-3");
+    TfrmTBKSStokFisiGiris w;
+    w.show();
+    typeHeader(w, 100, "X");
+    w.actSec->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kUnsaved);
+    w.cancel();
+    orv::test::ModalDriver driver;
+    driver.expect("TqrTBKSStokFisiSecim", [](QWidget* d) {
+        auto* picker = static_cast<TqrTBKSStokFisiSecim*>(d);
+        QCOMPARE(picker->grid->rowCount(), 2);  // receipts only
+        picker->cbFisNo->setEditText("A-1");
+        picker->btnSec->click();
+    });
+    w.actSec->trigger();
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(handOver().HAREKETYONU, QChar(u'G'));
+    QCOMPARE(w.currentHeaderId(), 100);
+}
+
+void TstTBKSStokFisiGiris::quickReceiptStyles_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QStringList>("barcodes");
+    QTest::addColumn<QList<int>>("topNos");
+    QTest::newRow("style 1, metre") << "1" << QStringList{"110000112502", "110000107002"} << QList<int>{1, 2};
+    QTest::newRow("style 2") << "2" << QStringList{"110000110001", "110000110002"} << QList<int>{10001, 10002};
+}
+
+void TstTBKSStokFisiGiris::quickReceiptStyles()
+{
+    QFETCH(QString, style);
+    QFETCH(QStringList, barcodes);
+    QFETCH(QList<int>, topNos);
+    SetSetting("TBKSGenBarStyl", style);
+    header(100, 100);
+    TfrmTBKSStokFisiGiris w;
+    w.show();
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmTBKSStokHizliGiris", [&](QWidget* d) {
+        auto* q = static_cast<TfrmTBKSStokHizliGiris*>(d);
+        QCOMPARE(q->windowTitle(), TfrmTBKSStokHizliGiris::kCaption);
+        q->cbStokKodu->setValue("1100001");
+        q->cbBirim->setValue("2");
+        typeRow(q->grid, style == "1" ? QVariant(1) : QVariant(), 12.5);
+        QVERIFY(!q->cbStokKodu->isEnabled());
+        typeRow(q->grid, style == "1" ? QVariant(2) : QVariant(), 7);
+        if (style == "2")
+            QCOMPARE(q->grid->value(1, 0).toInt(), 2);  // the running number the user sees
+        q->btnKaydet->click();
+    });
+    w.btnLineEkle->click();
+    QVERIFY(driver.unexpected().isEmpty());
+    orv::db::Query rows(DataModul->cnn, "select BARCODE, TOP_NO, BIRIM from CEKILIST_STOK order by ID");
+    rows.execute();
+    QCOMPARE(rows.recordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        QCOMPARE(rows.value(r, 0).toString(), barcodes[r]);
+        QCOMPARE(rows.value(r, 1).toInt(), topNos[r]);
+        QCOMPARE(rows.value(r, 2).toString(), QStringLiteral("2"));
+    }
+    QCOMPARE(w.lines().recordCount(), 2);
+}
+
+void TstTBKSStokFisiGiris::quickReceiptNeedsCardFirst()
+{
+    exec("delete from \"ayar\" where \"AyarStr\" = 'TBKSGenBarStyl'");
+    TfrmTBKSStokHizliGiris q;
+    QCOMPARE(GetSetting("TBKSGenBarStyl"), QStringLiteral("1"));
+    q.show();
+    q.grid->setCurrentRow(0, 1);
+    q.grid->table()->item(0, 2)->setData(Qt::EditRole, 5.0);
+    QTRY_COMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'Stok Kodu' alanı boş geçilemez!"));
+    QCOMPARE(q.grid->rowCount(), 0);
+    // Nothing typed: "Kaydet" closes with OK and adds nothing.
+    q.btnKaydet->click();
+    QCOMPARE(q.result(), int(QDialog::Accepted));
+    QCOMPARE(CountRecords("CEKILIST_STOK"), 0);
+}
+
+void TstTBKSStokFisiGiris::quickReceiptUnknownStyle()
+{
+    SetSetting("TBKSGenBarStyl", "3");
+    TfrmTBKSStokHizliGiris q;
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSStokHizliGiris::kUnknownStyle.arg("3"));
+    QCOMPARE(q.GenBarcodeType, QStringLiteral("1"));
+}
+
+void TstTBKSStokFisiGiris::withoutEditRight()
+{
+    exec("update USER_GROUP_RIGHTS set ISEDIT = 0 where RIGHT_CODE = '1021'");
+    header(100, 100);
+    TfrmTBKSStokFisiGiris w;
+    QVERIFY(!w.actEkle->isVisible());
+    QVERIFY(!w.btnLineEkle->isEnabled());
+    QVERIFY(!w.edBarkod->isEnabled());
+    QVERIFY(!w.actIceriAktar->isEnabled());
+    QVERIFY(w.actDisariAktar->isEnabled());
+    w.edFisNo->setText("değişti");
+    emit w.edFisNo->textEdited("değişti");
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(w.edFisNo->text(), QStringLiteral("F-1"));
+}
+
+void TstTBKSStokFisiGiris::printOpensLabelsOfTheDocument()
+{
+    header(100, 100);
+    header(101, 100, "F-2");
+    roll(1, 100, "1100001", 5, "110000105002");
+    TfrmTBKSStokFisiGiris w;
+    w.moveToHeader(100);
+    orv::test::ModalDriver driver;
+    int rows = -1;
+    driver.expect("TqrTBKSEtiket", [&rows](QWidget* d) {
+        rows = static_cast<TqrTBKSEtiket*>(d)->grid->rowCount();
+        static_cast<QDialog*>(d)->reject();
+    });
+    w.actYazdir->trigger();
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(handOver().STOKANAID, 100);
+    QCOMPARE(rows, 1);
+}
+
+QTEST_MAIN(TstTBKSStokFisiGiris)
+#include "tst_tbksstokfisigiris.moc"

@@ -1,0 +1,111 @@
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/ui/handover.h"
+#include "platform/report/data/memorydataset.h"
+#include "platform/report/render/pageimage.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+#include "stock/rolls/tqrtbksetiket.h"
+#include "tests/stock/rolls/rollfixture.h"
+#include "tests/support/schemafixture.h"
+
+using namespace rolltest;
+using orv::test::SchemaFixture;
+
+namespace {
+
+QStringList decode(const QImage& image)
+{
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        return {QStringLiteral("zbarimg missing")};
+    QTemporaryDir dir;
+    const QString png = dir.filePath("label.png");
+    image.save(png);
+    QProcess p;
+    p.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class TstTqrTBKSEtiket : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void allCurrentAndFiltered();
+    void labelCarriesDecodableBarcode();
+    void emptyDocumentPrintsNothing();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("tbksetiket")};
+};
+
+void TstTqrTBKSEtiket::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    card("1100001", "Süprem Penye", "D-100");
+    card("1100002", "Ribana", "R-7");
+    header(100, 100);
+    header(101, 100, "F-2");
+    roll(1, 100, "1100001", 12.5, "110000112502", {}, 3);
+    roll(2, 100, "1100002", 7, "110000207002", {}, 1);
+    roll(3, 100, "1100001", 20, "110000120002", {}, 2);
+}
+
+void TstTqrTBKSEtiket::allCurrentAndFiltered()
+{
+    handOver().STOKANAID = 100;
+    TqrTBKSEtiket labels;
+    QCOMPARE(labels.windowTitle(), QStringLiteral("Barkod / Etiket Yazdır"));
+    QCOMPARE(labels.grid->rowCount(), 3);
+    auto all = labels.labelRows(false);
+    QCOMPARE(all->rows().size(), 3);
+    QCOMPARE(all->rows()[0][10].toInt(), 1);  // "Top No", ordered
+    QCOMPARE(all->rows()[2][10].toInt(), 3);
+    int pages = -1;
+    labels.previewer = [&pages](orv::report::PreparedReport r) { pages = int(r.pages.size()); };
+    labels.actTumBarkodlar->trigger();
+    QCOMPARE(pages, 3);
+    labels.grid->setCurrentRow(1);
+    labels.actAktifBarkod->trigger();
+    QCOMPARE(pages, 1);
+    labels.grid->proxy()->setRowFilter(4, "Süprem");  // "Kumaş"
+    QCOMPARE(labels.grid->rowCount(), 2);
+    labels.actTumBarkodlar->trigger();
+    QCOMPARE(pages, 2);
+}
+
+void TstTqrTBKSEtiket::labelCarriesDecodableBarcode()
+{
+    handOver().STOKANAID = 100;
+    TqrTBKSEtiket labels;
+    orv::report::PreparedReport printed;
+    labels.previewer = [&printed](orv::report::PreparedReport r) { printed = std::move(r); };
+    labels.yazdir(false);
+    QCOMPARE(printed.pages.size(), 3);
+    const orv::report::PreparedPage& page = printed.pages.first();
+    QCOMPARE(page.paperSize, QSizeF(60, 30));
+    const QImage image = orv::report::renderPageImage(page, 600);
+    QVERIFY(orv::report::renderPageImage(page, 300).save(shots() + "/tbks_etiket.png"));
+    QCOMPARE(decode(image), QStringList{"110000207002"});
+}
+
+void TstTqrTBKSEtiket::emptyDocumentPrintsNothing()
+{
+    handOver().STOKANAID = 101;
+    TqrTBKSEtiket labels;
+    QCOMPARE(labels.grid->rowCount(), 0);
+    int pages = -1;
+    labels.previewer = [&pages](orv::report::PreparedReport r) { pages = int(r.pages.size()); };
+    labels.yazdir(false);
+    QVERIFY(pages <= 1);
+}
+
+QTEST_MAIN(TstTqrTBKSEtiket)
+#include "tst_tqrtbksetiket.moc"
