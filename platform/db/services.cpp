@@ -56,6 +56,36 @@ void ServiceManager::restore(const QString& backupFile, const QString& databaseP
     run(start, QStringLiteral("restore"), onLine);
 }
 
+void ServiceManager::shutdown(const QString& databasePath)
+{
+    Status st;
+    Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    spb->insertTag(&st, isc_action_svc_properties);
+    spb->insertString(&st, isc_spb_dbname, utf8(databasePath).constData());
+    const unsigned char mode = isc_spb_prp_sm_full;
+    spb->insertBytes(&st, isc_spb_prp_shutdown_mode, &mode, 1);
+    // Zero seconds of grace: with another attachment present the shutdown fails.
+    spb->insertInt(&st, isc_spb_prp_attachments_shutdown, 0);
+    const QByteArray start = bytesOf(spb, st);
+    spb->dispose();
+    st.check(QStringLiteral("shutdown"));
+    run(start, QStringLiteral("shutdown"), {});
+}
+
+void ServiceManager::bringOnline(const QString& databasePath)
+{
+    Status st;
+    Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    spb->insertTag(&st, isc_action_svc_properties);
+    spb->insertString(&st, isc_spb_dbname, utf8(databasePath).constData());
+    const unsigned char mode = isc_spb_prp_sm_normal;
+    spb->insertBytes(&st, isc_spb_prp_online_mode, &mode, 1);
+    const QByteArray start = bytesOf(spb, st);
+    spb->dispose();
+    st.check(QStringLiteral("online"));
+    run(start, QStringLiteral("online"), {});
+}
+
 void ServiceManager::run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine)
 {
     Status st;
