@@ -4,6 +4,7 @@
 #include "core/ui/tfrmbackup.h"
 #include "core/ui/tfrmhakkinda.h"
 #include "core/ui/tfrmrestore.h"
+#include "core/ui/tfrmsettings.h"
 #include "core/ui/tfrmusersettings.h"
 
 void registerCoreWindows(WindowRegistry& registry)
@@ -12,4 +13,5 @@ void registerCoreWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("TfrmHakkinda"), [](QWidget* parent) { return new TfrmHakkinda(parent); });
     registry.add(QStringLiteral("TfrmBackup"), [](QWidget* parent) { return new TfrmBackup(parent); });
     registry.add(QStringLiteral("TfrmRestore"), [](QWidget* parent) { return new TfrmRestore(parent); });
+    registry.add(QStringLiteral("TfrmSettings"), [](QWidget* parent) { return new TfrmSettings(parent); });
 }
