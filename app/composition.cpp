@@ -8,6 +8,7 @@
 #include "samples/knitted/knittedwindows.h"
 #include "samples/labels/labelwindows.h"
 #include "samples/requests/requestwindows.h"
+#include "samples/shipments/shipmentwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
 {
@@ -16,6 +17,7 @@ void composeOrvela(WindowRegistry& registry)
     registerKnittedWindows(registry);
     registerLabelWindows(registry);
     registerRequestWindows(registry);
+    registerShipmentWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
         PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);

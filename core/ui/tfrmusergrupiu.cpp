@@ -6,7 +6,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/data/dmodul.h"
+#include "platform/uikit/grid/childrowgrid.h"
+
+using orv::ui::GridColumn;
 
 namespace {
 
@@ -28,48 +30,47 @@ QString rightName(const QString& code, const QString& name)
 const QList<TfrmUserGrupIU::DefaultRight>& TfrmUserGrupIU::defaultRights()
 {
     static const QList<DefaultRight> rights = [] {
-        const QList<std::pair<const char*, const char*>> plain = {
-            {"1000", "[AYARLAR] Program Ayarları"},
-            {"1001", "[AYARLAR] Kullanıcı Tanımları"},
-            {"1002", "[AYARLAR] Fuar İşlemleri"},
-            {"1004", "[BAKIM] Yedek Al"},
-            {"1005", "[BAKIM] Geri Yükle"},
-            {"1006", "[TANIMLAR] Firma Tanımları"},
-            {"1007", "[TANIMLAR] Makine Tanımları"},
-            {"1008", "[TANIMLAR] İplik Tanımları"},
-            {"1009", "[TANIMLAR] Kumaş Cinsleri"},
-            {"1010", "[TANIMLAR] Kumaş Tanımları"},
-            {"1011", "[TANIMLAR] Boya İşlem Tanımları"},
-            {"1012", "[TANIMLAR] Yer Tanımları"},
-            {"1013", "[ÜRÜN] Ürün Parametreleri"},
-            {"1014", "[ÜRÜN İSTEK] Ürün İstek Formu (Fuar)"},
-            {"1015", "[ÜRÜN İSTEK] Ürün İstek Formu (Showroom)"},
-            {"1016", "[ÜRÜN İSTEK] Gönderi Takibi"},
-            {"1017", "[RAPORLAR] Ürün İstek Raporu"},
-            {"1018", "[RAPORLAR] Ürün İstek Detayları"},
-            {"1019", "[RAPORLAR] Ürün İstek Analizi"},
-            {"1020", "[STOK TAKİP] Stok Kartları"},
-            {"1021", "[STOK TAKİP] Stok Fişi - Giriş"},
-            {"1022", "[STOK TAKİP] Stok Fişi - Çıkış"},
-            {"1023", "[STOK TAKİP] Hareket Sorgula"},
-            {"1024", "[STOK TAKİP] Stok Raporu"},
-            {"1025", "[FİYAT LİSTESİ] İplik Fiyatları"},
-            {"1026", "[FİYAT LİSTESİ] Boya İşlem Fiyatları"},
-            {"1027", "[FİYAT LİSTESİ] Fiyat Parametreleri"},
-            {"1028", "[FİYAT LİSTESİ] Fiyat Listesi"},
-            {"1029", "[SİPARİŞ] Siparişler"},
-            {"1101", "[STOK] Ürün Grupları"},
-            {"1102", "[STOK] Stok Kartları"},
-            {"1103", "[STOK] Stok Hareket İşlemleri"},
-            {"1104", "[STOK] Stok Ekstresi"},
-            {"1105", "[STOK] Stok Raporu"},
-            {"1106", "[STOK] Depo Karşılaştırma Raporu"},
-            {"1030", "[ÜRÜN] Fuar Ürün Fiyatları"},
+        const QList<std::pair<QString, QString>> plain = {
+            {QStringLiteral("1000"), QStringLiteral("[AYARLAR] Program Ayarları")},
+            {QStringLiteral("1001"), QStringLiteral("[AYARLAR] Kullanıcı Tanımları")},
+            {QStringLiteral("1002"), QStringLiteral("[AYARLAR] Fuar İşlemleri")},
+            {QStringLiteral("1004"), QStringLiteral("[BAKIM] Yedek Al")},
+            {QStringLiteral("1005"), QStringLiteral("[BAKIM] Geri Yükle")},
+            {QStringLiteral("1006"), QStringLiteral("[TANIMLAR] Firma Tanımları")},
+            {QStringLiteral("1007"), QStringLiteral("[TANIMLAR] Makine Tanımları")},
+            {QStringLiteral("1008"), QStringLiteral("[TANIMLAR] İplik Tanımları")},
+            {QStringLiteral("1009"), QStringLiteral("[TANIMLAR] Kumaş Cinsleri")},
+            {QStringLiteral("1010"), QStringLiteral("[TANIMLAR] Kumaş Tanımları")},
+            {QStringLiteral("1011"), QStringLiteral("[TANIMLAR] Boya İşlem Tanımları")},
+            {QStringLiteral("1012"), QStringLiteral("[TANIMLAR] Yer Tanımları")},
+            {QStringLiteral("1013"), QStringLiteral("[ÜRÜN] Ürün Parametreleri")},
+            {QStringLiteral("1014"), QStringLiteral("[ÜRÜN İSTEK] Ürün İstek Formu (Fuar)")},
+            {QStringLiteral("1015"), QStringLiteral("[ÜRÜN İSTEK] Ürün İstek Formu (Showroom)")},
+            {QStringLiteral("1016"), QStringLiteral("[ÜRÜN İSTEK] Gönderi Takibi")},
+            {QStringLiteral("1017"), QStringLiteral("[RAPORLAR] Ürün İstek Raporu")},
+            {QStringLiteral("1018"), QStringLiteral("[RAPORLAR] Ürün İstek Detayları")},
+            {QStringLiteral("1019"), QStringLiteral("[RAPORLAR] Ürün İstek Analizi")},
+            {QStringLiteral("1020"), QStringLiteral("[STOK TAKİP] Stok Kartları")},
+            {QStringLiteral("1021"), QStringLiteral("[STOK TAKİP] Stok Fişi - Giriş")},
+            {QStringLiteral("1022"), QStringLiteral("[STOK TAKİP] Stok Fişi - Çıkış")},
+            {QStringLiteral("1023"), QStringLiteral("[STOK TAKİP] Hareket Sorgula")},
+            {QStringLiteral("1024"), QStringLiteral("[STOK TAKİP] Stok Raporu")},
+            {QStringLiteral("1025"), QStringLiteral("[FİYAT LİSTESİ] İplik Fiyatları")},
+            {QStringLiteral("1026"), QStringLiteral("[FİYAT LİSTESİ] Boya İşlem Fiyatları")},
+            {QStringLiteral("1027"), QStringLiteral("[FİYAT LİSTESİ] Fiyat Parametreleri")},
+            {QStringLiteral("1028"), QStringLiteral("[FİYAT LİSTESİ] Fiyat Listesi")},
+            {QStringLiteral("1029"), QStringLiteral("[SİPARİŞ] Siparişler")},
+            {QStringLiteral("1101"), QStringLiteral("[STOK] Ürün Grupları")},
+            {QStringLiteral("1102"), QStringLiteral("[STOK] Stok Kartları")},
+            {QStringLiteral("1103"), QStringLiteral("[STOK] Stok Hareket İşlemleri")},
+            {QStringLiteral("1104"), QStringLiteral("[STOK] Stok Ekstresi")},
+            {QStringLiteral("1105"), QStringLiteral("[STOK] Stok Raporu")},
+            {QStringLiteral("1106"), QStringLiteral("[STOK] Depo Karşılaştırma Raporu")},
+            {QStringLiteral("1030"), QStringLiteral("[ÜRÜN] Fuar Ürün Fiyatları")},
         };
         QList<DefaultRight> list;
         for (const auto& [code, name] : plain)
-            list << DefaultRight{QString::fromLatin1(code),
-                                 rightName(QString::fromLatin1(code), QString::fromUtf8(name))};
+            list << DefaultRight{code, rightName(code, name)};
         return list;
     }();
     return rights;
@@ -91,34 +92,28 @@ TfrmUserGrupIU::TfrmUserGrupIU(QWidget* parent) : TInsertEditForm(parent)
     form->addRow(QStringLiteral("Açıklama"), edAciklama);
     layout->addLayout(form);
 
-    grdRights = new QTableWidget(0, ColumnCount, body());
+    // Rows are never added or removed here; only the two flags change.
+    grdRights = new orv::ui::ChildRowGrid(body());
     grdRights->setObjectName(QStringLiteral("grdRights"));
-    grdRights->setHorizontalHeaderLabels({QStringLiteral("ID_USER_GROUP_RIGHT"), QStringLiteral("RIGHT_CODE"),
-                                          QStringLiteral("Yetki Tanımı"), QStringLiteral("Görebilir"),
-                                          QStringLiteral("Değiştirebilir"), QStringLiteral("Sıra")});
-    for (int hidden : {ColKey, ColCode, ColSira})
-        grdRights->setColumnHidden(hidden, true);
-    grdRights->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    grdRights->setColumnWidth(ColView, 80);
-    grdRights->setColumnWidth(ColEdit, 100);
-    grdRights->verticalHeader()->setDefaultSectionSize(22);
-    grdRights->verticalHeader()->hide();
-    grdRights->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRights->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRights->setColumns(
+        QStringLiteral("ID_USER_GROUP_RIGHT"),
+        {GridColumn::text(QStringLiteral("RIGHT_CODE"), QStringLiteral("RIGHT_CODE")).withHidden(),
+         GridColumn::text(QStringLiteral("RIGHT_NAME"), QStringLiteral("Yetki Tanımı"), 300).withReadOnly(),
+         GridColumn::check(QStringLiteral("ISVIEW"), QStringLiteral("Görebilir"), 80),
+         GridColumn::check(QStringLiteral("ISEDIT"), QStringLiteral("Değiştirebilir"), 100),
+         GridColumn::number(QStringLiteral("SIRA"), QStringLiteral("Sıra")).withHidden()});
+    grdRights->setRowsFixed(true);
+    grdRights->table()->verticalHeader()->hide();
     layout->addWidget(grdRights, 1);
     resize(560, 560);
 
+    setClientKey(QStringLiteral("USER_GROUPS"), QStringLiteral("ID_USER_GROUP"), 1);
     bindColumn(QStringLiteral("GRUP_ADI"), edGrupAdi);
     bindColumn(QStringLiteral("ACIKLAMA"), edAciklama);
     requireField(edGrupAdi, QStringLiteral("\"Grup Adı\" alanı boş geçilemez!"));
     requireField(edAciklama, QStringLiteral("\"Açıklama\" alanı boş geçilemez!"));
-    setClientKey(QStringLiteral("USER_GROUPS"), QStringLiteral("ID_USER_GROUP"), 1);
-    keyParam = QStringLiteral("recordkey");
-    SQLStr.refresh = QStringLiteral("select * from user_groups where ID_USER_GROUP = :recordkey");
-    SQLStr.modify = QStringLiteral(
-        "UPDATE USER_GROUPS SET GRUP_ADI = :GRUP_ADI, ACIKLAMA = :ACIKLAMA WHERE ID_USER_GROUP = :recordkey");
-    SQLStr.insert = QStringLiteral(
-        "INSERT INTO USER_GROUPS (ID_USER_GROUP, GRUP_ADI, ACIKLAMA) VALUES (:ID_USER_GROUP, :GRUP_ADI, :ACIKLAMA)");
+    bindChildGrid(grdRights, {QStringLiteral("USER_GROUP_RIGHTS"), QStringLiteral("ID_USER_GROUP_RIGHT"),
+                              QStringLiteral("ID_USER_GROUP"), KeySource::Database, 0, QStringLiteral("SIRA")});
 }
 
 TfrmUserGrupIU::~TfrmUserGrupIU() = default;
@@ -130,70 +125,9 @@ void TfrmUserGrupIU::showEvent(QShowEvent* event)
     if (first && RecordMode == u'i') {
         int sira = 0;
         for (const DefaultRight& right : defaultRights())
-            addRightRow(QVariant(), right.code, right.name, true, true, sira++);
+            grdRights->appendRow({right.code, right.name, 1, 1, sira++});
     }
     TInsertEditForm::showEvent(event);
     if (first)
         edGrupAdi->setFocus();
-}
-
-void TfrmUserGrupIU::loadRecord()
-{
-    TInsertEditForm::loadRecord();
-    orv::db::Query rights(
-        DataModul->cnn, QStringLiteral("select * from user_group_rights where ID_USER_GROUP=:recordkey order by SIRA"));
-    rights.setParams({RecordKey});
-    rights.execute();
-    for (int r = 0; r < rights.recordCount(); ++r) {
-        auto value = [&](QStringView field) { return rights.value(r, rights.fieldIndex(field)); };
-        addRightRow(value(u"ID_USER_GROUP_RIGHT"), value(u"RIGHT_CODE").toString(), value(u"RIGHT_NAME").toString(),
-                    value(u"ISVIEW").toInt() == 1, value(u"ISEDIT").toInt() == 1, value(u"SIRA").toInt());
-    }
-}
-
-void TfrmUserGrupIU::addRightRow(const QVariant& key, const QString& code, const QString& name, bool view, bool edit,
-                                 int sira)
-{
-    const int row = grdRights->rowCount();
-    grdRights->insertRow(row);
-    auto* keyItem = new QTableWidgetItem(key.toString());
-    keyItem->setData(Qt::UserRole, key);
-    grdRights->setItem(row, ColKey, keyItem);
-    grdRights->setItem(row, ColCode, new QTableWidgetItem(code));
-    grdRights->setItem(row, ColName, new QTableWidgetItem(name));
-    for (auto [column, ticked] : {std::pair{ColView, view}, std::pair{ColEdit, edit}}) {
-        auto* check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        check->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-        grdRights->setItem(row, column, check);
-    }
-    grdRights->setItem(row, ColSira, new QTableWidgetItem(QString::number(sira)));
-}
-
-bool TfrmUserGrupIU::isTicked(int row, int column) const
-{
-    return grdRights->item(row, column)->checkState() == Qt::Checked;
-}
-
-void TfrmUserGrupIU::saveDetails()
-{
-    orv::db::Query insert(
-        DataModul->cnn, QStringLiteral("insert into USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, "
-                                       "ISEDIT, SIRA) values (?, ?, ?, ?, ?, ?)"));
-    orv::db::Query update(
-        DataModul->cnn,
-        QStringLiteral("update USER_GROUP_RIGHTS set ISVIEW = ?, ISEDIT = ? where ID_USER_GROUP_RIGHT = ?"));
-    for (int row = 0; row < grdRights->rowCount(); ++row) {
-        const int view = isTicked(row, ColView) ? 1 : 0;
-        const int edit = isTicked(row, ColEdit) ? 1 : 0;
-        const QVariant key = grdRights->item(row, ColKey)->data(Qt::UserRole);
-        if (key.isNull()) {
-            insert.setParams({RecordKey, grdRights->item(row, ColCode)->text(), grdRights->item(row, ColName)->text(),
-                              view, edit, grdRights->item(row, ColSira)->text().toInt()});
-            insert.execute();
-        } else {
-            update.setParams({view, edit, key});
-            update.execute();
-        }
-    }
 }

@@ -6,7 +6,10 @@
 #include "core/ui/tinserteditform.h"
 
 class QLineEdit;
-class QTableWidget;
+
+namespace orv::ui {
+class ChildRowGrid;
+}
 
 // The group dialog of "Kullanıcı Tanımları": name, description and the
 // group's rights. Rows are never added or removed here; a new group starts
@@ -22,23 +25,18 @@ public:
     static const QList<DefaultRight>& defaultRights();
 
     // Columns of the rights grid.
-    enum Column { ColKey, ColCode, ColName, ColView, ColEdit, ColSira, ColumnCount };
+    enum Column { ColCode, ColName, ColView, ColEdit, ColSira };
 
     explicit TfrmUserGrupIU(QWidget* parent = nullptr);
     ~TfrmUserGrupIU() override;
 
     QLineEdit* edGrupAdi = nullptr;
     QLineEdit* edAciklama = nullptr;
-    QTableWidget* grdRights = nullptr;
+    orv::ui::ChildRowGrid* grdRights = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void loadRecord() override;
-    void saveDetails() override;
 
 private:
-    void addRightRow(const QVariant& key, const QString& code, const QString& name, bool view, bool edit, int sira);
-    bool isTicked(int row, int column) const;
-
     bool m_prepared = false;
 };

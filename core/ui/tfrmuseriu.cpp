@@ -7,7 +7,6 @@
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
 #include "platform/uikit/editors/lookupcombo.h"
-#include "platform/uikit/messages.h"
 
 TfrmUserIU::TfrmUserIU(QWidget* parent) : TInsertEditForm(parent), m_groups(DataModul->cnn)
 {
@@ -34,21 +33,27 @@ TfrmUserIU::TfrmUserIU(QWidget* parent) : TInsertEditForm(parent), m_groups(Data
     form->addRow(m_durumLabel, cbDurum);
     setMinimumWidth(420);
 
-    bindColumn(QStringLiteral("USERNAME"), edUserName);
-    bindColumn(QStringLiteral("ADI_SOYADI"), edAdiSoyadi);
-    requireField(edUserName, QStringLiteral("\"Kullanıcı Adı\" alanı boş geçilemez!"));
-    requireField(edAdiSoyadi, QStringLiteral("\"Adı Soyadı\" alanı boş geçilemez!"));
+    // The insert sets the user name, the initial password's hash, the name
+    // and the group (ILKGIRIS and PASIF take the database's defaults); the
+    // update the name, the group and the state.
     setTable(QStringLiteral("USERS"));
     setKey(QStringLiteral("ID_USER"), KeySource::Database);
-    // Hand-written: the insert sets the password, the update the state.
-    keyParam = QStringLiteral("recordkey");
-    SQLStr.refresh = QStringLiteral("select * from users where ID_USER = :recordkey");
-    SQLStr.modify = QStringLiteral(
-        "UPDATE USERS SET ADI_SOYADI = :ADI_SOYADI, ID_USER_GROUP = :ID_USER_GROUP, "
-        "PASIF = :PASIF WHERE ID_USER = :recordkey");
-    SQLStr.insert = QStringLiteral(
-        "INSERT INTO USERS (USERNAME, \"PASSWORD\", ADI_SOYADI, ID_USER_GROUP) "
-        "VALUES (:USERNAME, :PW, :ADI_SOYADI, :ID_USER_GROUP)");
+    bindColumn(QStringLiteral("USERNAME"), edUserName, {}, Write::InsertOnly);
+    bindValue(
+        QStringLiteral("PASSWORD"), [] { return QVariant(PasswordHash(DataModul->config().initialUserPassword)); }, {},
+        Write::InsertOnly);
+    bindColumn(QStringLiteral("ADI_SOYADI"), edAdiSoyadi);
+    // Moving oneself to another group could take away the very right that
+    // lets one undo it; the own group stays as stored.
+    bindValue(
+        QStringLiteral("ID_USER_GROUP"), [this] { return m_ownGroup.isValid() ? m_ownGroup : cbGrup->value(); },
+        [this](const QVariant& group) { cbGrup->setValue(group); });
+    bindValue(
+        QStringLiteral("PASIF"), [this] { return cbDurum->value().isNull() ? QVariant(0) : cbDurum->value(); },
+        [this](const QVariant& state) { cbDurum->setValue(state.toInt()); }, Write::UpdateOnly);
+    requireField(edUserName, QStringLiteral("\"Kullanıcı Adı\" alanı boş geçilemez!"));
+    requireField(edAdiSoyadi, QStringLiteral("\"Adı Soyadı\" alanı boş geçilemez!"));
+    requireField(cbGrup, QStringLiteral("\"Kullanıcı Grubu\" alanı boş geçilemez!"));
 }
 
 TfrmUserIU::~TfrmUserIU() = default;
@@ -71,37 +76,8 @@ void TfrmUserIU::showEvent(QShowEvent* event)
 void TfrmUserIU::loadRecord()
 {
     TInsertEditForm::loadRecord();
-    if (qrSelect.isEmpty())
-        return;
-    cbGrup->setValue(qrSelect.value(0, qrSelect.fieldIndex(u"ID_USER_GROUP")));
-    cbDurum->setValue(qrSelect.value(0, qrSelect.fieldIndex(u"PASIF")).toInt());
-    // Moving oneself to another group could take away the very right that
-    // lets one undo it; the own group stays as stored.
-    if (edUserName->text().compare(DataModul->UName, Qt::CaseInsensitive) == 0) {
+    if (!qrSelect.isEmpty() && edUserName->text().compare(DataModul->UName, Qt::CaseInsensitive) == 0) {
         m_ownGroup = cbGrup->value();
         cbGrup->setEnabled(false);
     }
-}
-
-bool TfrmUserIU::validate()
-{
-    if (!TInsertEditForm::validate())
-        return false;
-    if (cbGrup->value().isNull()) {
-        orv::ui::showError(QStringLiteral("\"Kullanıcı Grubu\" alanı boş geçilemez!"));
-        cbGrup->setFocus();
-        return false;
-    }
-    return true;
-}
-
-QVariant TfrmUserIU::extraParam(const QString& name) const
-{
-    if (name == u"PW")
-        return PasswordHash(DataModul->config().initialUserPassword);
-    if (name == u"ID_USER_GROUP")
-        return m_ownGroup.isValid() ? m_ownGroup : cbGrup->value();
-    if (name == u"PASIF")
-        return cbDurum->value().isNull() ? QVariant(0) : cbDurum->value();
-    return TInsertEditForm::extraParam(name);
 }

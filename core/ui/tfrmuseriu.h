@@ -27,8 +27,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void loadRecord() override;
-    bool validate() override;
-    QVariant extraParam(const QString& name) const override;
 
 private:
     orv::db::Query m_groups;

@@ -90,12 +90,15 @@ TfrmUserSettings::TfrmUserSettings(QWidget* parent)
         QStringLiteral("select u.*, ug.GRUP_ADI from users as u left join user_groups as ug "
                        "on ug.ID_USER_GROUP = u.ID_USER_GROUP order by u.USERNAME"));
     qrUsers.execute();
-    grdUsers->setQuery(
-        qrUsers,
-        {GridColumn::text("USERNAME", "Kullanıcı Adı", 130), GridColumn::text("ADI_SOYADI", "Adı Soyadı", 180),
-         GridColumn::text("GRUP_ADI", "Kullanıcı Grubu", 140), GridColumn::date("RECORD_DATE", "Ekleme Tarihi", 100),
-         GridColumn::lookupOf("PASIF", "Durum", {{"0", "Aktif"}, {"1", "Pasif"}}, 70),
-         GridColumn::check("ILKGIRIS", "İlk Giriş", 70)});
+    grdUsers->setQuery(qrUsers, {GridColumn::text(QStringLiteral("USERNAME"), QStringLiteral("Kullanıcı Adı"), 130),
+                                 GridColumn::text(QStringLiteral("ADI_SOYADI"), QStringLiteral("Adı Soyadı"), 180),
+                                 GridColumn::text(QStringLiteral("GRUP_ADI"), QStringLiteral("Kullanıcı Grubu"), 140),
+                                 GridColumn::date(QStringLiteral("RECORD_DATE"), QStringLiteral("Ekleme Tarihi"), 100),
+                                 GridColumn::lookupOf(QStringLiteral("PASIF"), QStringLiteral("Durum"),
+                                                      {{QStringLiteral("0"), QStringLiteral("Aktif")},
+                                                       {QStringLiteral("1"), QStringLiteral("Pasif")}},
+                                                      70),
+                                 GridColumn::check(QStringLiteral("ILKGIRIS"), QStringLiteral("İlk Giriş"), 70)});
     grdUsers->setSummaries(
         {{QStringLiteral("USERNAME"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kullanıcı")}});
     qrGroups.setSql(QStringLiteral("select * from USER_GROUPS order by GRUP_ADI"));
@@ -104,10 +107,10 @@ TfrmUserSettings::TfrmUserSettings(QWidget* parent)
         QStringLiteral("select * from USER_GROUP_RIGHTS where ID_USER_GROUP = :ID_USER_GROUP order by SIRA"));
     qrRights.setParams({currentValue(grdGroups, qrGroups, u"ID_USER_GROUP")});
     qrRights.execute();
-    grdRights->setQuery(
-        qrRights, {GridColumn::text("RIGHT_NAME", "Yetki Tanımı", 280), GridColumn::check("ISVIEW", "Görebilir", 75),
-                   GridColumn::check("ISEDIT", "Değiştirebilir", 90)});
-    grdGroups->setQuery(qrGroups, {GridColumn::text("GRUP_ADI", "Grup Adı", 170)});
+    grdRights->setQuery(qrRights, {GridColumn::text(QStringLiteral("RIGHT_NAME"), QStringLiteral("Yetki Tanımı"), 280),
+                                   GridColumn::check(QStringLiteral("ISVIEW"), QStringLiteral("Görebilir"), 75),
+                                   GridColumn::check(QStringLiteral("ISEDIT"), QStringLiteral("Değiştirebilir"), 90)});
+    grdGroups->setQuery(qrGroups, {GridColumn::text(QStringLiteral("GRUP_ADI"), QStringLiteral("Grup Adı"), 170)});
     for (orv::ui::DataGrid* grid : {grdUsers, grdGroups, grdRights})
         grid->view()->horizontalHeader()->setStretchLastSection(true);
     connect(grdGroups, &orv::ui::DataGrid::currentRowChanged, this, &TfrmUserSettings::groupChanged);

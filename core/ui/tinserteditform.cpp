@@ -87,16 +87,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b || a.toString() == b.toString();
 }
 
-bool sameValues(const QVariantList& a, const QVariantList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (!sameValue(a[i], b[i]))
-            return false;
-    return true;
-}
-
 QString columnList(const QStringList& columns)
 {
     QStringList quoted;
@@ -119,6 +109,27 @@ QString assignments(const QStringList& columns)
     for (const QString& c : columns)
         set << QuotedIdentifier(c) + QStringLiteral(" = ?");
     return set.join(QStringLiteral(", "));
+}
+
+// The cells of a saved row that differ from the row as loaded; every cell
+// of a row that was not loaded.
+QList<int> changedCells(const QHash<QString, QVariantList>& loadedRows, const orv::ui::ChildRowGrid::Row& row)
+{
+    QList<int> cells;
+    const auto loaded = loadedRows.constFind(row.key.toString());
+    for (int c = 0; c < row.values.size(); ++c)
+        if (loaded == loadedRows.cend() || !sameValue(loaded->value(c), row.values[c]))
+            cells << c;
+    return cells;
+}
+
+QString childUpdate(const TInsertEditForm::ChildTable& t, const QStringList& fields, const QList<int>& cells)
+{
+    QStringList columns;
+    for (int c : cells)
+        columns << fields.value(c);
+    return QStringLiteral("update %1 set %2 where %3 = ? and rdb$record_version = ?")
+        .arg(QuotedIdentifier(t.table), assignments(columns), QuotedIdentifier(t.keyColumn));
 }
 
 QLineEdit* textEditorOf(QWidget* editor)
@@ -812,6 +823,23 @@ void TInsertEditForm::takeReturnedKey()
         RecordKey = qrCommand.value(0, 0).toInt();
 }
 
+QString TInsertEditForm::derivedChildUpdate(const orv::ui::ChildRowGrid* grid, int row) const
+{
+    for (const ChildBinding& child : m_children) {
+        if (child.grid != grid)
+            continue;
+        const orv::ui::ChildRowGrid::Row r = grid->rows().value(row);
+        if (r.key.isNull())
+            return {};
+        QStringList fields;
+        for (const orv::ui::GridColumn& c : grid->columns())
+            fields << c.field;
+        const QList<int> cells = changedCells(child.loaded, r);
+        return cells.isEmpty() ? QString() : childUpdate(child.table, fields, cells);
+    }
+    return {};
+}
+
 void TInsertEditForm::saveChildren(ChildBinding& child)
 {
     orv::ui::ChildRowGrid& grid = *child.grid;
@@ -827,9 +855,6 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
     Query insert(DataModul->cnn,
                  QStringLiteral("insert into %1 (%2) values (%3)")
                      .arg(QuotedIdentifier(t.table), columnList(insertColumns), placeholders(insertColumns.size())));
-    Query update(DataModul->cnn,
-                 QStringLiteral("update %1 set %2 where %3 = ? and rdb$record_version = ?")
-                     .arg(QuotedIdentifier(t.table), assignments(fields), QuotedIdentifier(t.keyColumn)));
     const QString pk = nextId ? orv::db::tableInfo(DataModul->cnn, t.table).primaryKeyConstraint : QString();
     auto write = [&](Query& q, QVariantList values, const QString& key) {
         q.setParams(values << key << child.versions.value(key));
@@ -851,60 +876,19 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
             continue;
         }
         const QString key = row.key.toString();
-        const auto loaded = child.loaded.constFind(key);
-        if (loaded != child.loaded.cend() && sameValues(*loaded, row.values))
+        const QList<int> cells = changedCells(child.loaded, row);
+        if (cells.isEmpty())
             continue;
-        write(update, row.values, key);
+        QVariantList values;
+        for (int c : cells)
+            values << row.values.value(c);
+        Query update(DataModul->cnn, childUpdate(t, fields, cells));
+        write(update, values, key);
     }
     Query del(DataModul->cnn, QStringLiteral("delete from %1 where %2 = ? and rdb$record_version = ?")
                                   .arg(QuotedIdentifier(t.table), QuotedIdentifier(t.keyColumn)));
     for (const QString& key : grid.removedKeys())
         write(del, {}, key);
-}
-
-void TInsertEditForm::saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql)
-{
-    if (!grid.postEdit())
-        throw SaveStopped();
-    auto bindRow = [&](orv::db::Query& q, const orv::ui::ChildRowGrid::Row& row) {
-        const QStringList names = q.paramNames();
-        for (int i = 0; i < names.size(); ++i) {
-            const QString& name = names[i];
-            const int column = grid.columnOf(name);
-            QVariant value;
-            if (name.compare(sql.rowKeyParam, Qt::CaseInsensitive) == 0)
-                value = row.key;
-            else if (name.compare(sql.parentKeyParam, Qt::CaseInsensitive) == 0)
-                value = RecordKey;
-            else if (column >= 0)
-                value = row.values.value(column);
-            else
-                value = extraParam(name);
-            q.setParam(i, value);
-        }
-    };
-    orv::db::Query update(DataModul->cnn);
-    orv::db::Query insert(DataModul->cnn);
-    if (!sql.update.isEmpty())
-        update.setSql(sql.update);
-    if (!sql.insert.isEmpty())
-        insert.setSql(sql.insert);
-    for (const orv::ui::ChildRowGrid::Row& row : grid.rows()) {
-        const bool isNew = row.key.isNull();
-        orv::db::Query& q = isNew ? insert : update;
-        bindRow(q, row);
-        q.execute();
-        if (!isNew)
-            requireOneRow(q);
-    }
-    if (RecordMode != u'u' || sql.deleteOne.isEmpty())
-        return;
-    orv::db::Query del(DataModul->cnn, sql.deleteOne);
-    for (const QString& key : grid.removedKeys()) {
-        del.setParams({key});
-        del.execute();
-        requireOneRow(del);
-    }
 }
 
 bool TInsertEditForm::eventFilter(QObject* watched, QEvent* event)

@@ -111,7 +111,9 @@ public:
 
     // A grid of child rows: rows of table whose parentColumn holds this
     // dialog's key, keyed by keyColumn. The kit loads them in mode 'u' and
-    // saves new, changed and removed rows with the row.
+    // saves new, changed and removed rows with the row: a changed row writes
+    // its changed cells, and an update or delete that finds the row gone or
+    // changed by another workstation undoes the whole save.
     struct ChildTable {
         QString table;
         QString keyColumn;
@@ -122,24 +124,12 @@ public:
     };
     void bindChildGrid(orv::ui::ChildRowGrid* grid, const ChildTable& table);
 
-    // Hand-written statements of a child-row grid: rowKeyParam takes the
-    // row's own key, parentKeyParam the dialog's RecordKey, parameters named
-    // after the grid's columns the row's values, any other extraParam().
-    struct ChildRowSql {
-        QString update;     // a row that has a key
-        QString insert;     // a new row
-        QString deleteOne;  // one removed row; its one parameter is the key
-        QString rowKeyParam;
-        QString parentKeyParam;
-    };
-    // Saves the grid's rows and deletes its removed rows; called from
-    // saveDetails(), so it is part of the dialog's one unit of work.
-    void saveChildRows(orv::ui::ChildRowGrid& grid, const ChildRowSql& sql);
-
     // The statements the kit derives (for tests and for a dialog's log).
     QString derivedRefresh() const;
     QString derivedInsert() const;
     QString derivedUpdate() const;  // with the columns changed since the load
+    // A bound grid's row as it would be written; empty for a new or unchanged row.
+    QString derivedChildUpdate(const orv::ui::ChildRowGrid* grid, int row) const;
 
     static QVariant editorValue(const QWidget* editor);
     static void setEditorValue(QWidget* editor, const QVariant& value);

@@ -23,9 +23,9 @@ QString fibreComposition(QList<FibreShare> shares)
 QString yarnComposition(int yarnKey)
 {
     orv::db::Query q(DataModul->cnn,
-                     "select e.\"Oran\", t.\"Elyaf\" from \"iplik_elyaflari\" e"
-                     " left join \"elyaf_tanimlari\" t on t.\"TanimID\" = e.\"ElyafTanimID\""
-                     " where e.\"IplikTanimID\" = :yarn order by e.\"Oran\" desc");
+                     QStringLiteral("select e.\"Oran\", t.\"Elyaf\" from \"iplik_elyaflari\" e"
+                                    " left join \"elyaf_tanimlari\" t on t.\"TanimID\" = e.\"ElyafTanimID\""
+                                    " where e.\"IplikTanimID\" = :yarn order by e.\"Oran\" desc"));
     q.setParams({yarnKey});
     q.execute();
     QList<FibreShare> shares;

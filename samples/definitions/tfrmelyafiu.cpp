@@ -14,7 +14,7 @@ TfrmElyafIU::TfrmElyafIU(QWidget* parent) : TInsertEditForm(parent)
     edElyaf = new QLineEdit;
     edElyaf->setMaxLength(40);
     form->addRow(QStringLiteral("Elyaf Tanımı *"), edElyaf);
-    bindColumn("Elyaf", edElyaf);
+    bindColumn(QStringLiteral("Elyaf"), edElyaf);
     requireField(edElyaf, QString(RecordMessages::kRequired).arg(QStringLiteral("Elyaf Tanımı")));
 }
 

@@ -18,25 +18,26 @@ using orv::ui::GridColumn;
 
 TfrmIplik::TfrmIplik(QWidget* parent) : TListForm(parent), m_users(DataModul->cnn)
 {
-    setupList("select * from \"iplik_tanimlari\" order by \"IplikTanimi\"",
-              {GridColumn::number("TanimID", QStringLiteral("Kod")),
-               GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
-               GridColumn::text("Karisim", QStringLiteral("Karışımı"), 220),
-               GridColumn::lookupOf(
-                   "BOYALI", QStringLiteral("H/B"),
-                   {{QStringLiteral("0"), QStringLiteral("Ham")}, {QStringLiteral("1"), QStringLiteral("Boyalı")}}),
-               GridColumn::date("RecordDate", QStringLiteral("Ekleme T."))},
-              {"1008", "iplik_tanimlari", "TanimID", "IplikTanimi",
-               "delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID", "Yeni bir iplik tanımı ekler",
-               "Bir iplik tanımı kaydını düzenler"});
-    grid()->setSummaries({{"TanimID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+    setupList(
+        QStringLiteral("select * from \"iplik_tanimlari\" order by \"IplikTanimi\""),
+        {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
+         GridColumn::text(QStringLiteral("IplikTanimi"), QStringLiteral("İplik"), 200),
+         GridColumn::text(QStringLiteral("Karisim"), QStringLiteral("Karışımı"), 220),
+         GridColumn::lookupOf(
+             QStringLiteral("BOYALI"), QStringLiteral("H/B"),
+             {{QStringLiteral("0"), QStringLiteral("Ham")}, {QStringLiteral("1"), QStringLiteral("Boyalı")}}),
+         GridColumn::date(QStringLiteral("RecordDate"), QStringLiteral("Ekleme T."))},
+        {QStringLiteral("1008"), QStringLiteral("iplik_tanimlari"), QStringLiteral("TanimID"),
+         QStringLiteral("IplikTanimi"), QStringLiteral("delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID"),
+         QStringLiteral("Yeni bir iplik tanımı ekler"), QStringLiteral("Bir iplik tanımı kaydını düzenler")});
+    grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 
     auto* panel = new QGroupBox(QStringLiteral("İpliği kullanan Kalite Kodları"), this);
     auto* panelLayout = new QVBoxLayout(panel);
     m_users.setSql(
-        "select ni.\"NumuneID\", n.\"KaliteKodu\" from \"numune_iplik\" ni"
-        " left join \"numune\" n on n.\"NunumeID\" = ni.\"NumuneID\""
-        " where ni.\"IplikTanimID\" = :yarn order by ni.\"NumuneIplikID\"");
+        QStringLiteral("select ni.\"NumuneID\", n.\"KaliteKodu\" from \"numune_iplik\" ni"
+                       " left join \"numune\" n on n.\"NunumeID\" = ni.\"NumuneID\""
+                       " where ni.\"IplikTanimID\" = :yarn order by ni.\"NumuneIplikID\""));
     m_kullananlar = new orv::ui::DataGrid(panel);
     panelLayout->addWidget(m_kullananlar);
     auto* note = new QLabel(
@@ -46,9 +47,10 @@ TfrmIplik::TfrmIplik(QWidget* parent) : TListForm(parent), m_users(DataModul->cn
     layout()->addWidget(panel);
 
     ReopenQuery(m_users, {-1}, false);
-    m_kullananlar->setQuery(m_users, {GridColumn::number("NumuneID", QStringLiteral("Kod")),
-                                      GridColumn::text("KaliteKodu", QStringLiteral("Kalite Kodu"))});
-    m_kullananlar->setSummaries({{"NumuneID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+    m_kullananlar->setQuery(m_users, {GridColumn::number(QStringLiteral("NumuneID"), QStringLiteral("Kod")),
+                                      GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"))});
+    m_kullananlar->setSummaries(
+        {{QStringLiteral("NumuneID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
     connect(grid(), &orv::ui::DataGrid::currentRowChanged, this, &TfrmIplik::openUsers);
     connect(m_kullananlar, &orv::ui::DataGrid::rowDoubleClicked, this, &TfrmIplik::openSample);
 }
@@ -83,15 +85,18 @@ std::unique_ptr<TInsertEditForm> TfrmIplik::createEditDialog() { return std::mak
 void TfrmIplik::deleteCurrent()
 {
     const QVariant key = currentKey();
-    if (SelectValue("select count(*) from \"numune_iplik\" where \"IplikTanimID\" = :yarn", {key}).toInt() > 0) {
+    if (SelectValue(QStringLiteral("select count(*) from \"numune_iplik\" where \"IplikTanimID\" = :yarn"), {key})
+            .toInt()
+        > 0) {
         orv::ui::showError(QStringLiteral("Kayıt silinemez!\nBu iplik numunelerde kullanılıyor."));
         return;
     }
     orv::db::UnitOfWork unit(DataModul->cnn);
-    orv::db::Query fibres(DataModul->cnn, "delete from \"iplik_elyaflari\" where \"IplikTanimID\" = :yarn");
+    orv::db::Query fibres(DataModul->cnn,
+                          QStringLiteral("delete from \"iplik_elyaflari\" where \"IplikTanimID\" = :yarn"));
     fibres.setParams({key});
     fibres.execute();
-    deleteOneRow("delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID", key);
+    deleteOneRow(QStringLiteral("delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID"), key);
     unit.commit();
     CommitDataSet(dataSet());
 }

@@ -23,7 +23,8 @@ namespace {
 
 QList<std::pair<QVariant, QString>> fibreChoices()
 {
-    orv::db::Query q(DataModul->cnn, "select \"TanimID\", \"Elyaf\" from \"elyaf_tanimlari\" order by \"Elyaf\"");
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select \"TanimID\", \"Elyaf\" from \"elyaf_tanimlari\" order by \"Elyaf\""));
     q.execute();
     QList<std::pair<QVariant, QString>> choices;
     for (int row = 0; row < q.recordCount(); ++row)
@@ -67,10 +68,11 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
     navigator->addStretch();
     navigator->addWidget(makeFibreMenuButton(group));
     grdElyaf = new orv::ui::ChildRowGrid(group);
-    grdElyaf->setColumns("IElyafID",
-                         {GridColumn::lookup("ElyafTanimID", QStringLiteral("Elyaf"), fibreChoices(), 160),
-                          GridColumn::number("Oran", QStringLiteral("% Karışım Oranı"), "#,###.00")
-                              .withRange(0, 100, QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!"))});
+    grdElyaf->setColumns(
+        QStringLiteral("IElyafID"),
+        {GridColumn::lookup(QStringLiteral("ElyafTanimID"), QStringLiteral("Elyaf"), fibreChoices(), 160),
+         GridColumn::number(QStringLiteral("Oran"), QStringLiteral("% Karışım Oranı"), QStringLiteral("#,###.00"))
+             .withRange(0, 100, QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!"))});
     grdElyaf->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return checkFibreRow(grid.value(row, 0), grid.value(row, 1));
     });
@@ -86,19 +88,17 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
     connect(btnIptal, &QToolButton::clicked, this, [this] { grdElyaf->cancelEdit(); });
     connect(grdElyaf, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmIplikIU::updateFooter);
 
-    bindColumn("IplikTanimi", edIplikTanimi);
-    bindColumn("BOYALI", cbBoyali);
-    requireField(edIplikTanimi, "\"İplik Tanımı\" alanı boş geçilemez!");
-    requireField(cbBoyali, "\"Ham / Boyalı\" alanı boş geçilemez!");
-    setClientKey("iplik_tanimlari", "TanimID", 1000);
-    keyParam = "TanimID";
-    SQLStr.insert =
-        "insert into \"iplik_tanimlari\" (\"TanimID\", \"IplikTanimi\", BOYALI)"
-        " values (:TanimID, :IplikTanimi, :BOYALI)";
-    SQLStr.modify =
-        "update \"iplik_tanimlari\" set \"IplikTanimi\" = :IplikTanimi, BOYALI = :BOYALI"
-        " where \"TanimID\" = :TanimID";
-    SQLStr.refresh = "select * from \"iplik_tanimlari\" where \"TanimID\" = :TanimID";
+    bindColumn(QStringLiteral("IplikTanimi"), edIplikTanimi);
+    bindColumn(QStringLiteral("BOYALI"), cbBoyali);
+    requireField(edIplikTanimi, QStringLiteral("\"İplik Tanımı\" alanı boş geçilemez!"));
+    requireField(cbBoyali, QStringLiteral("\"Ham / Boyalı\" alanı boş geçilemez!"));
+    setClientKey(QStringLiteral("iplik_tanimlari"), QStringLiteral("TanimID"), 1000);
+    bindChildGrid(grdElyaf, {QStringLiteral("iplik_elyaflari"),
+                             QStringLiteral("IElyafID"),
+                             QStringLiteral("IplikTanimID"),
+                             KeySource::Database,
+                             0,
+                             {}});
 }
 
 QString TfrmIplikIU::checkFibreRow(const QVariant& fibre, const QVariant& share)
@@ -165,22 +165,7 @@ void TfrmIplikIU::elyafDuzenle()
 void TfrmIplikIU::showEvent(QShowEvent* event)
 {
     TInsertEditForm::showEvent(event);
-    if (!m_fibresLoaded) {
-        m_fibresLoaded = true;
-        loadFibres();
-    }
     edIplikTanimi->setFocus();
-}
-
-void TfrmIplikIU::loadFibres()
-{
-    orv::db::Query q(DataModul->cnn,
-                     "select \"IElyafID\", \"ElyafTanimID\", \"Oran\" from \"iplik_elyaflari\""
-                     " where \"IplikTanimID\" = :yarn order by \"IElyafID\"");
-    q.setParams({RecordKey});
-    q.execute();
-    grdElyaf->load(q);
-    updateFooter();
 }
 
 void TfrmIplikIU::updateFooter()
@@ -193,22 +178,15 @@ void TfrmIplikIU::updateFooter()
         QStringLiteral("Toplam: %1    (%2) elyaf").arg(orv::text::formatFloat(sum, u"#,###.00")).arg(count));
 }
 
-void TfrmIplikIU::saveDetails()
-{
-    saveChildRows(*grdElyaf,
-                  {"update \"iplik_elyaflari\" set \"ElyafTanimID\" = :ElyafTanimID, \"Oran\" = :Oran"
-                   " where \"IElyafID\" = :IElyafID",
-                   "insert into \"iplik_elyaflari\" (\"ElyafTanimID\", \"Oran\", \"IplikTanimID\")"
-                   " values (:ElyafTanimID, :Oran, :IplikTanimID)",
-                   "delete from \"iplik_elyaflari\" where \"IElyafID\" = :IElyafID", "IElyafID", "IplikTanimID"});
-    elyafKarisimiHesapla();
-}
+// The kit has written the fibre rows by now, inside the same unit of work.
+void TfrmIplikIU::saveDetails() { elyafKarisimiHesapla(); }
 
 // Written to the dialog's own key: the highest key may be another
 // workstation's yarn saved in between.
 void TfrmIplikIU::elyafKarisimiHesapla()
 {
-    orv::db::Query q(DataModul->cnn, "update \"iplik_tanimlari\" set \"Karisim\" = :karisim where \"TanimID\" = :yarn");
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("update \"iplik_tanimlari\" set \"Karisim\" = :karisim where \"TanimID\" = :yarn"));
     q.setParams({orv::samples::yarnComposition(RecordKey), RecordKey});
     q.execute();
 }

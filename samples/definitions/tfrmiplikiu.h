@@ -38,9 +38,6 @@ private:
     QVariant currentFibre() const;
     void elyafEkle();
     void elyafDuzenle();
-    void loadFibres();
     void updateFooter();
     void elyafKarisimiHesapla();
-
-    bool m_fibresLoaded = false;
 };

@@ -7,14 +7,15 @@ using orv::ui::GridColumn;
 
 TfrmKumas::TfrmKumas(QWidget* parent) : TListForm(parent)
 {
-    setupList("select * from VW_KUMAS_TANIMLARI order by \"KumasTanimi\"",
-              {GridColumn::number("TanimID", QStringLiteral("Kod")),
-               GridColumn::text("KumasTanimi", QStringLiteral("Kumaş"), 250),
-               GridColumn::text("KumasCinsi", QStringLiteral("Kumaş Cinsi"), 200)},
-              {"1010", "kumas_tanimlari", "TanimID", "KumasTanimi",
-               "delete from \"kumas_tanimlari\" where \"TanimID\" = :TanimID", "Yeni bir kumaş tanımı ekler",
-               "Bir kumaş tanımı kaydını düzenler"});
-    grid()->setSummaries({{"TanimID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+    setupList(
+        QStringLiteral("select * from VW_KUMAS_TANIMLARI order by \"KumasTanimi\""),
+        {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
+         GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş"), 250),
+         GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi"), 200)},
+        {QStringLiteral("1010"), QStringLiteral("kumas_tanimlari"), QStringLiteral("TanimID"),
+         QStringLiteral("KumasTanimi"), QStringLiteral("delete from \"kumas_tanimlari\" where \"TanimID\" = :TanimID"),
+         QStringLiteral("Yeni bir kumaş tanımı ekler"), QStringLiteral("Bir kumaş tanımı kaydını düzenler")});
+    grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 
 void TfrmKumas::showModal(QWidget* parent)

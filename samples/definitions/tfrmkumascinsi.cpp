@@ -7,13 +7,15 @@ using orv::ui::GridColumn;
 
 TfrmKumasCinsi::TfrmKumasCinsi(QWidget* parent) : TListForm(parent)
 {
-    setupList("select * from \"kumas_cinsleri\" order by \"KumasCinsi\"",
-              {GridColumn::number("TanimID", QStringLiteral("Kod")),
-               GridColumn::text("KumasCinsi", QStringLiteral("Kumaş Cinsi"), 250)},
-              {"1009", "kumas_cinsleri", "TanimID", "KumasCinsi",
-               "delete from \"kumas_cinsleri\" where \"TanimID\" = :TanimID", "Yeni bir kumaş cinsi tanımı ekler",
-               "Bir kumaş cinsi tanım kaydını düzenler"});
-    grid()->setSummaries({{"TanimID", orv::ui::SummaryKind::Count, "(#) kayıt"}});
+    setupList(
+        QStringLiteral("select * from \"kumas_cinsleri\" order by \"KumasCinsi\""),
+        {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
+         GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi"), 250)},
+        {QStringLiteral("1009"), QStringLiteral("kumas_cinsleri"), QStringLiteral("TanimID"),
+         QStringLiteral("KumasCinsi"), QStringLiteral("delete from \"kumas_cinsleri\" where \"TanimID\" = :TanimID"),
+         QStringLiteral("Yeni bir kumaş cinsi tanımı ekler"),
+         QStringLiteral("Bir kumaş cinsi tanım kaydını düzenler")});
+    grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 
 std::unique_ptr<TInsertEditForm> TfrmKumasCinsi::createEditDialog() { return std::make_unique<TfrmKumasCinsiIU>(this); }

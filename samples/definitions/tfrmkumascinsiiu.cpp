@@ -11,8 +11,10 @@ TfrmKumasCinsiIU::TfrmKumasCinsiIU(QWidget* parent) : TInsertEditForm(parent)
     EIslem = new QLineEdit;
     EIslem->setMaxLength(70);
     form->addRow(QStringLiteral("İşlem Tanımı *"), EIslem);
-    bindColumn("KumasCinsi", EIslem);
-    requireField(EIslem, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "İşlem Tanımı"));
+    bindColumn(QStringLiteral("KumasCinsi"), EIslem);
+    requireField(
+        EIslem,
+        QStringLiteral("'%s' alanı boş geçilemez!").replace(QStringLiteral("%s"), QStringLiteral("İşlem Tanımı")));
 }
 
 void TfrmKumasCinsiIU::showEvent(QShowEvent* event)

@@ -12,22 +12,26 @@
 
 TfrmKumasIU::TfrmKumasIU(QWidget* parent)
     : TInsertEditForm(parent),
-      m_kinds(DataModul->cnn, "select \"TanimID\", \"KumasCinsi\" from \"kumas_cinsleri\" order by \"KumasCinsi\"")
+      m_kinds(DataModul->cnn,
+              QStringLiteral("select \"TanimID\", \"KumasCinsi\" from \"kumas_cinsleri\" order by \"KumasCinsi\""))
 {
-    setTable("kumas_tanimlari");
-    setKey("TanimID", KeySource::Database);
+    setTable(QStringLiteral("kumas_tanimlari"));
+    setKey(QStringLiteral("TanimID"), KeySource::Database);
     auto* form = new QFormLayout(body());
     EKumas = new QLineEdit;
     EKumas->setMaxLength(100);
     EKumasCinsi = new orv::ui::LookupCombo;
-    EKumasCinsi->setQuery(&m_kinds, "TanimID", {"KumasCinsi"});
+    EKumasCinsi->setQuery(&m_kinds, QStringLiteral("TanimID"), {QStringLiteral("KumasCinsi")});
     EKumasCinsi->setDefinitionHandler([this] { showKindMenu(); });
     form->addRow(QStringLiteral("Kumaş *"), EKumas);
     form->addRow(QStringLiteral("Kumaş Cinsi *"), EKumasCinsi);
-    bindColumn("KumasTanimi", EKumas);
-    bindColumn("KumasCinsTanimID", EKumasCinsi);
-    requireField(EKumas, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "Kumaş"));
-    requireField(EKumasCinsi, QStringLiteral("'%s' alanı boş geçilemez!").replace("%s", "Kumaş Cinsi"));
+    bindColumn(QStringLiteral("KumasTanimi"), EKumas);
+    bindColumn(QStringLiteral("KumasCinsTanimID"), EKumasCinsi);
+    requireField(EKumas,
+                 QStringLiteral("'%s' alanı boş geçilemez!").replace(QStringLiteral("%s"), QStringLiteral("Kumaş")));
+    requireField(
+        EKumasCinsi,
+        QStringLiteral("'%s' alanı boş geçilemez!").replace(QStringLiteral("%s"), QStringLiteral("Kumaş Cinsi")));
 }
 
 TfrmKumasIU::~TfrmKumasIU() = default;
@@ -52,7 +56,8 @@ void TfrmKumasIU::showKindMenu()
 void TfrmKumasIU::kumasCinsiEkle()
 {
     auto d = std::make_unique<TfrmKumasCinsiIU>(this);
-    d->Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir kumaş cinsi tanımı ekler");
+    d->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QStringLiteral(""), -1,
+               QStringLiteral("Yeni bir kumaş cinsi tanımı ekler"));
     const auto result = d->run();
     if (!result.accepted)
         return;
@@ -66,7 +71,8 @@ void TfrmKumasIU::kumasCinsiDuzenle()
     if (kind.isNull())
         return;
     auto d = std::make_unique<TfrmKumasCinsiIU>(this);
-    d->Hazirla("Kaydı Düzenle", "u", "", kind.toInt(), "Bir kumaş cinsi tanım kaydını düzenler");
+    d->Hazirla(QStringLiteral("Kaydı Düzenle"), QStringLiteral("u"), QStringLiteral(""), kind.toInt(),
+               QStringLiteral("Bir kumaş cinsi tanım kaydını düzenler"));
     if (d->run().accepted)
         EKumasCinsi->reload();
 }

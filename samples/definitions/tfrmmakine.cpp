@@ -13,35 +13,33 @@ namespace {
 
 QList<GridColumn> columns()
 {
-    auto t = [](const char* field, const char* caption) {
-        return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
-    };
-    GridColumn no = t("MakineNo", "Mak. No");
+    auto t = [](const QString& field, const QString& caption) { return GridColumn::text(field, caption); };
+    GridColumn no = t(QStringLiteral("MakineNo"), QStringLiteral("Mak. No"));
     no.alignment = Qt::AlignCenter;
     GridColumn key = GridColumn::number(QStringLiteral("MakineID"), QStringLiteral("MakineID"));
     key.visible = false;
-    GridColumn firm = t("FirmaKodu", "Firma");  // the group line shows it
+    GridColumn firm = t(QStringLiteral("FirmaKodu"), QStringLiteral("Firma"));  // the group line shows it
     firm.visible = false;
     return {no,
-            t("Marka", "Marka"),
-            t("MODEL", "Model"),
-            t("MakineTipi", "Makine Tipi"),
-            t("SERI_NO", "Seri No"),
-            t("SistemSayisi", "Sistem Sayısı"),
+            t(QStringLiteral("Marka"), QStringLiteral("Marka")),
+            t(QStringLiteral("MODEL"), QStringLiteral("Model")),
+            t(QStringLiteral("MakineTipi"), QStringLiteral("Makine Tipi")),
+            t(QStringLiteral("SERI_NO"), QStringLiteral("Seri No")),
+            t(QStringLiteral("SistemSayisi"), QStringLiteral("Sistem Sayısı")),
             GridColumn::number(QStringLiteral("IgneSayisi"), QStringLiteral("İğne S."), QStringLiteral("#,##0")),
-            t("MakineTuru", "Makine Turu"),
-            t("Pus", "Pus"),
-            t("Fein", "Fein"),
-            t("IGNE_KAPAK_NO", "İğne Kapak No"),
-            t("IGNE_SILINDIR_NO", "İğne Silindir No"),
-            t("UST_PLATIN_NO", "Üst Platin No"),
-            t("ALT_PLATIN_NO", "Alt Platin No"),
-            t("IGNE_KONTAGI", "İğne Kontağı"),
-            t("UST_BANT_NO", "Üst Bant No"),
-            t("ALT_BANT_NO", "Alt Bant No"),
-            t("LYC_BANT_NO", "Lyc Bant No"),
-            t("YEDEK_MALZEME", "Yedek Malzeme"),
-            t("NotTxt", "Not"),
+            t(QStringLiteral("MakineTuru"), QStringLiteral("Makine Turu")),
+            t(QStringLiteral("Pus"), QStringLiteral("Pus")),
+            t(QStringLiteral("Fein"), QStringLiteral("Fein")),
+            t(QStringLiteral("IGNE_KAPAK_NO"), QStringLiteral("İğne Kapak No")),
+            t(QStringLiteral("IGNE_SILINDIR_NO"), QStringLiteral("İğne Silindir No")),
+            t(QStringLiteral("UST_PLATIN_NO"), QStringLiteral("Üst Platin No")),
+            t(QStringLiteral("ALT_PLATIN_NO"), QStringLiteral("Alt Platin No")),
+            t(QStringLiteral("IGNE_KONTAGI"), QStringLiteral("İğne Kontağı")),
+            t(QStringLiteral("UST_BANT_NO"), QStringLiteral("Üst Bant No")),
+            t(QStringLiteral("ALT_BANT_NO"), QStringLiteral("Alt Bant No")),
+            t(QStringLiteral("LYC_BANT_NO"), QStringLiteral("Lyc Bant No")),
+            t(QStringLiteral("YEDEK_MALZEME"), QStringLiteral("Yedek Malzeme")),
+            t(QStringLiteral("NotTxt"), QStringLiteral("Not")),
             key,
             firm};
 }

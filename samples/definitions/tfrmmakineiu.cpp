@@ -59,17 +59,19 @@ TfrmMakineIU::TfrmMakineIU(QWidget* parent)
     EMakineTipi = distinct(m_types, QStringLiteral("\"MakineTipi\""));
     EMakineTipi->lineEdit()->setMaxLength(60);
     EIgneSayisi = wholeNumber();
-    for (const char* name : {"SistemSayisi", "MakineTuru", "Pus", "Fein"})
-        shownNumbers.insert(QString::fromLatin1(name), wholeNumber());
+    for (const QString& name :
+         {QStringLiteral("SistemSayisi"), QStringLiteral("MakineTuru"), QStringLiteral("Pus"), QStringLiteral("Fein")})
+        shownNumbers.insert(name, wholeNumber());
     auto* note = new MemoEdit;
 
     form->addRow(QStringLiteral("Firma *"), EFirma);
     form->addRow(QStringLiteral("Makine No *"), EMakineNo);
     form->addRow(QStringLiteral("Marka / Model"), pair(EMarka, EModel));
     form->addRow(QStringLiteral("Makine Tipi"), EMakineTipi);
-    form->addRow(QStringLiteral("Sistem/İğne Sayısı"), pair(shownNumbers["SistemSayisi"], EIgneSayisi));
-    form->addRow(QStringLiteral("Makine Turu"), shownNumbers["MakineTuru"]);
-    form->addRow(QStringLiteral("Pus / Fein"), pair(shownNumbers["Pus"], shownNumbers["Fein"]));
+    form->addRow(QStringLiteral("Sistem/İğne Sayısı"), pair(shownNumbers[QStringLiteral("SistemSayisi")], EIgneSayisi));
+    form->addRow(QStringLiteral("Makine Turu"), shownNumbers[QStringLiteral("MakineTuru")]);
+    form->addRow(QStringLiteral("Pus / Fein"),
+                 pair(shownNumbers[QStringLiteral("Pus")], shownNumbers[QStringLiteral("Fein")]));
     form->addRow(QStringLiteral("Not"), note);
     bindColumn(QStringLiteral("FirmaID"), EFirma);
     bindColumn(QStringLiteral("MakineNo"), EMakineNo);
@@ -89,21 +91,22 @@ TfrmMakineIU::TfrmMakineIU(QWidget* parent)
                 e->setValue(text.isEmpty() ? QVariant() : QVariant(QString(text).remove(u'.').toDouble()));
             });
     }
-    const QList<std::tuple<const char*, const char*, int>> texts = {{"Seri No", "SERI_NO", 40},
-                                                                    {"İğne Kapak No", "IGNE_KAPAK_NO", 100},
-                                                                    {"İğne Silindir No", "IGNE_SILINDIR_NO", 50},
-                                                                    {"Üst Platin No", "UST_PLATIN_NO", 50},
-                                                                    {"Alt Platin No", "ALT_PLATIN_NO", 50},
-                                                                    {"İğne Kontağı", "IGNE_KONTAGI", 50},
-                                                                    {"Üst Bant No", "UST_BANT_NO", 50},
-                                                                    {"Alt Bant No", "ALT_BANT_NO", 50},
-                                                                    {"Lyc Bant No", "LYC_BANT_NO", 50},
-                                                                    {"Yedek Malzeme", "YEDEK_MALZEME", 150}};
+    const QList<std::tuple<QString, QString, int>> texts = {
+        {QStringLiteral("Seri No"), QStringLiteral("SERI_NO"), 40},
+        {QStringLiteral("İğne Kapak No"), QStringLiteral("IGNE_KAPAK_NO"), 100},
+        {QStringLiteral("İğne Silindir No"), QStringLiteral("IGNE_SILINDIR_NO"), 50},
+        {QStringLiteral("Üst Platin No"), QStringLiteral("UST_PLATIN_NO"), 50},
+        {QStringLiteral("Alt Platin No"), QStringLiteral("ALT_PLATIN_NO"), 50},
+        {QStringLiteral("İğne Kontağı"), QStringLiteral("IGNE_KONTAGI"), 50},
+        {QStringLiteral("Üst Bant No"), QStringLiteral("UST_BANT_NO"), 50},
+        {QStringLiteral("Alt Bant No"), QStringLiteral("ALT_BANT_NO"), 50},
+        {QStringLiteral("Lyc Bant No"), QStringLiteral("LYC_BANT_NO"), 50},
+        {QStringLiteral("Yedek Malzeme"), QStringLiteral("YEDEK_MALZEME"), 150}};
     for (const auto& [caption, column, length] : texts) {
         auto* e = new QLineEdit;
         e->setMaxLength(length);
-        form->addRow(QString::fromUtf8(caption), e);
-        bindColumn(QString::fromLatin1(column), e);
+        form->addRow(caption, e);
+        bindColumn(column, e);
     }
     requireField(EFirma, QStringLiteral("Firma alanı zorunludur"));
     requireField(EMakineNo, QStringLiteral("Makine No alanı zorunludur"));

@@ -4,6 +4,7 @@
 #include "samples/definitions/tfrmiplik.h"
 #include "samples/knitted/tfrmnumune.h"
 #include "samples/knitted/tfrmnumuneiu.h"
+#include "samples/knitted/tqrnumune.h"
 
 namespace {
 
@@ -20,5 +21,6 @@ void openSampleCard(int sampleId, QWidget* parent)
 void registerKnittedWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("TfrmNumune"), [](QWidget* parent) { return new TfrmNumune(parent); });
+    registry.add(QStringLiteral("TqrNumune"), [](QWidget* parent) { return new TqrNumune(parent); });
     TfrmIplik::setSampleOpener(openSampleCard);
 }

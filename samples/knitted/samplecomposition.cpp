@@ -8,10 +8,10 @@ namespace orv::samples {
 QList<FibreShare> sampleFibreShares(int sampleKey)
 {
     orv::db::Query q(DataModul->cnn,
-                     "select ni.\"KarisimOrani\", ie.\"Oran\", e.\"Elyaf\" from \"numune_iplik\" ni"
-                     " join \"iplik_elyaflari\" ie on ie.\"IplikTanimID\" = ni.\"IplikTanimID\""
-                     " join \"elyaf_tanimlari\" e on e.\"TanimID\" = ie.\"ElyafTanimID\""
-                     " where ni.\"NumuneID\" = :sample order by ni.\"NumuneIplikID\", ie.\"IElyafID\"");
+                     QStringLiteral("select ni.\"KarisimOrani\", ie.\"Oran\", e.\"Elyaf\" from \"numune_iplik\" ni"
+                                    " join \"iplik_elyaflari\" ie on ie.\"IplikTanimID\" = ni.\"IplikTanimID\""
+                                    " join \"elyaf_tanimlari\" e on e.\"TanimID\" = ie.\"ElyafTanimID\""
+                                    " where ni.\"NumuneID\" = :sample order by ni.\"NumuneIplikID\", ie.\"IElyafID\""));
     q.setParams({sampleKey});
     q.execute();
     QList<FibreShare> shares;

@@ -47,50 +47,50 @@ QList<GridColumn> listColumns()
     const QString measure = QStringLiteral("#,###.##");
     const QString tolerance = QStringLiteral("± #,##0");
     const QString stock = QStringLiteral("#,##0");
-    return {GridColumn::number("NunumeID", QStringLiteral("Kayıt Kodu"), {}, 70),
-            GridColumn::text("KaliteKodu", QStringLiteral("Ürün Kodu"), 110),
-            GridColumn::date("Tarih", QStringLiteral("Tarih")),
-            GridColumn::text("KumasTanimi", QStringLiteral("Kumaş"), 140),
-            GridColumn::text("KumasCinsi", QStringLiteral("Kumaş Cinsi"), 110),
-            GridColumn::check("ResimVar", QStringLiteral("Resim"), 45),
-            GridColumn::text("Karisim", QStringLiteral("Karışımı"), 180),
-            GridColumn::text("IplikNo", QStringLiteral("İplik No")),
-            GridColumn::text("NUMUNE_TURU", QStringLiteral("Numune Türü")),
-            GridColumn::text("Orgucu", QStringLiteral("Fason Tedarikçi")),
-            GridColumn::text("MakineNo", QStringLiteral("Mak.No"), 50),
-            GridColumn::text("Pus", QStringLiteral("Pus"), 45),
-            GridColumn::text("Fein", QStringLiteral("Fein"), 45),
-            GridColumn::number("EnHam", QStringLiteral("Ham En"), measure),
-            GridColumn::number("EnMamul", QStringLiteral("Mamul En Min"), measure),
-            GridColumn::number("EN_MAMUL_2", QStringLiteral("Mamul En Max"), measure),
-            GridColumn::number("EnMamulTolerans", QStringLiteral("Tolerans"), tolerance),
-            GridColumn::number("GramajHam", QStringLiteral("Ham Gramaj"), measure),
-            GridColumn::number("GramajMamul", QStringLiteral("Mamul Gramaj Min"), measure),
-            GridColumn::number("GRAMAJ_MAMUL_2", QStringLiteral("Mamul Gramaj Max"), measure),
-            GridColumn::number("GramajMamulTolerans", QStringLiteral("Tolerans"), tolerance),
-            GridColumn::text("May", QStringLiteral("May")),
-            GridColumn::text("Cubuk", QStringLiteral("Çubuk")),
-            GridColumn::number("Gobek", QStringLiteral("Göbek"), measure),
-            GridColumn::number("Merkez", QStringLiteral("Merkez"), measure),
-            GridColumn::text("Boyahane", QStringLiteral("Boyahane")),
-            GridColumn::text("RenkNo", QStringLiteral("Renk No")),
-            GridColumn::text("BaskiNo", QStringLiteral("Baskı No")),
-            GridColumn::text("Varyant", QStringLiteral("Varyant")),
-            GridColumn::number("YikamaEnCekmesi", QStringLiteral("En Çekmesi"), measure),
-            GridColumn::number("YikamaBoyCekmesi", QStringLiteral("Boy Çekmesi"), measure),
-            GridColumn::number("YikamaDonme", QStringLiteral("Dönme"), measure),
-            GridColumn::text("SurtmeKuru", QStringLiteral("Kuru Sürtme")),
-            GridColumn::text("SurtmeYas", QStringLiteral("Yaş Sürtme")),
-            GridColumn::text("Pilling", QStringLiteral("Pilling")),
-            GridColumn::text("Akma", QStringLiteral("Akma")),
-            GridColumn::number("AMOUNT_KG", QStringLiteral("Stok (kg)"), stock),
-            GridColumn::number("AMOUNT_M", QStringLiteral("Stok (m)"), stock),
-            GridColumn::number("AMOUNT_PIECE", QStringLiteral("Stok (Adet)"), stock),
-            GridColumn::text("SIPARIS_NO", QStringLiteral("Sipariş No")),
-            GridColumn::text("PARTI_NO", QStringLiteral("Parti No")),
-            GridColumn::text("DESEN_NO", QStringLiteral("Desen No")),
-            GridColumn::text("KUMAS_YERI", QStringLiteral("Kumaş Yeri")),
-            GridColumn::text("UPDATEDBY", QStringLiteral("Güncelleyen"))};
+    return {GridColumn::number(QStringLiteral("NunumeID"), QStringLiteral("Kayıt Kodu"), {}, 70),
+            GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Ürün Kodu"), 110),
+            GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
+            GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş"), 140),
+            GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi"), 110),
+            GridColumn::check(QStringLiteral("ResimVar"), QStringLiteral("Resim"), 45),
+            GridColumn::text(QStringLiteral("Karisim"), QStringLiteral("Karışımı"), 180),
+            GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("İplik No")),
+            GridColumn::text(QStringLiteral("NUMUNE_TURU"), QStringLiteral("Numune Türü")),
+            GridColumn::text(QStringLiteral("Orgucu"), QStringLiteral("Fason Tedarikçi")),
+            GridColumn::text(QStringLiteral("MakineNo"), QStringLiteral("Mak.No"), 50),
+            GridColumn::text(QStringLiteral("Pus"), QStringLiteral("Pus"), 45),
+            GridColumn::text(QStringLiteral("Fein"), QStringLiteral("Fein"), 45),
+            GridColumn::number(QStringLiteral("EnHam"), QStringLiteral("Ham En"), measure),
+            GridColumn::number(QStringLiteral("EnMamul"), QStringLiteral("Mamul En Min"), measure),
+            GridColumn::number(QStringLiteral("EN_MAMUL_2"), QStringLiteral("Mamul En Max"), measure),
+            GridColumn::number(QStringLiteral("EnMamulTolerans"), QStringLiteral("Tolerans"), tolerance),
+            GridColumn::number(QStringLiteral("GramajHam"), QStringLiteral("Ham Gramaj"), measure),
+            GridColumn::number(QStringLiteral("GramajMamul"), QStringLiteral("Mamul Gramaj Min"), measure),
+            GridColumn::number(QStringLiteral("GRAMAJ_MAMUL_2"), QStringLiteral("Mamul Gramaj Max"), measure),
+            GridColumn::number(QStringLiteral("GramajMamulTolerans"), QStringLiteral("Tolerans"), tolerance),
+            GridColumn::text(QStringLiteral("May"), QStringLiteral("May")),
+            GridColumn::text(QStringLiteral("Cubuk"), QStringLiteral("Çubuk")),
+            GridColumn::number(QStringLiteral("Gobek"), QStringLiteral("Göbek"), measure),
+            GridColumn::number(QStringLiteral("Merkez"), QStringLiteral("Merkez"), measure),
+            GridColumn::text(QStringLiteral("Boyahane"), QStringLiteral("Boyahane")),
+            GridColumn::text(QStringLiteral("RenkNo"), QStringLiteral("Renk No")),
+            GridColumn::text(QStringLiteral("BaskiNo"), QStringLiteral("Baskı No")),
+            GridColumn::text(QStringLiteral("Varyant"), QStringLiteral("Varyant")),
+            GridColumn::number(QStringLiteral("YikamaEnCekmesi"), QStringLiteral("En Çekmesi"), measure),
+            GridColumn::number(QStringLiteral("YikamaBoyCekmesi"), QStringLiteral("Boy Çekmesi"), measure),
+            GridColumn::number(QStringLiteral("YikamaDonme"), QStringLiteral("Dönme"), measure),
+            GridColumn::text(QStringLiteral("SurtmeKuru"), QStringLiteral("Kuru Sürtme")),
+            GridColumn::text(QStringLiteral("SurtmeYas"), QStringLiteral("Yaş Sürtme")),
+            GridColumn::text(QStringLiteral("Pilling"), QStringLiteral("Pilling")),
+            GridColumn::text(QStringLiteral("Akma"), QStringLiteral("Akma")),
+            GridColumn::number(QStringLiteral("AMOUNT_KG"), QStringLiteral("Stok (kg)"), stock),
+            GridColumn::number(QStringLiteral("AMOUNT_M"), QStringLiteral("Stok (m)"), stock),
+            GridColumn::number(QStringLiteral("AMOUNT_PIECE"), QStringLiteral("Stok (Adet)"), stock),
+            GridColumn::text(QStringLiteral("SIPARIS_NO"), QStringLiteral("Sipariş No")),
+            GridColumn::text(QStringLiteral("PARTI_NO"), QStringLiteral("Parti No")),
+            GridColumn::text(QStringLiteral("DESEN_NO"), QStringLiteral("Desen No")),
+            GridColumn::text(QStringLiteral("KUMAS_YERI"), QStringLiteral("Kumaş Yeri")),
+            GridColumn::text(QStringLiteral("UPDATEDBY"), QStringLiteral("Güncelleyen"))};
 }
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
@@ -110,9 +110,9 @@ TfrmNumune::TfrmNumune(QWidget* parent)
         ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
     };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
-    setupList("select * from VW_NUMUNE where 1 = 0", listColumns(),
-              {"1013", "numune", "NunumeID", QString(), QString(), QStringLiteral("Yeni bir ürün kaydı ekler"),
-               QStringLiteral("Bir ürün kaydını düzenler"), true});
+    setupList(QStringLiteral("select * from VW_NUMUNE where 1 = 0"), listColumns(),
+              {QStringLiteral("1013"), QStringLiteral("numune"), QStringLiteral("NunumeID"), QString(), QString(),
+               QStringLiteral("Yeni bir ürün kaydı ekler"), QStringLiteral("Bir ürün kaydını düzenler"), true});
     // Without the edit right the card opens read-only; only adding and
     // deleting are refused.
     actDuzelt->setEnabled(true);
@@ -126,10 +126,10 @@ TfrmNumune::TfrmNumune(QWidget* parent)
     g->setFixedColumns(2);
     g->setFilterRowVisible(true, QStringLiteral("Filtrelemek için bu alanı kullanabilirsiniz"));
     g->setHeaderHeight(32);
-    g->setSummaries({{"NunumeID", SummaryKind::Count, "#,##0"},
-                     {"AMOUNT_KG", SummaryKind::Sum, "#,##0"},
-                     {"AMOUNT_M", SummaryKind::Sum, "#,##0"},
-                     {"AMOUNT_PIECE", SummaryKind::Sum, "#,##0"}});
+    g->setSummaries({{QStringLiteral("NunumeID"), SummaryKind::Count, QStringLiteral("#,##0")},
+                     {QStringLiteral("AMOUNT_KG"), SummaryKind::Sum, QStringLiteral("#,##0")},
+                     {QStringLiteral("AMOUNT_M"), SummaryKind::Sum, QStringLiteral("#,##0")},
+                     {QStringLiteral("AMOUNT_PIECE"), SummaryKind::Sum, QStringLiteral("#,##0")}});
     m_pieceColumn = g->model()->columnOf(u"AMOUNT_PIECE");
     g->setStyleCallback([this](int row, int column) -> std::optional<orv::ui::CellStyle> {
         if (column != m_pieceColumn)
@@ -158,7 +158,7 @@ TfrmNumune::TfrmNumune(QWidget* parent)
     });
 
     fillFilterLists();
-    cbNumuneTuru->setValue(ReadIniSetting("FILTER_N_TURU"));
+    cbNumuneTuru->setValue(ReadIniSetting(QStringLiteral("FILTER_N_TURU")));
     son50();
 }
 
@@ -220,17 +220,19 @@ QWidget* TfrmNumune::buildDetailPages()
     pgDetay->setMinimumHeight(200);
 
     grdIplik = new orv::ui::DataGrid(pgDetay);
-    m_qIplik.setSql("select * from VW_NUMUNE_IPLIK where \"NumuneID\" = :sample order by \"NumuneIplikID\"");
+    m_qIplik.setSql(
+        QStringLiteral("select * from VW_NUMUNE_IPLIK where \"NumuneID\" = :sample order by \"NumuneIplikID\""));
     ReopenQuery(m_qIplik, {-1}, false);
-    grdIplik->setQuery(
-        m_qIplik,
-        {GridColumn::text("IplikTanimi", QStringLiteral("İplik"), 200),
-         GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 100),
-         GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##"),
-         GridColumn::number("MayS", QStringLiteral("May S")), GridColumn::number("MayK", QStringLiteral("May K")),
-         GridColumn::text("Disli", QStringLiteral("Dişli")), GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
-         GridColumn::number("Metraj", QStringLiteral("Metraj"))});
-    grdIplik->setSummaries({{"IplikTanimi", SummaryKind::Count, "(0) kayıt"}});
+    grdIplik->setQuery(m_qIplik, {GridColumn::text(QStringLiteral("IplikTanimi"), QStringLiteral("İplik"), 200),
+                                  GridColumn::text(QStringLiteral("IplikMarkasi"), QStringLiteral("Marka"), 100),
+                                  GridColumn::number(QStringLiteral("KarisimOrani"), QStringLiteral("% Oran"),
+                                                     QStringLiteral("#,##0.##")),
+                                  GridColumn::number(QStringLiteral("MayS"), QStringLiteral("May S")),
+                                  GridColumn::number(QStringLiteral("MayK"), QStringLiteral("May K")),
+                                  GridColumn::text(QStringLiteral("Disli"), QStringLiteral("Dişli")),
+                                  GridColumn::number(QStringLiteral("Kasnak"), QStringLiteral("Kasnak")),
+                                  GridColumn::number(QStringLiteral("Metraj"), QStringLiteral("Metraj"))});
+    grdIplik->setSummaries({{QStringLiteral("IplikTanimi"), SummaryKind::Count, QStringLiteral("(0) kayıt")}});
     grdIplik->setStyleCallback([this](int row, int) -> std::optional<orv::ui::CellStyle> {
         const GridStyle s = SharedUi::instance().style(row % 2 ? QStringLiteral("Grid_Record_Line1")
                                                                : QStringLiteral("Grid_Record_Line2"));
@@ -244,8 +246,8 @@ QWidget* TfrmNumune::buildDetailPages()
     grdResim->setObjectName(QStringLiteral("grdResim"));
     grdResim->setTitleMaxLength(100);
     m_qResim.setSql(
-        "select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
-        " where \"NunumeID\" = :sample order by \"ResimID\"");
+        QStringLiteral("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
+                       " where \"NunumeID\" = :sample order by \"ResimID\""));
     ReopenQuery(m_qResim, {-1}, false);
     auto* pictureButtons = new QVBoxLayout;
     btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
@@ -286,19 +288,21 @@ QWidget* TfrmNumune::buildDetailPages()
     // The sample's own card (the one the sample triggers made), not every
     // card whose barcode happens to equal the quality code.
     m_qStok.setSql(
-        "select * from VW_STOCK_EXTRA where STOCK_ITEM_ID ="
-        " (select SI.ID from STOCK_ITEMS SI where SI.KARTELA_ID = :sample) order by ACTION_ID desc");
-    grdStok->setQuery(m_qStok, {GridColumn::text("ACTION_CODE", QStringLiteral("İrsaliye / Fatura / Fiş No"), 150),
-                                GridColumn::text("ACTION_TYPE", QStringLiteral("Hareket Tipi"), 120),
-                                GridColumn::date("ACTION_DATE", QStringLiteral("Hareket Tarihi")),
-                                GridColumn::text("FIRMA_KODU", QStringLiteral("Firma Kodu")),
-                                GridColumn::text("ACTION_WAY_STR", QStringLiteral("Hareket Yönü")),
-                                GridColumn::text("STOCK_CODE", QStringLiteral("Stok Kodu")),
-                                GridColumn::text("BIRIM", QStringLiteral("Birim")),
-                                GridColumn::number("MIKTAR_SIGN", QStringLiteral("Miktar"), "#,##0.##"),
-                                GridColumn::number("FIYAT", QStringLiteral("Fiyat"), "#,##0.00")});
-    grdStok->setSummaries(
-        {{"ACTION_CODE", SummaryKind::Count, "(#) kayıt"}, {"MIKTAR_SIGN", SummaryKind::Sum, "#,##0.##"}});
+        QStringLiteral("select * from VW_STOCK_EXTRA where STOCK_ITEM_ID ="
+                       " (select SI.ID from STOCK_ITEMS SI where SI.KARTELA_ID = :sample) order by ACTION_ID desc"));
+    grdStok->setQuery(
+        m_qStok,
+        {GridColumn::text(QStringLiteral("ACTION_CODE"), QStringLiteral("İrsaliye / Fatura / Fiş No"), 150),
+         GridColumn::text(QStringLiteral("ACTION_TYPE"), QStringLiteral("Hareket Tipi"), 120),
+         GridColumn::date(QStringLiteral("ACTION_DATE"), QStringLiteral("Hareket Tarihi")),
+         GridColumn::text(QStringLiteral("FIRMA_KODU"), QStringLiteral("Firma Kodu")),
+         GridColumn::text(QStringLiteral("ACTION_WAY_STR"), QStringLiteral("Hareket Yönü")),
+         GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu")),
+         GridColumn::text(QStringLiteral("BIRIM"), QStringLiteral("Birim")),
+         GridColumn::number(QStringLiteral("MIKTAR_SIGN"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
+         GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.00"))});
+    grdStok->setSummaries({{QStringLiteral("ACTION_CODE"), SummaryKind::Count, QStringLiteral("(#) kayıt")},
+                           {QStringLiteral("MIKTAR_SIGN"), SummaryKind::Sum, QStringLiteral("#,##0.##")}});
     pgDetay->addTab(grdStok, QString());
     pgDetay->setCurrentIndex(YarnPage);
     connect(pgDetay, &QTabWidget::currentChanged, this, [this](int page) {
@@ -357,12 +361,14 @@ void TfrmNumune::buildMenu()
 
 void TfrmNumune::fillFilterLists()
 {
-    m_qUrunKodu.setSql("select distinct \"KaliteKodu\" from \"numune\" where \"KaliteKodu\" is not null order by 1");
+    m_qUrunKodu.setSql(
+        QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where \"KaliteKodu\" is not null order by 1"));
     m_qUrunKodu.close();
-    cbUrunKodu->setQuery(&m_qUrunKodu, "KaliteKodu", {"KaliteKodu"});
-    m_qTurler.setSql("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1");
+    cbUrunKodu->setQuery(&m_qUrunKodu, QStringLiteral("KaliteKodu"), {QStringLiteral("KaliteKodu")});
+    m_qTurler.setSql(
+        QStringLiteral("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1"));
     m_qTurler.close();
-    cbNumuneTuru->setQuery(&m_qTurler, "NUMUNE_TURU", {"NUMUNE_TURU"});
+    cbNumuneTuru->setQuery(&m_qTurler, QStringLiteral("NUMUNE_TURU"), {QStringLiteral("NUMUNE_TURU")});
 }
 
 void TfrmNumune::readThresholds()
@@ -499,21 +505,21 @@ std::unique_ptr<TInsertEditForm> TfrmNumune::createEditDialog() { return std::ma
 void TfrmNumune::deleteCurrent()
 {
     const QVariant key = currentKey();
-    const int movements = SelectValue(
-                              "select count(*) from STOCK_ACTION_DETAILS d"
-                              " join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID where i.KARTELA_ID = :sample",
-                              {key})
-                              .toInt();
+    const int movements =
+        SelectValue(QStringLiteral("select count(*) from STOCK_ACTION_DETAILS d"
+                                   " join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID where i.KARTELA_ID = :sample"),
+                    {key})
+            .toInt();
     if (movements > 0) {
         orv::ui::showError(kStockMovements.arg(currentField(u"KaliteKodu").toString()));
         return;
     }
     orv::db::UnitOfWork unit(DataModul->cnn);
-    for (const char* sql : {"delete from \"numune_iplik\" where \"NumuneID\" = :sample",
-                            "delete from \"numune_boyaislem\" where \"NumuneID\" = :sample",
-                            "delete from \"numune_resim\" where \"NunumeID\" = :sample",
-                            "delete from \"numune\" where \"NunumeID\" = :sample"}) {
-        orv::db::Query q(DataModul->cnn, QString::fromUtf8(sql));
+    for (const QString& sql : {QStringLiteral("delete from \"numune_iplik\" where \"NumuneID\" = :sample"),
+                               QStringLiteral("delete from \"numune_boyaislem\" where \"NumuneID\" = :sample"),
+                               QStringLiteral("delete from \"numune_resim\" where \"NunumeID\" = :sample"),
+                               QStringLiteral("delete from \"numune\" where \"NunumeID\" = :sample")}) {
+        orv::db::Query q(DataModul->cnn, sql);
         q.setParams({key});
         q.execute();
     }
@@ -541,7 +547,7 @@ void TfrmNumune::resimSil()
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull() || !ConfirmDelete())
         return;
-    const QString result = ExecuteSQL("delete from \"numune_resim\" where \"ResimID\" = ?", {picture});
+    const QString result = ExecuteSQL(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
     if (result != u"0")
         orv::ui::showError(QStringLiteral("Hata: ") + result);
     ReopenQuery(m_qResim, {currentKey()}, false);
@@ -567,7 +573,7 @@ void TfrmNumune::setPictureTitle(const QString& title)
     if (!canEdit() || picture.isNull())
         return;
     const QString result =
-        ExecuteSQL("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?", {title, picture});
+        ExecuteSQL(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"), {title, picture});
     if (result != u"0")
         orv::ui::showError(QStringLiteral("Hata: ") + result);
     m_qResim.reopen(true, u"ResimID");

@@ -24,12 +24,12 @@ TfrmNumuneBakimIU::TfrmNumuneBakimIU(QWidget* parent) : TInsertEditForm(parent),
     auto* layout = new QVBoxLayout(body());
     m_grid = new orv::ui::DataGrid(body());
     layout->addWidget(m_grid);
-    m_symbols.setSql("select ID, SYMBOL, \"TYPE\", TANIM from CARE_SYMBOLS order by \"TYPE\", ID");
+    m_symbols.setSql(QStringLiteral("select ID, SYMBOL, \"TYPE\", TANIM from CARE_SYMBOLS order by \"TYPE\", ID"));
     m_symbols.execute();
-    m_grid->setQuery(m_symbols, {GridColumn::number("ID", QStringLiteral("Kod"), {}, 50),
-                                 GridColumn::picture("SYMBOL", QStringLiteral("Sembol"), 60),
-                                 GridColumn::text("TYPE", QStringLiteral("Tip"), 120),
-                                 GridColumn::text("TANIM", QStringLiteral("Açıklama"), 320)});
+    m_grid->setQuery(m_symbols, {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kod"), {}, 50),
+                                 GridColumn::picture(QStringLiteral("SYMBOL"), QStringLiteral("Sembol"), 60),
+                                 GridColumn::text(QStringLiteral("TYPE"), QStringLiteral("Tip"), 120),
+                                 GridColumn::text(QStringLiteral("TANIM"), QStringLiteral("Açıklama"), 320)});
     resize(620, 480);
     btnKaydet->setText(QStringLiteral("Seç"));
     disconnect(btnKaydet, &QPushButton::clicked, nullptr, nullptr);

@@ -42,7 +42,9 @@ using orv::ui::GridColumn;
 
 namespace {
 
-const QStringList kGrades = {"1", "1/2", "2", "2/3", "3", "3/4", "4", "4/5", "5"};
+const QStringList kGrades = {QStringLiteral("1"),   QStringLiteral("1/2"), QStringLiteral("2"),
+                             QStringLiteral("2/3"), QStringLiteral("3"),   QStringLiteral("3/4"),
+                             QStringLiteral("4"),   QStringLiteral("4/5"), QStringLiteral("5")};
 
 orv::ui::NumberEdit* number(const QString& format)
 {
@@ -180,7 +182,7 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     pages->addTab(buildDyePage(), QStringLiteral("Boyama Bilgileri"));
     pages->addTab(buildTestPage(), QStringLiteral("Test Sonuçları"));
     pages->addTab(buildCarePage(), QStringLiteral("Bakım Talimatı"));
-    memoNot = bind("NotTxt", new orv::ui::MemoEdit);
+    memoNot = bind(QStringLiteral("NotTxt"), new orv::ui::MemoEdit);
     connect(memoNot, &QPlainTextEdit::textChanged, this, [this] {
         if (memoNot->toPlainText().size() > 500)
             memoNot->setPlainText(memoNot->toPlainText().left(500));
@@ -191,24 +193,34 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     resize(900, 640);
 
     requireField(edKaliteKodu, QStringLiteral("\"Kalite Kodu\" alanı boş geçilemez!"));
-    setTable("numune");
-    setKey("NunumeID", KeySource::NextId, 10000);
+    setTable(QStringLiteral("numune"));
+    setKey(QStringLiteral("NunumeID"), KeySource::NextId, 10000);
     bindValue(
-        "NTYPE", [] { return QVariant(1); }, {}, Write::InsertOnly);
+        QStringLiteral("NTYPE"), [] { return QVariant(1); }, {}, Write::InsertOnly);
     for (int slot = 1; slot <= 6; ++slot)
         bindValue(
             QStringLiteral("CARE_SYMBOL_ID_%1").arg(slot), [slot] { return careSymbolSlot(slot); },
             [slot](const QVariant& id) { careSymbolSlot(slot) = id; });
-    bindChildGrid(grdIplik, {"numune_iplik", "NumuneIplikID", "NumuneID", KeySource::Database, 0, {}});
-    bindChildGrid(grdBoya, {"numune_boyaislem", "BoyaIslemID", "NumuneID", KeySource::Database, 0, {}});
+    bindChildGrid(grdIplik, {QStringLiteral("numune_iplik"),
+                             QStringLiteral("NumuneIplikID"),
+                             QStringLiteral("NumuneID"),
+                             KeySource::Database,
+                             0,
+                             {}});
+    bindChildGrid(grdBoya, {QStringLiteral("numune_boyaislem"),
+                            QStringLiteral("BoyaIslemID"),
+                            QStringLiteral("NumuneID"),
+                            KeySource::Database,
+                            0,
+                            {}});
 
     // After a save the row exists: whatever runs the save again updates it.
     connect(this, &TInsertEditForm::saved, this, [this] { RecordMode = u'u'; });
 
-    m_kept = {{cbOrmeci, "OrmeciFirmaID", {}},
-              {cbMakine, "MakineNo", {}},
-              {cbKumas, "KumasTanimID", {}},
-              {cbBoyahane, "BoyahaneFirmaID", {}}};
+    m_kept = {{cbOrmeci, QStringLiteral("OrmeciFirmaID"), {}},
+              {cbMakine, QStringLiteral("MakineNo"), {}},
+              {cbKumas, QStringLiteral("KumasTanimID"), {}},
+              {cbBoyahane, QStringLiteral("BoyahaneFirmaID"), {}}};
     for (int i = 0; i < m_kept.size(); ++i) {
         orv::ui::LookupCombo* combo = m_kept[i].combo;
         connect(combo->comboBox(), &QComboBox::activated, this, [this, combo] { touchChoice(combo); });
@@ -233,38 +245,38 @@ QWidget* TfrmNumuneIU::buildHeader()
     auto* grid = new QGridLayout(header);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    edKaliteKodu = bind("KaliteKodu", upper(20));
-    deTarih = bind("Tarih", new orv::ui::DateEdit);
+    edKaliteKodu = bind(QStringLiteral("KaliteKodu"), upper(20));
+    deTarih = bind(QStringLiteral("Tarih"), new orv::ui::DateEdit);
     cbOrmeci = new orv::ui::LookupCombo;
     cbOrmeci->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
     cbMakine = new orv::ui::LookupCombo;
     cbMakine->setDefinitionHandler([this] { machineDefinitions(); });
-    edPus = bind("Pus", upper(10));
-    edFein = bind("Fein", upper(10));
+    edPus = bind(QStringLiteral("Pus"), upper(10));
+    edFein = bind(QStringLiteral("Fein"), upper(10));
     btnAta = toolButton(QStringLiteral("<<ata"), QStringLiteral("Makinenin pus ve feinini aktarır"));
-    cbNumuneTuru = bind("NUMUNE_TURU", new orv::ui::DistinctCombo);
-    edSiparisNo = bind("SIPARIS_NO", upper(35));
-    edPartiNo = bind("PARTI_NO", upper(35));
-    edEnHam = bind("EnHam", number("#,##0.#"));
-    edGramajHam = bind("GramajHam", number("#,##0.#"));
-    edMay = bind("May", line(15));
-    edGobek = bind("Gobek", number("#,##0"));
+    cbNumuneTuru = bind(QStringLiteral("NUMUNE_TURU"), new orv::ui::DistinctCombo);
+    edSiparisNo = bind(QStringLiteral("SIPARIS_NO"), upper(35));
+    edPartiNo = bind(QStringLiteral("PARTI_NO"), upper(35));
+    edEnHam = bind(QStringLiteral("EnHam"), number(QStringLiteral("#,##0.#")));
+    edGramajHam = bind(QStringLiteral("GramajHam"), number(QStringLiteral("#,##0.#")));
+    edMay = bind(QStringLiteral("May"), line(15));
+    edGobek = bind(QStringLiteral("Gobek"), number(QStringLiteral("#,##0")));
     cbKumas = new orv::ui::LookupCombo;
     btnKumas = toolButton(QStringLiteral("..."));
     mnuKumas = new QMenu(btnKumas);
     btnKumas->setMenu(mnuKumas);
     btnKumas->setPopupMode(QToolButton::InstantPopup);
-    edIplikNo = bind("IplikNo", line());
-    edEnMamul = bind("EnMamul", number("#,##0.#"));
-    edEnMamul2 = bind("EN_MAMUL_2", number("#,##0"));
-    edEnTolerans = bind("EnMamulTolerans", number("± #,##0"));
-    edGramajMamul = bind("GramajMamul", number("#,##0.#"));
-    edGramajMamul2 = bind("GRAMAJ_MAMUL_2", number("#,##0"));
-    edGramajTolerans = bind("GramajMamulTolerans", number("± #,##0"));
-    edCubuk = bind("Cubuk", line(15));
-    edMerkez = bind("Merkez", number("#,##0"));
-    edDesenNo = bind("DESEN_NO", upper(35));
-    edKumasYeri = bind("KUMAS_YERI", upper(35));
+    edIplikNo = bind(QStringLiteral("IplikNo"), line());
+    edEnMamul = bind(QStringLiteral("EnMamul"), number(QStringLiteral("#,##0.#")));
+    edEnMamul2 = bind(QStringLiteral("EN_MAMUL_2"), number(QStringLiteral("#,##0")));
+    edEnTolerans = bind(QStringLiteral("EnMamulTolerans"), number(QStringLiteral("± #,##0")));
+    edGramajMamul = bind(QStringLiteral("GramajMamul"), number(QStringLiteral("#,##0.#")));
+    edGramajMamul2 = bind(QStringLiteral("GRAMAJ_MAMUL_2"), number(QStringLiteral("#,##0")));
+    edGramajTolerans = bind(QStringLiteral("GramajMamulTolerans"), number(QStringLiteral("± #,##0")));
+    edCubuk = bind(QStringLiteral("Cubuk"), line(15));
+    edMerkez = bind(QStringLiteral("Merkez"), number(QStringLiteral("#,##0")));
+    edDesenNo = bind(QStringLiteral("DESEN_NO"), upper(35));
+    edKumasYeri = bind(QStringLiteral("KUMAS_YERI"), upper(35));
 
     auto pair = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
         auto* box = new QWidget;
@@ -331,13 +343,16 @@ QWidget* TfrmNumuneIU::buildYarnPage()
     auto* layout = new QVBoxLayout(page);
     grdIplik = new orv::ui::ChildRowGrid(page);
     grdIplik->setColumns(
-        "NumuneIplikID",
-        {GridColumn::lookup("IplikTanimID", QStringLiteral("İplik"), {}, 240),
-         GridColumn::text("IplikMarkasi", QStringLiteral("Marka"), 120),
-         GridColumn::number("KarisimOrani", QStringLiteral("% Oran"), "#,##0.##").withRange(0, 100),
-         GridColumn::number("MayS", QStringLiteral("May S.")), GridColumn::number("MayK", QStringLiteral("May K.")),
-         GridColumn::text("Disli", QStringLiteral("Dişli")), GridColumn::number("Kasnak", QStringLiteral("Kasnak")),
-         GridColumn::number("Metraj", QStringLiteral("Ö.Metraj"))});
+        QStringLiteral("NumuneIplikID"),
+        {GridColumn::lookup(QStringLiteral("IplikTanimID"), QStringLiteral("İplik"), {}, 240),
+         GridColumn::text(QStringLiteral("IplikMarkasi"), QStringLiteral("Marka"), 120),
+         GridColumn::number(QStringLiteral("KarisimOrani"), QStringLiteral("% Oran"), QStringLiteral("#,##0.##"))
+             .withRange(0, 100),
+         GridColumn::number(QStringLiteral("MayS"), QStringLiteral("May S.")),
+         GridColumn::number(QStringLiteral("MayK"), QStringLiteral("May K.")),
+         GridColumn::text(QStringLiteral("Disli"), QStringLiteral("Dişli")),
+         GridColumn::number(QStringLiteral("Kasnak"), QStringLiteral("Kasnak")),
+         GridColumn::number(QStringLiteral("Metraj"), QStringLiteral("Ö.Metraj"))});
     grdIplik->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kYarnRequired : QString();
     });
@@ -361,9 +376,9 @@ QWidget* TfrmNumuneIU::buildDyePage()
     auto* form = new QGridLayout;
     cbBoyahane = new orv::ui::LookupCombo;
     cbBoyahane->setDefinitionHandler([this] { TfrmFirma::showModal(this); });
-    edRenkNo = bind("RenkNo", line(45));
-    edBaskiNo = bind("BaskiNo", line(45));
-    edVaryant = bind("Varyant", line());
+    edRenkNo = bind(QStringLiteral("RenkNo"), line(45));
+    edBaskiNo = bind(QStringLiteral("BaskiNo"), line(45));
+    edVaryant = bind(QStringLiteral("Varyant"), line());
     const QList<std::pair<QString, QWidget*>> fields = {{QStringLiteral("Boyahane"), cbBoyahane},
                                                         {QStringLiteral("Renk No"), edRenkNo},
                                                         {QStringLiteral("Baskı No"), edBaskiNo},
@@ -375,9 +390,10 @@ QWidget* TfrmNumuneIU::buildDyePage()
     form->setColumnStretch(1, 1);
     layout->addLayout(form);
     grdBoya = new orv::ui::ChildRowGrid(page);
-    grdBoya->setColumns("BoyaIslemID",
-                        {GridColumn::lookup("BoyaIslemTanimID", QStringLiteral("Uygulanan Boyama İşlemi"), {}, 260),
-                         GridColumn::text("BoyaIslemAciklama", QStringLiteral("Açıklama"), 240)});
+    grdBoya->setColumns(
+        QStringLiteral("BoyaIslemID"),
+        {GridColumn::lookup(QStringLiteral("BoyaIslemTanimID"), QStringLiteral("Uygulanan Boyama İşlemi"), {}, 260),
+         GridColumn::text(QStringLiteral("BoyaIslemAciklama"), QStringLiteral("Açıklama"), 240)});
     grdBoya->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return grid.value(row, 0).isNull() ? kDyeRequired : QString();
     });
@@ -400,9 +416,9 @@ QWidget* TfrmNumuneIU::buildTestPage()
     auto* layout = new QHBoxLayout(page);
     auto* washing = new QGroupBox(QStringLiteral("Yıkama Testleri"));
     auto* w = new QGridLayout(washing);
-    edEnCekmesi = bind("YikamaEnCekmesi", number("% #,##0.##"));
-    edBoyCekmesi = bind("YikamaBoyCekmesi", number("% #,##0.##"));
-    edDonme = bind("YikamaDonme", number("% #,##0.##"));
+    edEnCekmesi = bind(QStringLiteral("YikamaEnCekmesi"), number(QStringLiteral("% #,##0.##")));
+    edBoyCekmesi = bind(QStringLiteral("YikamaBoyCekmesi"), number(QStringLiteral("% #,##0.##")));
+    edDonme = bind(QStringLiteral("YikamaDonme"), number(QStringLiteral("% #,##0.##")));
     w->addWidget(caption(QStringLiteral("En Çekmesi")), 0, 0);
     w->addWidget(edEnCekmesi, 0, 1);
     w->addWidget(caption(QStringLiteral("Boy Çekmesi")), 1, 0);
@@ -411,16 +427,16 @@ QWidget* TfrmNumuneIU::buildTestPage()
     w->addWidget(edDonme, 2, 1);
     auto* rubbing = new QGroupBox(QStringLiteral("Sürtme"));
     auto* s = new QGridLayout(rubbing);
-    cbSurtmeKuru = bind("SurtmeKuru", grades());
-    cbSurtmeYas = bind("SurtmeYas", grades());
+    cbSurtmeKuru = bind(QStringLiteral("SurtmeKuru"), grades());
+    cbSurtmeYas = bind(QStringLiteral("SurtmeYas"), grades());
     s->addWidget(caption(QStringLiteral("Kuru Sürtme")), 0, 0);
     s->addWidget(cbSurtmeKuru, 0, 1);
     s->addWidget(caption(QStringLiteral("Yaş Sürtme")), 1, 0);
     s->addWidget(cbSurtmeYas, 1, 1);
     auto* other = new QGroupBox;
     auto* o = new QGridLayout(other);
-    cbPilling = bind("Pilling", grades());
-    cbAkma = bind("Akma", grades());
+    cbPilling = bind(QStringLiteral("Pilling"), grades());
+    cbAkma = bind(QStringLiteral("Akma"), grades());
     o->addWidget(caption(QStringLiteral("Pilling")), 0, 0);
     o->addWidget(cbPilling, 0, 1);
     o->addWidget(caption(QStringLiteral("Akma")), 1, 0);
@@ -461,34 +477,38 @@ void TfrmNumuneIU::openLists()
 {
     WaitCursor wait;
     m_qOrmeci.setSql(
-        "select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
-        " order by \"FirmaKodu\"");
-    cbOrmeci->setQuery(&m_qOrmeci, "FirmaID", {"FirmaKodu"});
-    m_qKumas.setSql("select \"TanimID\", \"KumasTanimi\" from \"kumas_tanimlari\" order by \"KumasTanimi\"");
-    cbKumas->setQuery(&m_qKumas, "TanimID", {"KumasTanimi"});
+        QStringLiteral("select \"FirmaKodu\", \"FirmaID\" from \"firma_bilgileri\" where \"TypeFason\" = 1"
+                       " order by \"FirmaKodu\""));
+    cbOrmeci->setQuery(&m_qOrmeci, QStringLiteral("FirmaID"), {QStringLiteral("FirmaKodu")});
+    m_qKumas.setSql(
+        QStringLiteral("select \"TanimID\", \"KumasTanimi\" from \"kumas_tanimlari\" order by \"KumasTanimi\""));
+    cbKumas->setQuery(&m_qKumas, QStringLiteral("TanimID"), {QStringLiteral("KumasTanimi")});
     m_qBoyahane.setSql(
-        "select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
-        " order by \"FirmaKodu\"");
-    cbBoyahane->setQuery(&m_qBoyahane, "FirmaID", {"FirmaKodu"});
+        QStringLiteral("select \"FirmaID\", \"FirmaKodu\" from \"firma_bilgileri\" where \"TypeBoyahane\" = 1"
+                       " order by \"FirmaKodu\""));
+    cbBoyahane->setQuery(&m_qBoyahane, QStringLiteral("FirmaID"), {QStringLiteral("FirmaKodu")});
     m_qIplik.setSql(
-        "select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
-        " order by \"IplikTanimi\"");
+        QStringLiteral("select \"TanimID\", \"Karisim\", \"IplikTanimi\", BOYALI from \"iplik_tanimlari\""
+                       " order by \"IplikTanimi\""));
     reloadYarns();
-    m_qBoya.setSql("select \"TanimID\", \"Islem\" from \"boyama_islemleri\" order by \"Islem\"");
+    m_qBoya.setSql(QStringLiteral("select \"TanimID\", \"Islem\" from \"boyama_islemleri\" order by \"Islem\""));
     reloadDyes();
-    m_qTurler.setSql("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1");
+    m_qTurler.setSql(
+        QStringLiteral("select distinct NUMUNE_TURU from \"numune\" where NUMUNE_TURU is not null order by 1"));
     cbNumuneTuru->fill(m_qTurler);
     cbNumuneTuru->setValue(QVariant());
     // Machine numbers are whole numbers, but the machine dialog takes any
     // text: a number that is no integer sorts after the others instead of
     // failing the whole list with a conversion error.
     m_qMakine.setSql(
-        "select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
-        " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
-        " order by case when trim(\"MakineNo\") similar to '[0-9]{1,9}'"
-        " then cast(trim(\"MakineNo\") as integer) end nulls last, \"MakineNo\"");
+        QStringLiteral("select \"MakineNo\", \"Marka\", \"MakineTipi\", \"Pus\", \"Fein\", \"MakineID\","
+                       " \"Pus\" || '/' || \"Fein\" as PUSFEIN from \"makine_bilgileri\" where \"FirmaID\" = :firma"
+                       " order by case when trim(\"MakineNo\") similar to '[0-9]{1,9}'"
+                       " then cast(trim(\"MakineNo\") as integer) end nulls last, \"MakineNo\""));
     m_qMakine.setParams({-1});
-    cbMakine->setQuery(&m_qMakine, "MakineNo", {"MakineNo", "Marka", "MakineTipi", "Pus", "Fein"});
+    cbMakine->setQuery(&m_qMakine, QStringLiteral("MakineNo"),
+                       {QStringLiteral("MakineNo"), QStringLiteral("Marka"), QStringLiteral("MakineTipi"),
+                        QStringLiteral("Pus"), QStringLiteral("Fein")});
     cbMakine->setListCaptions({QStringLiteral("Mak. No"), QStringLiteral("Marka"), QStringLiteral("Makine Tipi"),
                                QStringLiteral("Pus"), QStringLiteral("Fein")});
 }
@@ -565,7 +585,7 @@ void TfrmNumuneIU::addFabric()
     if (!dialog->run().accepted)
         return;
     cbKumas->reload();
-    cbKumas->setValue(MaxId("kumas_tanimlari", "TanimID"));
+    cbKumas->setValue(MaxId(QStringLiteral("kumas_tanimlari"), QStringLiteral("TanimID")));
 }
 
 void TfrmNumuneIU::editFabric()
@@ -636,12 +656,12 @@ QVariant TfrmNumuneIU::keptValue(const KeptChoice& kept) const
 void TfrmNumuneIU::loadSymbols()
 {
     orv::db::Query q(DataModul->cnn,
-                     "select (select SYMBOL from CARE_SYMBOLS where ID = :ID1) as SYM1,"
-                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID2) as SYM2,"
-                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID3) as SYM3,"
-                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID4) as SYM4,"
-                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID5) as SYM5,"
-                     " (select SYMBOL from CARE_SYMBOLS where ID = :ID6) as SYM6 from RDB$DATABASE");
+                     QStringLiteral("select (select SYMBOL from CARE_SYMBOLS where ID = :ID1) as SYM1,"
+                                    " (select SYMBOL from CARE_SYMBOLS where ID = :ID2) as SYM2,"
+                                    " (select SYMBOL from CARE_SYMBOLS where ID = :ID3) as SYM3,"
+                                    " (select SYMBOL from CARE_SYMBOLS where ID = :ID4) as SYM4,"
+                                    " (select SYMBOL from CARE_SYMBOLS where ID = :ID5) as SYM5,"
+                                    " (select SYMBOL from CARE_SYMBOLS where ID = :ID6) as SYM6 from RDB$DATABASE"));
     QVariantList ids;
     for (int slot = 1; slot <= 6; ++slot)
         ids << careSymbolSlot(slot);
@@ -717,11 +737,11 @@ bool TfrmNumuneIU::validate()
         return false;
     // The unique key never compares rows without a woven design, so the
     // card keeps knitted quality codes unique itself.
-    const int others = SelectValue(
-                           "select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
-                           " and \"NunumeID\" <> :sample",
-                           {edKaliteKodu->value(), RecordKey})
-                           .toInt();
+    const int others =
+        SelectValue(QStringLiteral("select count(*) from \"numune\" where \"KaliteKodu\" = :code and NTYPE = 1"
+                                   " and \"NunumeID\" <> :sample"),
+                    {edKaliteKodu->value(), RecordKey})
+            .toInt();
     if (others > 0) {
         orv::ui::showError(kDuplicateCode);
         edKaliteKodu->setFocus();
@@ -748,9 +768,8 @@ void TfrmNumuneIU::elyafKarisimiHesapla()
 {
     // Written on every save with the composition: the last editor is known
     // even when only child rows changed, which the row's own update skips.
-    orv::db::Query q(DataModul->cnn,
-                     "update \"numune\" set \"Karisim\" = :karisim, UPDATEDBY = :user"
-                     " where \"NunumeID\" = :sample");
+    orv::db::Query q(DataModul->cnn, QStringLiteral("update \"numune\" set \"Karisim\" = :karisim, UPDATEDBY = :user"
+                                                    " where \"NunumeID\" = :sample"));
     q.setParams({orv::samples::sampleComposition(RecordKey), DataModul->UAdiSoyadi, RecordKey});
     q.execute();
 }

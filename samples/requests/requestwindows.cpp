@@ -2,8 +2,32 @@
 
 #include "core/app/windowregistry.h"
 #include "samples/requests/tfrmfuartakip.h"
+#include "samples/requests/tqrdkifuar.h"
+#include "samples/requests/tqrdkinumuneistekanalizi.h"
+#include "samples/requests/tqrdkinumuneistekdetay.h"
+#include "samples/requests/tqrdkinumuneistekdetaytumu.h"
+#include "samples/requests/tqrfuar.h"
+#include "samples/requests/tqrnumuneistekanalizi.h"
+#include "samples/requests/tqrnumuneistekdetay.h"
+#include "samples/requests/tqrnumuneistekdetaytumu.h"
+
+namespace {
+template <typename Window>
+void add(WindowRegistry& registry, const QString& name)
+{
+    registry.add(name, [](QWidget* parent) { return new Window(parent); });
+}
+}  // namespace
 
 void registerRequestWindows(WindowRegistry& registry)
 {
-    registry.add(QStringLiteral("TfrmFuarTakip"), [](QWidget* parent) { return new TfrmFuarTakip(parent); });
+    add<TfrmFuarTakip>(registry, QStringLiteral("TfrmFuarTakip"));
+    add<TqrFuar>(registry, QStringLiteral("TqrFuar"));
+    add<TqrDKIFuar>(registry, QStringLiteral("TqrDKIFuar"));
+    add<TqrNumuneIstekDetay>(registry, QStringLiteral("TqrNumuneIstekDetay"));
+    add<TqrDKINumuneIstekDetay>(registry, QStringLiteral("TqrDKINumuneIstekDetay"));
+    add<TqrNumuneIstekDetayTumu>(registry, QStringLiteral("TqrNumuneIstekDetayTumu"));
+    add<TqrDKINumuneIstekDetayTumu>(registry, QStringLiteral("TqrDKINumuneIstekDetayTumu"));
+    add<TqrNumuneIstekAnalizi>(registry, QStringLiteral("TqrNumuneIstekAnalizi"));
+    add<TqrDKINumuneIstekAnalizi>(registry, QStringLiteral("TqrDKINumuneIstekAnalizi"));
 }

@@ -27,59 +27,52 @@
 #include "platform/uikit/messages.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "samples/requests/tfrmfuartakipiu.h"
+#include "samples/requests/visitorform.h"
 
 using orv::ui::GridColumn;
 using orv::ui::SummaryKind;
 
 namespace {
 
-const QStringList kMainFields = {"TalepID",      "FuarID",         "Tarih",          "VAdiSoyadi", "NotTxt",
-                                 "VFirma",       "VFaaliyetAlani", "VAdres",         "VTel",       "VFax",
-                                 "VGsm",         "VGorevi",        "VURL",           "VEMail",     "RGenelBilgi",
-                                 "RUrunBilgisi", "RZiyaret",       "GorusenYetkili", "Saat",       "Fuar"};
-
-// The swatch's own quality code is left out, so "KaliteKodu" is the line's.
-const QString kNumuneSql = QStringLiteral(
-    "select f.*, b1.\"Birim\" as \"MiktarBirimi\", b2.\"Birim\" as \"FiyatBirimi\", k.\"Width\", k.\"Weight\", "
-    "k.\"Karisim\", k.\"KumasTanimi\", k.\"Varyant\", k.\"EnMamulTolerans\", k.\"GramajMamulTolerans\", k.\"Pus\", "
-    "k.\"Fein\", k.\"KumasCinsi\", k.\"IplikNo\" from \"fuar_numune\" f "
-    "left join \"birim_tanimlari\" b1 on b1.\"BirimID\" = f.\"MiktarBirimID\" "
-    "left join \"birim_tanimlari\" b2 on b2.\"BirimID\" = f.\"FiyatBirimID\" "
-    "left join \"kartela\" k on k.\"KaliteKodu\" = f.\"KaliteKodu\" where f.\"TalepID\" = :TalepID");
-
-const QStringList kNumuneHidden = {
-    "FuarNumuneID", "TalepID",    "MiktarBirimID", "FiyatBirimID", "RecordDate", "Gonderildi", "GonderimTarihi",
-    "GonderimNot",  "SIPARIS_NO", "LOT_NO",        "METRAJ",       "DESIGNNO",   "NID"};
+const QStringList kMainFields = {
+    QStringLiteral("TalepID"),        QStringLiteral("FuarID"),   QStringLiteral("Tarih"),
+    QStringLiteral("VAdiSoyadi"),     QStringLiteral("NotTxt"),   QStringLiteral("VFirma"),
+    QStringLiteral("VFaaliyetAlani"), QStringLiteral("VAdres"),   QStringLiteral("VTel"),
+    QStringLiteral("VFax"),           QStringLiteral("VGsm"),     QStringLiteral("VGorevi"),
+    QStringLiteral("VURL"),           QStringLiteral("VEMail"),   QStringLiteral("RGenelBilgi"),
+    QStringLiteral("RUrunBilgisi"),   QStringLiteral("RZiyaret"), QStringLiteral("GorusenYetkili"),
+    QStringLiteral("Saat"),           QStringLiteral("Fuar")};
 
 QList<GridColumn> listColumns()
 {
-    GridColumn key = GridColumn::number("TalepID", QStringLiteral("Kod"));
+    GridColumn key = GridColumn::number(QStringLiteral("TalepID"), QStringLiteral("Kod"));
     key.visible = false;
     return {key,
-            GridColumn::number("No", QStringLiteral("No")),
-            GridColumn::date("Tarih", QStringLiteral("Tarih")),
-            GridColumn::text("Saat", QStringLiteral("Saat")),
-            GridColumn::text("VFirma", QStringLiteral("Firma")),
-            GridColumn::text("VFaaliyetAlani", QStringLiteral("Faaliyet Alanı")),
-            GridColumn::text("VAdiSoyadi", QStringLiteral("Firma Yetkilisi")),
-            GridColumn::text("VGorevi", QStringLiteral("Görevi")),
-            GridColumn::number("IstekAdedi", QStringLiteral("İstek Adedi"), QStringLiteral("#,##0")),
-            GridColumn::text("VAdres", QStringLiteral("Firma Adresi")),
-            GridColumn::text("VTel", QStringLiteral("Telefon")),
-            GridColumn::text("VFax", QStringLiteral("Faks")),
-            GridColumn::text("VGsm", QStringLiteral("Cep Telefonu")),
-            GridColumn::text("VURL", QStringLiteral("Web Adresi")),
-            GridColumn::text("VEMail", QStringLiteral("E-mail")),
-            GridColumn::check("RGenelBilgi", QStringLiteral("Genel B.")),
-            GridColumn::check("RUrunBilgisi", QStringLiteral("Ürün B.")),
-            GridColumn::check("RZiyaret", QStringLiteral("Ziyaret İstek")),
-            GridColumn::text("GorusenYetkili", QStringLiteral("Görüşen Yetkili")),
-            GridColumn::text("NotTxt", QStringLiteral("Not"))};
+            GridColumn::number(QStringLiteral("No"), QStringLiteral("No")),
+            GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
+            GridColumn::text(QStringLiteral("Saat"), QStringLiteral("Saat")),
+            GridColumn::text(QStringLiteral("VFirma"), QStringLiteral("Firma")),
+            GridColumn::text(QStringLiteral("VFaaliyetAlani"), QStringLiteral("Faaliyet Alanı")),
+            GridColumn::text(QStringLiteral("VAdiSoyadi"), QStringLiteral("Firma Yetkilisi")),
+            GridColumn::text(QStringLiteral("VGorevi"), QStringLiteral("Görevi")),
+            GridColumn::number(QStringLiteral("IstekAdedi"), QStringLiteral("İstek Adedi"), QStringLiteral("#,##0")),
+            GridColumn::text(QStringLiteral("VAdres"), QStringLiteral("Firma Adresi")),
+            GridColumn::text(QStringLiteral("VTel"), QStringLiteral("Telefon")),
+            GridColumn::text(QStringLiteral("VFax"), QStringLiteral("Faks")),
+            GridColumn::text(QStringLiteral("VGsm"), QStringLiteral("Cep Telefonu")),
+            GridColumn::text(QStringLiteral("VURL"), QStringLiteral("Web Adresi")),
+            GridColumn::text(QStringLiteral("VEMail"), QStringLiteral("E-mail")),
+            GridColumn::check(QStringLiteral("RGenelBilgi"), QStringLiteral("Genel B.")),
+            GridColumn::check(QStringLiteral("RUrunBilgisi"), QStringLiteral("Ürün B.")),
+            GridColumn::check(QStringLiteral("RZiyaret"), QStringLiteral("Ziyaret İstek")),
+            GridColumn::text(QStringLiteral("GorusenYetkili"), QStringLiteral("Görüşen Yetkili")),
+            GridColumn::text(QStringLiteral("NotTxt"), QStringLiteral("Not"))};
 }
 
 }  // namespace
 
-TfrmFuarTakip::TfrmFuarTakip(QWidget* parent) : TListForm(parent), m_qrNumune(DataModul->cnn, kNumuneSql)
+TfrmFuarTakip::TfrmFuarTakip(QWidget* parent)
+    : TListForm(parent), m_qrNumune(DataModul->cnn, VisitorForm::kKnittedLinesSql)
 {
     previewer = [this](orv::report::PreparedReport report) {
         orv::report::ReportPreview preview(std::move(report), this);
@@ -103,9 +96,10 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
     setupList(
         QStringLiteral("select row_number() over () as \"No\", v.* from VW_FUAR_TALEP v where v.\"FuarID\" = :FuarID"),
         listColumns(),
-        {"1014", "fuar_talep", "TalepID", QString(), QString(), QStringLiteral("Yeni bir ziyaretçi kaydı ekler"),
-         QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
-    grid()->setSummaries({{"No", SummaryKind::Count, "#,##0"}, {"IstekAdedi", SummaryKind::Sum, "#,##0"}});
+        {QStringLiteral("1014"), QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), QString(), QString(),
+         QStringLiteral("Yeni bir ziyaretçi kaydı ekler"), QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
+    grid()->setSummaries({{QStringLiteral("No"), SummaryKind::Count, QStringLiteral("#,##0")},
+                          {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("#,##0")}});
 
     if (!EAktifFuar) {
         auto* row = new QHBoxLayout;
@@ -205,7 +199,7 @@ void TfrmFuarTakip::withFormData(int row, const std::function<void(const orv::re
     m_qrNumune.execute();
     orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), m_qrNumune);
     rpNumune.setAliases(kNumuneAliases);
-    rpNumune.setHiddenFields(kNumuneHidden);
+    rpNumune.setHiddenFields(VisitorForm::kKnittedLineHidden);
     use(orv::report::DataSets{&rpLogo, &main, &rpNumune});
 }
 

@@ -95,9 +95,9 @@ TfrmFuarTakipIU* TfrmFuarTakipIU::active() { return g_active; }
 
 void TfrmFuarTakipIU::buildHeader()
 {
-    auto line = [this](QLineEdit*& edit, const char* name, const QString& column, int length) {
+    auto line = [this](QLineEdit*& edit, const QString& name, const QString& column, int length) {
         edit = new QLineEdit(body());
-        edit->setObjectName(QString::fromLatin1(name));
+        edit->setObjectName(name);
         edit->setMaxLength(length);
         bindColumn(column, edit);
         return edit;
@@ -106,29 +106,32 @@ void TfrmFuarTakipIU::buildHeader()
     auto* vf = new QGridLayout(visitor);
     const struct {
         QLineEdit** edit;
-        const char* name;
-        const char* caption;
-        const char* column;
+        QString name;
+        QString caption;
+        QString column;
         int length;
     } editors[] = {
-        {&EVAdiSoyadi, "EVAdiSoyadi", "Adı Soyadı", "VAdiSoyadi", 45},
-        {&EVFirma, "EVFirma", "Firma adı", "VFirma", 50},
-        {&EVFaaliyetAlani, "EVFaaliyetAlani", "Faaliyet alanı", "VFaaliyetAlani", 50},
-        {&EVAdres, "EVAdres", "Adres", "VAdres", 100},
-        {&EVTelefon, "EVTelefon", "Telefon", "VTel", 30},
-        {&EVFaks, "EVFaks", "Faks", "VFax", 30},
-        {&EVCepTelefonu, "EVCepTelefonu", "Cep telefonu", "VGsm", 30},
-        {&EVFirmadakiGorevi, "EVFirmadakiGorevi", "Görevi", "VGorevi", 50},
-        {&EVURL, "EVURL", "Web adresi", "VURL", 90},
-        {&EVEMail, "EVEMail", "E-mail", "VEMail", 90},
-        {&EVFirmaYetkilisi, "EVFirmaYetkilisi", "Firma yetkilisi", "GorusenYetkili", 45},
+        {&EVAdiSoyadi, QStringLiteral("EVAdiSoyadi"), QStringLiteral("Adı Soyadı"), QStringLiteral("VAdiSoyadi"), 45},
+        {&EVFirma, QStringLiteral("EVFirma"), QStringLiteral("Firma adı"), QStringLiteral("VFirma"), 50},
+        {&EVFaaliyetAlani, QStringLiteral("EVFaaliyetAlani"), QStringLiteral("Faaliyet alanı"),
+         QStringLiteral("VFaaliyetAlani"), 50},
+        {&EVAdres, QStringLiteral("EVAdres"), QStringLiteral("Adres"), QStringLiteral("VAdres"), 100},
+        {&EVTelefon, QStringLiteral("EVTelefon"), QStringLiteral("Telefon"), QStringLiteral("VTel"), 30},
+        {&EVFaks, QStringLiteral("EVFaks"), QStringLiteral("Faks"), QStringLiteral("VFax"), 30},
+        {&EVCepTelefonu, QStringLiteral("EVCepTelefonu"), QStringLiteral("Cep telefonu"), QStringLiteral("VGsm"), 30},
+        {&EVFirmadakiGorevi, QStringLiteral("EVFirmadakiGorevi"), QStringLiteral("Görevi"), QStringLiteral("VGorevi"),
+         50},
+        {&EVURL, QStringLiteral("EVURL"), QStringLiteral("Web adresi"), QStringLiteral("VURL"), 90},
+        {&EVEMail, QStringLiteral("EVEMail"), QStringLiteral("E-mail"), QStringLiteral("VEMail"), 90},
+        {&EVFirmaYetkilisi, QStringLiteral("EVFirmaYetkilisi"), QStringLiteral("Firma yetkilisi"),
+         QStringLiteral("GorusenYetkili"), 45},
     };
     int i = 0;
     for (const auto& e : editors) {
         const int row = i % 6;
         const int col = (i / 6) * 2;
-        vf->addWidget(new QLabel(QString::fromUtf8(e.caption), visitor), row, col);
-        vf->addWidget(line(*e.edit, e.name, QString::fromLatin1(e.column), e.length), row, col + 1);
+        vf->addWidget(new QLabel(e.caption, visitor), row, col);
+        vf->addWidget(line(*e.edit, e.name, e.column, e.length), row, col + 1);
         ++i;
     }
     EVNot = new orv::ui::MemoEdit(visitor);
@@ -155,15 +158,18 @@ void TfrmFuarTakipIU::buildHeader()
 
     auto* other = new QGroupBox(QStringLiteral("Diğer"), body());
     auto* of = new QVBoxLayout(other);
-    auto check = [&](QCheckBox*& box, const char* name, const QString& caption, const QString& column) {
+    auto check = [&](QCheckBox*& box, const QString& name, const QString& caption, const QString& column) {
         box = new QCheckBox(caption, other);
-        box->setObjectName(QString::fromLatin1(name));
+        box->setObjectName(name);
         bindColumn(column, box);
         of->addWidget(box);
     };
-    check(EVGenelBilgi, "EVGenelBilgi", QStringLiteral("Genel bilgi istiyor"), QStringLiteral("RGenelBilgi"));
-    check(EVUrunBilgisi, "EVUrunBilgisi", QStringLiteral("Ürün bilgisi istiyor"), QStringLiteral("RUrunBilgisi"));
-    check(EVZiyaret, "EVZiyaret", QStringLiteral("Fuar sonrası ziyaret istiyor"), QStringLiteral("RZiyaret"));
+    check(EVGenelBilgi, QStringLiteral("EVGenelBilgi"), QStringLiteral("Genel bilgi istiyor"),
+          QStringLiteral("RGenelBilgi"));
+    check(EVUrunBilgisi, QStringLiteral("EVUrunBilgisi"), QStringLiteral("Ürün bilgisi istiyor"),
+          QStringLiteral("RUrunBilgisi"));
+    check(EVZiyaret, QStringLiteral("EVZiyaret"), QStringLiteral("Fuar sonrası ziyaret istiyor"),
+          QStringLiteral("RZiyaret"));
 
     auto* right = new QVBoxLayout;
     right->addWidget(fair);
@@ -371,9 +377,8 @@ int TfrmFuarTakipIU::codeLength()
     if (m_codeLength > 0)
         return m_codeLength;
     // The shorter of the two columns the scanned code is looked up in and stored into.
-    for (const char* table : {"numune", "fuar_numune"}) {
-        const orv::db::ColumnInfo* code =
-            orv::db::tableInfo(DataModul->cnn, QString::fromLatin1(table)).column(u"KaliteKodu");
+    for (const QString& table : {QStringLiteral("numune"), QStringLiteral("fuar_numune")}) {
+        const orv::db::ColumnInfo* code = orv::db::tableInfo(DataModul->cnn, table).column(u"KaliteKodu");
         if (code && code->isText())
             m_codeLength = m_codeLength > 0 ? std::min(m_codeLength, code->characterLength) : code->characterLength;
     }

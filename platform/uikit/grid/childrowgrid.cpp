@@ -68,6 +68,25 @@ ButtonLook lookOf(ChildRowGrid::NavigatorButton button)
 
 QString boundText(const std::optional<double>& bound) { return bound ? text::formatFloat(*bound, {}) : QString(); }
 
+// A tick cell is ticked or not, never empty: its value is 1 or 0 like the
+// flag columns it edits, and its box follows the value.
+void setCell(QTableWidgetItem* item, const GridColumn& column, const QVariant& value)
+{
+    if (column.kind != ColumnKind::Check) {
+        item->setData(Qt::EditRole, value);
+        return;
+    }
+    const bool ticked = cellformat::isChecked(value);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    item->setData(Qt::EditRole, ticked ? 1 : 0);
+}
+
+Qt::ItemFlags tickFlags(const GridColumn& column)
+{
+    const Qt::ItemFlags shown = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return column.readOnly ? shown : shown | Qt::ItemIsUserCheckable;
+}
+
 }  // namespace
 
 ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
@@ -115,6 +134,7 @@ void ChildRowGrid::setColumns(const QString& keyField, QList<GridColumn> columns
         for (int i = 0; i < m_columns.size(); ++i) {
             if (m_columns.at(i).width > 0)
                 m_table->setColumnWidth(i + 1, m_columns.at(i).width);
+            m_table->setColumnHidden(i + 1, !m_columns.at(i).visible);
         }
     }
     m_removedKeys.clear();
@@ -150,8 +170,14 @@ void ChildRowGrid::setRowsFixed(bool fixed)
 void ChildRowGrid::setColumnReadOnly(QStringView field, bool readOnly)
 {
     const int column = columnOf(field);
-    if (column >= 0)
-        m_columns[column].readOnly = readOnly;
+    if (column < 0)
+        return;
+    m_columns[column].readOnly = readOnly;
+    if (m_columns.at(column).kind != ColumnKind::Check)
+        return;
+    Updating updating(m_updating);
+    for (int line = 0; line < m_table->rowCount(); ++line)
+        m_table->item(line, column + 1)->setFlags(tickFlags(m_columns.at(column)));
 }
 
 void ChildRowGrid::setNavigator(const QList<NavigatorButton>& buttons)
@@ -316,7 +342,10 @@ void ChildRowGrid::addLine(int line, const QVariant& key, const QVariantList& va
     m_table->setItem(line, 0, keyItem);
     for (int i = 0; i < m_columns.size(); ++i) {
         auto* item = new QTableWidgetItem;
-        item->setData(Qt::EditRole, values.value(i));
+        const GridColumn& column = m_columns.at(i);
+        if (column.kind == ColumnKind::Check)
+            item->setFlags(tickFlags(column));
+        setCell(item, column, values.value(i));
         m_table->setItem(line, i + 1, item);
     }
 }
@@ -400,7 +429,7 @@ void ChildRowGrid::resetLine(int line)
         QTableWidgetItem* item = m_table->item(line, i + 1);
         item->setData(ChildCellDelegate::kUnreadRole, QVariant());
         item->setData(kPostedRole, QVariant());
-        item->setData(Qt::EditRole, QVariant());
+        setCell(item, m_columns.at(i), QVariant());
     }
 }
 
@@ -455,7 +484,7 @@ void ChildRowGrid::setValue(int row, int column, const QVariant& value)
     const int last = m_fixed ? rowCount() - 1 : rowCount();
     if (row < 0 || row > last || column < 0 || column >= m_columns.size())
         return;
-    m_table->item(lineOf(row), column + 1)->setData(Qt::EditRole, value);
+    setCell(m_table->item(lineOf(row), column + 1), m_columns.at(column), value);
 }
 
 int ChildRowGrid::appendRow(const QVariantList& values)
@@ -468,7 +497,7 @@ int ChildRowGrid::appendRow(const QVariantList& values)
         line = m_table->rowCount() - 1;
         Updating updating(m_updating);
         for (int i = 0; i < m_columns.size(); ++i)
-            m_table->item(line, i + 1)->setData(Qt::EditRole, values.value(i));
+            setCell(m_table->item(line, i + 1), m_columns.at(i), values.value(i));
         setDirty(line, true);
     }
     keepPosted(line);  // a row added by the program counts as posted
@@ -627,7 +656,7 @@ void ChildRowGrid::cancelEdit()
         for (int i = 0; i < m_columns.size(); ++i) {
             QTableWidgetItem* item = m_table->item(line, i + 1);
             item->setData(ChildCellDelegate::kUnreadRole, QVariant());
-            item->setData(Qt::EditRole, item->data(kPostedRole));
+            setCell(item, m_columns.at(i), item->data(kPostedRole));
         }
         setDirty(line, false);
     }
@@ -638,6 +667,11 @@ void ChildRowGrid::onItemChanged(QTableWidgetItem* item)
 {
     if (m_updating || !item || item->row() < 0 || item->column() == 0)
         return;
+    const GridColumn* column = item->column() <= m_columns.size() ? &m_columns.at(item->column() - 1) : nullptr;
+    if (column && column->kind == ColumnKind::Check) {  // a click on the box: the value follows it
+        Updating updating(m_updating);
+        item->setData(Qt::EditRole, item->checkState() == Qt::Checked ? 1 : 0);
+    }
     const int line = item->row();
     const bool started = isNewLine(line);
     setDirty(line, true);

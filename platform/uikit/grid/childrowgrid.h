@@ -29,7 +29,8 @@ class ChildCellDelegate;
 // row remembers its key so that the save can delete it. A cell keeps what
 // was typed into it: a number cell's text that is no number, a number out of
 // its column's range or a lookup text that is none of its choices keeps the
-// row in edit with a message naming the column.
+// row in edit with a message naming the column. A tick column holds 1 or 0
+// and toggles with a click or the space bar.
 class ChildRowGrid : public QWidget {
     Q_OBJECT
 public:

@@ -98,6 +98,18 @@ struct GridColumn {
         column.maxLength = length;
         return column;
     }
+    GridColumn withReadOnly() const
+    {
+        GridColumn column = *this;
+        column.readOnly = true;
+        return column;
+    }
+    GridColumn withHidden() const
+    {
+        GridColumn column = *this;
+        column.visible = false;
+        return column;
+    }
 };
 
 }  // namespace orv::ui

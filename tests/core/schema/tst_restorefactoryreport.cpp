@@ -11,6 +11,7 @@
 #include "platform/report/io/designreader.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/render/pageimage.h"
+#include "tests/support/designgeometry.h"
 #include "tests/support/schemafixture.h"
 
 using orv::db::Query;
@@ -162,25 +163,8 @@ void TstRestoreFactoryReport::everyBuiltinDesignLoadsAndPrepares()
         QVERIFY2(loaded.problems.isEmpty(),
                  qPrintable(name + ": " + loaded.problems.value(0).path + " " + loaded.problems.value(0).message));
         QVERIFY2(!loaded.design.pages.isEmpty(), qPrintable(name));
-        // Every object inside its band's cell, so neighbouring labels and
-        // rows never overlap and nothing is cut at the paper edge.
-        for (const orv::report::DesignPage& page : loaded.design.pages) {
-            const orv::report::PageSetup& setup = page.setup;
-            const double printable = setup.orientedSize().width() - setup.margins.left() - setup.margins.right();
-            const double pageCell = setup.columns.count > 1 ? setup.columns.width : printable;
-            QVERIFY2(pageCell * setup.columns.count <= printable + 0.01, qPrintable(name));
-            for (const orv::report::Band& band : page.bands) {
-                const double cell = band.columns.count > 1 ? band.columns.width : pageCell;
-                QVERIFY2(band.height <= setup.orientedSize().height() - setup.margins.top() - setup.margins.bottom(),
-                         qPrintable(name + " " + band.name));
-                for (const orv::report::ReportObject& object : band.objects) {
-                    const QString where = name + " " + band.name + " " + object.name;
-                    QVERIFY2(object.rect.left() >= 0 && object.rect.top() >= 0, qPrintable(where));
-                    QVERIFY2(object.rect.right() <= cell + 0.01, qPrintable(where));
-                    QVERIFY2(object.rect.bottom() <= band.height + 0.01, qPrintable(where));
-                }
-            }
-        }
+        orv::test::checkDesignGeometry(loaded.design, name);
+        QVERIFY(!QTest::currentTestFailed());
     }
     const QDir texts(QStringLiteral(":/reports"));
     for (const QString& file : texts.entryList({QStringLiteral("*.sql")})) {

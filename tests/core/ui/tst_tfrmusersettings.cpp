@@ -15,6 +15,7 @@
 #include "core/ui/tfrmuseriu.h"
 #include "core/ui/tfrmusersettings.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
@@ -178,6 +179,8 @@ void TstTfrmUserSettings::addUserChecksFieldsAndDeletes()
         QCOMPARE(d->LabelCaption->text(), QStringLiteral("Kullanıcı Ekle"));
         QVERIFY(!d->cbDurum->isVisible());
         QVERIFY(d->edUserName->hasFocus());
+        QCOMPARE(d->derivedInsert(), QStringLiteral("insert into \"USERS\" (\"USERNAME\", \"PASSWORD\", \"ADI_SOYADI\","
+                                                    " \"ID_USER_GROUP\") values (?, ?, ?, ?) returning \"ID_USER\""));
         const QStringList expected = {"\"Kullanıcı Adı\" alanı boş geçilemez!", "\"Adı Soyadı\" alanı boş geçilemez!",
                                       "\"Kullanıcı Grubu\" alanı boş geçilemez!"};
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
@@ -264,6 +267,8 @@ void TstTfrmUserSettings::newGroupGetsDefaultRights()
     driver.expect("TfrmUserGrupIU", [this](QWidget* widget) {
         auto* d = static_cast<TfrmUserGrupIU*>(widget);
         QCOMPARE(d->grdRights->rowCount(), 36);
+        QCOMPARE(d->derivedInsert(), QStringLiteral("insert into \"USER_GROUPS\" (\"ID_USER_GROUP\", \"GRUP_ADI\","
+                                                    " \"ACIKLAMA\") values (?, ?, ?)"));
         QVERIFY(d->edGrupAdi->hasFocus());
         d->edGrupAdi->setText("satis");
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
@@ -317,7 +322,13 @@ void TstTfrmUserSettings::newGroupGetsDefaultRights()
         auto* d = static_cast<TfrmUserGrupIU*>(widget);
         QCOMPARE(d->edAciklama->text(), QStringLiteral("Satış bölümü"));
         QCOMPARE(d->grdRights->rowCount(), 36);
-        d->grdRights->item(1, TfrmUserGrupIU::ColEdit)->setCheckState(Qt::Unchecked);
+        QCOMPARE(d->grdRights->value(1, TfrmUserGrupIU::ColEdit).toInt(), 1);
+        // What a click on the box does; only the changed flag is written.
+        d->grdRights->table()->item(1, TfrmUserGrupIU::ColEdit + 1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(d->derivedChildUpdate(d->grdRights, 1),
+                 QStringLiteral("update \"USER_GROUP_RIGHTS\" set \"ISEDIT\" = ? where \"ID_USER_GROUP_RIGHT\" = ?"
+                                " and rdb$record_version = ?"));
+        QCOMPARE(d->derivedChildUpdate(d->grdRights, 0), QString());
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
     w.actGrupDuzelt->trigger();
@@ -409,6 +420,7 @@ void TstTfrmUserSettings::nobodyChangesOwnGroup()
         QVERIFY(!d->cbGrup->isEnabled());
         d->cbGrup->setValue(kKisitli);  // even when set behind the disabled box
         d->edAdiSoyadi->setText("Mehmet Yeni");
+        QCOMPARE(d->derivedUpdate(), QStringLiteral("update \"USERS\" set \"ADI_SOYADI\" = ? where \"ID_USER\" = ?"));
         saveShot(d, "useriu");
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
@@ -424,6 +436,8 @@ void TstTfrmUserSettings::nobodyChangesOwnGroup()
         QCOMPARE(d->cbGrup->value().toInt(), kKisitli);
         d->cbGrup->setValue(kYonetim);
         d->cbDurum->setValue(1);
+        QCOMPARE(d->derivedUpdate(),
+                 QStringLiteral("update \"USERS\" set \"ID_USER_GROUP\" = ?, \"PASIF\" = ? where \"ID_USER\" = ?"));
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
     QVERIFY(w.grdUsers->locate(u"USERNAME", QStringLiteral("zeynep")));

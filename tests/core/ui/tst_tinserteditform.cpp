@@ -72,7 +72,7 @@ public:
         children = new orv::ui::ChildRowGrid(body());
         children->setColumns("ID", {orv::ui::GridColumn::text("AD", "Alt Ad")});
         static_cast<QFormLayout*>(body()->layout())->addRow(children);
-        bindChildGrid(children, {"ORNEK_ALT", "ID", "ORNEK_ID", Key::NextId, 1});
+        bindChildGrid(children, {"ORNEK_ALT", "ID", "ORNEK_ID", Key::NextId, 1, {}});
     }
     orv::ui::ChildRowGrid* children;
 };
@@ -334,7 +334,11 @@ void TstTInsertEditForm::childRowsSaveWithTheRow()
     QCOMPARE(e.children->removedKeys(), QStringList());
     QVERIFY(e.children->removeRow(0));  // 'a', saved
     e.children->setValue(0, 0, "B");
+    QCOMPARE(e.derivedChildUpdate(e.children, 0),
+             QStringLiteral("update \"ORNEK_ALT\" set \"AD\" = ? where \"ID\" = ? and rdb$record_version = ?"));
+    QCOMPARE(e.derivedChildUpdate(e.children, 1), QString());  // 'c', as loaded
     e.children->appendRow({"çok"});
+    QCOMPARE(e.derivedChildUpdate(e.children, 2), QString());  // new: inserted
     QCOMPARE(children(), QStringLiteral("a,b,c"));
     QTest::mouseClick(e.btnKaydet, Qt::LeftButton);
     QCOMPARE(e.result(), int(QDialog::Accepted));

@@ -65,6 +65,7 @@ private slots:
     void typedTextIsKeptOrRefused();
     void newRowLineOnTop();
     void navigatorAndFixedRows();
+    void tickColumnsHoldOneOrZero();
 
 private:
     TestDatabase m_db{QStringLiteral("childrowgrid")};
@@ -433,6 +434,60 @@ void TstChildRowGrid::navigatorAndFixedRows()
     QVERIFY(!openEditor<QComboBox>(table));
     table->setCurrentCell(0, Ratio + 1);
     QVERIFY(openEditor<QLineEdit>(table));
+}
+
+// Fixed rows with flags, as a group's rights are edited: the box follows the
+// value, a click or the space bar toggles it, a read-only tick stays.
+void TstChildRowGrid::tickColumnsHoldOneOrZero()
+{
+    ChildRowGrid grid;
+    grid.setColumns("ID", {GridColumn::text("KOD", "Kod").withHidden(), GridColumn::text("AD", "Ad").withReadOnly(),
+                           GridColumn::check("GOR", "Görebilir"), GridColumn::check("DEG", "Değiştirebilir")});
+    grid.setRowsFixed(true);
+    grid.appendRow({"1000", "Ayarlar", 1, 0});
+    grid.appendRow({"1001", "Kullanıcılar", QVariant(), true});
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTableWidget* table = grid.table();
+    QVERIFY(table->isColumnHidden(1));
+    QVERIFY(!table->isColumnHidden(3));
+    QCOMPARE(grid.rows().at(0).values, (QVariantList{"1000", "Ayarlar", 1, 0}));
+    QCOMPARE(grid.rows().at(1).values, (QVariantList{"1001", "Kullanıcılar", 0, 1}));
+    QCOMPARE(table->item(0, 3)->checkState(), Qt::Checked);
+    QCOMPARE(table->item(1, 3)->checkState(), Qt::Unchecked);
+
+    QSignalSpy changed(&grid, &ChildRowGrid::rowsChanged);
+    table->setFocus();
+    table->setCurrentCell(0, 3);
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(grid.value(0, u"GOR").toInt(), 0);
+    QCOMPARE(changed.count(), 1);
+    const QRect box = table->visualItemRect(table->item(1, 4));
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.rect = box;
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect indicator = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, indicator.center());
+    QCOMPARE(grid.value(1, u"DEG").toInt(), 0);
+    QVERIFY(grid.postEdit());
+    QVERIFY(!openEditor<QLineEdit>(table));  // a tick cell opens no editor
+
+    // A cancel puts the posted tick back.
+    table->setCurrentCell(1, 3);
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(grid.value(1, u"GOR").toInt(), 1);
+    grid.cancelEdit();
+    QCOMPARE(grid.value(1, u"GOR").toInt(), 0);
+    QCOMPARE(table->item(1, 3)->checkState(), Qt::Unchecked);
+
+    grid.setColumnReadOnly(u"GOR", true);
+    table->setCurrentCell(0, 3);
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(grid.value(0, u"GOR").toInt(), 0);
+    grid.setValue(0, 2, 1);  // the program still sets it
+    QCOMPARE(table->item(0, 3)->checkState(), Qt::Checked);
 }
 
 QTEST_MAIN(TstChildRowGrid)

@@ -1,0 +1,82 @@
+#include "samples/requests/fairreportform.h"
+
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "platform/report/data/datasets.h"
+#include "platform/report/data/querydataset.h"
+#include "platform/report/prepare/reportpreparer.h"
+#include "platform/uikit/grid/datagrid.h"
+
+FairReportForm::FairReportForm(Kind kind, QWidget* parent) : RequestQueryForm(parent), m_kind(std::move(kind))
+{
+    setupQuery(m_kind.query, m_kind.columns, QStringLiteral("Fuar"), QStringLiteral("TalepID"));
+    grid()->setSummaries(m_kind.summaries);
+    addPrintButton({{QStringLiteral("Fuar Raporu"), [this] { fuarRaporu(); }},
+                    {QStringLiteral("Ziyaretçi Bilgi Formu - Fuar"), [this] { ziyaretciFormu(false); }},
+                    {QStringLiteral("Ziyaretçi Bilgi Formu - Shoowroom"), [this] { ziyaretciFormu(true); }}});
+    loadFairReport();
+}
+
+void FairReportForm::loadFairReport()
+{
+    try {
+        ReportFuar = storedDesign(m_kind.fairReportId);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+// The lines are read for each request as the report reaches it, and only
+// while the report runs: moving through the list reads none.
+void FairReportForm::fuarRaporu()
+{
+    if (m_kind.reloadBeforePrint)
+        loadFairReport();
+    orv::db::Query& requests = dataSet();
+    const int current = requests.row();
+    try {
+        orv::db::Query lines(DataModul->cnn, m_kind.linesSql);
+        orv::report::QueryDataSet rpMain2(QStringLiteral("rpMain2"), requests);
+        rpMain2.setAliases(m_kind.requestAliases);
+        rpMain2.setAfterMoveHook([&](orv::report::ReportDataSet&) {
+            lines.close();
+            lines.setParams({requests.value(u"TalepID")});
+            lines.execute();
+        });
+        orv::report::QueryDataSet rpNumune2(QStringLiteral("rpNumune2"), lines);
+        rpNumune2.setAliases(m_kind.lineAliases);
+        orv::db::Query& logo = DataModul->qrSelfCompany;
+        logo.close();
+        logo.execute();
+        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+
+        orv::report::CollectingSink sink;
+        orv::report::prepareReport(ReportFuar, orv::report::DataSets{&rpLogo, &rpMain2, &rpNumune2}, sink);
+        requests.setRow(current);
+        grid()->syncFromQuery();
+        previewer(std::move(sink.report()));
+    } catch (const std::exception& e) {
+        requests.setRow(current);
+        grid()->syncFromQuery();
+        AppException(e);
+    }
+}
+
+void FairReportForm::ziyaretciFormu(bool showroom)
+{
+    if (dataSet().isEmpty() || grid()->currentRow() < 0)
+        return;
+    try {
+        ReportForm = storedDesign(showroom ? m_kind.showroomFormId : m_kind.fairFormId);
+    } catch (const std::exception& e) {
+        AppException(e);
+        return;
+    }
+    dataSet().setRow(grid()->currentRow());
+    VisitorForm::print(ReportForm, dataSet(), m_kind.woven, previewer);
+}
+
+bool FairReportForm::saveDesign(const orv::report::ReportDesign& design)
+{
+    return saveDesignAs(design, m_kind.fairReportId);
+}

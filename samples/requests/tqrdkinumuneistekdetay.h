@@ -1,0 +1,10 @@
+#pragma once
+
+#include "samples/requests/requestdetaildialog.h"
+
+// Every request line of one woven product, by its ID.
+class TqrDKINumuneIstekDetay : public RequestDetailDialog {
+    Q_OBJECT
+public:
+    explicit TqrDKINumuneIstekDetay(QWidget* parent = nullptr);
+};

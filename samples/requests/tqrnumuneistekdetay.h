@@ -1,0 +1,10 @@
+#pragma once
+
+#include "samples/requests/requestdetaildialog.h"
+
+// Every request line of one knitted quality code.
+class TqrNumuneIstekDetay : public RequestDetailDialog {
+    Q_OBJECT
+public:
+    explicit TqrNumuneIstekDetay(QWidget* parent = nullptr);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/report/model/preparedreport.h"
+#include "platform/report/model/reportdesign.h"
+
+namespace orv::db {
+class Query;
+}
+
+// The visitor information form of one request, fed the same way from every
+// window that prints it: the request list of its place and the request
+// reports. Knitted forms are "RZ0001" (fair) and "RZ0002" (showroom), woven
+// ones "RZ0003" and "RZ0004".
+namespace VisitorForm {
+
+using Previewer = std::function<void(orv::report::PreparedReport)>;
+
+// Lines of a knitted request with their units and the swatch's values
+// (offered under TfrmFuarTakip::kNumuneAliases).
+extern const QString kKnittedLinesSql;  // one parameter: :TalepID
+extern const QStringList kKnittedLineHidden;
+// Lines of a woven request with the product's values for its price type.
+extern const QString kWovenLinesSql;  // one parameter: :TALEP_ID
+extern const QString kWovenLineAliases;
+// The woven request as the form sees it.
+extern const QString kWovenRequestAliases;
+
+// Prepares the form over the current row of requests (a VW_FUAR_TALEP or
+// VW_DKI_FUAR_TALEP row) and hands it to previewer. Errors are reported.
+void print(const orv::report::ReportDesign& design, orv::db::Query& requests, bool woven, const Previewer& previewer);
+
+}  // namespace VisitorForm

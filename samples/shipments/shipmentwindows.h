@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The shipment lists of the knitted and the woven menu.
+void registerShipmentWindows(WindowRegistry& registry);

@@ -1,0 +1,328 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+#include "core/app/tmainform.h"
+#include "core/app/windowregistry.h"
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/handover.h"
+#include "core/ui/windowservice.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "samples/requests/requestbarchart.h"
+#include "samples/requests/tqrdkifuar.h"
+#include "samples/requests/tqrdkinumuneistekanalizi.h"
+#include "samples/requests/tqrdkinumuneistekdetay.h"
+#include "samples/requests/tqrdkinumuneistekdetaytumu.h"
+#include "samples/requests/tqrfuar.h"
+#include "samples/requests/tqrnumuneistekanalizi.h"
+#include "samples/requests/tqrnumuneistekdetay.h"
+#include "samples/requests/tqrnumuneistekdetaytumu.h"
+#include "tests/support/schemafixture.h"
+
+using orv::test::SchemaFixture;
+
+namespace {
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+// The values of one field over the rows the list shows, in its order.
+QStringList column(RequestQueryForm& window, const QString& field)
+{
+    QStringList values;
+    orv::db::Query& data = window.dataSet();
+    const int index = data.fieldIndex(field);
+    for (int row = 0; data.isOpen() && index >= 0 && row < data.recordCount(); ++row)
+        values << data.value(row, index).toString();
+    return values;
+}
+
+QStringList textsOf(const orv::report::PreparedReport& report, const QString& object)
+{
+    QStringList texts;
+    for (const auto& page : report.pages)
+        for (const auto& item : page.items)
+            if (item.objectName == object)
+                texts << item.text;
+    return texts;
+}
+
+void request(int id, int place, const char* date, const char* firm)
+{
+    exec(QStringLiteral("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VFirma\") "
+                        "values (?, ?, ?, ?)"),
+         {id, place, QDate::fromString(QLatin1String(date), Qt::ISODate), QString::fromUtf8(firm)});
+}
+
+int g_line = 1;
+void line(int request, const QString& code, const QVariant& product = {}, const QVariant& design = {})
+{
+    exec(QStringLiteral("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", NID, DESIGNNO) "
+                        "values (?, ?, ?, ?, ?)"),
+         {g_line++, request, code, product, design});
+}
+
+void wovenProduct(int id, const QString& code, const QString& item, const QString& design)
+{
+    exec(QStringLiteral("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_ITEM_CODE, DKI_DESIGN) "
+                        "values (?, ?, 2, ?, ?)"),
+         {id, code, item, design});
+}
+
+template <class Window>
+std::unique_ptr<RequestQueryForm> make()
+{
+    return std::make_unique<Window>();
+}
+
+}  // namespace
+
+class TstRequestReports : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void filter_data();
+    void filter();
+    void fairReportPrintsEachRequestsOwnLines();
+    void detailReportOverListedRows();
+    void knittedAnalysisChartFollowsGrid();
+    void wovenAnalysisTopTenAndComparison();
+    void detailDialogs();
+
+private:
+    void shoot(QWidget& window, const QString& name);
+    QString m_shots;
+    SchemaFixture m_fx{QStringLiteral("requestreports")};
+};
+
+// Two places over two years; knitted lines carry no product, woven ones do.
+void TstRequestReports::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (1, 'İSTANBUL FUARI')");
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (2, 'MERKEZ SHOWROOM')");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"RenkNo\") values (10001, 'K-100', 1, 'R1')");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, \"RenkNo\") values (10002, 'K-200', 1, 'R2')");
+    wovenProduct(5001, QStringLiteral("W-1"), QStringLiteral("DK-01"), QStringLiteral("D1"));
+    wovenProduct(5002, QStringLiteral("W-2"), QStringLiteral("DK-02"), QStringLiteral("D2"));
+    request(101, 1, "2025-03-10", "ALFA");
+    request(102, 1, "2026-04-01", "BETA");
+    request(103, 2, "2026-05-05", "GAMA");
+    request(201, 1, "2026-06-01", "DELTA");
+    line(101, QStringLiteral("K-100"));
+    line(101, QStringLiteral("K-200"));
+    line(102, QStringLiteral("K-100"));
+    line(103, QStringLiteral("K-100"));
+    line(201, QStringLiteral("W-1"), 5001, QStringLiteral("D1"));
+    line(201, QStringLiteral("W-2"), 5002, QStringLiteral("D2"));
+    m_shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(m_shots);
+}
+
+void TstRequestReports::shoot(QWidget& window, const QString& name)
+{
+    window.resize(1100, 650);
+    window.show();
+    QCoreApplication::processEvents();
+    window.grab().save(m_shots + "/" + name + ".png");
+}
+
+void TstRequestReports::filter_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QVariant>("place");
+    QTest::addColumn<QVariant>("year");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("expected");
+    const QVariant none;
+    // Requests, ordered by firm.
+    QTest::newRow("report: place only") << 0 << QVariant(1) << none << "VFirma" << QStringList{"ALFA", "BETA", "DELTA"};
+    QTest::newRow("report: year only") << 0 << none << QVariant(2026) << "VFirma"
+                                       << QStringList{"BETA", "DELTA", "GAMA"};
+    QTest::newRow("report: both") << 0 << QVariant(1) << QVariant(2026) << "VFirma" << QStringList{"BETA", "DELTA"};
+    QTest::newRow("report: none") << 0 << none << none << "VFirma" << QStringList{};
+    // Knitted request lines, by quality code and date.
+    QTest::newRow("details: place only") << 1 << QVariant(1) << none << "Musteri"
+                                         << QStringList{"ALFA", "BETA", "ALFA"};
+    QTest::newRow("details: year only") << 1 << none << QVariant(2026) << "Musteri" << QStringList{"BETA", "GAMA"};
+    QTest::newRow("details: both") << 1 << QVariant(2) << QVariant(2026) << "Musteri" << QStringList{"GAMA"};
+    // Counts per code, all lines of the requests.
+    QTest::newRow("analysis: year only") << 2 << none << QVariant(2025) << "KaliteKodu"
+                                         << QStringList{"K-100", "K-200"};
+    QTest::newRow("analysis: none") << 2 << none << none << "KaliteKodu" << QStringList{};
+}
+
+void TstRequestReports::filter()
+{
+    QFETCH(int, window);
+    QFETCH(QVariant, place);
+    QFETCH(QVariant, year);
+    QFETCH(QString, field);
+    QFETCH(QStringList, expected);
+    const std::unique_ptr<RequestQueryForm> list = window == 0   ? make<TqrFuar>()
+                                                   : window == 1 ? make<TqrNumuneIstekDetayTumu>()
+                                                                 : make<TqrNumuneIstekAnalizi>();
+    QCOMPARE(column(*list, field), QStringList());  // empty until "Sorgula"
+    list->filter()->setPlace(place);
+    list->filter()->setYear(year);
+    m_fx.messages().clear();
+    const bool ran = list->sorgula();
+    QCOMPARE(ran, !place.isNull() || !year.isNull());
+    QCOMPARE(column(*list, field), expected);
+    if (!ran) {
+        QCOMPARE(m_fx.messages().shown().size(), 1);
+        QCOMPARE(m_fx.messages().shown().first().text, PlaceYearFilter::kKriterYok);
+    }
+}
+
+// The report walks every listed request and reads its own lines as it
+// reaches it; the list stands where it stood.
+void TstRequestReports::fairReportPrintsEachRequestsOwnLines()
+{
+    TqrFuar list;
+    QCOMPARE(list.filter()->EFuar->count(), 2);  // the places that have requests
+    list.filter()->setYear(2026);
+    QVERIFY(list.sorgula());
+    list.grid()->setCurrentRow(1);
+    orv::report::PreparedReport shown;
+    list.previewer = [&](orv::report::PreparedReport report) { shown = std::move(report); };
+    list.fuarRaporu();
+    QVERIFY(!shown.pages.isEmpty());
+    QStringList sequence;
+    for (const auto& page : shown.pages)
+        for (const auto& item : page.items)
+            if (item.objectName == u"Kod" || (item.objectName == u"Firma" && item.bandName.startsWith(u"Talep")))
+                sequence << item.text;
+    QCOMPARE(sequence, (QStringList{"BETA", "K-100", "DELTA", "W-1", "W-2", "GAMA", "K-100"}));
+    QVERIFY(textsOf(shown, QStringLiteral("Fuar")).join(u'|').contains(u"MERKEZ SHOWROOM"));
+    QCOMPARE(list.grid()->currentRow(), 1);
+    shoot(list, QStringLiteral("tqrfuar"));
+
+    // The woven report takes its own design and the lines' product codes.
+    TqrDKIFuar woven;
+    woven.filter()->setPlace(1);
+    QVERIFY(woven.sorgula());
+    QCOMPARE(column(woven, QStringLiteral("VFirma")), (QStringList{"ALFA", "BETA", "DELTA"}));
+    woven.previewer = [&](orv::report::PreparedReport report) { shown = std::move(report); };
+    woven.fuarRaporu();
+    QVERIFY(!shown.pages.isEmpty());
+    QCOMPARE(woven.fairReportId(), QStringLiteral("DKI_U_ISTEK"));
+}
+
+void TstRequestReports::detailReportOverListedRows()
+{
+    TqrNumuneIstekDetayTumu list;
+    orv::report::PreparedReport shown;
+    list.previewer = [&](orv::report::PreparedReport report) { shown = std::move(report); };
+    list.yazdir();  // before any "Sorgula": an empty list
+    list.filter()->setPlace(1);
+    QVERIFY(list.sorgula());
+    list.yazdir();
+    QStringList customers;
+    for (const auto& page : shown.pages)
+        for (const auto& item : page.items)
+            if (item.objectName == u"c0")
+                customers << item.text;
+    QCOMPARE(customers, (QStringList{"ALFA", "BETA", "ALFA"}));
+    QStringList groups = textsOf(shown, QStringLiteral("Kalite"));
+    for (QString& text : groups)
+        text = text.section(u' ', 0, 0);
+    QCOMPARE(groups, (QStringList{"K-100", "K-200"}));
+
+    TqrDKINumuneIstekDetayTumu woven;
+    woven.filter()->setYear(2026);
+    QVERIFY(woven.sorgula());
+    QCOMPARE(column(woven, QStringLiteral("BARKOD")), (QStringList{"W-1", "W-2"}));
+    shoot(woven, QStringLiteral("tqrdkinumuneistekdetaytumu"));
+}
+
+void TstRequestReports::knittedAnalysisChartFollowsGrid()
+{
+    TqrNumuneIstekAnalizi analysis;
+    analysis.filter()->setYear(2026);
+    QVERIFY(analysis.sorgula());
+    const QStringList codes = column(analysis, QStringLiteral("KaliteKodu"));
+    QCOMPARE(codes.size(), 3);
+    QCOMPARE(codes.first(), QStringLiteral("K-100"));
+    QCOMPARE(column(analysis, QStringLiteral("IstekSayisi")).first(), QStringLiteral("2"));
+    QCOMPARE(analysis.chart()->labels(), codes);
+    QStringList heights;
+    for (double v : analysis.chart()->values())
+        heights << QString::number(v);
+    QCOMPARE(heights, column(analysis, QStringLiteral("IstekSayisi")));
+    shoot(analysis, QStringLiteral("tqrnumuneistekanalizi"));
+    QCOMPARE(analysis.grid()->summaryText(1), QStringLiteral("4"));
+}
+
+// Twelve fabric-and-design pairs at a place of their own: the list has all
+// of them, the chart the ten most requested; the comparison every place.
+void TstRequestReports::wovenAnalysisTopTenAndComparison()
+{
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (3, 'ÜÇÜNCÜ FUAR')");
+    request(301, 3, "2024-09-09", "OMEGA");
+    for (int i = 1; i <= 12; ++i) {
+        const QString code = QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0'));
+        wovenProduct(6000 + i, code, QStringLiteral("KOD-") + code, QStringLiteral("DS"));
+        for (int n = 0; n < i; ++n)
+            line(301, code, 6000 + i, QStringLiteral("DS"));
+    }
+    TqrDKINumuneIstekAnalizi analysis;
+    analysis.filter()->load();
+    analysis.filter()->setPlace(3);
+    QVERIFY(analysis.sorgula());
+    QCOMPARE(column(analysis, QStringLiteral("KaliteKodu")).size(), 12);
+    QCOMPARE(analysis.chart()->values().size(), 10);
+    QCOMPARE(analysis.chart()->values().first(), 12.0);
+    QCOMPARE(analysis.chart()->values().last(), 3.0);
+    QCOMPARE(analysis.chart()->labels().first(), QStringLiteral("KOD-P12 - DS"));
+    QCOMPARE(analysis.comparison().recordCount(), 3);
+
+    // The details of a listed fabric are found by its product.
+    int shownId = -1;
+    WindowRegistry::instance().add(QStringLiteral("TqrDKINumuneIstekDetay"), [&](QWidget* parent) {
+        shownId = handOver().KaliteKodu.toInt();
+        auto* dialog = new QDialog(parent);
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return dialog;
+    });
+    analysis.grid()->setCurrentRow(0);
+    TMainForm main;  // opens registered windows for WindowService
+    analysis.istekDetaylari();
+    QCOMPARE(shownId, 6012);
+    shoot(analysis, QStringLiteral("tqrdkinumuneistekanalizi"));
+}
+
+void TstRequestReports::detailDialogs()
+{
+    handOver().KaliteKodu = QStringLiteral("K-100");
+    TqrNumuneIstekDetay knitted;
+    QCOMPARE(knitted.dataSet().recordCount(), 3);
+    QCOMPARE(knitted.dataSet().value(0, knitted.dataSet().fieldIndex(u"Musteri")).toString(), QStringLiteral("ALFA"));
+    QCOMPARE(knitted.labelText(QStringLiteral("RenkNo")), QStringLiteral("R1"));
+    shoot(knitted, QStringLiteral("tqrnumuneistekdetay"));
+
+    handOver().KaliteKodu = QStringLiteral("NEVER-ASKED");
+    TqrNumuneIstekDetay never;
+    QCOMPARE(never.dataSet().recordCount(), 0);
+    QCOMPARE(never.labelText(QStringLiteral("KaliteKodu")), QString());
+
+    exec("update \"fuar_numune\" set \"Gonderildi\" = 1, \"GonderimNot\" = 'KARGO' where NID = 5001");
+    handOver().KaliteKodu = QStringLiteral("5001");
+    TqrDKINumuneIstekDetay woven;
+    QCOMPARE(woven.dataSet().recordCount(), 1);
+    QCOMPARE(woven.labelText(QStringLiteral("DKI_ITEM_CODE")), QStringLiteral("DK-01"));
+    QCOMPARE(woven.dataSet().value(0, woven.dataSet().fieldIndex(u"GONDERIM_NOT")).toString(), QStringLiteral("KARGO"));
+    handOver().KaliteKodu = QStringLiteral("yok");
+    TqrDKINumuneIstekDetay notAnId;
+    QCOMPARE(notAnId.dataSet().recordCount(), 0);
+}
+
+QTEST_MAIN(TstRequestReports)
+#include "tst_requestreports.moc"

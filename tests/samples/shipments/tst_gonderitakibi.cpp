@@ -1,0 +1,299 @@
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/reports/printreport.h"
+#include "core/reports/tfrmprintman.h"
+#include "core/ui/reportservice.h"
+#include "platform/report/render/pageimage.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "samples/shipments/tfrmdkigonderitakibi.h"
+#include "samples/shipments/tfrmgonderiiu.h"
+#include "samples/shipments/tfrmgonderitakibi.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+
+using orv::test::ModalDriver;
+using orv::test::SchemaFixture;
+
+namespace {
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+QVariant value(const QString& sql, const QVariantList& params = {}) { return SelectValue(sql, params); }
+
+// Selects the lines with these keys (and stands on the first of them).
+void select(ShipmentListForm& list, const QList<int>& keys)
+{
+    orv::db::Query& data = list.dataSet();
+    auto* view = list.grid()->view();
+    view->clearSelection();
+    bool first = true;
+    for (int row = 0; row < data.recordCount(); ++row) {
+        if (!keys.contains(data.value(row, data.fieldIndex(u"FuarNumuneID")).toInt()))
+            continue;
+        if (first)
+            list.grid()->setCurrentRow(row);
+        first = false;
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+// What the lines hold: state, date, note, order, batch, metreage.
+QString stateOf(int line)
+{
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select \"Gonderildi\", \"GonderimTarihi\", \"GonderimNot\", SIPARIS_NO, LOT_NO, "
+                                    "METRAJ from \"fuar_numune\" where \"FuarNumuneID\" = ?"));
+    q.setParams({line});
+    q.execute();
+    QStringList parts;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        parts << (q.isNull(i) ? QStringLiteral("-") : q.value(i).toString());
+    return parts.join(u'|');
+}
+
+// Types the shipment values and saves.
+ModalDriver::Action fill(const QString& note = {})
+{
+    return [note](QWidget* w) {
+        auto* dialog = static_cast<TfrmGonderiIU*>(w);
+        dialog->ETarih->setValue(QDate(2026, 12, 1));
+        if (!note.isEmpty())
+            dialog->ENot->setValue(note);
+        dialog->ESiparisNo->setText(QStringLiteral("S-9"));
+        dialog->ELotNo->setText(QStringLiteral("LOT-4"));
+        dialog->EMetraj->setText(QStringLiteral("25 m"));
+        dialog->btnKaydet->click();
+    };
+}
+
+void setRight(int edit)
+{
+    exec(QStringLiteral("update USER_GROUP_RIGHTS set ISEDIT = %1 where RIGHT_CODE = '1016' and ID_USER_GROUP = 1")
+             .arg(edit));
+}
+
+}  // namespace
+
+class TstGonderiTakibi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void popupFollowsSelection_data();
+    void popupFollowsSelection();
+    void markingSeveralLines();
+    void markingOneLineTakesItsNote();
+    void editingKeepsValues();
+    void backToWaiting();
+    void failedMarkingMarksNothing();
+    void shipmentLabelDecodesToProduct();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("gonderitakibi")};
+};
+
+void TstGonderiTakibi::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (1, 'İSTANBUL FUARI')");
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_ITEM_CODE, DKI_DESIGN) "
+        "values (5001, 'W-1', 2, 'DK-01', 'D1')");
+    exec(
+        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VFirma\") values (1, 1, '2026-03-01', "
+        "'ALFA')");
+    exec("create exception E_GONDERI 'gonderi kilitli'");
+    exec(
+        "create trigger TST_GONDERI_BU for \"fuar_numune\" before update as begin "
+        "if (new.\"FuarNumuneID\" = 99 and new.\"Gonderildi\" = 1) then exception E_GONDERI; end");
+}
+
+// Lines 1-3 knitted, 4-5 woven, 99 refuses to be marked; 3 and 5 are sent.
+void TstGonderiTakibi::init()
+{
+    m_fx.messages().clear();
+    setRight(1);
+    exec("delete from \"fuar_numune\"");
+    for (int id : {1, 2, 3, 99})
+        exec(QStringLiteral("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\") "
+                            "values (%1, 1, 'K-%1')")
+                 .arg(id));
+    for (int id : {4, 5})
+        exec(QStringLiteral("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\", NID, "
+                            "DESIGNNO) values (%1, 1, 'W-1', 5001, 'D1')")
+                 .arg(id));
+    exec(
+        "update \"fuar_numune\" set \"Gonderildi\" = 1, \"GonderimTarihi\" = '2026-01-05', \"GonderimNot\" = 'ESKİ', "
+        "SIPARIS_NO = 'S-1', LOT_NO = 'L-1', METRAJ = '10' where \"FuarNumuneID\" in (3, 5)");
+}
+
+void TstGonderiTakibi::popupFollowsSelection_data()
+{
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("enabled");  // sent, waiting, edit
+    QTest::newRow("one waiting") << QList<int>{1} << true << "1|0|0";
+    QTest::newRow("one sent") << QList<int>{3} << true << "0|1|1";
+    QTest::newRow("two waiting") << QList<int>{1, 2} << true << "1|0|0";
+    QTest::newRow("two waiting, one sent") << QList<int>{1, 2, 3} << true << "0|0|0";
+    QTest::newRow("no right") << QList<int>{3} << false << "0|0|0";
+}
+
+void TstGonderiTakibi::popupFollowsSelection()
+{
+    QFETCH(QList<int>, lines);
+    QFETCH(bool, right);
+    QFETCH(QString, enabled);
+    setRight(right ? 1 : 0);
+    TfrmGonderiTakibi list;
+    select(list, lines);
+    list.updatePopup();
+    const QString state = QStringLiteral("%1|%2|%3")
+                              .arg(int(list.actGonderildi->isEnabled()))
+                              .arg(int(list.actBekliyor->isEnabled()))
+                              .arg(int(list.actDuzenle->isEnabled()));
+    QCOMPARE(state, enabled);
+}
+
+void TstGonderiTakibi::markingSeveralLines()
+{
+    TfrmGonderiTakibi list;
+    QCOMPARE(list.dataSet().recordCount(), 6);  // every line, shown from the start
+    select(list, {1, 2});
+    ModalDriver driver;
+    driver.expect("TfrmGonderiIU", [](QWidget* w) {
+        auto* dialog = static_cast<TfrmGonderiIU*>(w);
+        QVERIFY(!dialog->ENot->isEnabled());  // a note belongs to one line
+        QCOMPARE(dialog->LabelKlavuz->text(), QStringLiteral("Aşağıdaki değerler seçili 2 adet gönderiye uygulanacak"));
+        fill()(w);
+    });
+    list.isaretleGonderildi();
+    QVERIFY(driver.done());
+    for (int line : {1, 2})
+        QCOMPARE(stateOf(line), QStringLiteral("1|2026-12-01|-|S-9|LOT-4|25 m"));
+    list.resize(1100, 500);
+    list.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath(QCoreApplication::applicationDirPath() + "/screenshots");
+    list.grab().save(QCoreApplication::applicationDirPath() + "/screenshots/tfrmgonderitakibi.png");
+    QCOMPARE(stateOf(99), QStringLiteral("0|-|-|-|-|-"));
+}
+
+void TstGonderiTakibi::markingOneLineTakesItsNote()
+{
+    TfrmDKIGonderiTakibi list;  // empty until "Sorgula"
+    QCOMPARE(list.dataSet().recordCount(), 0);
+    list.filter()->setPlace(1);
+    QVERIFY(list.sorgula());
+    QCOMPARE(list.dataSet().recordCount(), 6);
+    select(list, {4});
+    ModalDriver driver;
+    driver.expect("TfrmGonderiIU", fill(QStringLiteral("Kargo ile")));
+    list.isaretleGonderildi();
+    QVERIFY(driver.done());
+    QCOMPARE(stateOf(4), QStringLiteral("1|2026-12-01|Kargo ile|S-9|LOT-4|25 m"));
+}
+
+void TstGonderiTakibi::editingKeepsValues()
+{
+    TfrmGonderiTakibi list;
+    select(list, {3});
+    ModalDriver driver;
+    driver.expect("TfrmGonderiIU", [](QWidget* w) {
+        auto* dialog = static_cast<TfrmGonderiIU*>(w);
+        QCOMPARE(dialog->ESiparisNo->text(), QStringLiteral("S-1"));
+        dialog->btnKaydet->click();
+    });
+    list.bilgiDuzenle();
+    QVERIFY(driver.done());
+    QCOMPARE(stateOf(3), QStringLiteral("1|2026-01-05|ESKİ|S-1|L-1|10"));
+}
+
+void TstGonderiTakibi::backToWaiting()
+{
+    {
+        TfrmGonderiTakibi knitted;
+        select(knitted, {3});
+        m_fx.messages().queue(orv::ui::Answer::Yes);
+        knitted.isaretleBekliyor();
+        QCOMPARE(m_fx.messages().shown().first().text, ShipmentListForm::kBekliyorSoru.arg(1));
+        // The knitted list keeps the order, batch and metreage.
+        QCOMPARE(stateOf(3), QStringLiteral("0|-|-|S-1|L-1|10"));
+    }
+    TfrmDKIGonderiTakibi woven;
+    woven.filter()->setYear(2026);
+    QVERIFY(woven.sorgula());
+    select(woven, {5});
+    m_fx.messages().queue(orv::ui::Answer::No);
+    woven.isaretleBekliyor();
+    QCOMPARE(stateOf(5), QStringLiteral("1|2026-01-05|ESKİ|S-1|L-1|10"));
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    woven.isaretleBekliyor();
+    QCOMPARE(stateOf(5), QStringLiteral("0|-|-|-|-|-"));
+}
+
+// One line refuses: the other lines stay waiting and the error is shown.
+void TstGonderiTakibi::failedMarkingMarksNothing()
+{
+    TfrmGonderiTakibi list;
+    select(list, {1, 2, 99});
+    ModalDriver driver;
+    driver.expect("TfrmGonderiIU", fill());
+    list.isaretleGonderildi();
+    QVERIFY(driver.done());
+    for (int line : {1, 2, 99})
+        QCOMPARE(stateOf(line), QStringLiteral("0|-|-|-|-|-"));
+    QVERIFY(!m_fx.messages().shown().isEmpty());
+    QVERIFY(m_fx.messages().shown().last().text.contains(u"gonderi kilitli"));
+}
+
+void TstGonderiTakibi::shipmentLabelDecodesToProduct()
+{
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        QSKIP("zbarimg is not installed");
+    const ReportService::Viewer before =
+        ReportService::setViewer([](const QString& id, bool printFlag, const QString& title, const QString& subtitle,
+                                    int count, const QVariantList& values, const QString& masterSql) {
+            PrintReport(id, printFlag, title, subtitle, count, values, masterSql);
+        });
+    orv::report::PreparedReport shown;
+    TfrmPrintMan::setPreviewHandler([&](orv::report::PreparedReport& report) { shown = report; });
+    TfrmDKIGonderiTakibi list;
+    list.filter()->setPlace(1);
+    QVERIFY(list.sorgula());
+    select(list, {4});
+    list.gonderiEtiketi();
+    TfrmPrintMan::setPreviewHandler({});
+    ReportService::setViewer(before);
+    QVERIFY(!shown.pages.isEmpty());
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("label.png"));
+    QVERIFY(orv::report::renderPageImage(shown.pages.first(), 300).save(png));
+    QDir().mkpath(QCoreApplication::applicationDirPath() + "/screenshots");
+    QFile::copy(png, QCoreApplication::applicationDirPath() + "/screenshots/rp1007.png");
+    QProcess p;
+    p.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("5001"));
+}
+
+QTEST_MAIN(TstGonderiTakibi)
+#include "tst_gonderitakibi.moc"
