@@ -1,5 +1,6 @@
 #include "samples/requests/requestqueryform.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "core/ui/sharedui.h"
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/querydataset.h"
+#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/preview/reportpreview.h"
@@ -119,6 +121,29 @@ void RequestQueryForm::printList(const orv::report::ReportDesign& design, const 
         grid()->syncFromQuery();
         AppException(e);
     }
+}
+
+// The years are offered in ascending order.
+void RequestQueryForm::loadSampleRows()
+{
+    if (m_filter->ESene->count() == 0)
+        return;
+    m_filter->ESene->setCurrentIndex(m_filter->ESene->count() - 1);
+    m_filter->apply(dataSet(), m_query);
+    grid()->refresh();
+}
+
+void RequestQueryForm::runDesigner(const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                                   const std::function<bool(const orv::report::ReportDesign&)>& save)
+{
+    orv::report::ReportDesigner designer(this);
+    designer.setDataSets(sets);
+    designer.setDesign(design.pages.isEmpty() ? orv::report::ReportDesigner::emptyDesign() : design);
+    designer.setSaveHandler([&save](const orv::report::ReportDesign& saved, const QByteArray&) { return save(saved); });
+    if (designerRunner)
+        designerRunner(designer);
+    else
+        designer.exec();
 }
 
 orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id)

@@ -11,9 +11,13 @@
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
+#include "core/data/filequestions.h"
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
+#include "core/data/pictures.h"
+#include "core/data/reportstore.h"
 #include "core/data/settings.h"
+#include "core/schema/caresymbols.h"
 #include "core/schema/restorefactoryreport.h"
 #include "core/ui/designwithsampledata.h"
 #include "core/ui/reportservice.h"
@@ -106,6 +110,11 @@ private slots:
     void accessCodePanel();
     void designWithSampleData();
     void designerFailureLeavesNoBatch();
+    void factorySettingsOfOtherReport();
+    void careSymbolsRefilled();
+    void labelStatementsRewritten();
+    void advancedGridWritesAsStored();
+    void logoOnlyJpeg();
     void screenshots();
 
 private:
@@ -435,6 +444,98 @@ void TstTfrmSettings::designerFailureLeavesNoBatch()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, DesignWithSampleData("RK0005"));
     ReportService::setViewer(previous);
     QCOMPARE(CountRecords("ETIKET_BARKOD_LISTESI"), 0);
+}
+
+void TstTfrmSettings::factorySettingsOfOtherReport()
+{
+    QCOMPARE(ExecuteSQL("update \"reports\" set \"Report\" = null where \"ReportID\" = 'RF0001'"), QStringLiteral("0"));
+    SetSetting("SAMPLE_TYPE", "OK");
+    TfrmSettings w;
+    QVERIFY(w.selectReport("RF0001"));
+    m_fx->messages().queue(Answer::Cancel);
+    w.btnFabrikaAyarlari->click();
+    QVERIFY(reportColumn("RF0001", "\"Report\"").isEmpty());
+    QCOMPARE(lastMessage(*m_fx), "'" + w.lblRaporAdi->text() + "'" + TfrmSettings::kFabrikaSoru);
+    m_fx->messages().queue(Answer::Yes);
+    w.btnFabrikaAyarlari->click();
+    QCOMPARE(lines(reportColumn("RF0001", "\"Report\"")), Tfrmupdatedb_modul::text("RF0001"));
+}
+
+void TstTfrmSettings::careSymbolsRefilled()
+{
+    QCOMPARE(ExecuteSQL("delete from CARE_SYMBOLS"), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("delete from DKI_CARE_SYMBOLS"), QStringLiteral("0"));
+    TfrmSettings w;
+    w.btnSabitVeri->click();
+    QCOMPARE(m_fx->messages().shown().first().text, TfrmSettings::kSabitVeri);
+    QCOMPARE(CountRecords("CARE_SYMBOLS"), int(orv::care::entries(orv::care::Catalogue::Knitted).size()));
+    QCOMPARE(CountRecords("DKI_CARE_SYMBOLS"), int(orv::care::entries(orv::care::Catalogue::Woven).size()));
+}
+
+// The statements come from the built-in texts; designs stay as they are.
+void TstTfrmSettings::labelStatementsRewritten()
+{
+    QCOMPARE(ExecuteSQL("update \"reports\" set SQL1 = null, SQL1_FA = null, \"Report\" = 'benim' "
+                        "where \"ReportID\" in ('RK0005', 'RK0003', 'RP1008')"),
+             QStringLiteral("0"));
+    TfrmSettings w;
+    w.RPEtiketTasarimlari();
+    QCOMPARE(decodeMasterSql(reportColumn("RK0005", "SQL1")).split(u'\n'), Tfrmupdatedb_modul::text("RK0001S1"));
+    QCOMPARE(decodeMasterSql(reportColumn("RK0003", "SQL1")).split(u'\n'), Tfrmupdatedb_modul::text("RK0003S1"));
+    QCOMPARE(decodeMasterSql(reportColumn("RP1008", "SQL1")).split(u'\n'), Tfrmupdatedb_modul::text("RP1008S1"));
+    QCOMPARE(decodeAliasList(SelectValue("select SQL1_FA from \"reports\" where \"ReportID\" = 'RK0005'").toString())
+                 .split(u'\n'),
+             Tfrmupdatedb_modul::text("RK0001S1A"));
+    QCOMPARE(reportColumn("RK0005", "\"Report\""), QByteArray("benim"));
+}
+
+void TstTfrmSettings::advancedGridWritesAsStored()
+{
+    TfrmSettings w;
+    int row = -1;
+    for (int r = 0; r < w.grdGelismis->rowCount(); ++r)
+        if (w.grdGelismis->item(r, 0)->text() == u"RP1005")
+            row = r;
+    QVERIFY(row >= 0);
+    const int sql2 = 3;        // ReportID, NAME, SQL1, SQL2
+    const int sql2Alias = 14;  // after ReportID, NAME, 5 masters, 6 details and SQL1_FA
+    QCOMPARE(w.grdGelismis->horizontalHeaderItem(sql2)->text(), QStringLiteral("SQL2"));
+    QCOMPARE(w.grdGelismis->horizontalHeaderItem(sql2Alias)->text(), QStringLiteral("SQL2_FA"));
+    w.grdGelismis->item(row, sql2)->setData(Qt::EditRole, QStringLiteral("select \"Kumaş\"\nfrom rdb$database"));
+    w.grdGelismis->item(row, sql2Alias)->setData(Qt::EditRole, QStringLiteral("KUMAS=Kumaş Tanımı"));
+    QCOMPARE(decodeMasterSql(reportColumn("RP1005", "SQL2")), QStringLiteral("select \"Kumaş\"\nfrom rdb$database"));
+    QCOMPARE(decodeAliasList(SelectValue("select SQL2_FA from \"reports\" where \"ReportID\" = 'RP1005'").toString()),
+             QStringLiteral("KUMAS=Kumaş Tanımı"));
+    w.grdGelismis->item(row, sql2)->setData(Qt::EditRole, QString());
+    QVERIFY(SelectValue("select SQL2 from \"reports\" where \"ReportID\" = 'RP1005'").isNull());
+}
+
+void TstTfrmSettings::logoOnlyJpeg()
+{
+    const QString text = m_fx->folder() + "/logo.txt";
+    QFile t(text);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("bir resim değil");
+    t.close();
+    const QString jpeg = m_fx->folder() + "/logo.jpg";
+    QImage image(190, 45, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QVERIFY(image.save(jpeg, "JPEG"));
+    auto questions = std::make_shared<ScriptedFileQuestions>();
+    questions->queue(text);
+    questions->queue(jpeg);
+    auto previous = setFileQuestions(questions);
+    TfrmSettings w;
+    w.btnLogo->click();
+    QCOMPARE(lastMessage(*m_fx), PictureTexts::kNotJpeg.arg(text));
+    w.btnLogo->click();
+    setFileQuestions(previous);
+    QVERIFY(!w.imgLogo->pixmap().isNull());
+    w.btnTamam->click();
+    QFile j(jpeg);
+    QVERIFY(j.open(QIODevice::ReadOnly));
+    QCOMPARE(SelectValue("select \"Logo\" from \"firma_bilgileri\" where \"SelfCompany\" = 1").toByteArray(),
+             j.readAll());
 }
 
 void TstTfrmSettings::screenshots()
