@@ -34,9 +34,11 @@
 #include "core/schema/restorefactoryreport.h"
 #include "core/ui/appexception.h"
 #include "core/ui/designwithsampledata.h"
+#include "core/ui/recordmessages.h"
 #include "core/ui/tfrmsettingsetiketfactory.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/connection.h"
+#include "platform/text/win1254.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
@@ -137,6 +139,13 @@ void defaultSetting(const QString& key, const QString& value)
 {
     if (GetSetting(key).isEmpty())
         SetSetting(key, value);
+}
+
+// A character the code page lacks would reach the database as '?'.
+QString codePageProblem(const QString& text, const QString& caption)
+{
+    const qsizetype bad = orv::text::firstOutsideWin1254(text);
+    return bad < 0 ? QString() : QString(RecordMessages::kCharacter).arg(orv::text::characterAt(text, bad), caption);
 }
 
 }  // namespace
@@ -567,6 +576,21 @@ bool TfrmSettings::selectReport(const QString& reportId)
 
 void TfrmSettings::Tamam()
 {
+    const QList<QLineEdit*> edits = {EFirmaKodu, ETicariAd, EAdres, ETelefon, EFaks, EEPosta, EURL, ENotTxt};
+    static const QStringList captions = {QStringLiteral("Firma Kodu"), QStringLiteral("Firma Ticari Adı"),
+                                         QStringLiteral("Adres"),      QStringLiteral("Telefon"),
+                                         QStringLiteral("Faks"),       QStringLiteral("E-Posta"),
+                                         QStringLiteral("Web Adresi"), QStringLiteral("Not")};
+    for (int i = 0; i < edits.size(); ++i) {
+        const QString problem = codePageProblem(edits[i]->text(), captions[i]);
+        if (!problem.isEmpty()) {
+            orv::ui::showError(problem);
+            pcMain->setCurrentIndex(0);
+            pcTanimlar->setCurrentIndex(0);
+            edits[i]->setFocus();
+            return;
+        }
+    }
     try {
         saveFirm();
         writeSettings();
@@ -643,7 +667,7 @@ void TfrmSettings::loadDepots()
     m_qrDepo.execute();
     grdDepo->load(m_qrDepo);
     const orv::db::TableInfo& info = orv::db::tableInfo(DataModul->cnn, QStringLiteral("STOCK_PLACE"));
-    for (const QString field : {QStringLiteral("TITLE"), QStringLiteral("NOTE")})
+    for (const QString& field : {QStringLiteral("TITLE"), QStringLiteral("NOTE")})
         if (const orv::db::ColumnInfo* c = info.column(field))
             grdDepo->setMaxLength(field, c->characterLength);
 }
@@ -654,6 +678,12 @@ QString TfrmSettings::saveDepot(int row)
 {
     const QVariant title = grdDepo->value(row, u"TITLE");
     const QVariant note = grdDepo->value(row, u"NOTE");
+    for (const auto& [value, caption] :
+         {std::pair{title, QStringLiteral("Depo Tanımı")}, std::pair{note, QStringLiteral("Açıklama")}}) {
+        const QString problem = codePageProblem(value.toString(), caption);
+        if (!problem.isEmpty())
+            return problem;
+    }
     try {
         if (grdDepo->key(row).isNull()) {
             const int id = NextId(QStringLiteral("STOCK_PLACE"), QStringLiteral("ID"), 100);

@@ -102,6 +102,7 @@ private slots:
     void reportListFollowsSettings();
     void tamamWritesVazgecDoesNot();
     void firmChangedElsewhereIsKept();
+    void characterOutsideCodePageRefused();
     void depots();
     void labelLayoutChoices_data();
     void labelLayoutChoices();
@@ -249,6 +250,27 @@ void TstTfrmSettings::firmChangedElsewhereIsKept()
     QVERIFY(lastMessage(*m_fx).contains(TfrmSettings::kFirmaDegisti));
     QCOMPARE(SelectValue("select \"Telefon\" from \"firma_bilgileri\" where \"SelfCompany\" = 1").toString(),
              QStringLiteral("0232 111"));
+}
+
+void TstTfrmSettings::characterOutsideCodePageRefused()
+{
+    const QString before =
+        SelectValue("select \"TicariAd\" from \"firma_bilgileri\" where \"SelfCompany\" = 1").toString();
+    TfrmSettings w;
+    w.ETicariAd->setText(QStringLiteral("Örme ✓ Tekstil"));
+    w.btnTamam->click();
+    QVERIFY(w.result() != int(QDialog::Accepted));
+    QVERIFY(lastMessage(*m_fx).contains(QStringLiteral("Firma Ticari Adı")));
+    QVERIFY(lastMessage(*m_fx).contains(QStringLiteral("✓")));
+    QCOMPARE(SelectValue("select \"TicariAd\" from \"firma_bilgileri\" where \"SelfCompany\" = 1").toString(), before);
+
+    m_fx->messages().clear();
+    const int row = w.grdDepo->rowCount();
+    w.grdDepo->setCurrentRow(row, 0);
+    w.grdDepo->setValue(row, 0, QStringLiteral("Depo ✓"));
+    QVERIFY(!w.grdDepo->postEdit());
+    QVERIFY(lastMessage(*m_fx).contains(QStringLiteral("Depo Tanımı")));
+    QCOMPARE(CountRecords("STOCK_PLACE"), 1);
 }
 
 void TstTfrmSettings::depots()
