@@ -7,3 +7,13 @@ set_target_properties(orv::fbclient PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${FBCLIENT_INCLUDE_DIR})
 
 find_program(ISQL_FB NAMES isql-fb isql)
+
+find_path(CURL_INCLUDE_DIR curl/curl.h REQUIRED)
+find_library(CURL_LIBRARY NAMES curl REQUIRED)
+add_library(orv::curl UNKNOWN IMPORTED)
+set_target_properties(orv::curl PROPERTIES
+  IMPORTED_LOCATION ${CURL_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${CURL_INCLUDE_DIR})
+
+# The local HTTPS server of the tests speaks TLS through OpenSSL.
+find_package(OpenSSL 3 REQUIRED)

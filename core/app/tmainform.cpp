@@ -1,5 +1,8 @@
 #include "core/app/tmainform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
@@ -11,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QUrl>
 
+#include "core/app/updatecheck.h"
 #include "core/app/webuniquekey.h"
 #include "core/app/windowregistry.h"
 #include "core/data/appversion.h"
@@ -228,13 +232,24 @@ void TMainForm::exitProgram()
     QCoreApplication::quit();
 }
 
-// The update check itself comes with the update module; until then the
-// command only tells the menu's user when no host is configured.
 void TMainForm::checkForUpdates(bool verbose)
 {
     const bool hostConfigured = DataModul && !DataModul->config().updateHost.trimmed().isEmpty();
-    if (!hostConfigured && verbose)
-        orv::ui::showInformation(kNoUpdateHost.arg(QStringLiteral("UpdateHost"), installFileName()));
+    if (!hostConfigured) {
+        if (verbose)
+            orv::ui::showInformation(kNoUpdateHost.arg(QStringLiteral("UpdateHost"), installFileName()));
+        return;
+    }
+    const QString address = CheckForUpdate(verbose, UpdateCheckSettings::fromConfig(DataModul->config()));
+    if (address.isEmpty())
+        return;
+    // The updater replaces this program's file: end at once, whether it
+    // started or not, with the connection closed and nothing more asked.
+    StartUpdater(address);
+    if (DataModul->cnn.isOpen())
+        DataModul->cnn.close();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 // Windows

@@ -15,15 +15,11 @@ struct Key {
 };
 
 const Key kKeys[] = {
-    {u"DbAdminUser", &InstallConfig::dbAdminUser},
-    {u"DbAdminPassword", &InstallConfig::dbAdminPassword},
-    {u"UpdateHost", &InstallConfig::updateHost},
-    {u"ExchangeRateUrl", &InstallConfig::exchangeRateUrl},
-    {u"WebServiceUrl", &InstallConfig::webServiceUrl},
-    {u"InitialUserPassword", &InstallConfig::initialUserPassword},
-    {u"HelpUrl1", &InstallConfig::helpUrl1},
-    {u"HelpUrl2", &InstallConfig::helpUrl2},
-    {u"RaporErisimKodu", &InstallConfig::reportAccessCode},
+    {u"DbAdminUser", &InstallConfig::dbAdminUser},     {u"DbAdminPassword", &InstallConfig::dbAdminPassword},
+    {u"UpdateHost", &InstallConfig::updateHost},       {u"ExchangeRateUrl", &InstallConfig::exchangeRateUrl},
+    {u"WebServiceUrl", &InstallConfig::webServiceUrl}, {u"InitialUserPassword", &InstallConfig::initialUserPassword},
+    {u"HelpUrl1", &InstallConfig::helpUrl1},           {u"HelpUrl2", &InstallConfig::helpUrl2},
+    {u"UpdateCaFile", &InstallConfig::updateCaFile},   {u"RaporErisimKodu", &InstallConfig::reportAccessCode},
 };
 
 void restrictToOwner(const QString& path)

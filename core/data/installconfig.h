@@ -10,6 +10,7 @@ struct InstallConfig {
     QString dbAdminUser = QStringLiteral("SYSDBA");
     QString dbAdminPassword;  // the embedded engine needs none
     QString updateHost;
+    QString updateCaFile;  // a firm's own CA for its update host, beside the system store
     QString exchangeRateUrl;
     QString webServiceUrl;  // default written into WEB_URL
     QString initialUserPassword = QStringLiteral("1234");

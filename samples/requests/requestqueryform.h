@@ -21,6 +21,12 @@ class RequestQueryForm : public TListForm {
 public:
     explicit RequestQueryForm(QWidget* parent = nullptr);
 
+    // The design stored under id; an empty design when there is none.
+    static orv::report::ReportDesign storedDesign(const QString& id);
+    // The designer's save under id; false (after telling the user) when
+    // nothing was stored.
+    static bool saveDesignAs(const orv::report::ReportDesign& design, const QString& id);
+
     // "Sorgula": false when the filter refused (nothing changed).
     bool sorgula();
 
@@ -41,11 +47,6 @@ protected:
     // (under aliases, without hidden fields) and the own firm as rpLogo.
     void printList(const orv::report::ReportDesign& design, const QString& aliases, const QStringList& hidden,
                    const QStringList& logoHidden = {});
-    // The design stored under id; an empty design when there is none.
-    static orv::report::ReportDesign storedDesign(const QString& id);
-    // The designer's save under id; false (after telling the user) when
-    // nothing was stored.
-    static bool saveDesignAs(const orv::report::ReportDesign& design, const QString& id);
     // After every successful "Sorgula".
     virtual void afterQuery() {}
     // The requests of the newest year offered, so a design is made against

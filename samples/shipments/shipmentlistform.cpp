@@ -76,7 +76,9 @@ QVariant ShipmentListForm::lineValue(int row, QStringView field) const
 
 void ShipmentListForm::updatePopup()
 {
-    const bool allowed = m_kind.woven || DataModul->privilege_delete(QStringLiteral("1016"));
+    // Both lists guard the markings with the shipment right; the woven one
+    // would otherwise let every user mark lines.
+    const bool allowed = DataModul->privilege_delete(QStringLiteral("1016"));
     const QList<int> rows = selectedLines();
     bool anySent = false;
     bool anyWaiting = false;

@@ -19,6 +19,7 @@ rules=(
   "core/ui: core/app/ core/reports/"
   "samples: app/"
   "stock: app/"
+  "updater: app/ core/ samples/ stock/"
 )
 
 found=0

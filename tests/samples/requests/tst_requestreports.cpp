@@ -13,6 +13,8 @@
 #include "core/ui/windowservice.h"
 #include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
+#include "platform/report/io/designwriter.h"
+#include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "samples/requests/requestbarchart.h"
 #include "samples/requests/tqrdkifuar.h"
@@ -208,6 +210,14 @@ void TstRequestReports::fairReportPrintsEachRequestsOwnLines()
     QVERIFY(textsOf(shown, QStringLiteral("Fuar")).join(u'|').contains(u"MERKEZ SHOWROOM"));
     QCOMPARE(list.grid()->currentRow(), 1);
     shoot(list, QStringLiteral("tqrfuar"));
+    orv::report::renderPageImage(shown.pages.first(), 100).save(m_shots + QStringLiteral("/rf0001.png"));
+
+    // The showroom form of the current request is the showroom design.
+    shown = {};
+    list.ziyaretciFormu(true);
+    QVERIFY(!shown.pages.isEmpty());
+    QCOMPARE(orv::report::saveDesign(list.ReportForm),
+             orv::report::saveDesign(RequestQueryForm::storedDesign(QStringLiteral("RZ0002"))));
 
     // The woven report takes its own design and the lines' product codes.
     TqrDKIFuar woven;
@@ -218,6 +228,13 @@ void TstRequestReports::fairReportPrintsEachRequestsOwnLines()
     woven.fuarRaporu();
     QVERIFY(!shown.pages.isEmpty());
     QCOMPARE(woven.fairReportId(), QStringLiteral("DKI_U_ISTEK"));
+    woven.grid()->setCurrentRow(2);  // DELTA, the woven request
+    shown = {};
+    woven.ziyaretciFormu(true);
+    QVERIFY(!shown.pages.isEmpty());
+    QCOMPARE(orv::report::saveDesign(woven.ReportForm),
+             orv::report::saveDesign(RequestQueryForm::storedDesign(QStringLiteral("RZ0004"))));
+    QVERIFY(!RequestQueryForm::storedDesign(QStringLiteral("RZ0004")).name.isEmpty());
 }
 
 void TstRequestReports::detailReportOverListedRows()

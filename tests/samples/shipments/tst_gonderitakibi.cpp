@@ -146,29 +146,39 @@ void TstGonderiTakibi::init()
 
 void TstGonderiTakibi::popupFollowsSelection_data()
 {
+    QTest::addColumn<bool>("woven");
     QTest::addColumn<QList<int>>("lines");
     QTest::addColumn<bool>("right");
     QTest::addColumn<QString>("enabled");  // sent, waiting, edit
-    QTest::newRow("one waiting") << QList<int>{1} << true << "1|0|0";
-    QTest::newRow("one sent") << QList<int>{3} << true << "0|1|1";
-    QTest::newRow("two waiting") << QList<int>{1, 2} << true << "1|0|0";
-    QTest::newRow("two waiting, one sent") << QList<int>{1, 2, 3} << true << "0|0|0";
-    QTest::newRow("no right") << QList<int>{3} << false << "0|0|0";
+    QTest::newRow("one waiting") << false << QList<int>{1} << true << "1|0|0";
+    QTest::newRow("one sent") << false << QList<int>{3} << true << "0|1|1";
+    QTest::newRow("two waiting") << false << QList<int>{1, 2} << true << "1|0|0";
+    QTest::newRow("two waiting, one sent") << false << QList<int>{1, 2, 3} << true << "0|0|0";
+    QTest::newRow("two sent, woven") << true << QList<int>{3, 5} << true << "0|1|0";
+    QTest::newRow("no right") << false << QList<int>{3} << false << "0|0|0";
+    QTest::newRow("no right, woven") << true << QList<int>{5} << false << "0|0|0";
 }
 
 void TstGonderiTakibi::popupFollowsSelection()
 {
+    QFETCH(bool, woven);
     QFETCH(QList<int>, lines);
     QFETCH(bool, right);
     QFETCH(QString, enabled);
     setRight(right ? 1 : 0);
-    TfrmGonderiTakibi list;
-    select(list, lines);
-    list.updatePopup();
+    std::unique_ptr<ShipmentListForm> list;
+    if (woven)
+        list = std::make_unique<TfrmDKIGonderiTakibi>();
+    else
+        list = std::make_unique<TfrmGonderiTakibi>();
+    list->filter()->setPlace(1);
+    QVERIFY(list->sorgula());
+    select(*list, lines);
+    list->updatePopup();
     const QString state = QStringLiteral("%1|%2|%3")
-                              .arg(int(list.actGonderildi->isEnabled()))
-                              .arg(int(list.actBekliyor->isEnabled()))
-                              .arg(int(list.actDuzenle->isEnabled()));
+                              .arg(int(list->actGonderildi->isEnabled()))
+                              .arg(int(list->actBekliyor->isEnabled()))
+                              .arg(int(list->actDuzenle->isEnabled()));
     QCOMPARE(state, enabled);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+// Pelvane's download: the digest published beside the program file first,
+// then the file itself streamed into a new file, then the comparison. What
+// fails verification is never handed on as a program.
+struct VerifiedDownload {
+    static inline const QString kDigestMissing = QStringLiteral("Güncelleme dosyasının doğrulama özeti alınamadı: %1");
+    static inline const QString kDigestMismatch =
+        QStringLiteral("İndirilen dosya doğrulanamadı: SHA-256 özeti yayımlanan özetle uyuşmuyor");
+    static inline const QString kNotSaved = QStringLiteral("İndirilen dosya kaydedilemedi: %1");
+    static inline const QString kDigestSuffix = QStringLiteral(".sha256");
+
+    QString url;
+    QString caFile;  // beside the system store; empty for none
+    // total is the announced length, 0 when none was announced.
+    std::function<void(qint64 total, qint64 received)> onProgress;
+    // The transfer is over (whether it worked or not); verification follows.
+    std::function<void()> onTransferEnd;
+
+    // Writes target, which must not exist yet. Empty when target holds the
+    // verified file; otherwise the reason, and target may hold a part.
+    QString run(const QString& target) const;
+};
