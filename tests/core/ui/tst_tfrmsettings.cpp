@@ -83,6 +83,9 @@ public:
     }
 };
 
+}  // namespace
+
+// What the report service was asked to show.
 struct ViewerCall {
     QString id;
     bool print;
@@ -90,8 +93,6 @@ struct ViewerCall {
     QVariantList values;
     int batchRows = -1;
 };
-
-}  // namespace
 
 class TstTfrmSettings : public QObject {
     Q_OBJECT
