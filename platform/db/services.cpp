@@ -1,8 +1,7 @@
 #include "platform/db/services.h"
 
-#include <vector>
-
 #include <ibase.h>
+#include <vector>
 
 #include "platform/db/fbclient.h"
 
