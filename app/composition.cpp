@@ -5,10 +5,12 @@
 #include "core/reports/printreport.h"
 #include "core/ui/reportservice.h"
 #include "samples/definitions/definitionwindows.h"
+#include "samples/exchange/exchangewindows.h"
 #include "samples/knitted/knittedwindows.h"
 #include "samples/labels/labelwindows.h"
 #include "samples/requests/requestwindows.h"
 #include "samples/shipments/shipmentwindows.h"
+#include "samples/woven/wovenwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
 {
@@ -18,6 +20,8 @@ void composeOrvela(WindowRegistry& registry)
     registerLabelWindows(registry);
     registerRequestWindows(registry);
     registerShipmentWindows(registry);
+    registerExchangeWindows(registry);
+    registerWovenWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
         PrintReport(reportId, printFlag, title, subtitle, count, values, masterSql);

@@ -26,7 +26,7 @@ QString LabelBatch::newStamp()
         .left(30);
 }
 
-void LabelBatch::print(const Printer& printer)
+void LabelBatch::print(const Printer& printer, const QString& reportId)
 {
     try {
         orv::db::UnitOfWork unit(DataModul->cnn);
@@ -38,7 +38,7 @@ void LabelBatch::print(const Printer& printer)
             insert.execute();
         }
         unit.commit();
-        printer(activeReport(), true, QStringLiteral("Etiket"), QString(), 1, {m_stamp});
+        printer(reportId, true, QStringLiteral("Etiket"), QString(), 1, {m_stamp});
     } catch (...) {
         removeRows();
         throw;

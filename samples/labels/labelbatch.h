@@ -28,9 +28,12 @@ public:
     void add(const QVariant& id) { m_ids << id; }
     int size() const { return int(m_ids.size()); }
 
-    // Writes the rows, prints them and deletes them, also when the insert
-    // or the print fails (the error then goes on to the caller).
-    void print(const Printer& printer);
+    // Writes the rows, prints them with the active label report and deletes
+    // them, also when the insert or the print fails (the error then goes on
+    // to the caller).
+    void print(const Printer& printer) { print(printer, activeReport()); }
+    // The same with the given label report.
+    void print(const Printer& printer, const QString& reportId);
 
 private:
     void removeRows();

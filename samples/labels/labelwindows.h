@@ -2,5 +2,5 @@
 
 class WindowRegistry;
 
-// Registers the knitted label windows under their class names.
+// Registers the knitted and woven label windows under their class names.
 void registerLabelWindows(WindowRegistry& registry);

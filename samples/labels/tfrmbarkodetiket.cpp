@@ -12,7 +12,11 @@
 #include "core/ui/reportservice.h"
 #include "platform/uikit/messages.h"
 
-TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent) : QDialog(parent)
+TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent)
+    : TfrmBarkodEtiket(parent, {QString(), QStringLiteral("select ID from VW_NUMUNE_BARKOD where ID = ?"), false})
+{}
+
+TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent, Kind kind) : QDialog(parent), m_kind(std::move(kind))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Etiket Seçimli"));
@@ -56,6 +60,9 @@ int TfrmBarkodEtiket::readCount(const QString& key, bool& ok) const
     if (!number && ok) {
         orv::ui::showError(kNotANumber.arg(key, text));
         ok = false;
+    } else if (number && value < 1 && m_kind.refuseBelowOne && ok) {
+        orv::ui::showError(kNotPositive.arg(key, text));
+        ok = false;
     }
     return number ? value : 0;
 }
@@ -98,11 +105,14 @@ void TfrmBarkodEtiket::paintBox(QAbstractButton* box)
 void TfrmBarkodEtiket::onizleme()
 {
     try {
-        const QVariant id = SelectValue(QStringLiteral("select ID from VW_NUMUNE_BARKOD where ID = ?"), {m_sampleKey});
+        const QVariant id = SelectValue(m_kind.sampleSql, {m_sampleKey});
         LabelBatch batch;
         for (const QAbstractButton* box : std::as_const(m_boxes))
             batch.add(box->isChecked() ? id : QVariant());
-        batch.print(reportPrinter);
+        if (m_kind.reportId.isEmpty())
+            batch.print(reportPrinter);
+        else
+            batch.print(reportPrinter, m_kind.reportId);
     } catch (const std::exception& e) {
         AppException(e);
     }

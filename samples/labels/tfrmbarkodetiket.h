@@ -19,6 +19,9 @@ public:
     // %1: the setting, %2: its value.
     static inline const QString kNotANumber =
         QStringLiteral("\"%1\" ayarı bir tam sayı olmalıdır (\"%2\"). Etiket sayfası oluşturulamadı.");
+    // %1: the setting, %2: its value.
+    static inline const QString kNotPositive =
+        QStringLiteral("\"%1\" ayarı en az 1 olan bir tam sayı olmalıdır (\"%2\"). Etiket sayfası oluşturulamadı.");
 
     explicit TfrmBarkodEtiket(QWidget* parent = nullptr);
     ~TfrmBarkodEtiket() override;
@@ -39,11 +42,23 @@ public:
     // Prints the batch; the report manager by default.
     LabelBatch::Printer reportPrinter;
 
+protected:
+    // What one kind of sample's sheet prints: the label report (empty: the
+    // workstation's active one), the statement that finds the sample's label
+    // row by its key, and whether a sheet setting below 1 is refused aloud.
+    struct Kind {
+        QString reportId;
+        QString sampleSql;
+        bool refuseBelowOne = false;
+    };
+    TfrmBarkodEtiket(QWidget* parent, Kind kind);
+
 private:
     int readCount(const QString& key, bool& ok) const;
     void buildSheet();
     static void paintBox(QAbstractButton* box);
 
+    Kind m_kind;
     int m_sampleKey = 0;
     int m_rows = 0;
     int m_columns = 0;

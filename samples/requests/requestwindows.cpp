@@ -1,6 +1,7 @@
 #include "samples/requests/requestwindows.h"
 
 #include "core/app/windowregistry.h"
+#include "samples/requests/tfrmdkifuartakip.h"
 #include "samples/requests/tfrmfuartakip.h"
 #include "samples/requests/tqrdkifuar.h"
 #include "samples/requests/tqrdkinumuneistekanalizi.h"
@@ -22,6 +23,7 @@ void add(WindowRegistry& registry, const QString& name)
 void registerRequestWindows(WindowRegistry& registry)
 {
     add<TfrmFuarTakip>(registry, QStringLiteral("TfrmFuarTakip"));
+    add<TfrmDKIFuarTakip>(registry, QStringLiteral("TfrmDKIFuarTakip"));
     add<TqrFuar>(registry, QStringLiteral("TqrFuar"));
     add<TqrDKIFuar>(registry, QStringLiteral("TqrDKIFuar"));
     add<TqrNumuneIstekDetay>(registry, QStringLiteral("TqrNumuneIstekDetay"));

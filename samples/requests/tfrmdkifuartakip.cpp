@@ -1,0 +1,182 @@
+#include "samples/requests/tfrmdkifuartakip.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/reportstore.h"
+#include "core/data/settings.h"
+#include "core/reports/savereportdesign.h"
+#include "core/ui/appexception.h"
+#include "core/ui/sharedui.h"
+#include "core/ui/tfrmyersec.h"
+#include "platform/report/io/designreader.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/requests/tfrmdkifuartakipiu.h"
+#include "samples/requests/visitorform.h"
+
+using orv::ui::GridColumn;
+using orv::ui::SummaryKind;
+
+namespace {
+
+QList<GridColumn> listColumns()
+{
+    GridColumn key = GridColumn::number("TalepID", QStringLiteral("Kod"));
+    key.visible = false;
+    return {key,
+            GridColumn::number("No", QStringLiteral("No")),
+            GridColumn::date("Tarih", QStringLiteral("Tarih")),
+            GridColumn::text("Saat", QStringLiteral("Saat")),
+            GridColumn::text("VFirma", QStringLiteral("Firma")),
+            GridColumn::text("VULKE", QStringLiteral("Ülke")),
+            GridColumn::text("VFaaliyetAlani", QStringLiteral("Faaliyet Alanı")),
+            GridColumn::text("VAdiSoyadi", QStringLiteral("Firma Yetkilisi")),
+            GridColumn::text("VGorevi", QStringLiteral("Görevi")),
+            GridColumn::number("IstekAdedi", QStringLiteral("İstek Adedi"), QStringLiteral("#,##0")),
+            GridColumn::text("VAdres", QStringLiteral("Firma Adresi")),
+            GridColumn::text("VTel", QStringLiteral("Telefon")),
+            GridColumn::text("VFax", QStringLiteral("Faks")),
+            GridColumn::text("VGsm", QStringLiteral("Cep Telefonu")),
+            GridColumn::text("VURL", QStringLiteral("Web Adresi")),
+            GridColumn::text("VEMail", QStringLiteral("E-mail")),
+            GridColumn::check("RGenelBilgi", QStringLiteral("Genel B.")),
+            GridColumn::check("RUrunBilgisi", QStringLiteral("Ürün B.")),
+            GridColumn::check("RZiyaret", QStringLiteral("Ziyaret İstek")),
+            GridColumn::check("RNUMUNE", QStringLiteral("Numune İstek")),
+            GridColumn::text("GorusenYetkili", QStringLiteral("Servis Veren")),
+            GridColumn::text("NotTxt", QStringLiteral("Not")),
+            GridColumn::text("YORUM", QStringLiteral("Özel Bilgi"))};
+}
+
+}  // namespace
+
+TfrmDKIFuarTakip::TfrmDKIFuarTakip(QWidget* parent) : TListForm(parent)
+{
+    previewer = [this](orv::report::PreparedReport report) {
+        orv::report::ReportPreview preview(std::move(report), this);
+        preview.exec();
+    };
+    setWindowTitle(QStringLiteral("Ürün İstek Formu"));
+    setupList(
+        QStringLiteral("select row_number() over () as \"No\", v.* from VW_DKI_FUAR_TALEP v"
+                       " where v.\"FuarID\" = :FuarID"),
+        listColumns(),
+        {QStringLiteral("1014"), QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), QString(), QString(),
+         QStringLiteral("Yeni bir ziyaretçi kaydı ekler"), QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
+    grid()->setSummaries({{QStringLiteral("No"), SummaryKind::Count, QStringLiteral("#,##0")},
+                          {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("#,##0")}});
+    auto* row = new QHBoxLayout;
+    EAktifFuar = new QLineEdit(this);
+    EAktifFuar->setObjectName(QStringLiteral("EAktifFuar"));
+    EAktifFuar->setReadOnly(true);
+    EAktifFuar->installEventFilter(this);
+    btnAktifFuar = new QToolButton(this);
+    btnAktifFuar->setText(QStringLiteral("..."));
+    connect(btnAktifFuar, &QToolButton::clicked, this, &TfrmDKIFuarTakip::yerSec);
+    row->addWidget(EAktifFuar, 1);
+    row->addWidget(btnAktifFuar);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+    actYazdir = new QAction(SharedUi::instance().toolbarIcon(QStringLiteral("Yazdır")), QStringLiteral("Yazdır"), this);
+    connect(actYazdir, &QAction::triggered, this, &TfrmDKIFuarTakip::yazdir);
+    toolBar()->insertAction(actAktar, actYazdir);
+
+    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(kReportId));
+    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    aktifYeriYukle();
+}
+
+TfrmDKIFuarTakip::~TfrmDKIFuarTakip() = default;
+
+// The place is shared with the knitted fair list; its name is shown here
+// and handed to the dialog, which no other list's later load can change.
+void TfrmDKIFuarTakip::aktifYeriYukle()
+{
+    bool isNumber = false;
+    const int stored = GetSetting(TfrmYerSec::kFuarAyar).toInt(&isNumber);
+    orv::db::Query place(DataModul->cnn, QStringLiteral("select * from \"fuar_tanimlari\" where \"FuarID\" = ?"));
+    place.setParams({isNumber ? QVariant(stored) : QVariant()});
+    place.execute();
+    const bool found = !place.isEmpty();
+    ActiveFuarID = found ? place.value(u"FuarID").toInt() : -1;
+    ActiveFuarName = found ? place.value(u"Fuar").toString() : QString();
+    EAktifFuar->setText(found ? QStringLiteral("Aktif Yer: ") + ActiveFuarName : kYerSecPrompt);
+    ReopenDataSet(dataSet(), {found ? QVariant(ActiveFuarID) : QVariant()}, false);
+    grid()->refresh();
+}
+
+void TfrmDKIFuarTakip::yerSec()
+{
+    TfrmYerSec picker(this);
+    picker.hazirla(ActiveFuarID, IstekFormTipi);
+    if (picker.exec() == QDialog::Accepted)
+        aktifYeriYukle();
+}
+
+bool TfrmDKIFuarTakip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EAktifFuar && event->type() == QEvent::MouseButtonRelease) {
+        yerSec();
+        return true;
+    }
+    return TListForm::eventFilter(watched, event);
+}
+
+// Without a place a request would be saved where no list shows it.
+std::unique_ptr<TInsertEditForm> TfrmDKIFuarTakip::createEditDialog()
+{
+    if (ActiveFuarID == -1) {
+        orv::ui::showError(kAktifYerSeciniz);
+        return nullptr;
+    }
+    auto dialog = std::make_unique<TfrmDKIFuarTakipIU>(this);
+    dialog->ActiveFuarID = ActiveFuarID;
+    dialog->ActiveFuarName = ActiveFuarName;
+    return dialog;
+}
+
+// The lines and the request go together or not at all.
+void TfrmDKIFuarTakip::deleteCurrent()
+{
+    const QVariant key = currentKey();
+    orv::db::UnitOfWork unit(DataModul->cnn);
+    orv::db::Query lines(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"TalepID\" = ?"));
+    lines.setParams({key});
+    lines.execute();
+    deleteOneRow(QStringLiteral("delete from \"fuar_talep\" where \"TalepID\" = ?"), key);
+    unit.commit();
+}
+
+void TfrmDKIFuarTakip::yazdir()
+{
+    const int row = grid()->currentRow();
+    if (dataSet().isEmpty() || row < 0)
+        return;
+    dataSet().setRow(row);
+    VisitorForm::print(ReportForm, dataSet(), true, previewer);
+}
+
+bool TfrmDKIFuarTakip::saveDesign(const orv::report::ReportDesign& design)
+{
+    try {
+        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {kReportId}).toInt()
+            == 0) {
+            orv::ui::showError(ReportTexts::kNotFound);
+            return false;
+        }
+        SaveReportToDb(design, kReportId);
+        ReportForm = design;
+        return true;
+    } catch (const std::exception& e) {
+        AppException(e);
+        return false;
+    }
+}

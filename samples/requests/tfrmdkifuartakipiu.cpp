@@ -1,0 +1,579 @@
+#include "samples/requests/tfrmdkifuartakipiu.h"
+
+#include <optional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/data/waitcursor.h"
+#include "core/ui/appexception.h"
+#include "platform/db/decimal.h"
+#include "platform/terminal/serialterminal.h"
+#include "platform/terminal/terminalread.h"
+#include "platform/text/formats.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/memoedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/woven/tfrmdkinumuneiu.h"
+
+using orv::terminal::ReadResult;
+using orv::ui::ChildRowGrid;
+using orv::ui::GridColumn;
+
+namespace {
+
+const QString kProductSql = QStringLiteral("select * from SP_DKI_GET_KARTELA(?, ?)");
+// Grid columns filled from the procedure, with its field names.
+const std::pair<int, const char*> kProductFields[] = {
+    {TfrmDKIFuarTakipIU::colItemCode, "ITEM_CODE"},      {TfrmDKIFuarTakipIU::colDesign, "DESIGN"},
+    {TfrmDKIFuarTakipIU::colComposition, "COMPOSITION"}, {TfrmDKIFuarTakipIU::colYarnCounts, "YARN_COUNTS"},
+    {TfrmDKIFuarTakipIU::colGramaj, "GRAMAJ"},           {TfrmDKIFuarTakipIU::colColor, "COLOR"},
+    {TfrmDKIFuarTakipIU::colOrigin, "ORIGIN"},           {TfrmDKIFuarTakipIU::colFiyat, "OFFER_PRICE"},
+    {TfrmDKIFuarTakipIU::colFiyatBr, "PRICE_BIRIM"},     {TfrmDKIFuarTakipIU::colSatisBirimi, "MIKTAR_BIRIM"},
+    {TfrmDKIFuarTakipIU::colOdemeSekli, "ODEME_SEKLI"},  {TfrmDKIFuarTakipIU::colIncoterm, "INCOTERM"}};
+
+GridColumn shown(GridColumn column, bool visible = true)
+{
+    column.readOnly = true;
+    column.visible = visible;
+    return column;
+}
+
+orv::ui::LookupChoices quantityUnits()
+{
+    orv::db::Query q(DataModul->cnn, QStringLiteral("select \"BirimID\", \"Birim\" from \"birim_tanimlari\""
+                                                    " where \"BirimType\" = 'A' order by \"Birim\""));
+    q.execute();
+    orv::ui::LookupChoices choices;
+    for (int r = 0; r < q.recordCount(); ++r)
+        choices.append({q.value(r, 0), q.value(r, 1).toString()});
+    return choices;
+}
+
+// A product key as typed or read: a whole number, nothing else.
+std::optional<int> productKey(const QString& text)
+{
+    bool ok = false;
+    const int key = text.toInt(&ok);
+    return ok ? std::optional<int>(key) : std::nullopt;
+}
+
+}  // namespace
+
+TfrmDKIFuarTakipIU::TfrmDKIFuarTakipIU(QWidget* parent) : TInsertEditForm(parent)
+{
+    // The offer prices are NUMERIC values: the grid and the tests read them through the converters.
+    orv::db::registerDecimalType();
+    setSizeGripEnabled(true);
+    resize(900, 600);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    terminalFactory = [] { return std::make_unique<orv::terminal::SerialTerminal>(); };
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(8, 4, 8, 0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildGrid(), 1);
+    setTable(QStringLiteral("fuar_talep"));
+    setKey(QStringLiteral("TalepID"), KeySource::NextId, 1000);
+    bindValue(QStringLiteral("FuarID"), [this] { return ActiveFuarID > 0 ? QVariant(ActiveFuarID) : QVariant(); });
+    bindValue(
+        QStringLiteral("FIYAT_TIPI"), [this] { return QVariant(priceType()); },
+        [this](const QVariant& type) {
+            const int index = type.isNull() ? 0 : type.toInt() - 1;
+            ETeklifFiyati->setCurrentIndex(index >= 0 && index < ETeklifFiyati->count() ? index : 0);
+        });
+    connect(this, &TInsertEditForm::saved, this, &TfrmDKIFuarTakipIU::deleteTerminalFile);
+}
+
+TfrmDKIFuarTakipIU::~TfrmDKIFuarTakipIU() = default;
+
+QWidget* TfrmDKIFuarTakipIU::buildHeader()
+{
+    auto* header = new QWidget(body());
+    auto* top = new QHBoxLayout(header);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* visitor = new QGroupBox(QStringLiteral("Ziyaretçi"), header);
+    auto* vf = new QGridLayout(visitor);
+    const struct {
+        QLineEdit** edit;
+        const char* caption;
+        const char* column;
+        int length;
+    } editors[] = {{&EVAdiSoyadi, "Adı Soyadı", "VAdiSoyadi", 45},
+                   {&EVFirma, "Firma adı", "VFirma", 50},
+                   {&EVFaaliyetAlani, "Faaliyet alanı", "VFaaliyetAlani", 50},
+                   {&EVAdres, "Adres", "VAdres", 100},
+                   {&EVTelefon, "Telefon", "VTel", 30},
+                   {&EVFaks, "Faks", "VFax", 30},
+                   {&EVCepTelefonu, "Cep Tel.", "VGsm", 30},
+                   {&EVFirmadakiGorevi, "Görevi", "VGorevi", 50},
+                   {&EVURL, "Web adresi", "VURL", 90},
+                   {&EVEMail, "E-mail", "VEMail", 90},
+                   {&EVULKE, "Ülke", "VULKE", 50}};
+    int i = 0;
+    for (const auto& e : editors) {
+        auto* edit = new QLineEdit(visitor);
+        edit->setMaxLength(e.length);
+        edit->setObjectName(QStringLiteral("E") + QString::fromLatin1(e.column));
+        bindColumn(QString::fromLatin1(e.column), edit, QString::fromUtf8(e.caption));
+        m_trimmed << edit;
+        *e.edit = edit;
+        vf->addWidget(new QLabel(QString::fromUtf8(e.caption), visitor), i % 6, (i / 6) * 2);
+        vf->addWidget(edit, i % 6, (i / 6) * 2 + 1);
+        ++i;
+    }
+    ETeklifFiyati = new QComboBox(visitor);
+    ETeklifFiyati->addItems({QStringLiteral("A/S"), QStringLiteral("90d"), QStringLiteral("180d")});
+    connect(ETeklifFiyati, &QComboBox::currentIndexChanged, this, &TfrmDKIFuarTakipIU::fiyatTipiDegisti);
+    vf->addWidget(new QLabel(QStringLiteral("Teklif Vadesi"), visitor), 5, 2);
+    vf->addWidget(ETeklifFiyati, 5, 3);
+    EVFirmaYetkilisi = new orv::ui::DistinctCombo(visitor);
+    bindColumn(QStringLiteral("GorusenYetkili"), EVFirmaYetkilisi, QStringLiteral("Servis veren"));
+    vf->addWidget(new QLabel(QStringLiteral("Servis veren"), visitor), 6, 0);
+    vf->addWidget(EVFirmaYetkilisi, 6, 1);
+    top->addWidget(visitor, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* fair = new QGroupBox(QStringLiteral("Fuar Bilgileri"), header);
+    auto* ff = new QGridLayout(fair);
+    ETarih = new orv::ui::DateEdit(fair);
+    bindColumn(QStringLiteral("Tarih"), ETarih, QStringLiteral("Tarih"));
+    ESaat = new QTimeEdit(fair);
+    ESaat->setDisplayFormat(QStringLiteral("HH:mm"));
+    bindColumn(QStringLiteral("Saat"), ESaat, QStringLiteral("Saat"));
+    lblYer = new QLabel(fair);
+    ff->addWidget(new QLabel(QStringLiteral("Tarih"), fair), 0, 0);
+    ff->addWidget(ETarih, 0, 1);
+    ff->addWidget(new QLabel(QStringLiteral("Saat"), fair), 1, 0);
+    ff->addWidget(ESaat, 1, 1);
+    ff->addWidget(lblYer, 2, 0, 1, 2);
+    right->addWidget(fair);
+    auto* wishes = new QGroupBox(QStringLiteral("Talepler"), header);
+    auto* wf = new QVBoxLayout(wishes);
+    const std::pair<QCheckBox**, std::pair<const char*, const char*>> checks[] = {
+        {&EVGenelBilgi, {"Firma tanıtım", "RGenelBilgi"}},
+        {&EVUrunBilgisi, {"Ürün detay", "RUrunBilgisi"}},
+        {&EVZiyaret, {"Ziyaret isteği", "RZiyaret"}},
+        {&EVNumune, {"Numune", "RNUMUNE"}}};
+    for (const auto& [box, texts] : checks) {
+        *box = new QCheckBox(QString::fromUtf8(texts.first), wishes);
+        bindColumn(QString::fromLatin1(texts.second), *box);
+        wf->addWidget(*box);
+    }
+    right->addWidget(wishes);
+    top->addLayout(right);
+
+    auto* pages = new QTabWidget(header);
+    EVNot = new orv::ui::MemoEdit(pages);
+    bindColumn(QStringLiteral("NotTxt"), EVNot, QStringLiteral("Not"));
+    EVYORUM = new orv::ui::MemoEdit(pages);
+    bindColumn(QStringLiteral("YORUM"), EVYORUM, QStringLiteral("Özel Bilgi"));
+    pages->addTab(EVNot, QStringLiteral("Not"));
+    pages->addTab(EVYORUM, QStringLiteral("Özel Bilgi"));
+    pages->setMaximumWidth(260);
+    top->addWidget(pages);
+    return header;
+}
+
+QWidget* TfrmDKIFuarTakipIU::buildGrid()
+{
+    auto* box = new QGroupBox(QStringLiteral("Kartela bilgi girişi / Barkod giriş ekranı"), body());
+    auto* layout = new QVBoxLayout(box);
+    auto* bar = new QHBoxLayout;
+    EKaliteKodu = new QLineEdit(box);
+    EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
+    EKaliteKodu->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFF80; }"));
+    EKaliteKodu->installEventFilter(this);
+    btnVeriAl = new QPushButton(QStringLiteral("Veri al"), box);
+    pBar = new QProgressBar(box);
+    lblAktarma = new QLabel(box);
+    pBar->hide();
+    lblAktarma->hide();
+    btnAktifSil = new QPushButton(QStringLiteral("Aktif Kaydı Sil"), box);
+    btnTumunuSil = new QPushButton(QStringLiteral("Tümünü Sil"), box);
+    for (QPushButton* b : {btnVeriAl, btnAktifSil, btnTumunuSil})
+        b->setAutoDefault(false);
+    bar->addWidget(EKaliteKodu, 1);
+    bar->addWidget(btnVeriAl);
+    bar->addWidget(pBar);
+    bar->addWidget(lblAktarma);
+    bar->addStretch();
+    bar->addWidget(btnAktifSil);
+    bar->addWidget(btnTumunuSil);
+    layout->addLayout(bar);
+    connect(btnVeriAl, &QPushButton::clicked, this, &TfrmDKIFuarTakipIU::btnVeriAlClick);
+    connect(btnAktifSil, &QPushButton::clicked, this, &TfrmDKIFuarTakipIU::aktifKaydiSil);
+    connect(btnTumunuSil, &QPushButton::clicked, this, &TfrmDKIFuarTakipIU::tumunuSil);
+
+    tvKumas = new ChildRowGrid(box);
+    tvKumas->setObjectName(QStringLiteral("tvKumas"));
+    const QString weight = QStringLiteral("#,##0.##");
+    orv::ui::LookupChoices units;
+    try {
+        units = quantityUnits();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    tvKumas->setColumns(
+        QStringLiteral("FuarNumuneID"),
+        {GridColumn::number(QStringLiteral("NID"), QStringLiteral("Ürün Kodu"), {}, 70).withWholeNumbers(),
+         shown(GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Ürün Kodu")), false),
+         shown(GridColumn::text(QStringLiteral("ITEM_CODE"), QStringLiteral("Kumaş Kodu"), 110)),
+         shown(GridColumn::text(QStringLiteral("DESIGN"), QStringLiteral("Desen No"))),
+         shown(GridColumn::text(QStringLiteral("COMPOSITION"), QStringLiteral("Karışım"), 140)),
+         shown(GridColumn::text(QStringLiteral("YARN_COUNTS"), QStringLiteral("İplik No"))),
+         shown(GridColumn::number(QStringLiteral("GRAMAJ"), QStringLiteral("Gramaj"), weight)),
+         shown(GridColumn::text(QStringLiteral("COLOR"), QStringLiteral("Renk"), 120)),
+         shown(GridColumn::text(QStringLiteral("ORIGIN"), QStringLiteral("Menşe")), false),
+         GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), weight),
+         GridColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Miktar Birim"), units),
+         shown(GridColumn::number(QStringLiteral("OFFER_PRICE"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.####")),
+               false),
+         shown(GridColumn::text(QStringLiteral("PRICE_BIRIM"), QStringLiteral("Fiyat Birim")), false),
+         shown(GridColumn::text(QStringLiteral("MIKTAR_BIRIM"), QStringLiteral("Satış Birimi")), false),
+         shown(GridColumn::text(QStringLiteral("ODEME_SEKLI"), QStringLiteral("Ödeme Şekli")), false),
+         shown(GridColumn::text(QStringLiteral("INCOTERM"), QStringLiteral("Incoterm")), false)});
+    for (int c = colNID; c <= colIncoterm; ++c)
+        tvKumas->table()->setColumnHidden(c + 1,
+                                          c == colKaliteKodu || c == colOrigin || (c >= colFiyat && c <= colIncoterm));
+    tvKumas->setNewRowPlace(ChildRowGrid::NewRowPlace::Bottom);
+    layout->addWidget(tvKumas, 1);
+    lblAdet = new QLabel(box);
+    lblAdet->setObjectName(QStringLiteral("lblAdet"));
+    layout->addWidget(lblAdet);
+    connect(tvKumas, &ChildRowGrid::rowsChanged, this,
+            [this] { lblAdet->setText(orv::text::formatFloat(tvKumas->rowCount(), u"#,##0")); });
+    connect(tvKumas->table(), &QTableWidget::cellDoubleClicked, this,
+            [this](int line, int) { openProduct(tvKumas->rowOfLine(line)); });
+    return box;
+}
+
+int TfrmDKIFuarTakipIU::priceType() const { return ETeklifFiyati->currentIndex() + 1; }
+
+void TfrmDKIFuarTakipIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    lblYer->setText(ActiveFuarName);
+    try {
+        orv::db::Query staff(DataModul->cnn, QStringLiteral("select distinct \"GorusenYetkili\" from \"fuar_talep\""
+                                                            " where \"GorusenYetkili\" <> '' and \"FuarID\" = ?"
+                                                            " order by \"GorusenYetkili\""));
+        staff.setParams({ActiveFuarID});
+        const QVariant typed = EVFirmaYetkilisi->value();
+        EVFirmaYetkilisi->fill(staff);
+        EVFirmaYetkilisi->setValue(typed);
+        loadLines();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    if (RecordMode != u'u') {
+        ETarih->setValue(QDate::currentDate());
+        ESaat->setTime(QTime::currentTime());
+    }
+    EVFirma->setFocus();
+}
+
+// The stored lines with the product's values for the request's price type.
+void TfrmDKIFuarTakipIU::loadLines()
+{
+    orv::db::Query q(DataModul->cnn,
+                     QStringLiteral("select * from \"fuar_numune\" where \"TalepID\" = ? order by \"FuarNumuneID\""));
+    q.setParams({RecordKey});
+    q.execute();
+    tvKumas->load(q);
+    for (int r = 0; r < tvKumas->rowCount(); ++r)
+        fillProduct(r, tvKumas->value(r, colNID));
+}
+
+void TfrmDKIFuarTakipIU::fillProduct(int row, const QVariant& productId)
+{
+    orv::db::Query q(DataModul->cnn, kProductSql);
+    q.setParams({productId.isNull() ? QVariant() : QVariant(productId.toInt()), priceType()});
+    q.execute();
+    for (const auto& [column, field] : kProductFields)
+        tvKumas->setValue(row, column, q.isEmpty() ? QVariant() : q.value(0, q.fieldIndex(QString::fromLatin1(field))));
+}
+
+void TfrmDKIFuarTakipIU::kartelaSatiriEkle(const QString& productId, const QVariant& qualityCode, const QVariant&)
+{
+    const std::optional<int> key = productKey(productId);
+    QVariantList values(colIncoterm + 1);
+    values[colNID] = key ? QVariant(double(*key)) : QVariant(productId);
+    values[colKaliteKodu] = qualityCode;
+    const int row = tvKumas->appendRow(values);
+    fillProduct(row, key ? QVariant(*key) : QVariant());
+}
+
+void TfrmDKIFuarTakipIU::capture()
+{
+    const QString text = EKaliteKodu->text().trimmed();
+    if (text.isEmpty())
+        return;
+    try {
+        const std::optional<int> key = productKey(text);
+        // A text that is no whole number names no product; it never reaches an integer comparison.
+        const QVariant quality =
+            key ? SelectValue(
+                QStringLiteral("select \"KaliteKodu\" from \"numune\" where NTYPE = 2 and \"NunumeID\" = ?"), {*key})
+                : QVariant();
+        if (quality.isNull()) {
+            orv::ui::beep();
+            return;
+        }
+        const QVariant design =
+            SelectValue(QStringLiteral("select DKI_DESIGN from \"numune\" where \"NunumeID\" = ?"), {*key});
+        EKaliteKodu->clear();
+        kartelaSatiriEkle(text, quality, design);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmDKIFuarTakipIU::fiyatTipiDegisti()
+{
+    if (tvKumas->rowCount() == 0)
+        return;
+    WaitCursor wait;
+    const int current = tvKumas->currentRow();
+    try {
+        for (int r = 0; r < tvKumas->rowCount(); ++r)
+            fillProduct(r, tvKumas->value(r, colNID));
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    if (current >= 0)
+        tvKumas->setCurrentRow(current);
+}
+
+void TfrmDKIFuarTakipIU::aktifKaydiSil()
+{
+    if (tvKumas->currentRow() < 0 || tvKumas->currentRow() >= tvKumas->rowCount())
+        return;
+    if (orv::ui::ask(kAktifSil) == orv::ui::Answer::Yes)
+        tvKumas->removeCurrentRow();
+}
+
+void TfrmDKIFuarTakipIU::tumunuSil()
+{
+    if (tvKumas->rowCount() == 0 || orv::ui::ask(kTumunuSil) != orv::ui::Answer::Yes)
+        return;
+    while (tvKumas->rowCount() > 0)
+        tvKumas->removeRow(0);
+}
+
+// The line's own product; by its quality code only when the key names none.
+void TfrmDKIFuarTakipIU::openProduct(int row)
+{
+    if (row < 0 || row >= tvKumas->rowCount())
+        return;
+    try {
+        QVariant id =
+            SelectValue(QStringLiteral("select \"NunumeID\" from \"numune\" where NTYPE = 2 and \"NunumeID\" = ?"),
+                        {productKey(tvKumas->value(row, colNID).toString()).value_or(-1)});
+        if (id.isNull())
+            id = SelectValue(QStringLiteral("select first 1 \"NunumeID\" from \"numune\" where \"KaliteKodu\" = ?"
+                                            " order by \"NunumeID\""),
+                             {tvKumas->value(row, colKaliteKodu)});
+        if (id.isNull()) {
+            orv::ui::showInformation(kNoSample);
+            return;
+        }
+        TfrmDKINumuneIU card(this);
+        card.Hazirla(QStringLiteral("Ürün Parametreleri"), QStringLiteral("u"), TfrmDKINumuneIU::kFromRequest,
+                     id.toInt(), QStringLiteral("Seçmiş olduğunuz ürüne ait bilgiler aşağıdaki gibidir"));
+        card.run();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmDKIFuarTakipIU::btnVeriAlClick()
+{
+    if (m_reading)
+        return;
+    m_reading = true;
+    btnVeriAl->setEnabled(false);
+    btnKaydet->setEnabled(false);
+    QApplication::processEvents();
+    QString port = GetSetting(QStringLiteral("TerminalPort"));
+    if (port.trimmed().isEmpty())
+        port = QStringLiteral("COM1");
+    QStringList notKeys;
+    try {
+        const std::unique_ptr<orv::terminal::Terminal> terminal = terminalFactory();
+        const ReadResult result = orv::terminal::readFirstFile(
+            *terminal, port,
+            [this](int n) {
+                pBar->setRange(0, n);
+                pBar->setValue(0);
+                pBar->show();
+                lblAktarma->setText(kConnecting);
+                lblAktarma->show();
+            },
+            [this, &notKeys](const QString& text, int i, int n) {
+                const std::optional<int> key = productKey(text);
+                if (key) {
+                    const QVariant quality = SelectValue(
+                        QStringLiteral("select \"KaliteKodu\" from \"numune\" where NTYPE = 2 and \"NunumeID\" = ?"),
+                        {*key});
+                    const QVariant design =
+                        SelectValue(QStringLiteral("select DKI_DESIGN from \"numune\" where \"NunumeID\" = ?"), {*key});
+                    kartelaSatiriEkle(text, quality, design);
+                } else {
+                    notKeys << text;
+                }
+                pBar->setValue(i);
+                lblAktarma->setText(kReading.arg(i).arg(n));
+                emit recordRead(i, n);
+                QApplication::processEvents();
+            });
+        switch (result.status) {
+            case ReadResult::PortError:
+                orv::ui::showError(kPortError.arg(port));
+                break;
+            case ReadResult::NoAnswer:
+                orv::ui::showError(kNoAnswer.arg(port));
+                break;
+            case ReadResult::NoRecords:
+                orv::ui::showInformation(kNoRecords);
+                break;
+            case ReadResult::BadCount:
+                orv::ui::showError(kBadCount.arg(result.countText.trimmed()));
+                break;
+            case ReadResult::Complete:
+                m_readPort = port;
+                break;
+            case ReadResult::Partial:
+                break;
+        }
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    if (!notKeys.isEmpty())
+        orv::ui::showWarning(kNotKeys.arg(notKeys.join(QStringLiteral(", "))));
+    pBar->hide();
+    lblAktarma->hide();
+    btnVeriAl->setEnabled(true);
+    btnKaydet->setEnabled(true);
+    m_reading = false;
+}
+
+// Only now that the request holds the read keys may they leave the terminal.
+void TfrmDKIFuarTakipIU::deleteTerminalFile()
+{
+    if (m_readPort.isEmpty())
+        return;
+    const QString port = m_readPort;
+    m_readPort.clear();
+    try {
+        const std::unique_ptr<orv::terminal::Terminal> terminal = terminalFactory();
+        if (!orv::terminal::deleteFirstFile(*terminal, port))
+            orv::ui::showWarning(kNotDeleted.arg(port));
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+bool TfrmDKIFuarTakipIU::validate()
+{
+    if (m_reading)
+        return false;
+    for (QLineEdit* edit : std::as_const(m_trimmed))
+        if (edit->text() != edit->text().trimmed())
+            edit->setText(edit->text().trimmed());
+    if (EVFirmaYetkilisi->currentText() != EVFirmaYetkilisi->currentText().trimmed())
+        EVFirmaYetkilisi->setEditText(EVFirmaYetkilisi->currentText().trimmed());
+    return tvKumas->postEdit() && TInsertEditForm::validate();
+}
+
+// Lines in grid order: quantities of stored ones, new ones whole, removed
+// ones gone; all in the request's unit of work.
+void TfrmDKIFuarTakipIU::saveDetails()
+{
+    orv::db::Query update(DataModul->cnn,
+                          QStringLiteral("update \"fuar_numune\" set \"Miktar\" = ?, \"MiktarBirimID\" = ?"
+                                         " where \"FuarNumuneID\" = ?"));
+    orv::db::Query insert(DataModul->cnn,
+                          QStringLiteral("insert into \"fuar_numune\" (\"KaliteKodu\", \"Miktar\", \"TalepID\","
+                                         " \"MiktarBirimID\", DESIGNNO, NID) values (?, ?, ?, ?, ?, ?)"));
+    for (int r = 0; r < tvKumas->rowCount(); ++r) {
+        const QVariant key = tvKumas->key(r);
+        const QVariant amount = tvKumas->value(r, colMiktar);
+        const QVariant unit = tvKumas->value(r, colMiktarBirim);
+        if (!key.isNull()) {
+            update.setParams({amount, unit, key});
+            update.execute();
+            continue;
+        }
+        const QVariant nid = tvKumas->value(r, colNID);
+        // The views join a line to its product by the product's own quality code.
+        insert.setParams({tvKumas->value(r, colKaliteKodu), amount, RecordKey, unit, tvKumas->value(r, colDesign),
+                          nid.isNull() ? QVariant() : QVariant(nid.toInt())});
+        insert.execute();
+    }
+    const QStringList removed = tvKumas->removedKeys();
+    if (RecordMode != u'u' || removed.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList keys;
+    for (const QString& key : removed) {
+        marks << QStringLiteral("?");
+        keys << key.toInt();
+    }
+    orv::db::Query del(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"FuarNumuneID\" in (%1)")
+                                           .arg(marks.join(QStringLiteral(", "))));
+    del.setParams(keys);
+    del.execute();
+}
+
+bool TfrmDKIFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EKaliteKodu && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !EKaliteKodu->text().isEmpty()) {
+            capture();
+            return true;
+        }
+    }
+    return TInsertEditForm::eventFilter(watched, event);
+}
+
+void TfrmDKIFuarTakipIU::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TInsertEditForm::keyPressEvent(event);
+}
+
+// Esc does not cancel; "Vazgeç" and the close box ask first.
+void TfrmDKIFuarTakipIU::reject()
+{
+    if (m_reading)
+        return;
+    if (orv::ui::ask(kCloseQuestion, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
+        return;
+    TInsertEditForm::reject();
+}

@@ -1,0 +1,422 @@
+#include "samples/woven/tfrmdkinumune.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/pictures.h"
+#include "core/data/reportstore.h"
+#include "core/reports/savereportdesign.h"
+#include "core/ui/appexception.h"
+#include "core/ui/handover.h"
+#include "core/ui/sharedui.h"
+#include "core/ui/windowservice.h"
+#include "platform/report/data/datasets.h"
+#include "platform/report/data/memorydataset.h"
+#include "platform/report/data/querydataset.h"
+#include "platform/report/io/designreader.h"
+#include "platform/report/prepare/reportpreparer.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/picturecards.h"
+#include "platform/uikit/messages.h"
+#include "samples/labels/tfrmdkibarkodetiket.h"
+#include "samples/labels/tfrmdkibarkodetiketkarisik.h"
+#include "samples/woven/tfrmdkinumuneiu.h"
+
+using orv::ui::GridColumn;
+using orv::ui::SummaryKind;
+
+const QString TfrmDKINumune::kMainAliases = QStringLiteral(
+    "DKI_ITEM_CODE=Kumas Kodu\nDKI_GOLD_CODE=Numune Kodu\nDKI_GOLD_ACIKLAMA=Numune Aciklama\n"
+    "DKI_TR_QUOTA=TR Kota\nDKI_EU_QUOTA=EU Kota\nDKI_CUSTOMS_TAX=Gumruk Vergisi\nDKI_ORIGIN=Mense\n"
+    "DKI_ANTI_DUMPING=Anti Dumping\nDKI_DESIGN=Desen No\nDKI_COLOR=Renk No\nDKI_GRAMAJ=Gramaj\nDKI_EN=En\n"
+    "DKI_COMPOSITION=Karisim\nDKI_FINISH=Apre\nDKI_YARN_COUNTS=Atki-Cozgu Iplik No\nDKI_DENSITY=Density\n"
+    "DKI_PRODUCER_PRICE=Alıs Fiyati\nDKI_OFFER_PRICE_1=Teklif Fiyati 1\nDKI_OFFER_PRICE_2=Teklif Fiyati 2\n"
+    "DKI_OFFER_PRICE_3=Teklif Fiyati 3\nDKI_SAMPLE_STATUS=Numune Durumu\nDKI_PRODUCTION_LEAD_TIME=Uretim Termini\n"
+    "DKI_SAMPLE_PRE_LEAD_TIME=Num.Haz.Suresi\nNUMUNEID=Record ID\nKALITE_KODU=Barkod\nRECORD_DATE=Kayit Tarihi\n"
+    "NOTTXT=Not\nURETICI=Uretici\nCATEGORY=Kullanim Yeri\nRESIMVAR=RESIMVAR\n"
+    "PRODUCER_PRICE_IT=Alıs Fiyati Incoterm\nOFFER_PRICE_1_IT=Teklif Fiyati 1 Incoterm\n"
+    "OFFER_PRICE_2_IT=Teklif Fiyati 2 Incoterm\nOFFER_PRICE_3_IT=Teklif Fiyati 3 Incoterm\n"
+    "MIKTAR_BIRIM=Miktar Birimi\nPRODUCER_PRICE_BIRIM=Alis Fiyati Birim\nOFFER_PRICE_1_BIRIM=Teklif Fiyati 1 Birim\n"
+    "OFFER_PRICE_2_BIRIM=Teklif Fiyati 2 Birim\nOFFER_PRICE_3_BIRIM=Teklif Fiyati 3 Birim\n"
+    "PRODUCER_ODEME_SEKLI=PRODUCER_ODEME_SEKLI\nOFFER_PRICE_1_ODEME_SEKLI=OFFER_PRICE_1_ODEME_SEKLI\n"
+    "OFFER_PRICE_2_ODEME_SEKLI=OFFER_PRICE_2_ODEME_SEKLI\nOFFER_PRICE_3_ODEME_SEKLI=OFFER_PRICE_3_ODEME_SEKLI\n"
+    "PRODUCER_VADE=Alis Vadesi");
+const QString TfrmDKINumune::kLogoAliases = QStringLiteral(
+    "FirmaKodu=Firma Kodu\nTicariAd=Ticari Adı\nAdres=Adres\nTelefon=Telefon\nFaks=Faks\n"
+    "EPosta=EPosta\nURL=URL\nNotTxt=Not\nLogo=Logo");
+
+namespace {
+
+enum Page { PicturePage, NotePage };
+
+const QStringList kLogoHidden = {"FirmaID",   "RecordDate", "SelfCompany", "TypeMusteri", "TypeBoyahane",
+                                 "TypeIplik", "TypeKumas",  "TypeFason",   "TypeDiger"};
+
+QList<GridColumn> listColumns()
+{
+    const QString whole = QStringLiteral("#,###");
+    const QString price = QStringLiteral("#,##0.####");
+    QList<GridColumn> columns = {
+        GridColumn::number("NUMUNEID", QStringLiteral("Ürün Kodu"), {}, 70),
+        GridColumn::text("DKI_ITEM_CODE", QStringLiteral("Kumaş Kodu"), 120),
+        GridColumn::text("DKI_DESIGN", QStringLiteral("Desen No"), 90),
+        GridColumn::text("URETICI", QStringLiteral("Üretici"), 90),
+        GridColumn::check("RESIMVAR", QStringLiteral("Resim"), 45),
+        GridColumn::text("CATEGORY", QStringLiteral("Kullanım Yeri")),
+        GridColumn::number("DKI_GRAMAJ", QStringLiteral("Gramaj"), whole),
+        GridColumn::number("DKI_EN", QStringLiteral("En"), whole),
+        GridColumn::text("DKI_COMPOSITION", QStringLiteral("Karışım"), 160),
+        GridColumn::text("DKI_FINISH", QStringLiteral("Apre")),
+        GridColumn::text("DKI_YARN_COUNTS", QStringLiteral("Atkı-Çözgü İplik No")),
+        GridColumn::text("DKI_DENSITY", QStringLiteral("Sıklıklar")),
+        GridColumn::text("DKI_ORIGIN", QStringLiteral("Menşe")),
+        GridColumn::date("RECORD_DATE", QStringLiteral("Kayıt Tarihi")),
+        GridColumn::text("DKI_GOLD_CODE", QStringLiteral("Gold Kodu")),
+        GridColumn::text("DKI_GOLD_ACIKLAMA", QStringLiteral("Gold Açıklama"), 160),
+        GridColumn::text("DKI_TR_QUOTA", QStringLiteral("Kota TR")),
+        GridColumn::text("DKI_EU_QUOTA", QStringLiteral("Kota EU")),
+        GridColumn::number("DKI_CUSTOMS_TAX", QStringLiteral("Gümrük Vergisi"), whole),
+        GridColumn::number("DKI_ANTI_DUMPING", QStringLiteral("Anti Dump."), whole),
+        GridColumn::text("MIKTAR_BIRIM", QStringLiteral("Miktar Birimi")),
+        GridColumn::text("PRODUCER_VADE", QStringLiteral("Alış Vadesi")),
+        GridColumn::number("DKI_PRODUCER_PRICE", QStringLiteral("Alış Fiyatı"), QStringLiteral("#,###.####")),
+        GridColumn::text("PRODUCER_PRICE_BIRIM", QStringLiteral("Birim")),
+        GridColumn::text("PRODUCER_PRICE_IT", QStringLiteral("Alış F. Incot."))};
+    const QStringList terms = {QStringLiteral("A/S"), QStringLiteral("90d"), QStringLiteral("180d")};
+    for (int i = 0; i < terms.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        columns << GridColumn::number("DKI_OFFER_PRICE_" + n, QStringLiteral("Fiyat (%1)").arg(terms[i]), price)
+                << GridColumn::text("OFFER_PRICE_" + n + "_BIRIM", QStringLiteral("Birim"))
+                << GridColumn::text("OFFER_PRICE_" + n + "_IT", QStringLiteral("Incoterm"));
+    }
+    columns << GridColumn::text("DKI_PRODUCTION_LEAD_TIME", QStringLiteral("Üretim Süresi"))
+            << GridColumn::text("DKI_SAMPLE_PRE_LEAD_TIME", QStringLiteral("Suziki Süresi"))
+            << GridColumn::text("NOTTXT", QStringLiteral("Not"), 200);
+    return columns;
+}
+
+}  // namespace
+
+TfrmDKINumune::TfrmDKINumune(QWidget* parent)
+    : TListForm(parent),
+      m_qResim(DataModul->cnn),
+      m_qRenk(DataModul->cnn, QStringLiteral("select * from DKI_NUMUNE_DESEN where NUMUNEID = :NUMUNEID"
+                                             " order by char_length(URUN_KODU), URUN_KODU, ID"))
+{
+    previewer = [this](orv::report::PreparedReport report) {
+        orv::report::ReportPreview preview(std::move(report), this);
+        preview.exec();
+    };
+    setWindowTitle(QStringLiteral("Ürün Parametreleri"));
+    setupList(QStringLiteral("select * from VW_DKI_NUMUNE order by NUMUNEID desc"), listColumns(),
+              {"1013", "numune", "NUMUNEID", QString(), QString(), QStringLiteral("Yeni bir ürün kaydı ekler"),
+               QStringLiteral("Bir ürün kaydını düzenler"), false});
+    orv::ui::DataGrid* g = grid();
+    g->setFixedColumns(4);
+    g->setFilterRowVisible(true, kFilterHint);
+    g->setSummaries({{"NUMUNEID", SummaryKind::Count, "#,##0 adet"}});
+    buildCommands();
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    auto* vbox = static_cast<QVBoxLayout*>(layout());
+    vbox->removeWidget(g);
+    splitter->addWidget(g);
+    splitter->addWidget(buildDetailPages());
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    vbox->addWidget(splitter, 1);
+
+    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(kReportId));
+    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmDKINumune::refreshDetails);
+    refreshDetails();
+}
+
+TfrmDKINumune::~TfrmDKINumune() = default;
+
+void TfrmDKINumune::buildCommands()
+{
+    auto* print = new QMenu(this);
+    actNumuneRaporu = print->addAction(QStringLiteral("Numune Raporu"), this, &TfrmDKINumune::numuneRaporu);
+    actEtiketSecimli =
+        print->addAction(QStringLiteral("Barkod / Etiket - Etiket Seçimli"), this, &TfrmDKINumune::etiketSecimli);
+    actEtiketSecimli->setVisible(false);
+    actEtiketKarisik = print->addAction(QStringLiteral("Barkod / Etiket"), this, &TfrmDKINumune::etiketKarisik);
+    btnYazdir = new QToolButton(this);
+    btnYazdir->setObjectName(QStringLiteral("btnYazdir"));
+    btnYazdir->setText(QStringLiteral("Yazdır"));
+    btnYazdir->setIcon(SharedUi::instance().toolbarIcon(btnYazdir->text()));
+    btnYazdir->setToolButtonStyle(toolBar()->toolButtonStyle());
+    btnYazdir->setPopupMode(QToolButton::MenuButtonPopup);
+    btnYazdir->setMenu(print);
+    connect(btnYazdir, &QToolButton::clicked, this, &TfrmDKINumune::numuneRaporu);
+    toolBar()->insertWidget(actAktar, btnYazdir);
+
+    pmCell = new QMenu(this);
+    actResimler = pmCell->addAction(QStringLiteral("Numune Resimleri..."));
+    actIstekDetay = pmCell->addAction(QStringLiteral("Numune İstek Detayları..."), this, &TfrmDKINumune::istekler);
+    actKopya = pmCell->addAction(QStringLiteral("Kopya Oluştur"), this, &TfrmDKINumune::kopyaOlustur);
+    actVazgec = pmCell->addAction(QStringLiteral("Vazgeç"));
+    actKopya->setEnabled(canEdit());
+    grid()->setContextMenu(pmCell);
+
+    btnIstekler = new QToolButton(this);
+    btnIstekler->setObjectName(QStringLiteral("btnIstekler"));
+    btnIstekler->setText(QStringLiteral("İstekler"));
+    btnIstekler->setIcon(SharedUi::instance().toolbarIcon(btnIstekler->text()));
+    btnIstekler->setToolButtonStyle(toolBar()->toolButtonStyle());
+    btnIstekler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnIstekler, &QToolButton::clicked, this, &TfrmDKINumune::istekler);
+    connect(btnIstekler, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmCell->exec(btnIstekler->mapToGlobal(pos)); });
+    toolBar()->addWidget(btnIstekler);
+}
+
+QWidget* TfrmDKINumune::buildDetailPages()
+{
+    pgDetay = new QTabWidget(this);
+    pgDetay->setMinimumHeight(180);
+    auto* picturePage = new QWidget(pgDetay);
+    auto* pictureLayout = new QHBoxLayout(picturePage);
+    grdResim = new orv::ui::PictureCards(picturePage);
+    grdResim->setObjectName(QStringLiteral("grdResim"));
+    grdResim->setTitleMaxLength(100);
+    grdResim->setTitlesEditable(canEdit());
+    m_qResim.setSql(
+        QStringLiteral("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
+                       " where \"NunumeID\" = :NunumeID order by \"ResimID\""));
+    auto* buttons = new QVBoxLayout;
+    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
+    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
+    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
+    for (QPushButton* b : {btnYeniResim, btnResimSil, btnDisaridaAc})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    btnYeniResim->setEnabled(canEdit());
+    btnResimSil->setEnabled(canEdit());
+    pictureLayout->addWidget(grdResim, 1);
+    pictureLayout->addLayout(buttons);
+    connect(btnYeniResim, &QPushButton::clicked, this, &TfrmDKINumune::yeniResim);
+    connect(btnResimSil, &QPushButton::clicked, this, &TfrmDKINumune::resimSil);
+    connect(btnDisaridaAc, &QPushButton::clicked, this, &TfrmDKINumune::disaridaAc);
+    connect(grdResim, &orv::ui::PictureCards::cardActivated, this, &TfrmDKINumune::disaridaAc);
+    connect(grdResim, &orv::ui::PictureCards::titleEdited, this,
+            [this](int, const QString& title) { setPictureTitle(title); });
+    pgDetay->addTab(picturePage, QString());
+    memoAciklama = new QPlainTextEdit(pgDetay);
+    memoAciklama->setReadOnly(true);
+    pgDetay->addTab(memoAciklama, QStringLiteral("Açıklama"));
+    return pgDetay;
+}
+
+QVariant TfrmDKINumune::currentField(QStringView field) const
+{
+    const int row = grid()->currentRow();
+    auto& ds = const_cast<TfrmDKINumune*>(this)->dataSet();
+    const int column = ds.fieldIndex(field);
+    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
+}
+
+QVariant TfrmDKINumune::currentPictureField(QStringView field) const
+{
+    const int row = grdResim->currentRow();
+    const int column = m_qResim.fieldIndex(field);
+    return row < 0 || column < 0 ? QVariant() : m_qResim.value(row, column);
+}
+
+void TfrmDKINumune::refreshDetails()
+{
+    try {
+        const QVariant key = currentKey();
+        grdResim->setEnabled(false);
+        ReopenQuery(m_qResim, {key.isNull() ? QVariant(-1) : key}, false);
+        showPictures();
+        grdResim->setEnabled(true);
+        memoAciklama->setPlainText(currentField(u"NOTTXT").toString());
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmDKINumune::showPictures()
+{
+    QList<orv::ui::PictureCards::Card> cards;
+    const int image = m_qResim.fieldIndex(u"Resim");
+    const int title = m_qResim.fieldIndex(u"Title");
+    for (int row = 0; row < m_qResim.recordCount(); ++row)
+        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    grdResim->setCards(cards);
+    grdResim->setToolTip(cards.isEmpty() ? kNoPicture : QString());
+    pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
+}
+
+std::unique_ptr<TInsertEditForm> TfrmDKINumune::createEditDialog() { return std::make_unique<TfrmDKINumuneIU>(this); }
+
+void TfrmDKINumune::kopyaOlustur()
+{
+    const QVariant key = currentKey();
+    if (!canEdit() || key.isNull())
+        return;
+    auto card = std::make_unique<TfrmDKINumuneIU>(this);
+    card->Hazirla(QStringLiteral("Klonla"), QStringLiteral("i"), QString(), -1,
+                  QStringLiteral("Önceki ürünün bilgilerini kullanarak yeni ürün oluşturur"));
+    card->klonla(key);
+    const TInsertEditForm::Result result = card->run();
+    if (result.accepted)
+        tazeleVeBul(QVariant(result.key));
+}
+
+// The product goes with its colour rows and pictures (and the knitted
+// child rows a sample key may have), all or nothing.
+void TfrmDKINumune::deleteCurrent()
+{
+    const QVariant key = currentKey();
+    orv::db::UnitOfWork unit(DataModul->cnn);
+    for (const char* sql :
+         {"delete from \"numune_iplik\" where \"NumuneID\" = ?",
+          "delete from \"numune_boyaislem\" where \"NumuneID\" = ?", "delete from DKI_NUMUNE_DESEN where NUMUNEID = ?",
+          "delete from \"numune_resim\" where \"NunumeID\" = ?"}) {
+        orv::db::Query q(DataModul->cnn, QString::fromUtf8(sql));
+        q.setParams({key});
+        q.execute();
+    }
+    deleteOneRow(QStringLiteral("delete from \"numune\" where \"NunumeID\" = ?"), key);
+    unit.commit();
+}
+
+void TfrmDKINumune::numuneRaporu()
+{
+    const int row = grid()->currentRow();
+    if (dataSet().isEmpty() || row < 0)
+        return;
+    try {
+        orv::report::MemoryDataSet dbMain(QStringLiteral("dbMain"), dataSet().fieldNames());
+        orv::report::MemoryDataSet::Row values;
+        for (int c = 0; c < dataSet().fieldCount(); ++c)
+            values << dataSet().value(row, c);
+        dbMain.setRows({values});
+        dbMain.setAliases(kMainAliases);
+
+        ReopenQuery(m_qRenk, {currentKey()}, false);
+        orv::report::QueryDataSet dbRenk(QStringLiteral("dbRenk"), m_qRenk);
+        dbRenk.setHiddenFields({QStringLiteral("NUMUNEID")});
+
+        orv::db::Query& logo = DataModul->qrSelfCompany;
+        logo.close();
+        logo.execute();
+        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+        rpLogo.setAliases(kLogoAliases);
+        rpLogo.setHiddenFields(kLogoHidden);
+
+        orv::report::CollectingSink sink;
+        orv::report::prepareReport(ReportForm, orv::report::DataSets{&dbMain, &dbRenk, &rpLogo}, sink);
+        previewer(std::move(sink.report()));
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+bool TfrmDKINumune::saveDesign(const orv::report::ReportDesign& design)
+{
+    try {
+        // An update that finds no row would store nothing and still succeed.
+        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {kReportId}).toInt()
+            == 0) {
+            orv::ui::showError(ReportTexts::kNotFound);
+            return false;
+        }
+        SaveReportToDb(design, kReportId);
+        ReportForm = design;
+        return true;
+    } catch (const std::exception& e) {
+        AppException(e);
+        return false;
+    }
+}
+
+void TfrmDKINumune::etiketKarisik()
+{
+    TfrmDKIBarkodEtiketKarisik labels(this);
+    labels.exec();
+}
+
+void TfrmDKINumune::etiketSecimli()
+{
+    const QVariant key = currentKey();
+    if (key.isNull())
+        return;
+    TfrmDKIBarkodEtiket sheet(this);
+    sheet.Hazirla(key.toInt());
+    sheet.exec();
+}
+
+void TfrmDKINumune::istekler()
+{
+    const QVariant key = currentKey();
+    if (key.isNull())
+        return;
+    handOver().KaliteKodu = key.toString();
+    WindowService::showModalForm(QStringLiteral("TqrDKINumuneIstekDetay"));
+}
+
+void TfrmDKINumune::yeniResim()
+{
+    const QVariant key = currentKey();
+    if (!canEdit() || key.isNull())
+        return;
+    try {
+        PictureDataSet ds{
+            QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key, {}, &m_qResim};
+        AddPicture(QStringLiteral("Resim"), 400, 400, ds);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    showPictures();
+}
+
+void TfrmDKINumune::resimSil()
+{
+    const QVariant picture = currentPictureField(u"ResimID");
+    if (!canEdit() || picture.isNull() || !ConfirmDelete())
+        return;
+    const QString result = ExecuteSQL(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    refreshDetails();
+}
+
+void TfrmDKINumune::disaridaAc()
+{
+    const QVariant picture = currentPictureField(u"ResimID");
+    if (picture.isNull())
+        return;
+    try {
+        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"Resim").toByteArray());
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TfrmDKINumune::setPictureTitle(const QString& title)
+{
+    const QVariant picture = currentPictureField(u"ResimID");
+    if (!canEdit() || picture.isNull())
+        return;
+    const QString result =
+        ExecuteSQL(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"), {title, picture});
+    if (result != u"0")
+        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    m_qResim.reopen(true, u"ResimID");
+    showPictures();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+
+#include "core/ui/tlistform.h"
+#include "platform/report/model/preparedreport.h"
+#include "platform/report/model/reportdesign.h"
+
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace orv::ui {
+class PictureCards;
+}
+
+// The list of all woven products, newest first, with the pictures and the
+// note of the focused product, its copy, its report RN0002 and the label
+// windows.
+class TfrmDKINumune : public TListForm {
+    Q_OBJECT
+public:
+    static inline const QString kReportId = QStringLiteral("RN0002");
+    static inline const QString kFilterHint = QStringLiteral("Kayıtları filtrelemek için bu alanı kullanabilirsiniz");
+    static inline const QString kNoPicture = QStringLiteral("<Resim bulunamadı>");
+    // The field aliases of "dbMain" and "rpLogo" in the design of RN0002.
+    static const QString kMainAliases;
+    static const QString kLogoAliases;
+
+    explicit TfrmDKINumune(QWidget* parent = nullptr);
+    ~TfrmDKINumune() override;
+
+    void kopyaOlustur();    // "Kopya Oluştur"
+    void numuneRaporu();    // "Yazdır", "Numune Raporu"
+    void etiketKarisik();   // "Barkod / Etiket"
+    void etiketSecimli();   // "Barkod / Etiket - Etiket Seçimli"
+    void istekler();        // "İstekler", "Numune İstek Detayları..."
+    void refreshDetails();  // pictures and note of the current product
+    void yeniResim();
+    void resimSil();
+    void disaridaAc();
+    void setPictureTitle(const QString& title);
+    // The designer's save: stored under RN0002; false when nothing was stored.
+    bool saveDesign(const orv::report::ReportDesign& design);
+
+    orv::report::ReportDesign ReportForm;
+    // Shows the prepared report; the preview window by default.
+    std::function<void(orv::report::PreparedReport)> previewer;
+
+    QToolButton* btnYazdir = nullptr;
+    QToolButton* btnIstekler = nullptr;
+    QAction* actNumuneRaporu = nullptr;
+    QAction* actEtiketSecimli = nullptr;
+    QAction* actEtiketKarisik = nullptr;
+    QAction* actKopya = nullptr;
+    QAction* actResimler = nullptr;
+    QAction* actIstekDetay = nullptr;
+    QAction* actVazgec = nullptr;
+    QMenu* pmCell = nullptr;
+    QTabWidget* pgDetay = nullptr;
+    orv::ui::PictureCards* grdResim = nullptr;
+    QPushButton* btnYeniResim = nullptr;
+    QPushButton* btnResimSil = nullptr;
+    QPushButton* btnDisaridaAc = nullptr;
+    QPlainTextEdit* memoAciklama = nullptr;
+
+    orv::db::Query& pictures() { return m_qResim; }
+
+protected:
+    std::unique_ptr<TInsertEditForm> createEditDialog() override;
+    void deleteCurrent() override;
+    void afterRefresh() override { refreshDetails(); }
+
+private:
+    void buildCommands();
+    QWidget* buildDetailPages();
+    void showPictures();
+    QVariant currentField(QStringView field) const;
+    QVariant currentPictureField(QStringView field) const;
+
+    orv::db::Query m_qResim;
+    orv::db::Query m_qRenk;
+};

@@ -1,0 +1,50 @@
+#include "samples/woven/tfrmdkiyikamatalimatiiu.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/dmodul.h"
+#include "core/ui/handover.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+
+using orv::ui::GridColumn;
+
+TfrmDKIYikamaTalimatiIU::TfrmDKIYikamaTalimatiIU(QWidget* parent) : TInsertEditForm(parent), m_symbols(DataModul->cnn)
+{
+    auto* layout = new QVBoxLayout(body());
+    m_grid = new orv::ui::DataGrid(body());
+    layout->addWidget(m_grid);
+    m_symbols.setSql(QStringLiteral("select ID, SYMBOL, \"TYPE\", TANIM from DKI_CARE_SYMBOLS order by \"TYPE\", ID"));
+    m_symbols.execute();
+    m_grid->setQuery(m_symbols, {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kod"), {}, 50),
+                                 GridColumn::picture(QStringLiteral("SYMBOL"), QStringLiteral("Sembol"), 40),
+                                 GridColumn::text(QStringLiteral("TYPE"), QStringLiteral("Tip"), 120),
+                                 GridColumn::text(QStringLiteral("TANIM"), QStringLiteral("Açıklama"), 360)});
+    resize(640, 480);
+    btnKaydet->setText(QStringLiteral("Seç"));
+    disconnect(btnKaydet, &QPushButton::clicked, nullptr, nullptr);
+    connect(btnKaydet, &QPushButton::clicked, this, &TfrmDKIYikamaTalimatiIU::sec);
+    connect(m_grid, &orv::ui::DataGrid::rowDoubleClicked, this, &TfrmDKIYikamaTalimatiIU::sec);
+}
+
+// Stands on the slot's present symbol; on the first row when it has none.
+void TfrmDKIYikamaTalimatiIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    const QVariant current = handOver().CARE_SYMBOL[qBound(1, RecordKey, 5)];
+    if (current.isNull() || !m_grid->locate(u"ID", current))
+        m_grid->setCurrentRow(m_symbols.isEmpty() ? -1 : 0);
+    m_grid->setFocus();
+}
+
+void TfrmDKIYikamaTalimatiIU::sec()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0) {
+        orv::ui::showError(kNoChoice);
+        return;
+    }
+    handOver().CARE_SYMBOL[qBound(1, RecordKey, 5)] = m_symbols.value(row, 0);
+    accept();
+}

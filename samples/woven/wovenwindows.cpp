@@ -1,0 +1,9 @@
+#include "samples/woven/wovenwindows.h"
+
+#include "core/app/windowregistry.h"
+#include "samples/woven/tfrmdkinumune.h"
+
+void registerWovenWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("TfrmDKINumune"), [](QWidget* parent) { return new TfrmDKINumune(parent); });
+}

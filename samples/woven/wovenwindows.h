@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Registers the woven product windows under their class names.
+void registerWovenWindows(WindowRegistry& registry);

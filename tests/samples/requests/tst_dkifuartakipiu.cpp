@@ -1,0 +1,351 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "platform/terminal/serialterminal.h"
+#include "platform/uikit/editors/upperedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "samples/requests/tfrmdkifuartakipiu.h"
+#include "samples/woven/tfrmdkinumuneiu.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/schemafixture.h"
+#include "tests/support/scriptedterminal.h"
+
+using orv::test::SchemaFixture;
+using orv::test::ScriptedTerminal;
+using orv::test::terminalEntry;
+using Dialog = TfrmDKIFuarTakipIU;
+
+namespace {
+
+constexpr int kPlace = 5;
+
+QVariant value(const QString& sql) { return SelectValue(sql); }
+int count(const QString& sql) { return value("select count(*) from " + sql).toInt(); }
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    QCOMPARE(params.isEmpty() ? ExecuteSQL(sql) : ExecuteSQL(sql, params), QStringLiteral("0"));
+}
+
+QPointer<Dialog> openDialog(const QString& mode, int key)
+{
+    auto* dialog = new Dialog;
+    dialog->ActiveFuarID = kPlace;
+    dialog->ActiveFuarName = QStringLiteral("İSTANBUL FUARI");
+    dialog->Hazirla(mode == u"i" ? QStringLiteral("Kayıt Ekle") : QStringLiteral("Kaydı Düzenle"), mode, QString(), key,
+                    QString());
+    dialog->terminalFactory = [] { return std::make_unique<orv::terminal::SerialTerminal>(500); };
+    dialog->show();
+    return dialog;
+}
+
+void scan(Dialog* d, const QString& text)
+{
+    d->EKaliteKodu->setText(text);
+    QTest::keyClick(d->EKaliteKodu, Qt::Key_Return);
+}
+
+QStringList lines(Dialog* d)
+{
+    QStringList rows;
+    for (int r = 0; r < d->tvKumas->rowCount(); ++r)
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(d->tvKumas->value(r, Dialog::colNID).toInt())
+                    .arg(d->tvKumas->value(r, Dialog::colItemCode).toString(),
+                         d->tvKumas->value(r, Dialog::colFiyat).toString());
+    return rows;
+}
+
+}  // namespace
+
+class TstDKIFuarTakipIU : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void capture_data();
+    void capture();
+    void priceTypeChange();
+    void saveCycle();
+    void failureLeavesNothing();
+    void doubleClickOpensCard();
+    void terminalComplete();
+    void terminalPartialAndUnknown();
+    void terminalFailures_data();
+    void terminalFailures();
+
+private:
+    QString m_shots;
+    SchemaFixture m_fx{QStringLiteral("dkifuartakipiu")};
+};
+
+void TstDKIFuarTakipIU::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (?, 'İSTANBUL FUARI')", {kPlace});
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_ITEM_CODE, DKI_DESIGN, NTYPE, DKI_OFFER_PRICE_1,"
+        " DKI_OFFER_PRICE_1_BIRIM, DKI_OFFER_PRICE_3, DKI_OFFER_PRICE_3_BIRIM, DKI_OFFER_PRICE_3_INCOTERMID)"
+        " values (10025, 'WV-1', 'WV-1-10025', 'D1', 2, 4.5, 2, 6.25, 3, 3)");
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_ITEM_CODE, DKI_DESIGN, NTYPE)"
+        " values (10026, 'WV-2', 'WV-2', 'D2', 2)");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (9000, 'ORME', 1)");
+    exec("insert into DKI_NUMUNE_DESEN (NUMUNEID, URUN_KODU, COLOR) values (10025, '00', 'BEYAZ')");
+    m_shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(m_shots);
+}
+
+void TstDKIFuarTakipIU::init()
+{
+    m_fx.messages().clear();
+    exec("delete from \"fuar_numune\"");
+    exec("delete from \"fuar_talep\"");
+}
+
+void TstDKIFuarTakipIU::capture_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");  // "" when the capture only beeps
+    QTest::newRow("with an A/S price") << "10025"
+                                       << "10025|WV-1-10025|4.5000";
+    QTest::newRow("without a price") << " 10026 "
+                                     << "10026|WV-2|";
+    QTest::newRow("a knitted sample's key") << "9000"
+                                            << "";
+    QTest::newRow("no product") << "12345"
+                                << "";
+    QTest::newRow("not a whole number") << "WV-1"
+                                        << "";
+    QTest::newRow("a fraction") << "10025.5"
+                                << "";
+}
+
+void TstDKIFuarTakipIU::capture()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    QPointer<Dialog> d = openDialog("i", -1);
+    scan(d, typed);
+    if (line.isEmpty()) {
+        QCOMPARE(m_fx.messages().beeps(), 1);
+        QCOMPARE(d->tvKumas->rowCount(), 0);
+        QCOMPARE(d->EKaliteKodu->text(), typed);  // the text stays for correction
+    } else {
+        QCOMPARE(m_fx.messages().beeps(), 0);
+        QCOMPARE(lines(d), QStringList{line});
+        QVERIFY(d->EKaliteKodu->text().isEmpty());
+    }
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    delete d.data();
+}
+
+void TstDKIFuarTakipIU::priceTypeChange()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    scan(d, "10025");
+    scan(d, "10026");
+    d->tvKumas->setValue(0, Dialog::colMiktar, 3.0);
+    d->ETeklifFiyati->setCurrentIndex(2);  // 180d
+    QCOMPARE(lines(d), (QStringList{"10025|WV-1-10025|6.2500", "10026|WV-2|"}));
+    QCOMPARE(d->tvKumas->value(0, Dialog::colFiyatBr).toString(), QStringLiteral("EUR"));
+    QCOMPARE(d->tvKumas->value(0, Dialog::colIncoterm).toString(), QStringLiteral("FOB"));
+    QCOMPARE(d->tvKumas->value(0, Dialog::colMiktar).toDouble(), 3.0);
+    delete d.data();
+}
+
+void TstDKIFuarTakipIU::saveCycle()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    QCOMPARE(d->lblYer->text(), QStringLiteral("İSTANBUL FUARI"));
+    d->EVFirma->setText("  ÖRNEK TEKSTİL ");
+    d->EVULKE->setText("Almanya ");
+    d->EVNumune->setChecked(true);
+    d->ETeklifFiyati->setCurrentIndex(1);
+    scan(d, "10025");
+    scan(d, "10026");
+    scan(d, "10025");  // the same product twice gives two lines
+    d->tvKumas->setValue(0, Dialog::colMiktar, 2.0);
+    d->tvKumas->setValue(0, Dialog::colMiktarBirim, 11);
+    QCOMPARE(d->lblAdet->text(), QStringLiteral("3"));
+    QVERIFY(d->grab().save(m_shots + "/dkifuartakipiu.png"));
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select \"FuarID\" || '|' || \"VFirma\" || '|' || VULKE || '|' || RNUMUNE || '|' || FIYAT_TIPI"
+                   " from \"fuar_talep\" where \"TalepID\" = 1000")
+                 .toString(),
+             QStringLiteral("5|ÖRNEK TEKSTİL|Almanya|1|2"));
+    // A line keeps the product's own quality code, not its fabric code.
+    QCOMPARE(value("select list(\"KaliteKodu\" || '/' || NID || '/' || DESIGNNO || '/' || cast(coalesce(\"Miktar\", 0) "
+                   "as integer),"
+                   " ',') from (select * from \"fuar_numune\" order by \"FuarNumuneID\")")
+                 .toString(),
+             QStringLiteral("WV-1/10025/D1/2,WV-2/10026/D2/0,WV-1/10025/D1/0"));
+
+    // Edit one line, remove another, add a third; "Vazgeç" keeps all as it was.
+    auto edit = [](Dialog* dialog) {
+        QCOMPARE(dialog->tvKumas->rowCount(), 3);
+        QCOMPARE(dialog->ETeklifFiyati->currentIndex(), 1);
+        dialog->tvKumas->setValue(0, Dialog::colMiktar, 5.0);
+        dialog->tvKumas->setCurrentRow(1);
+        dialog->aktifKaydiSil();
+        scan(dialog, "10026");
+    };
+    d = openDialog("u", 1000);
+    edit(d);
+    m_fx.messages().queue(orv::ui::Answer::No);
+    QTest::mouseClick(d->btnVazgec, Qt::LeftButton);
+    QVERIFY(d->isVisible());
+    QCOMPARE(m_fx.messages().shown().last().text, Dialog::kCloseQuestion);
+    QTest::keyClick(d, Qt::Key_Escape);  // Esc does not cancel
+    QVERIFY(d->isVisible());
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    QTest::mouseClick(d->btnVazgec, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(count("\"fuar_numune\""), 3);
+
+    d = openDialog("u", 1000);
+    edit(d);
+    QCOMPARE(m_fx.messages().shown().last().text, Dialog::kAktifSil);
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value("select list(\"KaliteKodu\" || '/' || cast(coalesce(\"Miktar\", 0) as integer), ',') from"
+                   " (select * from \"fuar_numune\" order by \"FuarNumuneID\")")
+                 .toString(),
+             QStringLiteral("WV-1/5,WV-1/0,WV-2/0"));
+    QCOMPARE(count("\"fuar_talep\""), 1);
+}
+
+void TstDKIFuarTakipIU::failureLeavesNothing()
+{
+    exec("create exception EXC_TEST_LINE 'injected line failure'");
+    exec(
+        "create trigger TEST_LINE_FAIL for \"fuar_numune\" active before insert position 5 as begin"
+        " if (new.NID = 10026) then exception EXC_TEST_LINE; end");
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->EVFirma->setText("HATA");
+    scan(d, "10025");
+    scan(d, "10026");
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QVERIFY(d->isVisible());
+    QVERIFY(m_fx.messages().shown().last().text.contains("injected line failure"));
+    QCOMPARE(count("\"fuar_talep\""), 0);
+    QCOMPARE(count("\"fuar_numune\""), 0);
+    exec("drop trigger TEST_LINE_FAIL");
+    exec("drop exception EXC_TEST_LINE");
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(count("\"fuar_talep\""), 1);
+    QCOMPARE(count("\"fuar_numune\""), 2);
+}
+
+void TstDKIFuarTakipIU::doubleClickOpensCard()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    scan(d, "10025");
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmDKINumuneIU", [](QWidget* w) {
+        auto* card = static_cast<TfrmDKINumuneIU*>(w);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Ürün Parametreleri"));
+        QCOMPARE(card->RecordKey, 10025);
+        QVERIFY(card->btnKaydet->isHidden());
+        QVERIFY(card->EKumasKodu->isReadOnly());
+        QCOMPARE(card->EKumasKodu->text(), QStringLiteral("WV-1-10025"));
+        card->btnVazgec->click();
+    });
+    d->openProduct(0);
+    QTRY_VERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    delete d.data();
+}
+
+void TstDKIFuarTakipIU::terminalComplete()
+{
+    ScriptedTerminal device(terminalEntry("FUAR", "3"), {"10025", "10026", "10025"});
+    SetSetting("TerminalPort", device.device());
+    QPointer<Dialog> d = openDialog("i", -1);
+    bool shot = false;
+    connect(d, &Dialog::recordRead, d, [&](int i, int) {
+        QVERIFY(!d->btnVeriAl->isEnabled() && !d->btnKaydet->isEnabled());  // no second read, no save meanwhile
+        QVERIFY(d->pBar->isVisible());
+        if (i == 2)
+            shot = d->grab().save(m_shots + "/dkifuartakipiu-terminal.png");
+    });
+    d->btnVeriAl->click();
+    QVERIFY(shot);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(lines(d), (QStringList{"10025|WV-1-10025|4.5000", "10026|WV-2|", "10025|WV-1-10025|4.5000"}));
+    QCOMPARE(d->lblAktarma->text(), QStringLiteral("Verilen alınıyor... (3/3)"));
+    QVERIFY(d->pBar->isHidden() && d->btnVeriAl->isEnabled());
+    QVERIFY(d->terminalReadPending());
+    QVERIFY(!device.commands().contains(QStringLiteral("DELETE 0")));  // not before the save
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(count("\"fuar_numune\""), 3);
+    QTRY_VERIFY(device.commands().contains(QStringLiteral("DELETE 0")));
+}
+
+void TstDKIFuarTakipIU::terminalPartialAndUnknown()
+{
+    ScriptedTerminal device(terminalEntry("FUAR", "3"), {"10025", "77777"});
+    SetSetting("TerminalPort", device.device());
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->btnVeriAl->click();
+    QCOMPARE(lines(d),
+             (QStringList{"10025|WV-1-10025|4.5000", "77777||"}));  // an unknown key: a line with the key only
+    QVERIFY(d->tvKumas->value(1, Dialog::colKaliteKodu).isNull());
+    QVERIFY(!d->terminalReadPending());
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QVERIFY(!device.commands().contains(QStringLiteral("DELETE 0")));
+}
+
+void TstDKIFuarTakipIU::terminalFailures_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("noPort");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such port") << QString() << true << true << "";
+    QTest::newRow("no answer") << terminalEntry("FUAR", "3") << false << false << "";
+    QTest::newRow("no records") << QString() << true << false << Dialog::kNoRecords;
+    QTest::newRow("count no number") << QStringLiteral("FUAR    1X3   ID ") << true << false
+                                     << Dialog::kBadCount.arg("1X3");
+}
+
+void TstDKIFuarTakipIU::terminalFailures()
+{
+    QFETCH(QString, directory);
+    QFETCH(bool, answers);
+    QFETCH(bool, noPort);
+    QFETCH(QString, message);
+    ScriptedTerminal device(directory, {"10025"}, answers);
+    const QString port = noPort ? QStringLiteral("/dev/orvela-no-such-port") : device.device();
+    SetSetting("TerminalPort", port);
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->btnVeriAl->click();
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    const QString expected = noPort ? Dialog::kPortError.arg(port) : !answers ? Dialog::kNoAnswer.arg(port) : message;
+    QCOMPARE(m_fx.messages().shown().first().text, expected);
+    QCOMPARE(d->tvKumas->rowCount(), 0);
+    QVERIFY(d->btnVeriAl->isEnabled() && d->btnKaydet->isEnabled());
+    delete d.data();
+}
+
+QTEST_MAIN(TstDKIFuarTakipIU)
+#include "tst_dkifuartakipiu.moc"
