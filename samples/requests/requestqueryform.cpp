@@ -8,12 +8,12 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
+#include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/sharedui.h"
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/querydataset.h"
-#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/preview/reportpreview.h"
@@ -136,14 +136,7 @@ void RequestQueryForm::loadSampleRows()
 void RequestQueryForm::runDesigner(const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
                                    const std::function<bool(const orv::report::ReportDesign&)>& save)
 {
-    orv::report::ReportDesigner designer(this);
-    designer.setDataSets(sets);
-    designer.setDesign(design.pages.isEmpty() ? orv::report::ReportDesigner::emptyDesign() : design);
-    designer.setSaveHandler([&save](const orv::report::ReportDesign& saved, const QByteArray&) { return save(saved); });
-    if (designerRunner)
-        designerRunner(designer);
-    else
-        designer.exec();
+    DesignOwnReport(this, design, sets, save, designerRunner);
 }
 
 orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id)

@@ -12,6 +12,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
 #include "core/data/settings.h"
+#include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/sharedui.h"
@@ -19,7 +20,6 @@
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/memorydataset.h"
 #include "platform/report/data/querydataset.h"
-#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/report/preview/reportpreview.h"
@@ -224,19 +224,15 @@ void TfrmFuarTakip::designReport(const QString& reportId)
     try {
         // The newest request of the list (or none) is the sample data.
         withFormData(dataSet().isEmpty() ? -1 : dataSet().recordCount() - 1, [this](const orv::report::DataSets& sets) {
-            orv::report::ReportDesigner designer(this);
-            designer.setDataSets(sets);
-            designer.setDesign(ReportForm.pages.isEmpty() ? orv::report::ReportDesigner::emptyDesign() : ReportForm);
-            designer.setSaveHandler([this](const orv::report::ReportDesign& saved, const QByteArray&) {
-                if (!saveDesign(saved))
-                    return false;
-                ReportForm = saved;
-                return true;
-            });
-            if (designerRunner)
-                designerRunner(designer);
-            else
-                designer.exec();
+            DesignOwnReport(
+                this, ReportForm, sets,
+                [this](const orv::report::ReportDesign& saved) {
+                    if (!saveDesign(saved))
+                        return false;
+                    ReportForm = saved;
+                    return true;
+                },
+                designerRunner);
         });
     } catch (const std::exception& e) {
         AppException(e);
