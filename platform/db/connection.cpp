@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include "platform/db/decimal.h"
 #include "platform/db/fbclient.h"
 #include "platform/db/query.h"
 
@@ -30,7 +31,12 @@ Firebird::IXpbBuilder* connectionDpb(Status& st, const ConnectParams& params)
 
 }  // namespace
 
-Connection::Connection() : m_h(std::make_unique<Handles>()), m_transaction(std::make_unique<Transaction>(*this)) {}
+// NUMERIC and DECIMAL columns arrive as Decimal values: without their
+// converters an editor or a cell that asks for text or a double gets nothing.
+Connection::Connection() : m_h(std::make_unique<Handles>()), m_transaction(std::make_unique<Transaction>(*this))
+{
+    registerDecimalType();
+}
 
 Connection::~Connection()
 {

@@ -116,8 +116,6 @@ TfrmDKINumuneIU::TfrmDKINumuneIU(QWidget* parent)
       m_qIncoterm(DataModul->cnn),
       m_qOdemeSekli(DataModul->cnn)
 {
-    // Prices are NUMERIC columns: their editors read them through the converters.
-    orv::db::registerDecimalType();
     auto* layout = new QVBoxLayout(body());
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildIdentity(), 1);

@@ -39,8 +39,11 @@ private:
 void TstQuery::initTestCase()
 {
     ORV_REQUIRE_DB(m_db);
-    registerDecimalType();
     c = &m_db.create();
+    // The connection registers the Decimal converters itself, so editors and
+    // cells that ask a NUMERIC value for text or a double get it.
+    QCOMPARE(QVariant::fromValue(Decimal{1234, 2}).toString(), QStringLiteral("12.34"));
+    QCOMPARE(QVariant::fromValue(Decimal{-5, 1}).toDouble(), -0.5);
     orv::test::runStatements(
         *c,
         {
