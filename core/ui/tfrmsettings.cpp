@@ -313,6 +313,9 @@ QWidget* TfrmSettings::buildLabelPage()
     auto* terminalForm = new QFormLayout(terminal);
     terminalForm->addRow(QStringLiteral("Port"), cbPort);
 
+    // Short values: the boxes keep a short width instead of the page's.
+    for (QWidget* box : std::initializer_list<QWidget*>{cbAktifEtiket, seSatir, seSutun, cbPort})
+        box->setMaximumWidth(180);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(sheet);
