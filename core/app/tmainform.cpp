@@ -187,8 +187,13 @@ void TMainForm::openMenuItem(QAction* action)
         ShowChildForm(childClass, menuCaption(action));
         return;
     }
-    if (showModalForm(action->property(kModalClass).toString()) && action == ui->actProgramAyarlari)
+    // After the settings window the menus follow SAMPLE_TYPE and
+    // EKLENTI_STAKIBI at once; "Vazgeç" wrote nothing, so reading them again
+    // changes nothing then.
+    if (showModalForm(action->property(kModalClass).toString()) && action == ui->actProgramAyarlari) {
         DataModul->qrSelfCompany.reopen(false);
+        SetNavBarButtons();
+    }
 }
 
 void TMainForm::changePassword()
@@ -299,6 +304,13 @@ bool TMainForm::showModalForm(const QString& className)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return true;
+}
+
+QWidget* TMainForm::createWindow(const QString& className)
+{
+    if (!WindowRegistry::instance().contains(className))
+        return nullptr;
+    return newWindow(className, {}, nullptr);
 }
 
 QWidget* TMainForm::newWindow(const QString& className, const QString& caption, QWidget* parent)

@@ -55,6 +55,7 @@ public:
     // Shows the registered class modally; false, after telling the user,
     // when no such class is registered.
     bool showModalForm(const QString& className) override;
+    QWidget* createWindow(const QString& className) override;
 
     // Menu visibility from SAMPLE_TYPE and EKLENTI_STAKIBI.
     void SetNavBarButtons();

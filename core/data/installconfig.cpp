@@ -19,7 +19,7 @@ const Key kKeys[] = {
     {u"UpdateHost", &InstallConfig::updateHost},       {u"ExchangeRateUrl", &InstallConfig::exchangeRateUrl},
     {u"WebServiceUrl", &InstallConfig::webServiceUrl}, {u"InitialUserPassword", &InstallConfig::initialUserPassword},
     {u"HelpUrl1", &InstallConfig::helpUrl1},           {u"HelpUrl2", &InstallConfig::helpUrl2},
-    {u"UpdateCaFile", &InstallConfig::updateCaFile},
+    {u"UpdateCaFile", &InstallConfig::updateCaFile},   {u"RaporErisimKodu", &InstallConfig::reportAccessCode},
 };
 
 void restrictToOwner(const QString& path)

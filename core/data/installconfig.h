@@ -16,6 +16,9 @@ struct InstallConfig {
     QString initialUserPassword = QStringLiteral("1234");
     QString helpUrl1;
     QString helpUrl2;
+    // Eight digits that open the settings window's advanced report panel;
+    // empty keeps the panel closed.
+    QString reportAccessCode;
 
     // Reads the file, creating it (mode 0600) with the defaults when missing.
     static InstallConfig load(const QString& path);

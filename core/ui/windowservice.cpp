@@ -37,3 +37,11 @@ bool WindowService::showModalForm(const QString& className)
     }
     return g_opener->showModalForm(className);
 }
+
+QWidget* WindowService::createWindow(const QString& className)
+{
+    QWidget* window = g_opener ? g_opener->createWindow(className) : nullptr;
+    if (!window)
+        orv::ui::showInformation(kNotReady);
+    return window;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -11,6 +12,13 @@ public:
     virtual ~WindowOpener() = default;
     virtual QWidget* ShowChildForm(const QString& className, const QString& caption) = 0;
     virtual bool showModalForm(const QString& className) = 0;
+    // A new, unshown top-level window of the class; nullptr when the class
+    // is not registered. The caller owns it.
+    virtual QWidget* createWindow(const QString& className)
+    {
+        Q_UNUSED(className)
+        return nullptr;
+    }
 };
 
 // How a window opens another one without knowing the main window: by the
@@ -31,4 +39,8 @@ public:
     // The class shown modally; false when it could not be shown, after
     // telling the user.
     static bool showModalForm(const QString& className);
+    // A new, hidden window of the class that the caller owns (a window that
+    // lends its report design to the settings window); nullptr when there is
+    // none, after telling the user that the part is not ready.
+    static QWidget* createWindow(const QString& className);
 };

@@ -1,6 +1,7 @@
 #include "platform/db/services.h"
 
 #include <ibase.h>
+#include <vector>
 
 #include "platform/db/fbclient.h"
 
@@ -56,6 +57,36 @@ void ServiceManager::restore(const QString& backupFile, const QString& databaseP
     run(start, QStringLiteral("restore"), onLine);
 }
 
+void ServiceManager::shutdown(const QString& databasePath)
+{
+    Status st;
+    Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    spb->insertTag(&st, isc_action_svc_properties);
+    spb->insertString(&st, isc_spb_dbname, utf8(databasePath).constData());
+    const unsigned char mode = isc_spb_prp_sm_full;
+    spb->insertBytes(&st, isc_spb_prp_shutdown_mode, &mode, 1);
+    // Zero seconds of grace: with another attachment present the shutdown fails.
+    spb->insertInt(&st, isc_spb_prp_attachments_shutdown, 0);
+    const QByteArray start = bytesOf(spb, st);
+    spb->dispose();
+    st.check(QStringLiteral("shutdown"));
+    run(start, QStringLiteral("shutdown"), {});
+}
+
+void ServiceManager::bringOnline(const QString& databasePath)
+{
+    Status st;
+    Firebird::IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    spb->insertTag(&st, isc_action_svc_properties);
+    spb->insertString(&st, isc_spb_dbname, utf8(databasePath).constData());
+    const unsigned char mode = isc_spb_prp_sm_normal;
+    spb->insertBytes(&st, isc_spb_prp_online_mode, &mode, 1);
+    const QByteArray start = bytesOf(spb, st);
+    spb->dispose();
+    st.check(QStringLiteral("online"));
+    run(start, QStringLiteral("online"), {});
+}
+
 void ServiceManager::run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine)
 {
     Status st;
@@ -82,24 +113,34 @@ void ServiceManager::run(const QByteArray& startSpb, const QString& what, const 
         throw e;
     }
 
-    // Ask for one line at a time until the service sends an empty one.
-    const unsigned char request[] = {isc_info_svc_line};
-    char buffer[16384];
+    // Ask for whatever output is ready rather than one line per call: the
+    // service waits while its small output buffer is full, so reading line
+    // by line makes a verbose backup wait on every line. Lines are handed
+    // on whole as they complete.
+    const unsigned char request[] = {isc_info_svc_to_eof};
+    std::vector<char> buffer(32768);
+    QByteArray pending;
     for (;;) {
-        service->query(&st, 0, nullptr, sizeof request, request, sizeof buffer,
-                       reinterpret_cast<unsigned char*>(buffer));
+        service->query(&st, 0, nullptr, sizeof request, request, unsigned(buffer.size()),
+                       reinterpret_cast<unsigned char*>(buffer.data()));
         if (st.failed())
             break;
-        const char* p = buffer;
-        if (*p++ != isc_info_svc_line)
+        const char* p = buffer.data();
+        if (*p++ != isc_info_svc_to_eof)
             break;
         const int len = int(isc_vax_integer(p, 2));
         p += 2;
-        if (len == 0)
+        pending.append(p, len);
+        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
+            if (onLine)
+                onLine(QString::fromUtf8(pending.constData(), nl));
+        }
+        const bool more = p[len] == isc_info_truncated;
+        if (len == 0 && !more)
             break;
-        if (onLine)
-            onLine(QString::fromUtf8(p, len));
     }
+    if (!pending.isEmpty() && onLine)
+        onLine(QString::fromUtf8(pending));
     if (st.failed()) {
         DbError e = fb::errorFromStatus(st.get(), what, {});
         service->release();

@@ -18,6 +18,10 @@ public:
     void backup(const QString& databasePath, const QString& backupFile, const LineHandler& onLine);
     // replace: overwrite an existing database; otherwise the file must not exist.
     void restore(const QString& backupFile, const QString& databasePath, bool replace, const LineHandler& onLine);
+    // Full shutdown, refused at once while any attachment uses the database,
+    // so no other workstation can write to a file about to be swapped.
+    void shutdown(const QString& databasePath);
+    void bringOnline(const QString& databasePath);
 
 private:
     void run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine);

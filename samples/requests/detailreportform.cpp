@@ -1,6 +1,9 @@
 #include "samples/requests/detailreportform.h"
 
+#include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
+#include "platform/report/data/datasets.h"
+#include "platform/report/data/querydataset.h"
 #include "platform/uikit/grid/datagrid.h"
 
 DetailReportForm::DetailReportForm(Kind kind, QWidget* parent) : RequestQueryForm(parent), m_kind(std::move(kind))
@@ -16,3 +19,28 @@ DetailReportForm::DetailReportForm(Kind kind, QWidget* parent) : RequestQueryFor
 }
 
 void DetailReportForm::yazdir() { printList(Report, m_kind.aliases, m_kind.hidden, m_kind.logoHidden); }
+
+void DetailReportForm::designReport(const QString& reportId)
+{
+    Q_UNUSED(reportId)
+    orv::db::Query& rows = dataSet();
+    try {
+        loadSampleRows();
+        orv::report::QueryDataSet rpMain(QStringLiteral("rpMain"), rows);
+        rpMain.setAliases(m_kind.aliases);
+        rpMain.setHiddenFields(m_kind.hidden);
+        orv::db::Query& logo = DataModul->qrSelfCompany;
+        logo.close();
+        logo.execute();
+        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+        rpLogo.setHiddenFields(m_kind.logoHidden);
+        runDesigner(Report, orv::report::DataSets{&rpLogo, &rpMain}, [this](const orv::report::ReportDesign& saved) {
+            if (!saveDesign(saved))
+                return false;
+            Report = saved;
+            return true;
+        });
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}

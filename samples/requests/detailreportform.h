@@ -20,6 +20,9 @@ public:
     void yazdir();
     bool saveDesign(const orv::report::ReportDesign& design) { return saveDesignAs(design, m_kind.reportId); }
     const QString& reportId() const { return m_kind.reportId; }
+    // The designer of the list report over the newest year's rows; asked by
+    // name by the settings window. Returns when the designer has closed.
+    Q_INVOKABLE void designReport(const QString& reportId);
 
     orv::report::ReportDesign Report;
 

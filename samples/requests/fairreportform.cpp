@@ -28,6 +28,30 @@ void FairReportForm::loadFairReport()
 
 // The lines are read for each request as the report reaches it, and only
 // while the report runs: moving through the list reads none.
+void FairReportForm::withFairData(const std::function<void(const orv::report::DataSets&)>& use)
+{
+    orv::db::Query& requests = dataSet();
+    orv::db::Query lines(DataModul->cnn, m_kind.linesSql);
+    orv::report::QueryDataSet rpMain2(QStringLiteral("rpMain2"), requests);
+    rpMain2.setAliases(m_kind.requestAliases);
+    rpMain2.setAfterMoveHook([&](orv::report::ReportDataSet&) {
+        lines.close();
+        lines.setParams({requests.value(u"TalepID")});
+        lines.execute();
+    });
+    // Until the report reaches a request the lines' fields are still known.
+    lines.setParams({QVariant()});
+    lines.execute();
+    orv::report::QueryDataSet rpNumune2(QStringLiteral("rpNumune2"), lines);
+    rpNumune2.setAliases(m_kind.lineAliases);
+
+    orv::db::Query& logo = DataModul->qrSelfCompany;
+    logo.close();
+    logo.execute();
+    orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+    use(orv::report::DataSets{&rpLogo, &rpMain2, &rpNumune2});
+}
+
 void FairReportForm::fuarRaporu()
 {
     if (m_kind.reloadBeforePrint)
@@ -35,29 +59,48 @@ void FairReportForm::fuarRaporu()
     orv::db::Query& requests = dataSet();
     const int current = requests.row();
     try {
-        orv::db::Query lines(DataModul->cnn, m_kind.linesSql);
-        orv::report::QueryDataSet rpMain2(QStringLiteral("rpMain2"), requests);
-        rpMain2.setAliases(m_kind.requestAliases);
-        rpMain2.setAfterMoveHook([&](orv::report::ReportDataSet&) {
-            lines.close();
-            lines.setParams({requests.value(u"TalepID")});
-            lines.execute();
+        withFairData([&](const orv::report::DataSets& sets) {
+            orv::report::CollectingSink sink;
+            orv::report::prepareReport(ReportFuar, sets, sink);
+            requests.setRow(current);
+            grid()->syncFromQuery();
+            previewer(std::move(sink.report()));
         });
-        orv::report::QueryDataSet rpNumune2(QStringLiteral("rpNumune2"), lines);
-        rpNumune2.setAliases(m_kind.lineAliases);
-        orv::db::Query& logo = DataModul->qrSelfCompany;
-        logo.close();
-        logo.execute();
-        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
-
-        orv::report::CollectingSink sink;
-        orv::report::prepareReport(ReportFuar, orv::report::DataSets{&rpLogo, &rpMain2, &rpNumune2}, sink);
-        requests.setRow(current);
-        grid()->syncFromQuery();
-        previewer(std::move(sink.report()));
     } catch (const std::exception& e) {
         requests.setRow(current);
         grid()->syncFromQuery();
+        AppException(e);
+    }
+}
+
+void FairReportForm::designReport(const QString& reportId)
+{
+    try {
+        loadSampleRows();
+        if (reportId == m_kind.fairFormId || reportId == m_kind.showroomFormId) {
+            ReportForm = storedDesign(reportId);
+            if (!dataSet().isEmpty())
+                dataSet().setRow(0);
+            VisitorForm::withDataSets(dataSet(), m_kind.woven, [&](const orv::report::DataSets& sets) {
+                runDesigner(ReportForm, sets, [&](const orv::report::ReportDesign& saved) {
+                    if (!saveDesignAs(saved, reportId))
+                        return false;
+                    ReportForm = saved;
+                    return true;
+                });
+            });
+            return;
+        }
+        loadFairReport();
+        withFairData([this](const orv::report::DataSets& sets) {
+            runDesigner(ReportFuar, sets, [this](const orv::report::ReportDesign& saved) {
+                if (!saveDesign(saved))
+                    return false;
+                ReportFuar = saved;
+                return true;
+            });
+        });
+    } catch (const std::exception& e) {
         AppException(e);
     }
 }

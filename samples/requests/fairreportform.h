@@ -32,6 +32,10 @@ public:
     void fuarRaporu();
     // "Ziyaretçi Bilgi Formu - Fuar" / "- Shoowroom" of the current request.
     void ziyaretciFormu(bool showroom);
+    // The designer of the fair report or of a visitor form (by its report
+    // ID) over the newest year's requests; asked by name by the settings
+    // window. Returns when the designer has closed.
+    Q_INVOKABLE void designReport(const QString& reportId);
     // The designer's save of the fair report; false when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
 
@@ -44,6 +48,8 @@ protected:
 
 private:
     void loadFairReport();
+    // The fair report's data sets over every listed request, handed to use.
+    void withFairData(const std::function<void(const orv::report::DataSets&)>& use);
 
     Kind m_kind;
 };

@@ -1,5 +1,6 @@
 #include "samples/requests/requestqueryform.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -7,6 +8,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
+#include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/sharedui.h"
@@ -119,6 +121,22 @@ void RequestQueryForm::printList(const orv::report::ReportDesign& design, const 
         grid()->syncFromQuery();
         AppException(e);
     }
+}
+
+// The years are offered in ascending order.
+void RequestQueryForm::loadSampleRows()
+{
+    if (m_filter->ESene->count() == 0)
+        return;
+    m_filter->ESene->setCurrentIndex(m_filter->ESene->count() - 1);
+    m_filter->apply(dataSet(), m_query);
+    grid()->refresh();
+}
+
+void RequestQueryForm::runDesigner(const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                                   const std::function<bool(const orv::report::ReportDesign&)>& save)
+{
+    DesignOwnReport(this, design, sets, save, designerRunner);
 }
 
 orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id)

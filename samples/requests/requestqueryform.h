@@ -8,6 +8,10 @@
 #include "samples/requests/placeyearfilter.h"
 
 class QToolButton;
+namespace orv::report {
+class DataSets;
+class ReportDesigner;
+}  // namespace orv::report
 
 // A read-only list of requests or request lines over the place-and-year
 // filter: the filter boxes, "Sorgula", "Süz" and "Aktar" in the toolbar;
@@ -30,6 +34,8 @@ public:
     QAction* actSorgula = nullptr;
     // Shows a prepared report; the preview window by default.
     std::function<void(orv::report::PreparedReport)> previewer;
+    // Runs the designer of designReport; a test replaces it.
+    std::function<void(orv::report::ReportDesigner&)> designerRunner;
 
 protected:
     // The statement stays empty (no row) until the first "Sorgula".
@@ -43,6 +49,12 @@ protected:
                    const QStringList& logoHidden = {});
     // After every successful "Sorgula".
     virtual void afterQuery() {}
+    // The requests of the newest year offered, so a design is made against
+    // real rows; the list stays empty when there is none.
+    void loadSampleRows();
+    // The designer on design over sets; save stores a saved design.
+    void runDesigner(const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                     const std::function<bool(const orv::report::ReportDesign&)>& save);
 
 private:
     PlaceYearFilter* m_filter = nullptr;

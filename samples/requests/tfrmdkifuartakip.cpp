@@ -12,6 +12,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
 #include "core/data/settings.h"
+#include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/sharedui.h"
@@ -162,6 +163,22 @@ void TfrmDKIFuarTakip::yazdir()
         return;
     dataSet().setRow(row);
     VisitorForm::print(ReportForm, dataSet(), true, previewer);
+}
+
+void TfrmDKIFuarTakip::designReport(const QString& reportId)
+{
+    Q_UNUSED(reportId)
+    try {
+        if (!dataSet().isEmpty())
+            dataSet().setRow(dataSet().recordCount() - 1);
+        VisitorForm::withDataSets(dataSet(), true, [this](const orv::report::DataSets& sets) {
+            DesignOwnReport(
+                this, ReportForm, sets, [this](const orv::report::ReportDesign& saved) { return saveDesign(saved); },
+                designerRunner);
+        });
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
 }
 
 bool TfrmDKIFuarTakip::saveDesign(const orv::report::ReportDesign& design)

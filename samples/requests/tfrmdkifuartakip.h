@@ -7,6 +7,9 @@
 #include "platform/report/model/reportdesign.h"
 
 class QLineEdit;
+namespace orv::report {
+class ReportDesigner;
+}
 class QToolButton;
 
 // The woven visitor requests taken at the active fair (the place the
@@ -25,6 +28,12 @@ public:
     void aktifYeriYukle();
     void yerSec();
     void yazdir();  // "Yazdır": the visitor form of the current request
+    // The designer of the visitor form over the newest request of the active
+    // fair; the settings window asks for it by name. Returns when the
+    // designer has closed.
+    Q_INVOKABLE void designReport(const QString& reportId);
+    // Drives the designer instead of showing it (tests).
+    std::function<void(orv::report::ReportDesigner&)> designerRunner;
     // The designer's save: stored under RZ0003; false when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
 

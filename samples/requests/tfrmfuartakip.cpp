@@ -12,6 +12,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
 #include "core/data/settings.h"
+#include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/sharedui.h"
@@ -177,33 +178,62 @@ void TfrmFuarTakip::deleteCurrent()
     unit.commit();
 }
 
+// The form's data sets over one request of the list (none: row -1), handed
+// to use while they live.
+void TfrmFuarTakip::withFormData(int row, const std::function<void(const orv::report::DataSets&)>& use)
+{
+    orv::report::MemoryDataSet main(QStringLiteral("rpMain"), kMainFields);
+    if (row >= 0) {
+        orv::report::MemoryDataSet::Row values;
+        for (const QString& field : kMainFields)
+            values << dataSet().value(row, dataSet().fieldIndex(field));
+        main.setRows({values});
+    }
+    orv::db::Query& logo = DataModul->qrSelfCompany;
+    logo.close();
+    logo.execute();
+    orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+
+    m_qrNumune.close();
+    m_qrNumune.setParams({row >= 0 ? dataSet().value(row, dataSet().fieldIndex(u"TalepID")) : QVariant()});
+    m_qrNumune.execute();
+    orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), m_qrNumune);
+    rpNumune.setAliases(kNumuneAliases);
+    rpNumune.setHiddenFields(VisitorForm::kKnittedLineHidden);
+    use(orv::report::DataSets{&rpLogo, &main, &rpNumune});
+}
+
 void TfrmFuarTakip::yazdir()
 {
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
     try {
-        const int row = grid()->currentRow();
-        orv::report::MemoryDataSet main(QStringLiteral("rpMain"), kMainFields);
-        orv::report::MemoryDataSet::Row values;
-        for (const QString& field : kMainFields)
-            values << dataSet().value(row, dataSet().fieldIndex(field));
-        main.setRows({values});
+        withFormData(grid()->currentRow(), [this](const orv::report::DataSets& sets) {
+            orv::report::CollectingSink sink;
+            orv::report::prepareReport(ReportForm, sets, sink);
+            previewer(std::move(sink.report()));
+        });
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
 
-        orv::db::Query& logo = DataModul->qrSelfCompany;
-        logo.close();
-        logo.execute();
-        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
-
-        m_qrNumune.close();
-        m_qrNumune.setParams({currentKey()});
-        m_qrNumune.execute();
-        orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), m_qrNumune);
-        rpNumune.setAliases(kNumuneAliases);
-        rpNumune.setHiddenFields(VisitorForm::kKnittedLineHidden);
-
-        orv::report::CollectingSink sink;
-        orv::report::prepareReport(ReportForm, orv::report::DataSets{&rpLogo, &main, &rpNumune}, sink);
-        previewer(std::move(sink.report()));
+void TfrmFuarTakip::designReport(const QString& reportId)
+{
+    Q_UNUSED(reportId)
+    try {
+        // The newest request of the list (or none) is the sample data.
+        withFormData(dataSet().isEmpty() ? -1 : dataSet().recordCount() - 1, [this](const orv::report::DataSets& sets) {
+            DesignOwnReport(
+                this, ReportForm, sets,
+                [this](const orv::report::ReportDesign& saved) {
+                    if (!saveDesign(saved))
+                        return false;
+                    ReportForm = saved;
+                    return true;
+                },
+                designerRunner);
+        });
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -7,6 +7,10 @@
 #include "platform/report/model/reportdesign.h"
 
 class QLineEdit;
+namespace orv::report {
+class DataSets;
+class ReportDesigner;
+}  // namespace orv::report
 class QToolButton;
 
 // The visitor requests taken at the active place: one list for fairs and
@@ -35,6 +39,12 @@ public:
     void yazdir();
     // "Barkod / Etiket - Seçilen": the request's fabrics in the mixed label window.
     void etiket();
+    // The designer on ReportForm with the newest request of the active place
+    // as its sample data; the settings window asks for it by name. Returns
+    // when the designer has closed.
+    Q_INVOKABLE void designReport(const QString& reportId);
+    // Opens the designer; a test replaces it.
+    std::function<void(orv::report::ReportDesigner&)> designerRunner;
     // The designer's save: stored under the list's report ID; false (after
     // telling the user) when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
@@ -60,6 +70,7 @@ protected:
 
 private:
     QString settingKey() const;
+    void withFormData(int row, const std::function<void(const orv::report::DataSets&)>& use);
     void buildPrintButton();
 
     orv::db::Query m_qrNumune;

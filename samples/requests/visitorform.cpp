@@ -47,35 +47,42 @@ const QString kWovenRequestAliases = QStringLiteral(
     "RUrunBilgisi=Istek Urun Bilgisi\nRZiyaret=Istek Ziyaret\nGorusenYetkili=Servis Veren\n"
     "RNUMUNE=Istek Numune\nVULKE=Ulke\nYORUM=Ozel Bilgi\nIstekAdedi=Istek Adedi");
 
+void withDataSets(orv::db::Query& requests, bool woven, const std::function<void(const orv::report::DataSets&)>& use)
+{
+    orv::report::QueryDataSet rpMain(QStringLiteral("rpMain"), requests);
+    rpMain.setCurrentRowOnly(true);
+    if (woven)
+        rpMain.setAliases(kWovenRequestAliases);
+
+    orv::db::Query& logo = DataModul->qrSelfCompany;
+    logo.close();
+    logo.execute();
+    orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+
+    const bool current = !requests.isEmpty() && requests.row() >= 0;
+    orv::db::Query lines(DataModul->cnn, woven ? kWovenLinesSql : kKnittedLinesSql);
+    lines.setParams({current ? requests.value(u"TalepID") : QVariant()});
+    lines.execute();
+    orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), lines);
+    if (woven) {
+        rpNumune.setAliases(kWovenLineAliases);
+    } else {
+        rpNumune.setAliases(TfrmFuarTakip::kNumuneAliases);
+        rpNumune.setHiddenFields(kKnittedLineHidden);
+    }
+    use(orv::report::DataSets{&rpLogo, &rpMain, &rpNumune});
+}
+
 void print(const orv::report::ReportDesign& design, orv::db::Query& requests, bool woven, const Previewer& previewer)
 {
     if (requests.isEmpty() || requests.row() < 0)
         return;
     try {
-        orv::report::QueryDataSet rpMain(QStringLiteral("rpMain"), requests);
-        rpMain.setCurrentRowOnly(true);
-        if (woven)
-            rpMain.setAliases(kWovenRequestAliases);
-
-        orv::db::Query& logo = DataModul->qrSelfCompany;
-        logo.close();
-        logo.execute();
-        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
-
-        orv::db::Query lines(DataModul->cnn, woven ? kWovenLinesSql : kKnittedLinesSql);
-        lines.setParams({requests.value(u"TalepID")});
-        lines.execute();
-        orv::report::QueryDataSet rpNumune(QStringLiteral("rpNumune"), lines);
-        if (woven) {
-            rpNumune.setAliases(kWovenLineAliases);
-        } else {
-            rpNumune.setAliases(TfrmFuarTakip::kNumuneAliases);
-            rpNumune.setHiddenFields(kKnittedLineHidden);
-        }
-
-        orv::report::CollectingSink sink;
-        orv::report::prepareReport(design, orv::report::DataSets{&rpLogo, &rpMain, &rpNumune}, sink);
-        previewer(std::move(sink.report()));
+        withDataSets(requests, woven, [&](const orv::report::DataSets& sets) {
+            orv::report::CollectingSink sink;
+            orv::report::prepareReport(design, sets, sink);
+            previewer(std::move(sink.report()));
+        });
     } catch (const std::exception& e) {
         AppException(e);
     }

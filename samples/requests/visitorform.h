@@ -11,6 +11,9 @@
 namespace orv::db {
 class Query;
 }
+namespace orv::report {
+class DataSets;
+}
 
 // The visitor information form of one request, fed the same way from every
 // window that prints it: the request list of its place and the request
@@ -33,5 +36,10 @@ extern const QString kWovenRequestAliases;
 // Prepares the form over the current row of requests (a VW_FUAR_TALEP or
 // VW_DKI_FUAR_TALEP row) and hands it to previewer. Errors are reported.
 void print(const orv::report::ReportDesign& design, orv::db::Query& requests, bool woven, const Previewer& previewer);
+
+// The form's data sets over the current row of requests (none when it is
+// empty), handed to use while they live; the designer works on them too.
+// Throws what the statements throw.
+void withDataSets(orv::db::Query& requests, bool woven, const std::function<void(const orv::report::DataSets&)>& use);
 
 }  // namespace VisitorForm

@@ -15,6 +15,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/pictures.h"
 #include "core/data/reportstore.h"
+#include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/handover.h"
@@ -295,33 +296,57 @@ void TfrmDKINumune::deleteCurrent()
     unit.commit();
 }
 
+// The report's data sets over one product of the list, handed to use.
+void TfrmDKINumune::withReportData(int row, const std::function<void(const orv::report::DataSets&)>& use)
+{
+    orv::report::MemoryDataSet dbMain(QStringLiteral("dbMain"), dataSet().fieldNames());
+    if (row >= 0) {
+        orv::report::MemoryDataSet::Row values;
+        for (int c = 0; c < dataSet().fieldCount(); ++c)
+            values << dataSet().value(row, c);
+        dbMain.setRows({values});
+    }
+    dbMain.setAliases(kMainAliases);
+
+    ReopenQuery(m_qRenk, {row >= 0 ? dataSet().value(row, dataSet().fieldIndex(u"NUMUNEID")) : QVariant()}, false);
+    orv::report::QueryDataSet dbRenk(QStringLiteral("dbRenk"), m_qRenk);
+    dbRenk.setHiddenFields({QStringLiteral("NUMUNEID")});
+
+    orv::db::Query& logo = DataModul->qrSelfCompany;
+    logo.close();
+    logo.execute();
+    orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
+    rpLogo.setAliases(kLogoAliases);
+    rpLogo.setHiddenFields(kLogoHidden);
+    use(orv::report::DataSets{&dbMain, &dbRenk, &rpLogo});
+}
+
 void TfrmDKINumune::numuneRaporu()
 {
     const int row = grid()->currentRow();
     if (dataSet().isEmpty() || row < 0)
         return;
     try {
-        orv::report::MemoryDataSet dbMain(QStringLiteral("dbMain"), dataSet().fieldNames());
-        orv::report::MemoryDataSet::Row values;
-        for (int c = 0; c < dataSet().fieldCount(); ++c)
-            values << dataSet().value(row, c);
-        dbMain.setRows({values});
-        dbMain.setAliases(kMainAliases);
+        withReportData(row, [this](const orv::report::DataSets& sets) {
+            orv::report::CollectingSink sink;
+            orv::report::prepareReport(ReportForm, sets, sink);
+            previewer(std::move(sink.report()));
+        });
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
 
-        ReopenQuery(m_qRenk, {currentKey()}, false);
-        orv::report::QueryDataSet dbRenk(QStringLiteral("dbRenk"), m_qRenk);
-        dbRenk.setHiddenFields({QStringLiteral("NUMUNEID")});
-
-        orv::db::Query& logo = DataModul->qrSelfCompany;
-        logo.close();
-        logo.execute();
-        orv::report::QueryDataSet rpLogo(QStringLiteral("rpLogo"), logo);
-        rpLogo.setAliases(kLogoAliases);
-        rpLogo.setHiddenFields(kLogoHidden);
-
-        orv::report::CollectingSink sink;
-        orv::report::prepareReport(ReportForm, orv::report::DataSets{&dbMain, &dbRenk, &rpLogo}, sink);
-        previewer(std::move(sink.report()));
+// The list shows the newest product first.
+void TfrmDKINumune::designReport(const QString& reportId)
+{
+    Q_UNUSED(reportId)
+    try {
+        withReportData(dataSet().isEmpty() ? -1 : 0, [this](const orv::report::DataSets& sets) {
+            DesignOwnReport(
+                this, ReportForm, sets, [this](const orv::report::ReportDesign& saved) { return saveDesign(saved); },
+                designerRunner);
+        });
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -15,6 +15,10 @@ class QToolButton;
 namespace orv::ui {
 class PictureCards;
 }
+namespace orv::report {
+class DataSets;
+class ReportDesigner;
+}  // namespace orv::report
 
 // The list of all woven products, newest first, with the pictures and the
 // note of the focused product, its copy, its report RN0002 and the label
@@ -42,6 +46,10 @@ public:
     void resimSil();
     void disaridaAc();
     void setPictureTitle(const QString& title);
+    // The designer of RN0002 over the newest product; the settings window
+    // asks for it by name. Returns when the designer has closed.
+    Q_INVOKABLE void designReport(const QString& reportId);
+    std::function<void(orv::report::ReportDesigner&)> designerRunner;  // tests drive the designer
     // The designer's save: stored under RN0002; false when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
 
@@ -74,6 +82,7 @@ protected:
     void afterRefresh() override { refreshDetails(); }
 
 private:
+    void withReportData(int row, const std::function<void(const orv::report::DataSets&)>& use);
     void buildCommands();
     QWidget* buildDetailPages();
     void showPictures();

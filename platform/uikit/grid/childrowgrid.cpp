@@ -462,6 +462,14 @@ QVariant ChildRowGrid::key(int row) const
     return row >= 0 && row < rowCount() ? m_table->item(lineOf(row), 0)->data(kKeyRole) : QVariant();
 }
 
+void ChildRowGrid::setKey(int row, const QVariant& key)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    Updating updating(m_updating);
+    m_table->item(lineOf(row), 0)->setData(kKeyRole, key);
+}
+
 QVariant ChildRowGrid::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
@@ -501,6 +509,8 @@ int ChildRowGrid::appendRow(const QVariantList& values)
 bool ChildRowGrid::removeRow(int row)
 {
     if (m_fixed || row < 0 || row >= rowCount())
+        return false;
+    if (m_removeCheck && !m_removeCheck(*this, row))
         return false;
     const QVariant saved = key(row);
     if (!saved.isNull())

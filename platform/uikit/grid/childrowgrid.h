@@ -80,6 +80,10 @@ public:
     // The most characters a text column takes (its database column's length).
     void setMaxLength(QStringView field, int length);
     void setRowCheck(RowCheck check) { m_check = std::move(check); }
+    // Asked before a row is removed (navigator, Ctrl+Delete, removeRow);
+    // false keeps the row. The check tells the user why itself.
+    using RemoveCheck = std::function<bool(const ChildRowGrid& grid, int row)>;
+    void setRemoveCheck(RemoveCheck check) { m_removeCheck = std::move(check); }
 
     // Replaces the rows by the query's (fields by name) and forgets removed keys.
     void load(const db::Query& query);
@@ -87,6 +91,8 @@ public:
 
     int rowCount() const;  // without the new-row line; with a row typed into it
     QVariant key(int row) const;
+    // A row saved at once by its window (from the row check) gets its key.
+    void setKey(int row, const QVariant& key);
     QVariant value(int row, int column) const;
     QVariant value(int row, QStringView field) const;
     void setValue(int row, int column, const QVariant& value);
@@ -148,6 +154,7 @@ private:
     QList<GridColumn> m_columns;
     QStringList m_removedKeys;
     RowCheck m_check;
+    RemoveCheck m_removeCheck;
     NewRowPlace m_place = NewRowPlace::Bottom;
     QString m_hint;
     bool m_fixed = false;

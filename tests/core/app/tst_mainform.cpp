@@ -171,6 +171,7 @@ private slots:
     void missingWindowIsNotReady_data();
     void missingWindowIsNotReady();
     void modalWindowIsFreedAfterwards();
+    void settingsWindowSetsMenusAtOnce();
     void helpAddressesAndExit();
     void unconfiguredAddressesAreReported();
     void anonymousPasswordIsNotChanged();
@@ -498,6 +499,32 @@ void TstMainForm::modalWindowIsFreedAfterwards()
     actionAt(form, QStringLiteral("Yardım/Orvela Hakkında..."))->trigger();
     QVERIFY(wasModal);
     QVERIFY(dialog.isNull());
+}
+
+// What the settings window wrote shows in the menus as soon as it closes.
+void TstMainForm::settingsWindowSetsMenusAtOnce()
+{
+    WindowRegistry::instance().add(QStringLiteral("TfrmSettings"), [](QWidget* p) { return new QDialog(p); });
+    SetSetting(QStringLiteral("SAMPLE_TYPE"), QStringLiteral("ODK"));
+    SetSetting(QStringLiteral("EKLENTI_STAKIBI"), QStringLiteral("0"));
+    TMainForm form;
+    form.SetNavBarButtons();
+    auto* knitted = form.findChild<QMenu*>(QStringLiteral("mnuOrme"));
+    auto* rolls = form.findChild<QMenu*>(QStringLiteral("mnuOrmeBagimsizDepoStok"));
+    QVERIFY(knitted && rolls);
+    QVERIFY(knitted->menuAction()->isVisible());
+    QVERIFY(!rolls->menuAction()->isVisible());
+    QTimer::singleShot(0, this, [] {
+        SetSetting(QStringLiteral("SAMPLE_TYPE"), QStringLiteral("DK"));
+        SetSetting(QStringLiteral("EKLENTI_STAKIBI"), QStringLiteral("1"));
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->accept();
+    });
+    form.findChild<QAction*>(QStringLiteral("actProgramAyarlari"))->trigger();
+    QVERIFY(!knitted->menuAction()->isVisible());
+    QVERIFY(rolls->menuAction()->isVisible());
+    SetSetting(QStringLiteral("SAMPLE_TYPE"), QStringLiteral("ODK"));
+    SetSetting(QStringLiteral("EKLENTI_STAKIBI"), QStringLiteral("0"));
 }
 
 void TstMainForm::helpAddressesAndExit()

@@ -10,6 +10,7 @@
 #include "core/data/reportstore.h"
 #include "core/data/settings.h"
 #include "core/ui/tfrmyersec.h"
+#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "samples/requests/tfrmdkifuartakip.h"
@@ -48,6 +49,7 @@ private slots:
     void deleteTakesLinesAndRollsBack();
     void visitorForms_data();
     void visitorForms();
+    void designReportByName();
 
 private:
     QString m_shots;
@@ -171,6 +173,29 @@ void TstDKIFuarTakip::visitorForms()
     QCOMPARE(textsOf(*shown, "u0"), (QStringList{"WV-1-10025", ""}));
     QCOMPARE(textsOf(*shown, "u2").value(0), QStringLiteral("%100 KETEN"));
     QVERIFY(textsOf(*shown, "u5").value(0).startsWith("7,5"));  // the 90d offer price of the request's type
+}
+
+// The settings window asks the list by name for the form's designer; its
+// save goes back under RZ0003.
+void TstDKIFuarTakip::designReportByName()
+{
+    SetSetting(TfrmYerSec::kFuarAyar, "5");
+    TfrmDKIFuarTakip list;
+    QString opened;
+    bool saved = false;
+    list.designerRunner = [&](orv::report::ReportDesigner& designer) {
+        opened = designer.design().name;
+        orv::report::ReportDesign changed = designer.design();
+        changed.name = opened + QStringLiteral(" (yeni)");
+        designer.setDesign(changed);
+        saved = designer.save();
+    };
+    const QString before = orv::report::loadDesign(ReportStream("RZ0003")).design.name;
+    QVERIFY(QMetaObject::invokeMethod(&list, "designReport", Q_ARG(QString, QStringLiteral("RZ0003"))));
+    QCOMPARE(opened, before);
+    QVERIFY(saved);
+    QCOMPARE(orv::report::loadDesign(ReportStream("RZ0003")).design.name, before + " (yeni)");
+    QCOMPARE(list.ReportForm.name, before + " (yeni)");
 }
 
 QTEST_MAIN(TstDKIFuarTakip)

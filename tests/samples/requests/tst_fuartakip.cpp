@@ -11,6 +11,7 @@
 #include "core/data/settings.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/tfrmyersec.h"
+#include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
@@ -77,6 +78,7 @@ private slots:
     void visitorForm();
     void printDropDown();
     void designSaveReportsWhatItStored();
+    void designReportOpensDesignerOnForm();
 
 private:
     QString m_shots;
@@ -315,6 +317,28 @@ void TstFuarTakip::designSaveReportsWhatItStored()
 
     showroom.IstekFormTipi = 3;  // a list of no known kind stores nothing
     QVERIFY(!showroom.saveDesign(design));
+}
+
+// The settings window asks the list by name for its form's designer; the
+// designer's save goes back under the list's report ID.
+void TstFuarTakip::designReportOpensDesignerOnForm()
+{
+    TfrmFuarTakip showroom;
+    showroom.hazirla("s");
+    QString opened;
+    bool saved = false;
+    showroom.designerRunner = [&](orv::report::ReportDesigner& designer) {
+        opened = designer.design().name;
+        orv::report::ReportDesign changed = designer.design();
+        changed.name = QStringLiteral("SHOWROOM YENİ");
+        designer.setDesign(changed);
+        saved = designer.save();
+    };
+    QVERIFY(QMetaObject::invokeMethod(&showroom, "designReport", Q_ARG(QString, QStringLiteral("RZ0002"))));
+    QCOMPARE(opened, QStringLiteral("RZ0002"));
+    QVERIFY(saved);
+    QCOMPARE(orv::report::loadDesign(ReportStream("RZ0002")).design.name, QStringLiteral("SHOWROOM YENİ"));
+    SaveReportToDb(fixtureDesign("RZ0002", "SHOWROOM"), "RZ0002");
 }
 
 QTEST_MAIN(TstFuarTakip)

@@ -8,8 +8,11 @@
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/reportstore.h"
 #include "core/ui/handover.h"
 #include "core/ui/windowservice.h"
+#include "platform/report/designer/reportdesigner.h"
+#include "platform/report/io/designreader.h"
 #include "platform/report/io/designwriter.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -95,6 +98,7 @@ private slots:
     void knittedAnalysisChartFollowsGrid();
     void wovenAnalysisTopTenAndComparison();
     void detailDialogs();
+    void designReportsOverNewestYear();
 
 private:
     void shoot(QWidget& window, const QString& name);
@@ -339,6 +343,48 @@ void TstRequestReports::detailDialogs()
     handOver().KaliteKodu = QStringLiteral("yok");
     TqrDKINumuneIstekDetay notAnId;
     QCOMPARE(notAnId.dataSet().recordCount(), 0);
+}
+
+// The settings window asks these windows by name for their designers; the
+// newest year's requests are the sample data and a save goes back under the
+// asked report ID.
+void TstRequestReports::designReportsOverNewestYear()
+{
+    const auto storedName = [](const QString& id) { return orv::report::loadDesign(ReportStream(id)).design.name; };
+    const auto renaming = [](QString& opened, bool& saved) {
+        return [&opened, &saved](orv::report::ReportDesigner& designer) {
+            opened = designer.design().name;
+            orv::report::ReportDesign changed = designer.design();
+            changed.name = opened + QStringLiteral(" (yeni)");
+            designer.setDesign(changed);
+            saved = designer.save();
+        };
+    };
+    QString opened;
+    bool saved = false;
+
+    TqrFuar fair;
+    fair.designerRunner = renaming(opened, saved);
+    const QString before = storedName("RF0001");
+    QVERIFY(QMetaObject::invokeMethod(&fair, "designReport", Q_ARG(QString, QStringLiteral("RF0001"))));
+    QCOMPARE(fair.dataSet().recordCount(), 3);  // 2026: BETA, GAMA, DELTA
+    QCOMPARE(opened, before);
+    QVERIFY(saved);
+    QCOMPARE(storedName("RF0001"), before + " (yeni)");
+
+    TqrDKIFuar woven;
+    woven.designerRunner = renaming(opened, saved);
+    const QString form = storedName("RZ0004");
+    QVERIFY(QMetaObject::invokeMethod(&woven, "designReport", Q_ARG(QString, QStringLiteral("RZ0004"))));
+    QVERIFY(saved);
+    QCOMPARE(storedName("RZ0004"), form + " (yeni)");
+
+    TqrNumuneIstekDetayTumu details;
+    details.designerRunner = renaming(opened, saved);
+    const QString detail = storedName("RF0002");
+    QVERIFY(QMetaObject::invokeMethod(&details, "designReport", Q_ARG(QString, QStringLiteral("RF0002"))));
+    QVERIFY(details.dataSet().recordCount() > 0);
+    QCOMPARE(storedName("RF0002"), detail + " (yeni)");
 }
 
 QTEST_MAIN(TstRequestReports)

@@ -14,6 +14,9 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/reportstore.h"
+#include "platform/report/designer/reportdesigner.h"
+#include "platform/report/io/designreader.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/filterrow.h"
@@ -80,6 +83,7 @@ private slots:
     void deleteRollsBack();
     void emptyListAndRights();
     void productReport();
+    void designReportByName();
 
 private:
     QString m_shots;
@@ -268,6 +272,27 @@ void TstDKINumune::productReport()
     p.start(zbar, {QStringLiteral("-q"), m_shots + "/rn0002.png"});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("CODE-128:20250314"));
+}
+
+// The settings window asks the list by name for the product report's
+// designer; its save goes back under RN0002.
+void TstDKINumune::designReportByName()
+{
+    TfrmDKINumune list;
+    QString opened;
+    bool saved = false;
+    list.designerRunner = [&](orv::report::ReportDesigner& designer) {
+        opened = designer.design().name;
+        orv::report::ReportDesign changed = designer.design();
+        changed.name = opened + QStringLiteral(" (yeni)");
+        designer.setDesign(changed);
+        saved = designer.save();
+    };
+    const QString before = orv::report::loadDesign(ReportStream("RN0002")).design.name;
+    QVERIFY(QMetaObject::invokeMethod(&list, "designReport", Q_ARG(QString, QStringLiteral("RN0002"))));
+    QCOMPARE(opened, before);
+    QVERIFY(saved);
+    QCOMPARE(orv::report::loadDesign(ReportStream("RN0002")).design.name, before + " (yeni)");
 }
 
 QTEST_MAIN(TstDKINumune)

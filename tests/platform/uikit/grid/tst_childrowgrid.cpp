@@ -57,6 +57,7 @@ private slots:
     void loadsRowsWithKeysAndANewLine();
     void typingIntoTheNewLineMakesARow();
     void removedKeysListOnlySavedRows();
+    void removeCheckKeepsRowAndSetKey();
     void rowCheckKeepsTheRowInEdit();
     void cancelGoesBackToThePostedRow();
     void editorsWriteKeysAndNumbers();
@@ -157,6 +158,29 @@ void TstChildRowGrid::removedKeysListOnlySavedRows()
     q.open();
     m_grid->load(q);
     QVERIFY(m_grid->removedKeys().isEmpty());  // a new load starts a new list
+}
+
+// A window that saves rows itself refuses a removal and hands a saved row
+// its new key.
+void TstChildRowGrid::removeCheckKeepsRowAndSetKey()
+{
+    QList<int> asked;
+    m_grid->setRemoveCheck([&asked](const ChildRowGrid& grid, int row) {
+        asked << row;
+        return grid.key(row).toInt() != 11;
+    });
+    m_grid->setCurrentRow(0);
+    QTest::keyClick(m_grid->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(!m_grid->removeRow(0));
+    QCOMPARE(m_grid->rowCount(), 2);
+    QVERIFY(m_grid->removedKeys().isEmpty());
+    QVERIFY(m_grid->removeRow(1));
+    QCOMPARE(asked, (QList<int>{0, 0, 1}));
+    QCOMPARE(m_grid->removedKeys(), QStringList{"12"});
+
+    const int row = m_grid->appendRow({1, 5.0});
+    m_grid->setKey(row, 99);
+    QCOMPARE(m_grid->rows().at(row).key.toInt(), 99);
 }
 
 void TstChildRowGrid::rowCheckKeepsTheRowInEdit()

@@ -1,0 +1,228 @@
+// bench_backup: backup and restore of a database of about 500 MB through the
+// program's service-manager path (embedded engine) against gbak on the same
+// database and machine. The database is made once under <build>/bench/backup
+// and kept for later runs.
+#include <algorithm>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "bench/benchoutput.h"
+#include "core/data/databasebackup.h"
+#include "core/schema/databasecreator.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+using namespace orv;
+
+namespace {
+
+constexpr int kSamplesPerChunk = 1000;
+constexpr int kRequestsPerChunk = 4000;
+constexpr int kLinesPerRequest = 5;
+constexpr int kStockLinesPerSample = 20;
+
+db::ConnectParams paramsOf(const QString& path)
+{
+    db::ConnectParams p;
+    p.database = path;
+    p.user = QStringLiteral("SYSDBA");
+    return p;
+}
+
+// One chunk of samples with their stock cards (made by the sample trigger)
+// and stock lines, and one chunk of requests with their fabric lines, each
+// as one server-side block: a row per statement from the client would spend
+// the time on round trips, not on the data.
+const char* kSamplesBlock = R"(
+execute block (base integer = ?, n integer = ?, lines integer = ?) as
+declare i integer = 0;
+declare s integer;
+declare j integer;
+declare doc bigint;
+begin
+  while (i < n) do begin
+    s = base + i;
+    insert into "numune" ("NunumeID", "KaliteKodu", NTYPE, "Tarih", "NotTxt", "IplikNo", "Varyant", "Pus", "Fein")
+      values (:s, 'BK' || :s, 1, current_date, rpad('Örnek numune notu ', 400, 'ıİşŞğĞ '),
+              rpad('30/1 penye pamuk ', 150, '*'), rpad('Varyant ', 120, '-'), '28', '24');
+    doc = 5000000 + :s;
+    insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, INSERTED_BY, ACTION_DATE)
+      values (:doc, 100, 'IRS-' || :s, 'bench', current_date);
+    j = 0;
+    while (j < lines) do begin
+      insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, FIYAT,
+                                        INSERTED_BY, PLACE_ID)
+        values (:doc * 100 + :j, :doc, 200000 + :s, 3000, 10 + :j, 2.5, 'bench', 100);
+      j = j + 1;
+    end
+    i = i + 1;
+  end
+end)";
+
+const char* kRequestsBlock = R"(
+execute block (base integer = ?, n integer = ?, lines integer = ?, samples integer = ?) as
+declare i integer = 0;
+declare t integer;
+declare j integer;
+begin
+  while (i < n) do begin
+    t = base + i;
+    insert into "fuar_talep" ("TalepID", "FuarID", "Tarih", "VAdiSoyadi", "VFirma", "VFaaliyetAlani", "VAdres",
+                              "VTel", "VEMail", "GorusenYetkili", "NotTxt", YORUM)
+      values (:t, 1000, current_date, 'Ziyaretçi ' || :t, 'Firma ' || mod(:t, 977), 'Konfeksiyon',
+              rpad('Organize Sanayi Bölgesi ', 90, '.'), '0212 555 00 00', 'ziyaretci@ornek.invalid',
+              'Satış', rpad('Görüşme notu ', 300, 'çÇöÖüÜ '), rpad('Yorum ', 200, 'yorum '));
+    j = 0;
+    while (j < lines) do begin
+      insert into "fuar_numune" ("FuarNumuneID", "TalepID", "KaliteKodu", "Miktar", "MiktarBirimID", "Fiyat",
+                                 "GonderimNot", METRAJ, NID)
+        values (:t * 10 + :j, :t, 'BK' || (10000 + mod(:t * 7 + :j, :samples)), 1 + :j, 3001, 4.75,
+                rpad('Kargo ile gönderildi ', 150, '~'), '100 m', 10000 + mod(:t + :j, :samples));
+      j = j + 1;
+    end
+    i = i + 1;
+  end
+end)";
+
+void runBlock(db::Connection& c, const char* sql, const QVariantList& params)
+{
+    db::Query q(c, QString::fromUtf8(sql), db::ParamMode::Raw);
+    q.setParams(params);
+    q.execute();
+}
+
+// Chunks until the file reaches the size; the data of each chunk goes in
+// one transaction.
+void makeDatabase(const QString& path, qint64 targetBytes)
+{
+    QFile::remove(path);
+    InstallConfig config;
+    DatabaseCreator::create(paramsOf(path), config);
+    db::Connection c;
+    c.open(paramsOf(path));
+    int samples = 0;
+    int requests = 0;
+    while (QFileInfo(path).size() < targetBytes) {
+        runBlock(c, kSamplesBlock, {10000 + samples, kSamplesPerChunk, kStockLinesPerSample});
+        samples += kSamplesPerChunk;
+        runBlock(c, kRequestsBlock, {1 + requests, kRequestsPerChunk, kLinesPerRequest, samples});
+        requests += kRequestsPerChunk;
+        c.transaction().commit();
+        QFileInfo(path).refresh();
+    }
+    c.close();
+    bench::print(QStringLiteral("samples"), QString::number(samples));
+    bench::print(QStringLiteral("requests"), QString::number(requests));
+    bench::print(QStringLiteral("request_lines"), QString::number(requests * kLinesPerRequest));
+    bench::print(QStringLiteral("stock_lines"), QString::number(samples * kStockLinesPerSample));
+}
+
+bool usable(const QString& path, qint64 targetBytes)
+{
+    if (QFileInfo(path).size() < targetBytes)
+        return false;
+    try {
+        db::Connection c;
+        c.open(paramsOf(path));
+        db::Query q(c, QStringLiteral("select count(*) from \"ayar\" where \"AyarStr\" = 'DBVERSION'"));
+        q.execute();
+        const bool ok = q.value(0).toInt() > 0;
+        c.close();
+        return ok;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double runGbak(const QStringList& args)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")} + args);
+    if (!gbak.waitForFinished(-1) || gbak.exitCode() != 0) {
+        bench::print(QStringLiteral("error"),
+                     QStringLiteral("gbak failed: ") + QString::fromLocal8Bit(gbak.readAllStandardError()).trimmed());
+        std::exit(1);
+    }
+    return seconds(t);
+}
+
+QString ratio(double ours, double theirs) { return QString::number(ours / theirs, 'f', 3); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("mb"), QStringLiteral("database size in MB (500)"), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("runs"), QStringLiteral("timed runs of each (best counts, 2)"), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("fresh"), QStringLiteral("make the database again")});
+    parser.process(app);
+    const int mb = bench::intOption(parser, QStringLiteral("mb"), 500);
+    const int runs = bench::intOption(parser, QStringLiteral("runs"), 2);
+    const qint64 target = qint64(mb) * 1024 * 1024;
+
+    const QString folder = bench::outputFolder() + QStringLiteral("/backupdb");
+    QDir().mkpath(folder);
+    const QString source = folder + QStringLiteral("/orvela.fdb");
+    const QString live = folder + QStringLiteral("/canli.fdb");
+    const QString oursFile = folder + QStringLiteral("/Orvela yedek.gbk");
+    const QString gbakFile = folder + QStringLiteral("/gbak yedek.gbk");
+
+    try {
+        QElapsedTimer made;
+        made.start();
+        if (parser.isSet(QStringLiteral("fresh")) || !usable(source, target))
+            makeDatabase(source, target);
+        bench::print(QStringLiteral("prepare_s"), QString::number(seconds(made), 'f', 1));
+        bench::print(QStringLiteral("database_mb"), QString::number(QFileInfo(source).size() / 1048576.0, 'f', 1));
+
+        const backup::ServerAccount account{QString(), QStringLiteral("SYSDBA"), QString()};
+        double oursBackup = 1e100, gbakBackup = 1e100, oursRestore = 1e100, gbakRestore = 1e100;
+        for (int run = 0; run < runs; ++run) {
+            QFile::remove(oursFile);
+            QFile::remove(gbakFile);
+            QElapsedTimer t;
+            t.start();
+            backup::backupDatabase(account, source, oursFile, {});
+            oursBackup = std::min(oursBackup, seconds(t));
+            gbakBackup = std::min(gbakBackup, runGbak({QStringLiteral("-b"), source, gbakFile}));
+
+            // Both restores replace an existing database of the same content.
+            QFile::remove(live);
+            QFile::copy(source, live);
+            t.restart();
+            backup::restoreDatabase(account, live, oursFile, {});
+            oursRestore = std::min(oursRestore, seconds(t));
+            gbakRestore =
+                std::min(gbakRestore, runGbak({QStringLiteral("-c"), QStringLiteral("-rep"), gbakFile, live}));
+        }
+        bench::print(QStringLiteral("backup_gbk_mb"), QString::number(QFileInfo(oursFile).size() / 1048576.0, 'f', 1));
+        bench::print(QStringLiteral("backup_orvela_s"), QString::number(oursBackup, 'f', 2));
+        bench::print(QStringLiteral("backup_gbak_s"), QString::number(gbakBackup, 'f', 2));
+        bench::print(QStringLiteral("backup_ratio"), ratio(oursBackup, gbakBackup));
+        bench::print(QStringLiteral("restore_orvela_s"), QString::number(oursRestore, 'f', 2));
+        bench::print(QStringLiteral("restore_gbak_s"), QString::number(gbakRestore, 'f', 2));
+        bench::print(QStringLiteral("restore_ratio"), ratio(oursRestore, gbakRestore));
+        // The goal holds for each; the worse of the two is the figure.
+        bench::print(QStringLiteral("ratio"), ratio(std::max(oursBackup / gbakBackup, oursRestore / gbakRestore), 1.0));
+    } catch (const std::exception& e) {
+        bench::print(QStringLiteral("error"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+    QFile::remove(live);
+    QFile::remove(oursFile);
+    QFile::remove(gbakFile);
+    return 0;
+}

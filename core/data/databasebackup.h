@@ -1,0 +1,83 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include <QDateTime>
+#include <QString>
+
+// Backup and restore of the program's database through the engine's
+// service manager: on the embedded engine when no server is named, else on
+// that server over TCP, always with the installation's administrator account.
+namespace orv::backup {
+
+inline const QString kRestoredFileNotOrvela =
+    QStringLiteral("Seçilen dosyadan geri yüklenen veritabanı bir Orvela veritabanı değil (DBVERSION bulunamadı).");
+inline const QString kDatabaseInUse = QStringLiteral(
+    "Veritabanı başka bağlantılar tarafından kullanılıyor; değiştirilemedi. Mevcut veritabanı olduğu gibi duruyor.");
+// %1: the step that failed, %2: the file.
+inline const QString kFileStepFailed = QStringLiteral("%1 yapılamadı: %2");
+inline const QString kLiveUnchanged = QStringLiteral("Mevcut veritabanı değiştirilmedi.");
+// %1: the verified copy on the server.
+inline const QString kReplaceFailed =
+    QStringLiteral("Veritabanı yedekten yeniden oluşturulamadı. Doğrulanmış geri yükleme kopyası sunucuda duruyor: %1");
+
+using LineHandler = std::function<void(const QString& line)>;
+
+struct ServerAccount {
+    QString server;  // empty: the embedded engine
+    QString user;
+    QString password;
+};
+
+// A failure of a backup or a restore, with the text for the user.
+class BackupError : public std::exception {
+public:
+    explicit BackupError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+    const char* what() const noexcept override { return m_what.constData(); }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+// The folder that holds the database file's folder followed by "Yedek" and
+// a separator in the path's own style (a server path may be a Windows one);
+// the database folder itself when that folder has no parent.
+QString backupFolder(const QString& databasePath);
+// "Orvela_yyyy_MM_dd_hh_mm_ss.gbk".
+QString backupFileName(const QDateTime& when);
+// The time's file in the folder, or the same name with "_2", "_3", ... when
+// that file exists here or this program already handed it out (a server's
+// disk cannot be looked at), so two backups in one second never collide.
+QString newBackupPath(const QString& folder, const QDateTime& when);
+// Marks the path as handed out; backupDatabase does so for every backup.
+void noteBackupPath(const QString& path);
+
+// The text with every occurrence of the secret masked: what the server
+// reports must never show the account's password.
+QString withoutSecret(QString text, const QString& secret);
+
+// Writes the backup; throws BackupError with the server's text.
+void backupDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
+                    const LineHandler& onLine);
+
+// Restores into a new file beside the live database, checks that it opens
+// and holds a DBVERSION row, and only then puts it in place of the live
+// one. Every failure throws BackupError and leaves the live database as it
+// was. The live database must have no attachment of this program.
+void restoreDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
+                     const LineHandler& onLine);
+
+// The path of the restore's new file (tests look for leftovers).
+QString restoreWorkPath(const QString& databasePath, const QDateTime& when);
+
+// How the restored file replaces the live one: by renaming the files when
+// they lie on this computer (the embedded engine, a local server), else by
+// a second restore over the live database from the proven backup. Tests
+// force the second way.
+enum class ReplaceMode { Auto, ServerRestore };
+void setReplaceMode(ReplaceMode mode);
+
+}  // namespace orv::backup

@@ -1,0 +1,18 @@
+#include "core/reports/designownreport.h"
+
+#include "platform/report/data/datasets.h"
+#include "platform/report/designer/reportdesigner.h"
+
+// A design never made yet opens as the designer's empty page.
+void DesignOwnReport(QWidget* parent, const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                     const std::function<bool(const orv::report::ReportDesign&)>& save, const DesignerRunner& runner)
+{
+    orv::report::ReportDesigner designer(parent);
+    designer.setDataSets(sets);
+    designer.setDesign(design.pages.isEmpty() ? orv::report::ReportDesigner::emptyDesign() : design);
+    designer.setSaveHandler([&save](const orv::report::ReportDesign& saved, const QByteArray&) { return save(saved); });
+    if (runner)
+        runner(designer);
+    else
+        designer.exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace orv::report {
+class DataSets;
+class ReportDesigner;
+struct ReportDesign;
+}  // namespace orv::report
+
+class QWidget;
+
+// Opens the designer on a design a window keeps itself, over that window's
+// data sets; the designer's save goes to save, which stores the design and
+// says whether it did. Returns when the designer has closed. A window's
+// test hands a runner that drives the designer instead of showing it.
+using DesignerRunner = std::function<void(orv::report::ReportDesigner&)>;
+void DesignOwnReport(QWidget* parent, const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                     const std::function<bool(const orv::report::ReportDesign&)>& save,
+                     const DesignerRunner& runner = {});

@@ -1,0 +1,167 @@
+#include "core/ui/designwithsampledata.h"
+
+#include <memory>
+
+#include <QHash>
+#include <QVariant>
+#include <QWidget>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/handover.h"
+#include "core/ui/reportservice.h"
+#include "core/ui/windowservice.h"
+#include "platform/db/query.h"
+#include "platform/uikit/messages.h"
+
+namespace {
+
+struct ManagerReport {
+    QString title;
+    QString keyQuery;  // empty: no parameter
+};
+
+const QHash<QString, ManagerReport>& managerReports()
+{
+    static const QString order = QStringLiteral("select ID from ST_SIPARIS order by ID desc rows 1");
+    static const QHash<QString, ManagerReport> reports = {
+        {QStringLiteral("RP1001"), {QStringLiteral("Kumaş Sipariş Sözleşmesi"), order}},
+        {QStringLiteral("RP1004"), {QStringLiteral("Kumaş Sipariş Sözleşmesi"), order}},
+        {QStringLiteral("RP1007"),
+         {QStringLiteral("Gönderi Etiketi"), QStringLiteral("select max(\"FuarNumuneID\") from \"fuar_numune\"")}},
+        {QStringLiteral("RP1008"),
+         {QStringLiteral("Fuar Ürün Fiyat Listesi"), QStringLiteral("select max(\"FuarID\") from \"fuar_tanimlari\"")}},
+        {QStringLiteral("RP1002"), {QStringLiteral("Stok Hareket Ekstresi"), {}}},
+        {QStringLiteral("RP1006"), {QStringLiteral("Elsik Ürün Raporu"), {}}},
+        {QStringLiteral("RP1003"), {QStringLiteral("Stok Raporu"), {}}},
+        {QStringLiteral("RP1005"),
+         {QStringLiteral("Ürün Parametreleri"), QStringLiteral("select max(\"NunumeID\") from \"numune\"")}},
+    };
+    return reports;
+}
+
+// Label reports and the sample type whose ten newest samples feed them.
+int labelSampleType(const QString& reportId)
+{
+    if (reportId == u"RK0001" || reportId == u"RK0005")
+        return 1;
+    if (reportId == u"RK0003" || reportId == u"RK0004")
+        return 2;
+    return 0;
+}
+
+void designManagerReport(const QString& reportId, const ManagerReport& report)
+{
+    if (report.keyQuery.isEmpty()) {
+        ReportService::PrintReport(reportId, false, report.title, QString(), 0, {});
+        return;
+    }
+    // No row (no order, no place, no sample) passes an empty parameter.
+    const QVariant key = SelectValue(report.keyQuery);
+    ReportService::PrintReport(reportId, false, report.title, QString(), 1, {key});
+}
+
+// The server's time stamp alone could be shared by two workstations that
+// press the button at the same moment; the connection's number keeps the
+// batches apart.
+QString batchKey()
+{
+    return SelectValue(QStringLiteral("select cast(current_timestamp as varchar(24)) || '-' || current_connection "
+                                      "from rdb$database"))
+        .toString();
+}
+
+void removeBatch(const QString& key)
+{
+    orv::db::Query remove(DataModul->cnn, QStringLiteral("delete from ETIKET_BARKOD_LISTESI where TIME_STAMP = :TS"));
+    remove.setParams({key});
+    remove.execute();
+    DataModul->cnn.transaction().commitRetaining();
+}
+
+void designLabel(const QString& reportId, int sampleType)
+{
+    const QString key = batchKey();
+    try {
+        orv::db::Query insert(DataModul->cnn,
+                              QStringLiteral("insert into ETIKET_BARKOD_LISTESI (TIME_STAMP, ID) "
+                                             "select first 10 cast(:TS as varchar(30)), v.ID from VW_NUMUNE_BARKOD v "
+                                             "where v.NTYPE = :NTYPE order by v.ID desc"));
+        insert.setParams({key, sampleType});
+        insert.execute();
+        DataModul->cnn.transaction().commitRetaining();
+        ReportService::PrintReport(reportId, false, QStringLiteral("Etiket"), QString(), 1, {key});
+    } catch (...) {
+        removeBatch(key);
+        throw;
+    }
+    removeBatch(key);
+}
+
+struct OwnedDesign {
+    QString windowClass;
+    QString prepare;  // argument of hazirla, or empty when the window needs none
+};
+
+const QHash<QString, OwnedDesign>& ownedDesigns()
+{
+    static const QHash<QString, OwnedDesign> owners = {
+        {QStringLiteral("RZ0001"), {QStringLiteral("TfrmFuarTakip"), QStringLiteral("f")}},
+        {QStringLiteral("RZ0002"), {QStringLiteral("TfrmFuarTakip"), QStringLiteral("s")}},
+        {QStringLiteral("RZ0003"), {QStringLiteral("TfrmDKIFuarTakip"), {}}},
+        // The woven showroom form is printed by the woven request report.
+        {QStringLiteral("RZ0004"), {QStringLiteral("TqrDKIFuar"), {}}},
+        {QStringLiteral("RF0001"), {QStringLiteral("TqrFuar"), {}}},
+        {QStringLiteral("DKI_U_ISTEK"), {QStringLiteral("TqrDKIFuar"), {}}},
+        {QStringLiteral("RF0002"), {QStringLiteral("TqrNumuneIstekDetayTumu"), {}}},
+        {QStringLiteral("DKI_U_ISTEK_D"), {QStringLiteral("TqrDKINumuneIstekDetayTumu"), {}}},
+        {QStringLiteral("RN0002"), {QStringLiteral("TfrmDKINumune"), {}}},
+        {QStringLiteral("RK0002"), {QStringLiteral("TqrTBKSEtiket"), {}}},
+    };
+    return owners;
+}
+
+// The roll-label window labels the card the main window names.
+void prepareRollLabel()
+{
+    try {
+        handOver().STOKANAID = SelectValue(QStringLiteral("select max(ID) from CEKILIST_STOK_ANA")).toInt();
+    } catch (const std::exception&) {
+        handOver().STOKANAID = 0;
+    }
+}
+
+void designOwnedReport(const QString& reportId, const OwnedDesign& owner)
+{
+    if (reportId == u"RK0002")
+        prepareRollLabel();
+    std::unique_ptr<QWidget> window(WindowService::createWindow(owner.windowClass));
+    if (!window)
+        return;
+    window->hide();
+    if (!owner.prepare.isEmpty()
+        && !QMetaObject::invokeMethod(window.get(), "hazirla", Q_ARG(QString, owner.prepare))) {
+        orv::ui::showInformation(WindowService::kNotReady);
+        return;
+    }
+    if (!QMetaObject::invokeMethod(window.get(), SampleDesign::kDesignMethod, Q_ARG(QString, reportId)))
+        orv::ui::showInformation(WindowService::kNotReady);
+}
+
+}  // namespace
+
+QString SampleDesign::ownerWindow(const QString& reportId) { return ownedDesigns().value(reportId).windowClass; }
+
+void DesignWithSampleData(const QString& reportId)
+{
+    if (auto it = managerReports().constFind(reportId); it != managerReports().constEnd()) {
+        designManagerReport(reportId, *it);
+        return;
+    }
+    if (const int sampleType = labelSampleType(reportId)) {
+        designLabel(reportId, sampleType);
+        return;
+    }
+    if (auto it = ownedDesigns().constFind(reportId); it != ownedDesigns().constEnd())
+        designOwnedReport(reportId, *it);
+}

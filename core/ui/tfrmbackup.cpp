@@ -1,0 +1,144 @@
+#include "core/ui/tfrmbackup.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/data/databasebackup.h"
+#include "core/data/dblocation.h"
+#include "core/data/dmodul.h"
+#include "core/data/waitcursor.h"
+#include "core/ui/serviceprogress.h"
+#include "platform/uikit/messages.h"
+
+namespace {
+
+QLineEdit* readOnlyField(QWidget* parent, const QString& name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+orv::backup::ServerAccount account()
+{
+    const InstallConfig config = DataModul ? DataModul->config() : InstallConfig{};
+    return {DbServer.trimmed(), config.dbAdminUser, config.dbAdminPassword};
+}
+
+// The folder is made on this computer only when the database lies here; a
+// server's path means nothing on this machine's disks.
+bool databaseIsLocal()
+{
+    const QString server = DbServer.trimmed();
+    return server.isEmpty() || server.compare(u"localhost", Qt::CaseInsensitive) == 0 || server == u"127.0.0.1";
+}
+
+}  // namespace
+
+TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmBackup"));
+    setWindowTitle(kCaption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* form = new QFormLayout;
+    ESunucu = readOnlyField(this, QStringLiteral("ESunucu"));
+    EKayitYolu = readOnlyField(this, QStringLiteral("EKayitYolu"));
+    EDosyaAdi = readOnlyField(this, QStringLiteral("EDosyaAdi"));
+    form->addRow(QStringLiteral("Sunucu"), ESunucu);
+    form->addRow(QStringLiteral("Kayıt Yolu"), EKayitYolu);
+    form->addRow(QStringLiteral("Dosya Adı"), EDosyaAdi);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    PBar = new QProgressBar(this);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setTextVisible(false);
+    PBar->setRange(0, 10);
+    PBar->setValue(0);
+    btnYedekle = new QPushButton(QStringLiteral("Yedekle"), this);
+    btnYedekle->setObjectName(QStringLiteral("btnYedekle"));
+    btnYedekle->setDefault(true);
+    btnKlasorAc = new QPushButton(QStringLiteral("Yedek klasörünü aç"), this);
+    btnKlasorAc->setObjectName(QStringLiteral("btnKlasorAc"));
+    btnKapat = new QPushButton(QStringLiteral("Kapat"), this);
+    btnKapat->setObjectName(QStringLiteral("btnKapat"));
+    btnKapat->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnKlasorAc);
+    buttons->addStretch();
+    buttons->addWidget(btnYedekle);
+    buttons->addWidget(btnKapat);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Memo, 1);
+    layout->addWidget(PBar);
+    layout->addLayout(buttons);
+    resize(560, 420);
+
+    connect(btnYedekle, &QPushButton::clicked, this, &TfrmBackup::Yedekle);
+    connect(btnKlasorAc, &QPushButton::clicked, this, &TfrmBackup::openBackupFolder);
+    connect(btnKapat, &QPushButton::clicked, this, &TfrmBackup::reject);
+
+    computeNames();
+    const bool local = DbServer.trimmed().isEmpty();
+    ESunucu->setText(local ? kYerelSunucu : DbServer);
+    btnKlasorAc->setVisible(local);
+    btnYedekle->setEnabled(true);
+}
+
+void TfrmBackup::computeNames()
+{
+    m_folder = orv::backup::backupFolder(DbPath.trimmed());
+    m_path = orv::backup::newBackupPath(m_folder, QDateTime::currentDateTime());
+    EKayitYolu->setText(m_folder);
+    EDosyaAdi->setText(m_path.mid(m_folder.size()));
+    if (databaseIsLocal())
+        QDir().mkpath(m_folder);
+}
+
+// The service runs to its end; closing the window under it would pull the
+// memo away from the lines still arriving.
+void TfrmBackup::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void TfrmBackup::Yedekle()
+{
+    computeNames();
+    btnYedekle->setEnabled(false);
+    QScopedValueRollback<bool> busy(m_busy, true);
+    m_lastPath = m_path;
+    const orv::backup::ServerAccount acc = account();
+    ServiceProgress progress(Memo, PBar, acc.password);
+    bool ok = false;
+    {
+        WaitCursor wait;
+        progress.start();
+        try {
+            orv::backup::backupDatabase(acc, DbPath.trimmed(), m_path,
+                                        [&progress](const QString& line) { progress.line(line); });
+            Memo->appendPlainText(kBasarili);
+            ok = true;
+        } catch (const orv::backup::BackupError& e) {
+            progress.failed(kBasarisiz, e.message());
+        }
+        progress.finish();
+    }
+    btnYedekle->setEnabled(true);
+    if (ok)
+        orv::ui::showInformation(kBasariylaTamamlandi);
+}
+
+void TfrmBackup::openBackupFolder() { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); }

@@ -1,0 +1,160 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/data/databasebackup.h"
+#include "core/data/dblocation.h"
+#include "core/data/dbroutines.h"
+#include "core/data/filequestions.h"
+#include "core/data/settings.h"
+#include "core/ui/tfrmbackup.h"
+#include "core/ui/tfrmrestore.h"
+#include "tests/support/datamodulefixture.h"
+
+using orv::test::DataModuleFixture;
+
+namespace {
+
+void saveShot(QWidget* w, const QString& name)
+{
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    QVERIFY(w->grab().save(shots + "/" + name + ".png"));
+}
+
+int firms() { return SelectValue("select count(*) from \"firma_bilgileri\"").toInt(); }
+
+// The backups land in the folder above the test database's folder; the
+// fixture removes the ones it made.
+struct Fixture {
+    DataModuleFixture fx{QStringLiteral("yedek")};
+    QStringList made;
+    ~Fixture()
+    {
+        for (const QString& file : made)
+            QFile::remove(file);
+    }
+
+    bool connect()
+    {
+        if (!fx.connect())
+            return false;
+        const bool server = fx.database().onServer();
+        DbServer = server ? qEnvironmentVariable("ORVELA_TEST_SERVER") : QString();
+        DbPath = fx.database().filePath();
+        SetSetting("DBVERSION", "9.9");
+        return true;
+    }
+    QStringList memo(const QPlainTextEdit* m) { return m->toPlainText().split(u'\n'); }
+};
+
+}  // namespace
+
+class TstTfrmBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void backupWritesFileAndLines();
+    void refusedFileKeepsLiveDatabase();
+    void restoreReplacesAndEnds();
+};
+
+void TstTfrmBackup::backupWritesFileAndLines()
+{
+    Fixture f;
+    ORV_REQUIRE_DB(f.fx);
+    QVERIFY(f.connect());
+    TfrmBackup w;
+    w.show();
+    const QString folder = orv::backup::backupFolder(DbPath);
+    QCOMPARE(w.EKayitYolu->text(), folder);
+    QVERIFY(w.EDosyaAdi->text().startsWith("Orvela_"));
+    QCOMPARE(w.ESunucu->text(), DbServer.isEmpty() ? TfrmBackup::kYerelSunucu : DbServer);
+    QCOMPARE(w.btnKlasorAc->isVisible(), DbServer.isEmpty());
+
+    w.btnYedekle->click();
+    const QString first = w.lastBackupPath();
+    f.made << first;
+    QVERIFY(QFileInfo::exists(first));
+    QVERIFY(w.Memo->toPlainText().contains(TfrmBackup::kBasarili));
+    QVERIFY(f.memo(w.Memo).size() > 5);
+    QCOMPARE(f.fx.messages().shown().last().text, TfrmBackup::kBasariylaTamamlandi);
+    QVERIFY(w.btnYedekle->isEnabled());
+    saveShot(&w, "tfrmbackup_after_backup");
+    const QString password = f.fx.database().params().password;
+    if (!password.isEmpty())
+        QVERIFY(!w.Memo->toPlainText().contains(password));
+
+    // At once again: a second file, never the first one overwritten.
+    const qint64 firstSize = QFileInfo(first).size();
+    w.btnYedekle->click();
+    f.made << w.lastBackupPath();
+    QVERIFY(w.lastBackupPath() != first);
+    QVERIFY(QFileInfo::exists(w.lastBackupPath()));
+    QCOMPARE(QFileInfo(first).size(), firstSize);
+}
+
+void TstTfrmBackup::refusedFileKeepsLiveDatabase()
+{
+    Fixture f;
+    ORV_REQUIRE_DB(f.fx);
+    QVERIFY(f.connect());
+    const QString bogus = f.fx.folder() + "/yedek değil.gbk";
+    QFile file(bogus);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Bu bir yedek dosyası değil\n");
+    file.close();
+    auto questions = std::make_shared<ScriptedFileQuestions>();
+    questions->queue(bogus);
+    auto previous = setFileQuestions(questions);
+
+    TfrmRestore w;
+    bool ended = false;
+    w.endProgram = [&ended] { ended = true; };
+    w.show();
+    QVERIFY(!w.btnGeriYukle->isEnabled());
+    w.btnGozat->click();
+    QCOMPARE(w.EDosya->text(), bogus);
+    QVERIFY(w.btnGeriYukle->isEnabled());
+    QCOMPARE(questions->filtersAsked(), QStringList{TfrmRestore::kFilter});
+    w.btnGeriYukle->click();
+    setFileQuestions(previous);
+
+    QVERIFY(!ended);
+    QVERIFY(w.Memo->toPlainText().contains(TfrmRestore::kBasarisiz));
+    QCOMPARE(f.fx.messages().shown().last().text, TfrmRestore::kMevcutKorundu);
+    QVERIFY(f.fx.module().cnn.isOpen());
+    QCOMPARE(firms(), 1);
+    QCOMPARE(ExecuteSQL("insert into \"firma_bilgileri\" values (5, 'DEVAM', 0)"), QStringLiteral("0"));
+    saveShot(&w, "tfrmrestore_refused_file");
+}
+
+void TstTfrmBackup::restoreReplacesAndEnds()
+{
+    Fixture f;
+    ORV_REQUIRE_DB(f.fx);
+    QVERIFY(f.connect());
+    TfrmBackup backup;
+    backup.btnYedekle->click();
+    f.made << backup.lastBackupPath();
+    QVERIFY(QFileInfo::exists(backup.lastBackupPath()));
+    QCOMPARE(ExecuteSQL("insert into \"firma_bilgileri\" values (7, 'SONRA', 0)"), QStringLiteral("0"));
+
+    TfrmRestore w;
+    bool ended = false;
+    w.endProgram = [&ended] { ended = true; };
+    w.EDosya->setText(backup.lastBackupPath());
+    w.btnGeriYukle->click();
+    QVERIFY(ended);
+    QVERIFY(w.Memo->toPlainText().contains(TfrmRestore::kBasarili));
+    const auto& shown = f.fx.messages().shown();
+    QCOMPARE(shown.at(shown.size() - 2).text, TfrmRestore::kBasariylaTamamlandi);
+    QCOMPARE(shown.last().text, TfrmRestore::kYenidenBaslat);
+    f.fx.module().cnn.open(f.fx.database().params());
+    QCOMPARE(firms(), 1);
+}
+
+QTEST_MAIN(TstTfrmBackup)
+#include "tst_tfrmbackup.moc"
