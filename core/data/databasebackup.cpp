@@ -178,6 +178,23 @@ QString newBackupPath(const QString& folder, const QDateTime& when)
 
 void noteBackupPath(const QString& path) { handedOut().insert(path); }
 
+QString reserveBackupPath(const QString& folder, const QDateTime& when)
+{
+    for (;;) {
+        const QString path = newBackupPath(folder, when);
+        noteBackupPath(path);
+        if (!QFileInfo(folder).isDir())
+            return path;
+        // Another program on this computer (or a workstation sharing the
+        // folder) may pick the same name in the same second; only the one
+        // that creates the file keeps it. The engine writes over the empty
+        // file.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+    }
+}
+
 QString withoutSecret(QString text, const QString& secret)
 {
     if (!secret.isEmpty())
@@ -202,6 +219,9 @@ void backupDatabase(const ServerAccount& account, const QString& databasePath, c
     try {
         services(account).backup(databasePath, backupPath, onLine);
     } catch (const std::exception& e) {
+        // The empty file a reservation left is no backup.
+        if (QFileInfo(backupPath).isFile() && QFileInfo(backupPath).size() == 0)
+            QFile::remove(backupPath);
         throw failure(e, account);
     }
 }

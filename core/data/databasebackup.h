@@ -54,6 +54,10 @@ QString backupFileName(const QDateTime& when);
 QString newBackupPath(const QString& folder, const QDateTime& when);
 // Marks the path as handed out; backupDatabase does so for every backup.
 void noteBackupPath(const QString& path);
+// newBackupPath for the backup about to be written: where the folder is on
+// this computer, the name is claimed by creating the file, so two programs
+// backing up in the same second never write one file.
+QString reserveBackupPath(const QString& folder, const QDateTime& when);
 
 // The text with every occurrence of the secret masked: what the server
 // reports must never show the account's password.

@@ -117,6 +117,8 @@ void TfrmBackup::reject()
 void TfrmBackup::Yedekle()
 {
     computeNames();
+    m_path = orv::backup::reserveBackupPath(m_folder, QDateTime::currentDateTime());
+    EDosyaAdi->setText(m_path.mid(m_folder.size()));
     btnYedekle->setEnabled(false);
     QScopedValueRollback<bool> busy(m_busy, true);
     m_lastPath = m_path;

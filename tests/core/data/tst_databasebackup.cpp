@@ -93,6 +93,12 @@ void TstDatabaseBackup::namesInOneSecond()
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     QCOMPARE(newBackupPath(folder, later), folder + "Orvela_2026_03_04_05_06_08_2.gbk");
+    // The name of the backup about to be written is claimed on the disk, so
+    // another program asking in the same second is given the next one.
+    const QString claimed = reserveBackupPath(folder, later);
+    QCOMPARE(claimed, folder + "Orvela_2026_03_04_05_06_08_2.gbk");
+    QVERIFY(QFileInfo::exists(claimed));
+    QCOMPARE(reserveBackupPath(folder, later), folder + "Orvela_2026_03_04_05_06_08_3.gbk");
 }
 
 void TstDatabaseBackup::secretMasked()
