@@ -35,10 +35,6 @@ TfrmTBKSStokFisiGirisIU::TfrmTBKSStokFisiGirisIU(QWidget* parent) : TInsertEditF
     form->addRow(QStringLiteral("Miktar"), edMiktar);
     requireField(edTopNo);
     requireField(edMiktar);
-    keyParam = QStringLiteral("ID");
-    SQLStr.refresh = QStringLiteral("select * from CEKILIST_STOK where ID = :ID");
-    SQLStr.modify = QStringLiteral(
-        "update CEKILIST_STOK set MIKTAR = :MIKTAR, TOP_NO = :TOP_NO, BARCODE = :BARCODE where ID = :ID");
     bindColumn(QStringLiteral("TOP_NO"), edTopNo, QStringLiteral("Top No"), Write::UpdateOnly);
     bindColumn(QStringLiteral("MIKTAR"), edMiktar, QStringLiteral("Miktar"), Write::UpdateOnly);
     bindValue(
