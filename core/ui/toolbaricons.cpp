@@ -48,6 +48,15 @@ void drawPencil(QPainter& p)
     p.drawPolygon(tip, 3);
 }
 
+void drawMagnifier(QPainter& p)
+{
+    p.setPen(QPen(kOutline, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+    p.setPen(QPen(kBlue.darker(140), 2));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+}
+
 void drawTriangle(QPainter& p, bool left, qreal x)
 {
     const qreal tipX = left ? x : x + 8;
@@ -131,6 +140,7 @@ const QList<QPair<QString, Painter>>& painters()
              drawBar(p, 17);
          }},
         {QStringLiteral("Süz"), drawFunnel},
+        {QStringLiteral("Sorgula"), drawMagnifier},
         {QStringLiteral("Tazele"), drawRefresh},
         {QStringLiteral("Aktar"), drawSheet},
         {QStringLiteral("Yazdır"), drawPrinter},
