@@ -1,7 +1,10 @@
 #include "core/data/settings.h"
 
+#include <QThread>
+
 #include "core/data/dbroutines.h"
 #include "core/data/locations.h"
+#include "platform/db/dberror.h"
 #include "platform/text/inifile.h"
 
 using orv::db::Query;
@@ -16,22 +19,58 @@ QString GetSetting(const QString& key)
     return v.isNull() ? QString() : v.toString();
 }
 
-void SetSetting(const QString& key, const QString& value)
+namespace {
+
+constexpr int kAttempts = 100;
+constexpr unsigned long kPauseMs = 50;
+
+bool insertSetting(const QString& key, const QString& value)
 {
-    const QVariant count =
-        SelectValue(QStringLiteral("select count(*) as KS from \"ayar\" where \"AyarStr\" = :key"), {key});
-    if (count.toInt() == 0) {
-        Query insert(SharedDatabase(),
-                     QStringLiteral("insert into \"ayar\" (\"AyarStr\", \"Ayar\") values (:key, :value)"));
-        insert.setParams({key, value});
+    Query insert(SharedDatabase(),
+                 QStringLiteral("insert into \"ayar\" (\"AyarStr\", \"Ayar\") values (:key, :value)"));
+    insert.setParams({key, value});
+    try {
         insert.execute();
-        SharedTransaction().commitRetaining();
+        return true;
+    } catch (const orv::db::DbError& e) {
+        if (e.isUniqueViolation() || e.isLockConflict())
+            return false;
+        throw;
     }
+}
+
+bool updateSetting(const QString& key, const QString& value)
+{
     Query update(SharedDatabase(), QStringLiteral("update \"ayar\" set \"Ayar\" = :value where \"AyarStr\" = :key"));
     update.setParam(u"value", value);
     update.setParam(u"key", key);
-    update.execute();
-    SharedTransaction().commitRetaining();
+    try {
+        update.execute();
+    } catch (const orv::db::DbError& e) {
+        if (e.isLockConflict())
+            return false;
+        throw;
+    }
+    return update.rowsAffected() > 0;
+}
+
+}  // namespace
+
+// Two workstations starting on a new database at once both find a default
+// missing. The insert that loses meets the other's row committed or still
+// pending; it waits until that row can be seen and then updates it.
+void SetSetting(const QString& key, const QString& value)
+{
+    for (int attempt = 1;; ++attempt) {
+        const bool stored = updateSetting(key, value) || insertSetting(key, value);
+        if (stored) {
+            SharedTransaction().commitRetaining();
+            return;
+        }
+        if (attempt == kAttempts)
+            throw orv::db::DbError(QStringLiteral("Ayar kaydedilemedi: %1").arg(key), QStringLiteral("SetSetting"));
+        QThread::msleep(kPauseMs);
+    }
 }
 
 QVariant ReadIniSetting(const QString& key)

@@ -40,7 +40,7 @@ bool DataModuleFixture::connect()
 {
     db::Connection& c = m_db.create();
     runStatements(c, {
-                         "create table \"ayar\" (\"AyarStr\" varchar(50) not null, \"Ayar\" varchar(4000))",
+                         "create table \"ayar\" (\"AyarStr\" varchar(50) not null primary key, \"Ayar\" varchar(4000))",
                          "create table \"firma_bilgileri\" (\"FirmaID\" integer not null primary key,"
                          " \"FirmaKodu\" varchar(20), \"SelfCompany\" smallint default 0)",
                          "create table \"fuar_tanimlari\" (\"FuarID\" integer not null primary key,"

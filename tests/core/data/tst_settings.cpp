@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <QFile>
 #include <QtTest>
 
@@ -5,6 +8,8 @@
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
 #include "core/data/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "tests/support/datamodulefixture.h"
 
 using orv::test::DataModuleFixture;
@@ -14,6 +19,7 @@ class TstSettings : public QObject {
 private slots:
     void initTestCase();
     void sharedSettings();
+    void defaultWrittenByTwoWorkstationsAtOnce();
     void iniSettings();
     void installConfigIsOwnerOnly();
 
@@ -39,6 +45,26 @@ void TstSettings::sharedSettings()
     SetSetting(odd, "Şişli: 'ğ'");
     QCOMPARE(GetSetting(odd), QStringLiteral("Şişli: 'ğ'"));
     QCOMPARE(GetSetting("IstekFuarAktifYer"), QStringLiteral("1001"));
+}
+
+// The other workstation's insert of the same key is still pending when this
+// one inserts; it commits a moment later and this one's value wins.
+void TstSettings::defaultWrittenByTwoWorkstationsAtOnce()
+{
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query insert(other, "insert into \"ayar\" (\"AyarStr\", \"Ayar\") values ('EtiketYazici', 'B')",
+                          orv::db::ParamMode::Raw);
+    insert.execute();
+    std::thread committer([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.transaction().commit();
+    });
+    SetSetting("EtiketYazici", "A");
+    committer.join();
+    QCOMPARE(GetSetting("EtiketYazici"), QStringLiteral("A"));
+    QCOMPARE(SelectValue("select count(*) from \"ayar\" where \"AyarStr\" = 'EtiketYazici'").toInt(), 1);
+    other.close();
 }
 
 void TstSettings::iniSettings()
