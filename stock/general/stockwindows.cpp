@@ -1,0 +1,8 @@
+#include "stock/general/stockwindows.h"
+
+#include "core/app/windowregistry.h"
+
+void registerStockWindows(WindowRegistry& registry)
+{
+    (void)registry;
+}
