@@ -11,6 +11,8 @@
 #include "bench/stock/stockseed.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "core/data/dmodul.h"
+#include "stock/general/stockdoccards.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketiu.h"
 
@@ -54,7 +56,18 @@ void docsScan(int scans, int cards)
         if (dialog.grid->rowCount() != before + 1)
             throw std::runtime_error("the scan did not add one line");
     }
+    // The card lookup alone, the share of the database in a scan.
+    std::vector<double> lookups;
+    orv::db::Query lookup(DataModul->cnn, StockDocCards::kLookupSql);
+    for (const QString& text : texts.mid(0, 200)) {
+        QElapsedTimer timer;
+        timer.start();
+        lookup.setParams({text, text});
+        lookup.execute();
+        lookups.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
     print("scans", QString::number(times.size()));
+    print("lookup_p50_ms", percentile(lookups, 0.5));
     print("scan_p50_ms", percentile(times, 0.5));
     print("scan_p99_ms", percentile(times, 0.99));
     print("scan_max_ms", percentile(times, 1.0));

@@ -1,5 +1,7 @@
 #include "stock/general/stockdoclines.h"
 
+#include <algorithm>
+
 #include <QThread>
 
 #include "core/data/dbroutines.h"
@@ -8,7 +10,6 @@
 #include "platform/db/dberror.h"
 #include "platform/text/formats.h"
 #include "stock/general/stockdoctexts.h"
-#include "stock/rolls/rollkeys.h"
 
 using orv::db::Query;
 
@@ -51,7 +52,37 @@ QString shortMessage(const QString& pattern, qint64 card, const QVariant& unit, 
     return pattern.arg(code, title, orv::text::formatFloat(balance, u"#,##0.##"), unitName).trimmed();
 }
 
+constexpr int kKeyAttempts = 20;
+
+bool isKeyClash(const std::exception& error)
+{
+    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
+    if (!db)
+        return false;
+    if (db->isUniqueViolation())
+        return db->constraintName().isEmpty() || db->constraintName() == QStringLiteral("PK_STOCK_ACTION_DETAILS");
+    return db->isLockConflict();
+}
+
 }  // namespace
+
+qint64 LineKeys::insert(const std::function<void(qint64 key)>& insert)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (m_next == 0)
+            m_next = NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000);
+        const qint64 key = m_next;
+        try {
+            insert(key);
+            ++m_next;
+            return key;
+        } catch (const std::exception& e) {
+            if (attempt >= kKeyAttempts || !isKeyClash(e))
+                throw;
+            m_next = std::max<qint64>(NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000), key + 1);
+        }
+    }
+}
 
 double depotBalance(qint64 card, const QVariant& unit, int depot)
 {
@@ -82,8 +113,8 @@ qint64 insertOutLine(const OutLine& line)
     if (line.miktar > balance + kCent)
         throw BalanceShort(shortMessage(StockDocTexts::kBalanceShort, line.card, line.unit, line.fromDepot, balance));
     const bool transfer = !line.toDepot.isNull();
-    const int key = insertWithNewKey(
-        QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("PK_STOCK_ACTION_DETAILS"), 1000, [&](int id) {
+    LineKeys keys;
+    const qint64 key = keys.insert([&](qint64 id) {
             Query insert(DataModul->cnn,
                          QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, INSERTED_BY, "
                                         "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, FIRST_PLACE_ID) values (?, "

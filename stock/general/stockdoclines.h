@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 
 #include <QString>
@@ -41,6 +42,18 @@ qint64 insertOutLine(const OutLine& line);
 // Deletes and commits a line of an issue or a transfer. A transfer line is
 // taken back only while its target depot still holds its quantity.
 void removeLine(qint64 lineId);
+
+// Keys for the new lines of one save: the highest key is read once (a
+// full read of the lines without a descending index), then counted up; a
+// key another workstation took meanwhile is passed over.
+class LineKeys {
+public:
+    // Runs insert with a fresh key and returns that key.
+    qint64 insert(const std::function<void(qint64 key)>& insert);
+
+private:
+    qint64 m_next = 0;
+};
 
 // Holds the card's row until the current unit of work ends; waits a few
 // seconds for another workstation that holds it.

@@ -353,14 +353,7 @@ void TfrmStokHareketCikisIU::cikisYap()
     } catch (const std::exception& e) {
         AppException(e);
     }
-    try {
-        reopenLines();
-        if (gridLines->rowCount() > 0)
-            gridLines->setCurrentRow(gridLines->rowCount() - 1);
-        reopenBalances();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    afterLineChange(gridLines->rowCount());
 }
 
 void TfrmStokHareketCikisIU::geriAl()
@@ -379,10 +372,16 @@ void TfrmStokHareketCikisIU::geriAl()
     } catch (const std::exception& e) {
         AppException(e);
     }
+    afterLineChange(row);
+}
+
+// Both grids read again: the new or remaining lines, and the balances they left.
+void TfrmStokHareketCikisIU::afterLineChange(int lineRow)
+{
     try {
         reopenLines();
         if (gridLines->rowCount() > 0)
-            gridLines->setCurrentRow(std::min(row, gridLines->rowCount() - 1));
+            gridLines->setCurrentRow(std::min(lineRow, gridLines->rowCount() - 1));
         reopenBalances();
     } catch (const std::exception& e) {
         AppException(e);

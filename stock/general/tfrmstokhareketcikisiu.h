@@ -83,6 +83,7 @@ private:
     void showBalances(const QString& code);
     void reopenBalances();
     void reopenLines();
+    void afterLineChange(int lineRow);
     QString lineChanged(int row);
 
     QChar m_way;

@@ -21,7 +21,7 @@
 #include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/stockdocpicker.h"
-#include "stock/rolls/rollkeys.h"
+#include "stock/general/stockdoclines.h"
 
 using orv::db::Query;
 using orv::ui::ChildRowGrid;
@@ -46,7 +46,7 @@ orv::ui::LookupChoices choicesOf(Query& q)
 // card's codes and name, which the save does not write.
 const QString kReceiptLinesSql = QStringLiteral(
     "select d.ID, d.STOCK_ITEM_ID, i.STOCK_CODE, n.DESEN_NO, i.BARCODE, i.ITEM_NAME, d.MIKTAR, d.STOCK_UNIT_ID, "
-    "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE from STOCK_ACTION_DETAILS d left join STOCK_ITEMS i on i.ID = "
+    "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE, d.rdb$record_version from STOCK_ACTION_DETAILS d left join STOCK_ITEMS i on i.ID = "
     "d.STOCK_ITEM_ID left join \"numune\" n on n.\"NunumeID\" = i.KARTELA_ID where d.STOCK_ACTION_ID = ? order by "
     "d.ID");
 
@@ -152,6 +152,9 @@ void TfrmStokHareketIU::loadRecord()
     lines.setParams({RecordKey});
     lines.execute();
     grid->load(lines);
+    m_versions.clear();
+    for (int r = 0; r < lines.recordCount(); ++r)
+        m_versions.insert(lines.value(r, 0).toString(), lines.value(r, lines.fieldCount() - 1));
 }
 
 bool TfrmStokHareketIU::eventFilter(QObject* watched, QEvent* event)
@@ -260,47 +263,46 @@ bool TfrmStokHareketIU::validate()
 
 // Every line is written again (an unchanged one too, as the document has
 // always been saved); the removed ones go in one statement with their keys
-// bound. A line another workstation removed meanwhile undoes the whole save.
+// bound. A line another workstation changed or removed since the load
+// undoes the whole save.
 void TfrmStokHareketIU::saveDetails()
 {
     Query update(DataModul->cnn,
                  QStringLiteral("update STOCK_ACTION_DETAILS set STOCK_ACTION_ID = ?, STOCK_ITEM_ID = ?, "
                                 "STOCK_UNIT_ID = ?, MIKTAR = ?, FIYAT = ?, ACTION_DETAIL_NOTE = ?, PLACE_ID = ? "
-                                "where ID = ?"));
+                                "where ID = ? and rdb$record_version = ?"));
+    Query insert(DataModul->cnn, QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, INSERTED_BY, STOCK_ACTION_ID, "
+                                                "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, FIYAT, ACTION_DETAIL_NOTE, "
+                                                "PLACE_ID) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    StockDocLines::LineKeys keys;
     for (const ChildRowGrid::Row& row : grid->rows()) {
         const QVariantList& v = row.values;
         const QVariantList values{RecordKey,  v.value(StockItemId), v.value(Birim),     v.value(Miktar),
                                   v.value(Fiyat), v.value(Aciklama), v.value(GirisDepo)};
         if (!row.key.isNull()) {
-            update.setParams(QVariantList(values) << row.key);
+            update.setParams(QVariantList(values) << row.key << m_versions.value(row.key.toString()));
             update.execute();
             if (update.rowsAffected() == 0)
-                throw RecordConflict(RecordConflict::Deleted);
+                throw RecordConflict(RecordConflict::Changed);
             continue;
         }
-        insertWithNewKey(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("PK_STOCK_ACTION_DETAILS"), 1000,
-                         [&](int id) {
-                             Query insert(DataModul->cnn,
-                                          QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, INSERTED_BY, "
-                                                         "STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, "
-                                                         "FIYAT, ACTION_DETAIL_NOTE, PLACE_ID) values (?, ?, ?, ?, "
-                                                         "?, ?, ?, ?, ?)"));
-                             insert.setParams(QVariantList{id, DataModul->UAdiSoyadi} + values);
-                             insert.execute();
-                         });
+        keys.insert([&](qint64 id) {
+            insert.setParams(QVariantList{id, DataModul->UAdiSoyadi} + values);
+            insert.execute();
+        });
     }
     const QStringList& removed = grid->removedKeys();
     if (RecordMode != u'u' || removed.isEmpty())
         return;
     QStringList marks;
-    QVariantList keys{RecordKey};
+    QVariantList params{RecordKey};
     for (const QString& key : removed) {
         marks << QStringLiteral("?");
-        keys << key.toLongLong();
+        params << key.toLongLong();
     }
     Query del(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = ? and ID in "
                                              "(%1)")
                                   .arg(marks.join(QStringLiteral(", "))));
-    del.setParams(keys);
+    del.setParams(params);
     del.execute();
 }

@@ -53,5 +53,6 @@ private:
     orv::db::Query m_units;
     orv::db::Query m_depots;
     orv::db::Query m_cards;
+    QHash<QString, QVariant> m_versions;  // line key -> record version as loaded
     bool m_shown = false;
 };

@@ -80,6 +80,7 @@ inline void shoot(QWidget& w, const QString& name)
 {
     const QString dir = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(dir);
+    QCoreApplication::processEvents();  // the footers count after the event loop
     w.grab().save(dir + "/" + name + ".png");
 }
 

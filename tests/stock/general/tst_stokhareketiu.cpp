@@ -64,6 +64,7 @@ private slots:
     void saveMovesBalancesUnitsApart();
     void removedRowsWaitForKaydet();
     void failedLineLeavesNothingRetryStoresOne();
+    void lineChangedElsewhereNotOverwritten();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokgiris")};
@@ -276,6 +277,22 @@ void TstStokHareketIU::failedLineLeavesNothingRetryStoresOne()
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 1);
     QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 2);
+}
+
+// Another workstation changed a line after this dialog loaded it: the save
+// writes nothing and says so.
+void TstStokHareketIU::lineChangedElsewhereNotOverwritten()
+{
+    doc(2000, 100, "G-1");
+    line(3000, 2000, 1000, kKg, 5, kMerkez);
+    auto d = receipt(2000);
+    exec("update STOCK_ACTION_DETAILS set MIKTAR = 9 where ID = 3000");
+    d->grid->setValue(0, Col::Miktar, 6.0);
+    m_fx.messages().queue(orv::ui::Answer::No);
+    d->btnKaydet->click();
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(d->isVisible());
+    QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where ID = 3000"), 9.0);
 }
 
 QTEST_MAIN(TstStokHareketIU)
