@@ -11,6 +11,7 @@
 #include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketcikisiu.h"
+#include "stock/general/tfrmstokhareketkartsec.h"
 #include "stock/general/tfrmstokhareketmiktarsec.h"
 #include "stock/general/tfrmstokharekettransferiu.h"
 #include "stock/general/tfrmstokharekettransfermiktarsec.h"
@@ -86,6 +87,7 @@ private slots:
     void noDocumentWithoutFirm();
     void transferTargets();
     void undoOfEmptiedTransferRefused();
+    void pickerCodeRunsTheLookup();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokcikis")};
@@ -290,6 +292,22 @@ void TstStokHareketCikisIU::undoOfEmptiedTransferRefused()
     d->btnGeriAl->click();
     QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where ID = 610"), 0);
     QCOMPARE(balance(1000, kKg, kMerkez), 10.0);
+}
+
+void TstStokHareketCikisIU::pickerCodeRunsTheLookup()
+{
+    auto d = opened<TfrmStokHareketCikisIU>(StockDocTexts::kTitleIssueNew);
+    ModalDriver driver;
+    driver.expect("TfrmStokHareketKartSec", [](QWidget* w) {
+        auto* picker = static_cast<TfrmStokHareketKartSec*>(w);
+        QCOMPARE(picker->mode(), int(TfrmStokHareketKartSec::Issue));
+        QVERIFY(picker->grid->locate(u"STOCK_CODE", "A10"));
+        picker->sec();
+    });
+    d->btnKartSec->click();
+    QVERIFY(driver.done());
+    QCOMPARE(d->edKod->text(), QStringLiteral("A10"));
+    QCOMPARE(d->gridBakiye->rowCount(), 2);
 }
 
 QTEST_MAIN(TstStokHareketCikisIU)

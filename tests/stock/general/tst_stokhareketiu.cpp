@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "core/data/dmodul.h"
@@ -13,6 +14,9 @@
 #include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketiu.h"
+#include "stock/general/tfrmstokhareketkartsec.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "tests/support/modaldriver.h"
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/schemafixture.h"
 
@@ -65,6 +69,7 @@ private slots:
     void removedRowsWaitForKaydet();
     void failedLineLeavesNothingRetryStoresOne();
     void lineChangedElsewhereNotOverwritten();
+    void pickerReplacesCardOfFocusedLine();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokgiris")};
@@ -293,6 +298,32 @@ void TstStokHareketIU::lineChangedElsewhereNotOverwritten()
     QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
     QVERIFY(d->isVisible());
     QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where ID = 3000"), 9.0);
+}
+
+// The picked card and its unit replace those of the focused line; its
+// quantity and depot stay.
+void TstStokHareketIU::pickerReplacesCardOfFocusedLine()
+{
+    auto d = receipt();
+    d->cbBirim->setValue(kKg);
+    d->cbDepo->setValue(kMerkez);
+    d->edMiktar->setValue(2.0);
+    enter(*d, "B100");
+    d->grid->setCurrentRow(0, Col::Miktar);
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmStokHareketKartSec", [](QWidget* w) {
+        auto* picker = static_cast<TfrmStokHareketKartSec*>(w);
+        QVERIFY(picker->grid->locate(u"STOCK_CODE", "A10"));
+        picker->sec();
+    });
+    d->findChild<QToolButton*>("btnKartSec")->click();
+    QVERIFY(driver.done());
+    QCOMPARE(d->grid->rowCount(), 1);
+    QCOMPARE(d->grid->value(0, Col::StockItemId).toLongLong(), 1000);
+    QCOMPARE(d->grid->value(0, Col::StokKodu).toString(), QStringLiteral("A10"));
+    QCOMPARE(d->grid->value(0, Col::Birim).toInt(), kMt);
+    QCOMPARE(d->grid->value(0, Col::Miktar).toDouble(), 2.0);
+    QCOMPARE(d->grid->value(0, Col::GirisDepo).toInt(), kMerkez);
 }
 
 QTEST_MAIN(TstStokHareketIU)
