@@ -23,12 +23,7 @@ namespace stockbench {
 
 void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }
 void print(const char* key, double value) { print(key, QString::number(value, 'f', 3)); }
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
+double percentile(std::vector<double> values, double p) { return orv::bench::percentile(std::move(values), p); }
 
 }  // namespace stockbench
 
