@@ -13,6 +13,7 @@
 #include "samples/requests/requestwindows.h"
 #include "samples/shipments/shipmentwindows.h"
 #include "samples/woven/wovenwindows.h"
+#include "stock/general/stockwindows.h"
 #include "stock/rolls/rollstockwindows.h"
 
 void composeOrvela(WindowRegistry& registry)
@@ -27,6 +28,7 @@ void composeOrvela(WindowRegistry& registry)
     registerWovenWindows(registry);
     registerOrderWindows(registry);
     registerPriceWindows(registry);
+    registerStockWindows(registry);
     registerRollStockWindows(registry);
     ReportService::setViewer([](const QString& reportId, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,6 +36,13 @@ inline QString outputFolder()
     const QString folder = QDir::cleanPath(root + QStringLiteral("/bench"));
     QDir().mkpath(folder);
     return folder;
+}
+
+// The value below which the share p (0 to 1) of the values lies.
+inline double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 }  // namespace orv::bench
