@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QVariant>
+
+#include "core/ui/tparkform.h"
+#include "platform/db/query.h"
+#include "platform/uikit/grid/gridcolumn.h"
+
+class QAction;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+
+namespace orv::ui {
+class DataGrid;
+}
+
+// The frame of the general stock's list windows: a filter bar the window
+// fills, "Sorgula" where the window asks for it, the "Menü" button and the
+// same menu on a right click, and a read-only grid with its filter row. The
+// commands the menu offers are created on demand, in the order asked.
+class StockCardListForm : public TParkForm {
+    Q_OBJECT
+public:
+    explicit StockCardListForm(QWidget* parent = nullptr);
+    ~StockCardListForm() override;
+
+    orv::db::Query& list() { return m_list; }
+    orv::ui::DataGrid* grid() const { return m_grid; }
+    QMenu* menu() const { return m_menu; }
+    QPushButton* menuButton() const { return m_menuButton; }
+
+    QVariant currentValue(QStringView field) const;  // null without a current row
+
+protected:
+    // Adds a captioned box to the filter bar.
+    void addFilter(const QString& caption, QWidget* box);
+    // "Sorgula" at the end of the filter bar, running sorgula().
+    QPushButton* addQueryButton();
+    // A menu command with its shortcut (0: none).
+    QAction* addCommand(const QString& text, int key, std::function<void()> run);
+    template <class Owner>
+    QAction* addCommand(const QString& text, int key, void (Owner::*slot)())
+    {
+        Owner* self = static_cast<Owner*>(this);
+        return addCommand(text, key, std::function<void()>([self, slot] { (self->*slot)(); }));
+    }
+    void addSeparator();
+    QAction* addFilterCommand();  // "Süz"
+    QAction* addExportCommand();  // "Excel' e Aktar..."
+    // Opens the grid over the list's statement with these columns.
+    void setColumns(QList<orv::ui::GridColumn> columns, int fixedColumns);
+
+    // Reruns the list's statement, standing on the row with this key (or
+    // the current one) afterwards.
+    void reopenKeeping(QStringView keyField, const QVariant& key = {});
+
+    virtual void sorgula() {}
+
+private:
+    orv::db::Query m_list;
+    orv::ui::DataGrid* m_grid = nullptr;
+    QHBoxLayout* m_filters = nullptr;
+    QMenu* m_menu = nullptr;
+    QPushButton* m_menuButton = nullptr;
+};
