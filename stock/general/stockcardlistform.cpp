@@ -11,6 +11,7 @@
 #include "core/data/waitcursor.h"
 #include "core/ui/appexception.h"
 #include "core/ui/exportgridtoxls.h"
+#include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 
@@ -46,6 +47,21 @@ void StockCardListForm::addFilter(const QString& caption, QWidget* box)
     const int at = m_filters->count() - 2;  // before the stretch and "Menü"
     m_filters->insertWidget(at, new QLabel(caption, this));
     m_filters->insertWidget(at + 1, box);
+}
+
+orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption, const QString& name, const QString& sql,
+                                                        const QString& keyField, const QStringList& listFields,
+                                                        const QStringList& listCaptions)
+{
+    m_lookups.push_back(std::make_unique<orv::db::Query>(DataModul->cnn, sql));
+    auto* box = new orv::ui::LookupCombo(this);
+    box->setObjectName(name);
+    box->setMinimumWidth(130);
+    box->setQuery(m_lookups.back().get(), keyField, listFields);
+    if (!listCaptions.isEmpty())
+        box->setListCaptions(listCaptions);
+    addFilter(caption, box);
+    return box;
 }
 
 QPushButton* StockCardListForm::addQueryButton()

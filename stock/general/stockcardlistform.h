@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QList>
 #include <QVariant>
@@ -16,7 +18,8 @@ class QPushButton;
 
 namespace orv::ui {
 class DataGrid;
-}
+class LookupCombo;
+}  // namespace orv::ui
 
 // The frame of the general stock's list windows: a filter bar the window
 // fills, "Sorgula" where the window asks for it, the "Menü" button and the
@@ -38,6 +41,10 @@ public:
 protected:
     // Adds a captioned box to the filter bar.
     void addFilter(const QString& caption, QWidget* box);
+    // A drop-down over its own statement, keyed by keyField.
+    orv::ui::LookupCombo* addLookupFilter(const QString& caption, const QString& name, const QString& sql,
+                                          const QString& keyField, const QStringList& listFields,
+                                          const QStringList& listCaptions = {});
     // "Sorgula" at the end of the filter bar, running sorgula().
     QPushButton* addQueryButton();
     // A menu command with its shortcut (0: none).
@@ -61,6 +68,7 @@ protected:
     virtual void sorgula() {}
 
 private:
+    std::vector<std::unique_ptr<orv::db::Query>> m_lookups;
     orv::db::Query m_list;
     orv::ui::DataGrid* m_grid = nullptr;
     QHBoxLayout* m_filters = nullptr;

@@ -75,7 +75,7 @@ TfrmStokKart::~TfrmStokKart() = default;
 
 void TfrmStokKart::sorgula()
 {
-    Tmyunits_ib_query q(QStringLiteral("select * from VW_STOCK_ITEMS"), QStringLiteral("ID desc"));
+    Tmyunits_ib_query q(QStringLiteral("select * from VW_STOCK_ITEMS"), QStringLiteral("order by ID desc"));
     q.sql_where_string_ekle(*cbUrunGrubu, QStringLiteral("ITEM_GROUP"));
     if (!cbDurum->value().isNull())
         q.sql_where_integer_ekle(cbDurum->value().toLongLong(), QStringLiteral("\"ACTIVE\""));
