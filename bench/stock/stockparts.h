@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+// The parts of the stock benchmark, one file each; every part prints its
+// "key: value" lines.
+namespace stockbench {
+
+void print(const char* key, const QString& value);
+void print(const char* key, double value);
+double percentile(std::vector<double> values, double p);
+
+// (b) Enter in the receipt dialog's code box until the appended line is painted.
+void docsScan(int scans, int cards);
+// (c) "Kaydet" of a receipt of that many lines.
+void docsSave(int lines, int cards);
+// (d) Issues of one card from two workstations at once, on the server; a
+// workstation is a process of this program started with --race-worker.
+void docsRace(const QString& program, int issues);
+int raceWorker(const QString& database, int issues);
+
+}  // namespace stockbench

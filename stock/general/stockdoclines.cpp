@@ -1,0 +1,156 @@
+#include "stock/general/stockdoclines.h"
+
+#include <algorithm>
+
+#include <QThread>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/text/formats.h"
+#include "stock/general/stockdoctexts.h"
+
+using orv::db::Query;
+
+namespace StockDocLines {
+
+namespace {
+
+// Another workstation saving a line of the same card holds the card's row
+// (the total trigger updates it) until it commits; our no-wait transaction
+// retries for a few seconds.
+constexpr int kLockAttempts = 200;
+constexpr unsigned long kLockPauseMs = 25;
+// Quantities have two decimals; a float sum may miss by a rounding step.
+constexpr double kCent = 0.005;
+
+const QString kBalanceSql = QStringLiteral(
+    "select coalesce(sum(iif(t.ACTION_WAY = 'C', -d.MIKTAR, d.MIKTAR)), 0) from STOCK_ACTION_DETAILS d "
+    "join STOCK_ACTIONS a on a.ID = d.STOCK_ACTION_ID left join STOCK_ACTION_TYPES t on t.ID = a.ACTION_TYPE_ID "
+    "where d.STOCK_ITEM_ID = ? and d.STOCK_UNIT_ID is not distinct from ? and d.PLACE_ID = ?");
+const QString kTransferredOutSql = QStringLiteral(
+    "select coalesce(sum(d.MIKTAR), 0) from STOCK_ACTION_DETAILS d join STOCK_ACTIONS a on a.ID = "
+    "d.STOCK_ACTION_ID join STOCK_ACTION_TYPES t on t.ID = a.ACTION_TYPE_ID where t.ACTION_WAY = 'T' and "
+    "d.STOCK_ITEM_ID = ? and d.STOCK_UNIT_ID is not distinct from ? and d.FIRST_PLACE_ID = ?");
+
+double number(const QString& sql, const QVariantList& params)
+{
+    const QVariant v = SelectValue(sql, params);
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+QString shortMessage(const QString& pattern, qint64 card, const QVariant& unit, int depot, double balance)
+{
+    const QString code = SelectValue(QStringLiteral("select STOCK_CODE from STOCK_ITEMS where ID = ?"), {card}).toString();
+    const QString title = SelectValue(QStringLiteral("select TITLE from STOCK_PLACE where ID = ?"), {depot}).toString();
+    const QString unitName = unit.isNull() ? QString()
+                                           : SelectValue(QStringLiteral("select \"Birim\" from \"birim_tanimlari\" "
+                                                                        "where \"BirimID\" = ?"),
+                                                         {unit})
+                                                 .toString();
+    return pattern.arg(code, title, orv::text::formatFloat(balance, u"#,##0.##"), unitName).trimmed();
+}
+
+constexpr int kKeyAttempts = 20;
+
+bool isKeyClash(const std::exception& error)
+{
+    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
+    if (!db)
+        return false;
+    if (db->isUniqueViolation())
+        return db->constraintName().isEmpty() || db->constraintName() == QStringLiteral("PK_STOCK_ACTION_DETAILS");
+    return db->isLockConflict();
+}
+
+}  // namespace
+
+qint64 LineKeys::insert(const std::function<void(qint64 key)>& insert)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (m_next == 0)
+            m_next = NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000);
+        const qint64 key = m_next;
+        try {
+            insert(key);
+            ++m_next;
+            return key;
+        } catch (const std::exception& e) {
+            if (attempt >= kKeyAttempts || !isKeyClash(e))
+                throw;
+            m_next = std::max<qint64>(NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000), key + 1);
+        }
+    }
+}
+
+double depotBalance(qint64 card, const QVariant& unit, int depot)
+{
+    return number(kBalanceSql, {card, unit, depot}) - number(kTransferredOutSql, {card, unit, depot});
+}
+
+void lockCard(qint64 card)
+{
+    Query lock(DataModul->cnn, QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock"));
+    lock.setParams({card});
+    for (int attempt = 1;; ++attempt) {
+        try {
+            lock.execute();
+            return;
+        } catch (const orv::db::DbError& e) {
+            if (!e.isLockConflict() || attempt >= kLockAttempts)
+                throw;
+            QThread::msleep(kLockPauseMs);
+        }
+    }
+}
+
+qint64 insertOutLine(const OutLine& line)
+{
+    orv::db::UnitOfWork work(DataModul->cnn);
+    lockCard(line.card);
+    const double balance = depotBalance(line.card, line.unit, line.fromDepot);
+    if (line.miktar > balance + kCent)
+        throw BalanceShort(shortMessage(StockDocTexts::kBalanceShort, line.card, line.unit, line.fromDepot, balance));
+    const bool transfer = !line.toDepot.isNull();
+    LineKeys keys;
+    const qint64 key = keys.insert([&](qint64 id) {
+            Query insert(DataModul->cnn,
+                         QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, INSERTED_BY, "
+                                        "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, FIRST_PLACE_ID) values (?, "
+                                        "?, ?, ?, ?, ?, ?, ?)"));
+            insert.setParams({id, line.document, DataModul->UAdiSoyadi, line.card, line.unit, line.miktar,
+                              transfer ? line.toDepot : QVariant(line.fromDepot),
+                              transfer ? QVariant(line.fromDepot) : QVariant()});
+            insert.execute();
+        });
+    work.commit();
+    return key;
+}
+
+void removeLine(qint64 lineId)
+{
+    orv::db::UnitOfWork work(DataModul->cnn);
+    Query row(DataModul->cnn, QStringLiteral("select d.STOCK_ITEM_ID, d.STOCK_UNIT_ID, d.PLACE_ID, d.MIKTAR, "
+                                             "t.ACTION_WAY from STOCK_ACTION_DETAILS d join STOCK_ACTIONS a on a.ID "
+                                             "= d.STOCK_ACTION_ID left join STOCK_ACTION_TYPES t on t.ID = "
+                                             "a.ACTION_TYPE_ID where d.ID = ?"));
+    row.setParams({lineId});
+    row.execute();
+    if (row.isEmpty())
+        return;  // already gone
+    if (row.value(4).toString() == QStringLiteral("T") && !row.isNull(0) && !row.isNull(2)) {
+        const qint64 card = row.value(0).toLongLong();
+        lockCard(card);
+        const int target = row.value(2).toInt();
+        const double balance = depotBalance(card, row.value(1), target);
+        if (row.value(3).toDouble() > balance + kCent)
+            throw BalanceShort(shortMessage(StockDocTexts::kUndoShort, card, row.value(1), target, balance));
+    }
+    Query del(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where ID = ?"));
+    del.setParams({lineId});
+    del.execute();
+    work.commit();
+}
+
+}  // namespace StockDocLines

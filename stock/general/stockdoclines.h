@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+
+#include <QString>
+#include <QVariant>
+
+// Lines that take goods out of a depot (issues and transfers). Each write
+// is its own unit of work that locks the card's row first and reads the
+// depot's balance inside it, so two workstations taking from the same card
+// at once are served one after the other and a balance never goes below
+// zero.
+namespace StockDocLines {
+
+// A balance that does not cover what a write takes; nothing was written.
+class BalanceShort : public std::runtime_error {
+public:
+    explicit BalanceShort(const QString& message) : std::runtime_error("balance short"), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct OutLine {
+    qint64 document = 0;
+    qint64 card = 0;
+    QVariant unit;     // may be empty: the balance of the card's lines without a unit
+    int fromDepot = 0;  // the depot the goods leave
+    QVariant toDepot;   // a transfer's target; empty for an issue
+    double miktar = 0;
+};
+
+// Balance of a card in one unit and one depot, as VW_STOCK_REPORT sums it.
+double depotBalance(qint64 card, const QVariant& unit, int depot);
+
+// Writes and commits the line; throws BalanceShort when the depot's balance
+// (read under the card's lock) is below the quantity. Returns the line's key.
+qint64 insertOutLine(const OutLine& line);
+
+// Deletes and commits a line of an issue or a transfer. A transfer line is
+// taken back only while its target depot still holds its quantity.
+void removeLine(qint64 lineId);
+
+// Keys for the new lines of one save: the highest key is read once (a
+// full read of the lines without a descending index), then counted up; a
+// key another workstation took meanwhile is passed over.
+class LineKeys {
+public:
+    // Runs insert with a fresh key and returns that key.
+    qint64 insert(const std::function<void(qint64 key)>& insert);
+
+private:
+    qint64 m_next = 0;
+};
+
+// Holds the card's row until the current unit of work ends; waits a few
+// seconds for another workstation that holds it.
+void lockCard(qint64 card);
+
+}  // namespace StockDocLines

@@ -1,0 +1,308 @@
+#include "stock/general/tfrmstokhareketiu.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/dbroutines.h"
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "core/ui/recordmessages.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+#include "stock/general/stockdoccards.h"
+#include "stock/general/stockdocheader.h"
+#include "stock/general/stockdoctexts.h"
+#include "stock/general/stockdocpicker.h"
+#include "stock/general/stockdoclines.h"
+
+using orv::db::Query;
+using orv::ui::ChildRowGrid;
+using orv::ui::GridColumn;
+
+namespace {
+
+const QString kUnitsSql = QStringLiteral(
+    "select \"BirimID\", \"Birim\" from \"birim_tanimlari\" where \"BirimType\" = 'I' order by \"Birim\"");
+const QString kDepotsSql = QStringLiteral("select ID, TITLE from STOCK_PLACE order by TITLE");
+
+orv::ui::LookupChoices choicesOf(Query& q)
+{
+    q.execute();
+    orv::ui::LookupChoices choices;
+    for (int row = 0; row < q.recordCount(); ++row)
+        choices.append({q.value(row, 0), q.value(row, 1).toString()});
+    return choices;
+}
+
+// What the line columns hold beside the line's own table: a line shows the
+// card's codes and name, which the save does not write.
+const QString kReceiptLinesSql = QStringLiteral(
+    "select d.ID, d.STOCK_ITEM_ID, i.STOCK_CODE, n.DESEN_NO, i.BARCODE, i.ITEM_NAME, d.MIKTAR, d.STOCK_UNIT_ID, "
+    "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE, d.rdb$record_version from STOCK_ACTION_DETAILS d left join STOCK_ITEMS i on i.ID = "
+    "d.STOCK_ITEM_ID left join \"numune\" n on n.\"NunumeID\" = i.KARTELA_ID where d.STOCK_ACTION_ID = ? order by "
+    "d.ID");
+
+}  // namespace
+
+TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
+    : TInsertEditForm(parent),
+      m_units(DataModul->cnn, kUnitsSql),
+      m_depots(DataModul->cnn, kDepotsSql),
+      m_cards(DataModul->cnn, StockDocCards::kLookupSql)
+{
+    auto* layout = new QVBoxLayout(body());
+    header = new StockDocHeader(u'G', *this, body());
+    layout->addWidget(header);
+
+    auto* bar = new QWidget(body());
+    bar->setObjectName(QStringLiteral("pnlGiris"));
+    auto* entry = new QHBoxLayout(bar);
+    entry->setContentsMargins(0, 0, 0, 0);
+    edKod = new QLineEdit(bar);
+    edKod->setObjectName(QStringLiteral("edKod"));
+    edKod->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffff80; }"));
+    edMiktar = new orv::ui::NumberEdit(bar);
+    edMiktar->setObjectName(QStringLiteral("edMiktar"));
+    edMiktar->setDisplayFormat(QStringLiteral("#,##0.##"));
+    edMiktar->setValue(1);
+    cbBirim = new orv::ui::LookupCombo(bar);
+    cbBirim->setObjectName(QStringLiteral("cbBirim"));
+    cbBirim->setQuery(&m_units, QStringLiteral("BirimID"), {QStringLiteral("Birim")});
+    cbDepo = new orv::ui::LookupCombo(bar);
+    cbDepo->setObjectName(QStringLiteral("cbDepo"));
+    cbDepo->setQuery(&m_depots, QStringLiteral("ID"), {QStringLiteral("TITLE")});
+    chkIlave = new QCheckBox(QStringLiteral("Bu bilgileri ilave et"), bar);
+    chkIlave->setObjectName(QStringLiteral("chkIlave"));
+    chkIlave->setChecked(true);
+    entry->addWidget(new QLabel(QStringLiteral("Barkod / Stok Kodu"), bar));
+    entry->addWidget(edKod, 2);
+    entry->addWidget(new QLabel(QStringLiteral("Miktar"), bar));
+    entry->addWidget(edMiktar);
+    entry->addWidget(new QLabel(QStringLiteral("Birim"), bar));
+    entry->addWidget(cbBirim);
+    entry->addWidget(new QLabel(QStringLiteral("Depo"), bar));
+    entry->addWidget(cbDepo);
+    entry->addWidget(chkIlave);
+    layout->addWidget(bar);
+
+    grid = new ChildRowGrid(body());
+    grid->setObjectName(QStringLiteral("grid"));
+    const orv::ui::LookupChoices units = choicesOf(m_units);
+    const orv::ui::LookupChoices depots = choicesOf(m_depots);
+    grid->setColumns(
+        QStringLiteral("ID"),
+        {GridColumn::number(QStringLiteral("STOCK_ITEM_ID"), QStringLiteral("Kart")).withHidden().withReadOnly(),
+         GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu"), 120).withReadOnly(),
+         GridColumn::text(QStringLiteral("DESEN_NO"), QStringLiteral("Desen No"), 80).withReadOnly(),
+         GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110).withReadOnly(),
+         GridColumn::text(QStringLiteral("ITEM_NAME"), QStringLiteral("Ürün / Hizmet"), 200).withReadOnly(),
+         GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), QStringLiteral("#,##0.0"), 80)
+             .withRange(0, 999999.99),
+         GridColumn::lookup(QStringLiteral("STOCK_UNIT_ID"), QStringLiteral("Birim"), units, 70),
+         GridColumn::lookup(QStringLiteral("PLACE_ID"), QStringLiteral("Giriş Depo"), depots, 100),
+         GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"), QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90)
+             .withRange(-999.99, 999.99),
+         GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200)});
+    grid->setNewRowHint(QStringLiteral("Yeni kayıt eklemek için tıklayın"));
+    using Nav = ChildRowGrid::NavigatorButton;
+    grid->setNavigator({Nav::Insert, Nav::Delete, Nav::Post, Nav::Cancel});
+    auto* pick = new QToolButton(grid);
+    pick->setObjectName(QStringLiteral("btnKartSec"));
+    pick->setText(QStringLiteral("Stok Kodu..."));
+    pick->setToolTip(QStringLiteral("Stok kartı seçer"));
+    grid->addNavigatorWidget(pick);
+    connect(pick, &QToolButton::clicked, this, &TfrmStokHareketIU::pickCard);
+    grid->setRowCheck([](const ChildRowGrid& g, int row) {
+        return g.value(row, GirisDepo).isNull() ? StockDocTexts::kDepoRequired : QString();
+    });
+    connect(grid, &ChildRowGrid::rowStarted, this, [this](int row) { grid->setValue(row, GirisDepo, kCentralDepot); });
+    layout->addWidget(grid, 1);
+
+    edKod->installEventFilter(this);
+    setWindowState(Qt::WindowMaximized);
+}
+
+TfrmStokHareketIU::~TfrmStokHareketIU() = default;
+
+void TfrmStokHareketIU::showEvent(QShowEvent* event)
+{
+    TInsertEditForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (RecordMode == u'i')
+        header->fillNew();
+    else
+        header->lockType();
+    QTimer::singleShot(0, header->edTarih, [this] { header->edTarih->setFocus(); });
+}
+
+void TfrmStokHareketIU::loadRecord()
+{
+    TInsertEditForm::loadRecord();
+    Query lines(DataModul->cnn, kReceiptLinesSql);
+    lines.setParams({RecordKey});
+    lines.execute();
+    grid->load(lines);
+    m_versions.clear();
+    for (int r = 0; r < lines.recordCount(); ++r)
+        m_versions.insert(lines.value(r, 0).toString(), lines.value(r, lines.fieldCount() - 1));
+}
+
+bool TfrmStokHareketIU::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edKod && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            kodGirildi();
+            return true;
+        }
+        return false;
+    }
+    return TInsertEditForm::eventFilter(watched, event);
+}
+
+bool TfrmStokHareketIU::entryBarReady()
+{
+    const std::pair<QWidget*, QVariant> checks[] = {
+        {edMiktar, edMiktar->value()}, {cbBirim, cbBirim->value()}, {cbDepo, cbDepo->value()}};
+    const QString captions[] = {QStringLiteral("Miktar"), QStringLiteral("Birim"), QStringLiteral("Depo")};
+    for (int i = 0; i < 3; ++i) {
+        if (checks[i].second.isNull()) {
+            orv::ui::showError(RecordMessages::kRequired.arg(captions[i]));
+            checks[i].first->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmStokHareketIU::kodGirildi()
+{
+    const QString code = edKod->text().trimmed();
+    if (code.isEmpty()) {
+        orv::ui::beep();
+        return;
+    }
+    const bool withBar = chkIlave->isChecked();
+    if (withBar && !entryBarReady())
+        return;
+    try {
+        m_cards.setParams({code, code});
+        m_cards.execute();
+    } catch (const std::exception& e) {
+        AppException(e);
+        return;
+    }
+    if (m_cards.isEmpty()) {
+        orv::ui::showInformation(StockDocTexts::kCardNotFound);
+        edKod->selectAll();
+        return;
+    }
+    if (!grid->postEdit())
+        return;
+    int last = -1;
+    for (int r = 0; r < m_cards.recordCount(); ++r) {
+        QVariantList values(Aciklama + 1);
+        values[StockItemId] = m_cards.value(r, 0);
+        values[StokKodu] = m_cards.value(r, 1);
+        values[Barkod] = m_cards.value(r, 2);
+        values[UrunHizmet] = m_cards.value(r, 3);
+        values[Birim] = m_cards.value(r, 4);
+        values[DesenNo] = m_cards.value(r, 5);
+        values[GirisDepo] = kCentralDepot;
+        if (withBar) {
+            values[Miktar] = edMiktar->value();
+            values[Birim] = cbBirim->value();
+            values[GirisDepo] = cbDepo->value();
+        }
+        last = grid->appendRow(values);
+    }
+    grid->setCurrentRow(last, Miktar);
+    edKod->clear();
+    edKod->setFocus();
+}
+
+void TfrmStokHareketIU::setLineCard(qint64 card, const QVariant& unit, const QString& stockCode, const QString& name,
+                                    const QString& barcode)
+{
+    int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount()) {
+        QVariantList values(Aciklama + 1);
+        values[GirisDepo] = kCentralDepot;
+        row = grid->appendRow(values);
+    }
+    grid->setValue(row, StockItemId, card);
+    grid->setValue(row, Birim, unit);
+    grid->setValue(row, StokKodu, stockCode);
+    grid->setValue(row, UrunHizmet, name);
+    grid->setValue(row, Barkod, barcode);
+    grid->setCurrentRow(row, Miktar);
+}
+
+void TfrmStokHareketIU::pickCard()
+{
+    if (const auto card = StockDocPicker::pickCard(this, 1))
+        setLineCard(card->id, card->unit, card->stockCode, card->name, card->barcode);
+}
+
+bool TfrmStokHareketIU::validate()
+{
+    if (!TInsertEditForm::validate())
+        return false;
+    return grid->postEdit();
+}
+
+// Every line is written again (an unchanged one too, as the document has
+// always been saved); the removed ones go in one statement with their keys
+// bound. A line another workstation changed or removed since the load
+// undoes the whole save.
+void TfrmStokHareketIU::saveDetails()
+{
+    Query update(DataModul->cnn,
+                 QStringLiteral("update STOCK_ACTION_DETAILS set STOCK_ACTION_ID = ?, STOCK_ITEM_ID = ?, "
+                                "STOCK_UNIT_ID = ?, MIKTAR = ?, FIYAT = ?, ACTION_DETAIL_NOTE = ?, PLACE_ID = ? "
+                                "where ID = ? and rdb$record_version = ?"));
+    Query insert(DataModul->cnn, QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, INSERTED_BY, STOCK_ACTION_ID, "
+                                                "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, FIYAT, ACTION_DETAIL_NOTE, "
+                                                "PLACE_ID) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    StockDocLines::LineKeys keys;
+    for (const ChildRowGrid::Row& row : grid->rows()) {
+        const QVariantList& v = row.values;
+        const QVariantList values{RecordKey,  v.value(StockItemId), v.value(Birim),     v.value(Miktar),
+                                  v.value(Fiyat), v.value(Aciklama), v.value(GirisDepo)};
+        if (!row.key.isNull()) {
+            update.setParams(QVariantList(values) << row.key << m_versions.value(row.key.toString()));
+            update.execute();
+            if (update.rowsAffected() == 0)
+                throw RecordConflict(RecordConflict::Changed);
+            continue;
+        }
+        keys.insert([&](qint64 id) {
+            insert.setParams(QVariantList{id, DataModul->UAdiSoyadi} + values);
+            insert.execute();
+        });
+    }
+    const QStringList& removed = grid->removedKeys();
+    if (RecordMode != u'u' || removed.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList params{RecordKey};
+    for (const QString& key : removed) {
+        marks << QStringLiteral("?");
+        params << key.toLongLong();
+    }
+    Query del(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = ? and ID in "
+                                             "(%1)")
+                                  .arg(marks.join(QStringLiteral(", "))));
+    del.setParams(params);
+    del.execute();
+}

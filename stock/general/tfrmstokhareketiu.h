@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/ui/tinserteditform.h"
+#include "platform/db/query.h"
+
+class QCheckBox;
+class QLineEdit;
+class StockDocHeader;
+
+namespace orv::ui {
+class ChildRowGrid;
+class LookupCombo;
+class NumberEdit;
+}  // namespace orv::ui
+
+// The receipt dialog: a document that brings goods in, its lines typed,
+// scanned or picked. Header, lines and removed lines are written by "Kaydet"
+// as one unit of work; "Vazgeç" leaves the database as it was.
+class TfrmStokHareketIU : public TInsertEditForm {
+    Q_OBJECT
+public:
+    enum Column { StockItemId, StokKodu, DesenNo, Barkod, UrunHizmet, Miktar, Birim, GirisDepo, Fiyat, Aciklama };
+    static constexpr int kCentralDepot = 100;
+
+    explicit TfrmStokHareketIU(QWidget* parent = nullptr);
+    ~TfrmStokHareketIU() override;
+
+    // Enter in the code box: appends one line per card the code names.
+    void kodGirildi();
+    // The card picker's choice for the focused line.
+    void setLineCard(qint64 card, const QVariant& unit, const QString& stockCode, const QString& name,
+                     const QString& barcode);
+
+    StockDocHeader* header = nullptr;
+    QLineEdit* edKod = nullptr;
+    orv::ui::NumberEdit* edMiktar = nullptr;
+    orv::ui::LookupCombo* cbBirim = nullptr;
+    orv::ui::LookupCombo* cbDepo = nullptr;
+    QCheckBox* chkIlave = nullptr;
+    orv::ui::ChildRowGrid* grid = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void loadRecord() override;
+    bool validate() override;
+    void saveDetails() override;
+
+private:
+    bool entryBarReady();
+    void pickCard();
+
+    orv::db::Query m_units;
+    orv::db::Query m_depots;
+    orv::db::Query m_cards;
+    QHash<QString, QVariant> m_versions;  // line key -> record version as loaded
+    bool m_shown = false;
+};

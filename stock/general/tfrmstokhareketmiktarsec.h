@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/ui/tinserteditform.h"
+
+class QFormLayout;
+class QLineEdit;
+class TfrmStokHareketCikisIU;
+
+namespace orv::ui {
+class NumberEdit;
+}
+
+// How much of the chosen balance row to issue: at most the row's balance,
+// more than zero. "Tamam" hands the quantity to the document dialog.
+class TfrmStokHareketMiktarSec : public TInsertEditForm {
+    Q_OBJECT
+public:
+    TfrmStokHareketMiktarSec(TfrmStokHareketCikisIU& owner, const QString& itemName, const QString& unitName,
+                             double maximum, QWidget* parent);
+
+    void tamam();
+
+    QLineEdit* edUrun = nullptr;
+    QLineEdit* edBirim = nullptr;
+    orv::ui::NumberEdit* edMiktar = nullptr;
+
+protected:
+    // Further checks of a derived dialog after the quantity is known to be
+    // filled in; false after telling the user.
+    virtual bool checkMore() { return true; }
+    virtual void handOver();
+    QFormLayout* form() const { return m_form; }
+    TfrmStokHareketCikisIU& owner() const { return m_owner; }
+
+private:
+    TfrmStokHareketCikisIU& m_owner;
+    QFormLayout* m_form = nullptr;
+    double m_maximum = 0;
+};

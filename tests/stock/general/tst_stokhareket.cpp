@@ -1,0 +1,124 @@
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/data/dmodul.h"
+#include "platform/db/query.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "stock/general/tfrmstokhareket.h"
+#include "tests/stock/general/stockdocfixture.h"
+#include "tests/support/schemafixture.h"
+
+using namespace stockdoctest;
+using orv::test::SchemaFixture;
+
+class TstStokHareket : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void listShowsDocumentsAndLines();
+    void numberSearchClearsOtherBoxes();
+    void deleteTakesLinesAndHeader();
+    void deleteFailureShownAndNothingLost();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("stokhareket")};
+};
+
+void TstStokHareket::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+}
+
+void TstStokHareket::init()
+{
+    clearStock();
+    m_fx.messages().clear();
+    card(1000, "A10", "8690001", "Süprem");
+    card(1001, "B20", "8690002", "Ribana");
+    doc(500, 100, "İRS-1");
+    line(600, 500, 1000, kKg, 10, kMerkez);
+    line(601, 500, 1001, kKg, 2.5, kMerkez);
+    doc(501, 201, "SAT-1");
+    line(602, 501, 1000, kKg, 4, kMerkez);
+    exec("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE, FIRMA_ID) values (502, 100, "
+         "'ESKİ-1', current_date - 90, 999)");
+}
+
+void TstStokHareket::listShowsDocumentsAndLines()
+{
+    TfrmStokHareket w;
+    w.resize(1200, 700);
+    w.show();
+    QCOMPARE(w.edTarih1->date(), ServerDate().addDays(-30));
+    QCOMPARE(w.dataSet().recordCount(), 2);  // the last 30 days
+    QCOMPARE(w.dataSet().value(0, w.dataSet().fieldIndex(u"ID")).toInt(), 501);
+    QCOMPARE(w.dataSet().value(0, w.dataSet().fieldIndex(u"ACTION_WAY_STR")).toString(), QStringLiteral("Stok Çıkış"));
+    w.grid()->setCurrentRow(1);
+    QCOMPARE(w.lines().recordCount(), 2);
+    QCOMPARE(w.lines().value(1, w.lines().fieldIndex(u"DEPO")).toString(), QStringLiteral("Merkez"));
+    shoot(w, "document_list_with_lines");
+    w.cbTip->setValue(201);
+    QCOMPARE(w.cbTip->text(), QStringLiteral("Stok Çıkış - 01-Satış"));
+    w.btnSorgula->click();
+    QCOMPARE(w.dataSet().recordCount(), 1);
+}
+
+void TstStokHareket::numberSearchClearsOtherBoxes()
+{
+    TfrmStokHareket w;
+    w.show();
+    w.cbTip->setValue(100);
+    w.cbBelgeNo->setValue("ESKİ-1");
+    w.btnSorgula->click();
+    QCOMPARE(w.dataSet().recordCount(), 1);
+    QVERIFY(w.cbTip->value().isNull());
+    QVERIFY(w.edTarih1->value().isNull());
+    QVERIFY(w.edTarih2->value().isNull());
+    w.cbBelgeNo->setValue(QVariant());
+    w.btnSorgula->click();
+    QCOMPARE(w.dataSet().recordCount(), 3);
+}
+
+void TstStokHareket::deleteTakesLinesAndHeader()
+{
+    TfrmStokHareket w;
+    w.show();
+    w.grid()->setCurrentRow(1);  // document 500
+    QCOMPARE(total(1001, "AMOUNT_KG").toDouble(), 2.5);
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    w.actSil->trigger();
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 500"), 0);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 500"), 0);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 1);
+    QVERIFY(total(1001, "AMOUNT_KG").isNull());
+    QCOMPARE(w.dataSet().recordCount(), 1);
+}
+
+// A line the database refuses to delete keeps the whole document, and the
+// user is told.
+void TstStokHareket::deleteFailureShownAndNothingLost()
+{
+    exec("create exception E_KEEP 'satır silinemez'");
+    exec("create trigger T_KEEP for STOCK_ACTION_DETAILS before delete as begin if (OLD.ID = 601) then exception "
+         "E_KEEP; end");
+    TfrmStokHareket w;
+    w.show();
+    w.grid()->setCurrentRow(1);
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    w.actSil->trigger();
+    exec("drop trigger T_KEEP");
+    exec("drop exception E_KEEP");
+    QVERIFY(m_fx.messages().shown().last().text.startsWith("Hata: "));
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 500"), 1);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 500"), 2);
+}
+
+QTEST_MAIN(TstStokHareket)
+#include "tst_stokhareket.moc"

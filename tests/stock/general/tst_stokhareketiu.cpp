@@ -1,0 +1,299 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/data/dmodul.h"
+#include "core/ui/recordmessages.h"
+#include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "stock/general/stockdocheader.h"
+#include "stock/general/stockdoctexts.h"
+#include "stock/general/tfrmstokhareketiu.h"
+#include "tests/stock/general/stockdocfixture.h"
+#include "tests/support/schemafixture.h"
+
+using namespace stockdoctest;
+using orv::test::SchemaFixture;
+using Col = TfrmStokHareketIU::Column;
+
+namespace {
+
+std::unique_ptr<TfrmStokHareketIU> receipt(int key = -1)
+{
+    auto d = std::make_unique<TfrmStokHareketIU>();
+    if (key < 0)
+        d->Hazirla(StockDocTexts::kTitleReceiptNew, "i", {}, -1, StockDocTexts::kGuideReceiptNew);
+    else
+        d->Hazirla(StockDocTexts::kTitleReceiptEdit, "u", {}, key, StockDocTexts::kGuideReceiptEdit);
+    d->resize(1100, 600);
+    d->show();
+    QCoreApplication::processEvents();
+    return d;
+}
+
+void enter(TfrmStokHareketIU& d, const QString& code)
+{
+    d.edKod->setText(code);
+    QTest::keyClick(d.edKod, Qt::Key_Return);
+}
+
+QStringList codes(const TfrmStokHareketIU& d)
+{
+    QStringList list;
+    for (int r = 0; r < d.grid->rowCount(); ++r)
+        list << d.grid->value(r, Col::StokKodu).toString();
+    return list;
+}
+
+}  // namespace
+
+class TstStokHareketIU : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void codeEntry_data();
+    void codeEntry();
+    void onlyEnterActs();
+    void lineNeedsDepot();
+    void headerFieldsRequired();
+    void saveMovesBalancesUnitsApart();
+    void removedRowsWaitForKaydet();
+    void failedLineLeavesNothingRetryStoresOne();
+    void lineChangedElsewhereNotOverwritten();
+
+private:
+    SchemaFixture m_fx{QStringLiteral("stokgiris")};
+};
+
+void TstStokHareketIU::initTestCase()
+{
+    ORV_REQUIRE_DB(m_fx);
+    QVERIFY(m_fx.connect());
+    DataModul->UName = "admin";
+    DataModul->UAdiSoyadi = "Ayşe Demir";
+}
+
+void TstStokHareketIU::init()
+{
+    clearStock();
+    m_fx.messages().clear();
+    card(1000, "A10", "8690001", "Süprem", kMt);
+    card(1001, "B100", "8690002", "Ribana");
+    card(1002, "X-1", "10", "İnterlok");
+    card(1003, "P10", "8690004", "Pasif kumaş", kKg, 0);
+    card(1004, "Z_%9", "8690005", "Özel");
+}
+
+void TstStokHareketIU::codeEntry_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("withBar");
+    QTest::addColumn<QVariant>("miktar");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("message");
+    const QVariant two(2.0);
+    QTest::newRow("part of several codes or the barcode, bar values")
+        << "10" << true << two << QStringList{"A10", "B100", "X-1"} << "";
+    QTest::newRow("barcode equals") << "8690002" << true << two << QStringList{"B100"} << "";
+    QTest::newRow("part of a barcode finds nothing") << "869000" << true << two << QStringList{}
+                                                     << StockDocTexts::kCardNotFound;
+    QTest::newRow("passive card never found") << "P10" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    QTest::newRow("percent and underscore are literal") << "_%" << true << two << QStringList{"Z_%9"} << "";
+    QTest::newRow("percent alone matches no wildcard") << "%1" << true << two << QStringList{}
+                                                       << StockDocTexts::kCardNotFound;
+    QTest::newRow("bar cleared: own unit, no quantity") << "A10" << false << QVariant() << QStringList{"A10"} << "";
+    QTest::newRow("bar checked without quantity") << "A10" << true << QVariant() << QStringList{}
+                                                  << RecordMessages::kRequired.arg("Miktar");
+}
+
+void TstStokHareketIU::codeEntry()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, withBar);
+    QFETCH(QVariant, miktar);
+    QFETCH(QStringList, added);
+    QFETCH(QString, message);
+    auto d = receipt();
+    d->chkIlave->setChecked(withBar);
+    d->edMiktar->setValue(miktar);
+    d->cbBirim->setValue(kKg);
+    d->cbDepo->setValue(kMerkez);
+    enter(*d, code);
+    QCOMPARE(codes(*d), added);
+    if (message.isEmpty())
+        QVERIFY(m_fx.messages().shown().isEmpty());
+    else
+        QCOMPARE(m_fx.messages().shown().last().text, message);
+    for (int r = 0; r < d->grid->rowCount(); ++r) {
+        QCOMPARE(d->grid->value(r, Col::GirisDepo).toInt(), kMerkez);
+        if (withBar) {
+            QCOMPARE(d->grid->value(r, Col::Miktar).toDouble(), 2.0);
+            QCOMPARE(d->grid->value(r, Col::Birim).toInt(), kKg);
+        } else {
+            QVERIFY(d->grid->value(r, Col::Miktar).isNull());
+            QCOMPARE(d->grid->value(r, Col::Birim).toInt(), kMt);  // the card's own unit
+        }
+    }
+    QCOMPARE(d->edKod->text().isEmpty(), !added.isEmpty());
+    if (code == "10")
+        shoot(*d, "receipt_scanned_lines");
+}
+
+void TstStokHareketIU::onlyEnterActs()
+{
+    auto d = receipt();
+    d->edKod->setFocus();
+    QTest::keyClick(d->edKod, Qt::Key_A);
+    QCOMPARE(m_fx.messages().beeps(), 0);
+    d->edKod->clear();
+    enter(*d, "   ");
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(d->grid->rowCount(), 0);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+void TstStokHareketIU::lineNeedsDepot()
+{
+    auto d = receipt();
+    // Typed into the new-row line: the row starts with Merkez, the user clears it.
+    QTableWidget* table = d->grid->table();
+    const int line = d->grid->lineOf(0);
+    table->setCurrentCell(line, Col::Miktar + 1);
+    table->item(line, Col::Miktar + 1)->setData(Qt::EditRole, 4.0);
+    QCOMPARE(d->grid->value(0, Col::GirisDepo).toInt(), kMerkez);
+    table->item(line, Col::GirisDepo + 1)->setData(Qt::EditRole, QVariant());
+    QVERIFY(!d->grid->postEdit());
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kDepoRequired);
+    d->btnKaydet->click();
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 0);
+    QVERIFY(d->isVisible());
+}
+
+void TstStokHareketIU::headerFieldsRequired()
+{
+    auto d = receipt();
+    QCOMPARE(d->header->edTarih->date(), ServerDate());
+    QCOMPARE(d->header->cbFirma->value().toInt(), 999);  // the own firm
+    d->header->cbTip->setValue(100);
+    d->header->cbFirma->clear();
+    d->btnKaydet->click();
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kFirmaRequired);
+    d->header->cbFirma->setValue(999);
+    d->header->cbTip->clear();
+    d->btnKaydet->click();
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kTipRequired);
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 0);
+    d->header->cbTip->setValue(100);
+    d->btnKaydet->click();  // a receipt without lines is a receipt
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 1);
+}
+
+// The same card in KG and in MT keeps two balances; the card totals follow.
+void TstStokHareketIU::saveMovesBalancesUnitsApart()
+{
+    auto d = receipt();
+    d->header->cbTip->setValue(100);
+    d->header->edBelgeNo->setText("İrs-1");
+    d->edMiktar->setValue(12.5);
+    d->cbBirim->setValue(kKg);
+    d->cbDepo->setValue(kMerkez);
+    enter(*d, "A10");
+    d->edMiktar->setValue(3);
+    d->cbBirim->setValue(kMt);
+    enter(*d, "A10");
+    d->grid->setValue(1, Col::Fiyat, 999.99);
+    d->btnKaydet->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 1);
+    QCOMPARE(SelectValue("select INSERTED_BY from STOCK_ACTIONS").toString(), QStringLiteral("Ayşe Demir"));
+    QCOMPARE(SelectValue("select ACTION_CODE from STOCK_ACTIONS").toString(), QStringLiteral("İrs-1"));
+    QCOMPARE(d->RecordKey, 1000);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 1000"), 2);
+    QCOMPARE(number("select FIYAT from STOCK_ACTION_DETAILS where STOCK_UNIT_ID = ?", {kMt}), 999.99);
+    QCOMPARE(balance(1000, kKg, kMerkez), 12.5);
+    QCOMPARE(balance(1000, kMt, kMerkez), 3.0);
+    QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), 12.5);
+    QCOMPARE(total(1000, "AMOUNT_M").toDouble(), 3.0);
+    QVERIFY(total(1000, "AMOUNT_PIECE").isNull());
+}
+
+void TstStokHareketIU::removedRowsWaitForKaydet()
+{
+    doc(2000, 100, "G-1");
+    line(3000, 2000, 1000, kKg, 5, kMerkez);
+    line(3001, 2000, 1001, kKg, 6, kMerkez);
+    line(3002, 2000, 1002, kKg, 7, kMerkez);
+    {
+        auto d = receipt(2000);
+        QCOMPARE(codes(*d), (QStringList{"A10", "B100", "X-1"}));
+        QVERIFY(!d->header->cbTip->isEnabled());
+        d->grid->setCurrentRow(0);
+        QVERIFY(d->grid->removeCurrentRow());
+        d->grid->setCurrentRow(0);
+        QVERIFY(d->grid->removeCurrentRow());
+        d->btnVazgec->click();
+    }
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 3);
+    QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), 5.0);
+    auto d = receipt(2000);
+    d->grid->setCurrentRow(0);
+    QVERIFY(d->grid->removeCurrentRow());
+    d->grid->setCurrentRow(0);
+    QVERIFY(d->grid->removeCurrentRow());
+    d->grid->setValue(0, Col::Miktar, 8.0);
+    d->btnKaydet->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 1);
+    QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where ID = 3002"), 8.0);
+    QVERIFY(total(1000, "AMOUNT_KG").isNull());
+    QCOMPARE(balance(1002, kKg, kMerkez), 8.0);
+}
+
+// A card that vanished makes one line fail: nothing of the save stays, the
+// dialog keeps its input, and the retry stores exactly one document.
+void TstStokHareketIU::failedLineLeavesNothingRetryStoresOne()
+{
+    auto d = receipt();
+    d->header->cbTip->setValue(100);
+    d->chkIlave->setChecked(false);
+    enter(*d, "A10");
+    enter(*d, "B100");
+    QCOMPARE(d->grid->rowCount(), 2);
+    d->grid->setValue(1, Col::StockItemId, 987654);
+    d->btnKaydet->click();
+    QVERIFY(d->isVisible());
+    QVERIFY(m_fx.messages().shown().last().text.startsWith("Hata: "));
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 0);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 0);
+    QCOMPARE(d->RecordMode, QChar(u'i'));
+    QCOMPARE(d->grid->rowCount(), 2);
+    d->grid->setValue(1, Col::StockItemId, 1001);
+    d->btnKaydet->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 1);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 2);
+}
+
+// Another workstation changed a line after this dialog loaded it: the save
+// writes nothing and says so.
+void TstStokHareketIU::lineChangedElsewhereNotOverwritten()
+{
+    doc(2000, 100, "G-1");
+    line(3000, 2000, 1000, kKg, 5, kMerkez);
+    auto d = receipt(2000);
+    exec("update STOCK_ACTION_DETAILS set MIKTAR = 9 where ID = 3000");
+    d->grid->setValue(0, Col::Miktar, 6.0);
+    m_fx.messages().queue(orv::ui::Answer::No);
+    d->btnKaydet->click();
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(d->isVisible());
+    QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where ID = 3000"), 9.0);
+}
+
+QTEST_MAIN(TstStokHareketIU)
+#include "tst_stokhareketiu.moc"
