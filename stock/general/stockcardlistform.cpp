@@ -8,9 +8,11 @@
 #include <QVBoxLayout>
 
 #include "core/data/dmodul.h"
+#include "core/data/querybuilder.h"
 #include "core/data/waitcursor.h"
 #include "core/ui/appexception.h"
 #include "core/ui/exportgridtoxls.h"
+#include "core/ui/reportservice.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
@@ -62,6 +64,32 @@ orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption,
         box->setListCaptions(listCaptions);
     addFilter(caption, box);
     return box;
+}
+
+orv::ui::LookupCombo* StockCardListForm::addStockCodeFilter()
+{
+    return addLookupFilter(QStringLiteral("Stok Kodu"), QStringLiteral("cbStokKodu"),
+                           QStringLiteral("select distinct STOCK_CODE, ITEM_NAME, PRODUCER from STOCK_ITEMS "
+                                          "where STOCK_CODE is not null order by STOCK_CODE"),
+                           QStringLiteral("STOCK_CODE"),
+                           {QStringLiteral("STOCK_CODE"), QStringLiteral("ITEM_NAME"), QStringLiteral("PRODUCER")},
+                           {QStringLiteral("Stok Kodu"), QStringLiteral("Ürün / Hizmet"), QStringLiteral("Üretici / Marka")});
+}
+
+void StockCardListForm::openStatement(const Tmyunits_ib_query& query)
+{
+    m_statement = query.statement();
+    m_values = query.params();
+    try {
+        query.query(m_list, [this] { m_grid->refresh(); });
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void StockCardListForm::printStatement(const QString& reportId, const QString& title)
+{
+    ReportService::PrintReport(reportId, true, title, QString(), int(m_values.size()), m_values, m_statement);
 }
 
 QPushButton* StockCardListForm::addQueryButton()

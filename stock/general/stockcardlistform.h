@@ -6,12 +6,14 @@
 
 #include <QList>
 #include <QVariant>
+#include <QVariantList>
 
 #include "core/ui/tparkform.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/gridcolumn.h"
 
 class QAction;
+class Tmyunits_ib_query;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
@@ -38,6 +40,10 @@ public:
 
     QVariant currentValue(QStringView field) const;  // null without a current row
 
+    // The statement and values that produced the list, as printed.
+    const QString& statement() const { return m_statement; }
+    const QVariantList& statementValues() const { return m_values; }
+
 protected:
     // Adds a captioned box to the filter bar.
     void addFilter(const QString& caption, QWidget* box);
@@ -45,6 +51,8 @@ protected:
     orv::ui::LookupCombo* addLookupFilter(const QString& caption, const QString& name, const QString& sql,
                                           const QString& keyField, const QStringList& listFields,
                                           const QStringList& listCaptions = {});
+    // "Stok Kodu": code, name and producer of every card, keyed by the code.
+    orv::ui::LookupCombo* addStockCodeFilter();
     // "Sorgula" at the end of the filter bar, running sorgula().
     QPushButton* addQueryButton();
     // A menu command with its shortcut (0: none).
@@ -66,9 +74,17 @@ protected:
     void reopenKeeping(QStringView keyField, const QVariant& key = {});
 
     virtual void sorgula() {}
+    // Opens the list with the built statement and keeps it for printing.
+    void openStatement(const Tmyunits_ib_query& query);
+    // The stored report reportId over the kept statement. The statement
+    // travels with this one call, never through the shared report row,
+    // which another workstation printing at the same moment would replace.
+    void printStatement(const QString& reportId, const QString& title);
 
 private:
     std::vector<std::unique_ptr<orv::db::Query>> m_lookups;
+    QString m_statement;
+    QVariantList m_values;
     orv::db::Query m_list;
     orv::ui::DataGrid* m_grid = nullptr;
     QHBoxLayout* m_filters = nullptr;

@@ -18,8 +18,4 @@ struct StockCardTexts {
     // The top-level groups a card entered by hand may belong to.
     static inline const QString kCardGroupsSql = QStringLiteral(
         "select ID, ITEM_GROUP from STOCK_ITEM_GROUPS where PARENT is null and ID <> 1003 order by ITEM_GROUP");
-    // The stock-code box of the reports: code, name and producer of every card.
-    static inline const QString kStockCodesSql = QStringLiteral(
-        "select distinct STOCK_CODE, ITEM_NAME, PRODUCER from STOCK_ITEMS where STOCK_CODE is not null "
-        "order by STOCK_CODE");
 };

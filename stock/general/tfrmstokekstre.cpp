@@ -3,12 +3,9 @@
 #include <QAction>
 
 #include "core/data/querybuilder.h"
-#include "core/ui/appexception.h"
-#include "core/ui/reportservice.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
-#include "stock/general/stockcardtexts.h"
 
 using orv::ui::GridColumn;
 
@@ -36,10 +33,7 @@ TfrmStokEkstre::TfrmStokEkstre(QWidget* parent) : StockCardListForm(parent)
     edTarih2 = new orv::ui::DateEdit(this);
     edTarih2->setObjectName(QStringLiteral("edTarih2"));
     addFilter(QStringLiteral("-"), edTarih2);
-    cbStokKodu = addLookupFilter(QStringLiteral("Stok Kodu"), QStringLiteral("cbStokKodu"), StockCardTexts::kStockCodesSql,
-                                 QStringLiteral("STOCK_CODE"),
-                                 {QStringLiteral("STOCK_CODE"), QStringLiteral("ITEM_NAME"), QStringLiteral("PRODUCER")},
-                                 {QStringLiteral("Stok Kodu"), QStringLiteral("Ürün / Hizmet"), QStringLiteral("Üretici / Marka")});
+    cbStokKodu = addStockCodeFilter();
     addQueryButton();
 
     addFilterCommand();
@@ -48,8 +42,9 @@ TfrmStokEkstre::TfrmStokEkstre(QWidget* parent) : StockCardListForm(parent)
     actYazdir = addCommand(QStringLiteral("Yazdır"), 0, &TfrmStokEkstre::yazdir);
     addExportCommand();
 
-    list().setSql(QStringLiteral("select * from VW_STOCK_EXTRA where 1 = 0"));
-    list().execute();
+    // The list opens once, with its real statement: an empty placeholder over
+    // this view would cost the server as much as the real one.
+    sorgula();
     setColumns({GridColumn::text(QStringLiteral("ACTION_CODE"), QStringLiteral("İrsaliye / Fatura / Fiş No"), 120),
                 GridColumn::date(QStringLiteral("ACTION_DATE"), QStringLiteral("Hareket Tarihi")),
                 GridColumn::text(QStringLiteral("FIRMA_KODU"), QStringLiteral("Firma Kodu")),
@@ -66,7 +61,6 @@ TfrmStokEkstre::TfrmStokEkstre(QWidget* parent) : StockCardListForm(parent)
     grid()->setSummaries({{QStringLiteral("FIRMA_KODU"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                           {QStringLiteral("MIKTAR_SIGN"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.##")},
                           {QStringLiteral("ACTION_CODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
-    sorgula();
 }
 
 TfrmStokEkstre::~TfrmStokEkstre() = default;
@@ -89,20 +83,9 @@ void TfrmStokEkstre::sorgula()
         q.sql_where_tarih_araligi_ekle(*edTarih1, *edTarih2, QStringLiteral("ACTION_DATE"));
         q.addStringIfShown(cbStokKodu->value().toString(), QStringLiteral("STOCK_CODE"));
     }
-    m_statement = q.statement();
-    m_values = q.params();
-    try {
-        q.query(list(), [this] { grid()->refresh(); });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    openStatement(q);
 }
 
 void TfrmStokEkstre::tazele() { reopenKeeping(u"ACTION_DETAIL_ID"); }
 
-// As the balance report: the statement travels with the call, never through
-// the shared report row.
-void TfrmStokEkstre::yazdir()
-{
-    ReportService::PrintReport(kReportId, true, kReportTitle, QString(), int(m_values.size()), m_values, m_statement);
-}
+void TfrmStokEkstre::yazdir() { printStatement(kReportId, kReportTitle); }

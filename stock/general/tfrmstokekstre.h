@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QVariantList>
-
 #include "stock/general/stockcardlistform.h"
 
 namespace orv::ui {
@@ -24,9 +22,6 @@ public:
     void tazele();
     void yazdir();
 
-    const QString& statement() const { return m_statement; }
-    const QVariantList& statementValues() const { return m_values; }
-
     orv::ui::LookupCombo* cbBelgeNo = nullptr;
     orv::ui::LookupCombo* cbFirma = nullptr;
     orv::ui::LookupCombo* cbHareketTipi = nullptr;
@@ -35,8 +30,4 @@ public:
     orv::ui::LookupCombo* cbStokKodu = nullptr;
     QAction* actTazele = nullptr;
     QAction* actYazdir = nullptr;
-
-private:
-    QString m_statement;
-    QVariantList m_values;
 };

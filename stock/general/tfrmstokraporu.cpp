@@ -3,21 +3,15 @@
 #include <QAction>
 
 #include "core/data/querybuilder.h"
-#include "core/ui/appexception.h"
-#include "core/ui/reportservice.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
-#include "stock/general/stockcardtexts.h"
 
 using orv::ui::GridColumn;
 
 TfrmStokRaporu::TfrmStokRaporu(QWidget* parent) : StockCardListForm(parent)
 {
     setWindowTitle(kTitle);
-    cbStokKodu = addLookupFilter(QStringLiteral("Stok Kodu"), QStringLiteral("cbStokKodu"), StockCardTexts::kStockCodesSql,
-                                 QStringLiteral("STOCK_CODE"),
-                                 {QStringLiteral("STOCK_CODE"), QStringLiteral("ITEM_NAME"), QStringLiteral("PRODUCER")},
-                                 {QStringLiteral("Stok Kodu"), QStringLiteral("Ürün / Hizmet"), QStringLiteral("Üretici / Marka")});
+    cbStokKodu = addStockCodeFilter();
     cbUrunGrubu = addLookupFilter(QStringLiteral("Ürün Grubu"), QStringLiteral("cbUrunGrubu"),
                                   QStringLiteral("select distinct ITEM_GROUP from STOCK_ITEM_GROUPS order by ITEM_GROUP"),
                                   QStringLiteral("ITEM_GROUP"), {QStringLiteral("ITEM_GROUP")});
@@ -40,8 +34,9 @@ TfrmStokRaporu::TfrmStokRaporu(QWidget* parent) : StockCardListForm(parent)
     actYazdir = addCommand(QStringLiteral("Yazdır"), 0, &TfrmStokRaporu::yazdir);
     addExportCommand();
 
-    list().setSql(QStringLiteral("select * from VW_STOCK_REPORT where 1 = 0"));
-    list().execute();
+    // The list opens once, with its real statement: an empty placeholder over
+    // this view would cost the server as much as the real one.
+    sorgula();
     setColumns({GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu"), 110),
                 GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110),
                 GridColumn::text(QStringLiteral("ITEM_GROUP"), QStringLiteral("Ürün Grubu"), 120),
@@ -58,7 +53,6 @@ TfrmStokRaporu::TfrmStokRaporu(QWidget* parent) : StockCardListForm(parent)
     grid()->setSummaries({{QStringLiteral("BARCODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                           {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.##")},
                           {QStringLiteral("STOCK_CODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
-    sorgula();
 }
 
 TfrmStokRaporu::~TfrmStokRaporu() = default;
@@ -78,21 +72,9 @@ void TfrmStokRaporu::sorgula()
         q.addStringIfShown(cbUretici->text(), QStringLiteral("PRODUCER"));
         q.sql_where_integer_ekle(*cbDepo, QStringLiteral("PLACE_ID"));
     }
-    m_statement = q.statement();
-    m_values = q.params();
-    try {
-        q.query(list(), [this] { grid()->refresh(); });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    openStatement(q);
 }
 
 void TfrmStokRaporu::tazele() { reopenKeeping(u"STOCK_CODE"); }
 
-// The statement goes to the report manager with this one call: a statement
-// stored in the shared report row could be replaced by another workstation
-// printing at the same moment.
-void TfrmStokRaporu::yazdir()
-{
-    ReportService::PrintReport(kReportId, true, kTitle, QString(), int(m_values.size()), m_values, m_statement);
-}
+void TfrmStokRaporu::yazdir() { printStatement(kReportId, kTitle); }

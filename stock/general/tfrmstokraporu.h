@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QVariantList>
-
 #include "stock/general/stockcardlistform.h"
 
 // The balance of every card per unit and depot.
@@ -18,10 +16,6 @@ public:
     void tazele();
     void yazdir();
 
-    // The statement and values that produced the list, as printed.
-    const QString& statement() const { return m_statement; }
-    const QVariantList& statementValues() const { return m_values; }
-
     orv::ui::LookupCombo* cbStokKodu = nullptr;
     orv::ui::LookupCombo* cbUrunGrubu = nullptr;
     orv::ui::LookupCombo* cbUrunHizmet = nullptr;
@@ -29,8 +23,4 @@ public:
     orv::ui::LookupCombo* cbDepo = nullptr;
     QAction* actTazele = nullptr;
     QAction* actYazdir = nullptr;
-
-private:
-    QString m_statement;
-    QVariantList m_values;
 };
