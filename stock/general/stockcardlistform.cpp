@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/data/dmodul.h"
@@ -59,11 +60,32 @@ orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption,
     auto* box = new orv::ui::LookupCombo(this);
     box->setObjectName(name);
     box->setMinimumWidth(130);
-    box->setQuery(m_lookups.back().get(), keyField, listFields);
     if (!listCaptions.isEmpty())
         box->setListCaptions(listCaptions);
+    m_pending.push_back({box, m_lookups.back().get(), keyField, listFields});
     addFilter(caption, box);
     return box;
+}
+
+void StockCardListForm::showEvent(QShowEvent* event)
+{
+    TParkForm::showEvent(event);
+    if (!m_pending.empty())
+        QTimer::singleShot(0, this, &StockCardListForm::fillLookups);
+}
+
+void StockCardListForm::fillLookups()
+{
+    try {
+        WaitCursor wait;
+        while (!m_pending.empty()) {
+            const PendingLookup next = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            next.box->setQuery(next.query, next.keyField, next.listFields);
+        }
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
 }
 
 orv::ui::LookupCombo* StockCardListForm::addStockCodeFilter()

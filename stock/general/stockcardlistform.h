@@ -40,6 +40,11 @@ public:
 
     QVariant currentValue(QStringView field) const;  // null without a current row
 
+    // The drop-downs of the filter bar fill once the window is on screen, so
+    // a large list is not kept waiting for them; true once they have.
+    bool lookupsFilled() const { return m_pending.empty(); }
+    void fillLookups();
+
     // The statement and values that produced the list, as printed.
     const QString& statement() const { return m_statement; }
     const QVariantList& statementValues() const { return m_values; }
@@ -73,6 +78,8 @@ protected:
     // the current one) afterwards.
     void reopenKeeping(QStringView keyField, const QVariant& key = {});
 
+    void showEvent(QShowEvent* event) override;
+
     virtual void sorgula() {}
     // Opens the list with the built statement and keeps it for printing.
     void openStatement(const Tmyunits_ib_query& query);
@@ -82,7 +89,14 @@ protected:
     void printStatement(const QString& reportId, const QString& title);
 
 private:
+    struct PendingLookup {
+        orv::ui::LookupCombo* box;
+        orv::db::Query* query;
+        QString keyField;
+        QStringList listFields;
+    };
     std::vector<std::unique_ptr<orv::db::Query>> m_lookups;
+    std::vector<PendingLookup> m_pending;
     QString m_statement;
     QVariantList m_values;
     orv::db::Query m_list;

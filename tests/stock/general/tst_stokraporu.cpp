@@ -87,6 +87,14 @@ std::optional<PreparedReport> printed(const std::function<void()>& print)
     return shown;
 }
 
+// The window as the user meets it: on screen, its drop-downs filled.
+template <class Window>
+void open(Window& w)
+{
+    w.show();
+    QTRY_VERIFY(w.lookupsFilled());
+}
+
 QString storedSql(const char* id)
 {
     return SelectValue("select SQL1 from \"reports\" where \"ReportID\" = ?", {QString::fromLatin1(id)}).toString();
@@ -125,6 +133,7 @@ void TstStokRaporu::init() { m_fx.messages().clear(); }
 void TstStokRaporu::balancePerCardUnitAndDepot()
 {
     TfrmStokRaporu w;
+    open(w);
     const QStringList rows = balanceRows(w.list());
     for (const QString& expected :
          {"K-1|Merkez|KG|15", "K-1|Merkez|MT|50", "K-1|Mağaza|KG|3", "A%_1|Mağaza|ADET|3", "NM5|Merkez|ADET|10"})
@@ -140,6 +149,7 @@ void TstStokRaporu::balancePerCardUnitAndDepot()
 void TstStokRaporu::stockCodeStandsAloneButKeepsDepot()
 {
     TfrmStokRaporu w;
+    open(w);
     w.cbUrunGrubu->setValue("YEDEK PARÇA");
     w.cbUretici->setValue(QVariant());
     w.cbDepo->setValue(100);
@@ -161,6 +171,7 @@ void TstStokRaporu::printedBalanceHoldsRowsAndLeavesStoredStatement()
 {
     const QString before = storedSql("RP1003");
     TfrmStokRaporu w;
+    open(w);
     w.cbUrunGrubu->setValue("KUMAŞ");
     w.sorgula();
     QCOMPARE(w.statement().count(":p"), 1);
@@ -174,7 +185,6 @@ void TstStokRaporu::printedBalanceHoldsRowsAndLeavesStoredStatement()
     QCOMPARE(storedSql("RP1003"), before);  // the shared row is not touched
     QVERIFY(orv::report::renderPageImage(shown->pages.first(), 100).save(stocktest::shots() + "/stokraporu_print.png"));
     w.resize(1200, 360);
-    w.show();
     QTRY_COMPARE(w.grid()->summaryText(1), QStringLiteral("68"));  // the sum of "Miktar"
     QVERIFY(w.grab().save(stocktest::shots() + "/stokraporu.png"));
 }
@@ -182,6 +192,7 @@ void TstStokRaporu::printedBalanceHoldsRowsAndLeavesStoredStatement()
 void TstStokRaporu::statementSignsTransferAtBothDepots()
 {
     TfrmStokEkstre w;
+    open(w);
     QVERIFY(w.edTarih1->value().isNull() && w.edTarih2->value().isNull());
     orv::db::Query& q = w.list();
     QCOMPARE(q.recordCount(), 8);  // seven lines, the transfer twice
@@ -200,6 +211,7 @@ void TstStokRaporu::statementSignsTransferAtBothDepots()
 void TstStokRaporu::statementFiltersAndPrint()
 {
     TfrmStokEkstre w;
+    open(w);
     w.edTarih1->setValue(QDate(2026, 3, 5));
     w.sorgula();
     QCOMPARE(w.list().recordCount(), 2);  // one date: that day only
