@@ -38,26 +38,19 @@ void setRight(int isEdit)
              .arg(isEdit));
 }
 
-// Fills a new card's dialog and presses "Kaydet" once; the dialog is then
-// closed (if still open) and whether it closed with OK is returned.
+// Fills a new card's dialog and presses "Kaydet" once.
 bool saveNewCard(int group, const QString& code, const QString& barcode, const QString& name = "Kart")
 {
     TfrmStokKartIU dialog;
     dialog.Hazirla("Kayıt Ekle", "i", {}, -1, StockCardTexts::kInsertGuide);
-    bool stayedOpen = false;
-    QTimer::singleShot(0, &dialog, [&] {
+    return stocktest::saveOnce<TfrmStokKartIU>(dialog, [&](TfrmStokKartIU& d) {
         if (group)
-            dialog.cbUrunGrubu->setValue(group);
-        dialog.edUrunTanimi->setText(name);
-        dialog.edStokKodu->setText(code);
-        dialog.edBarkod->setText(barcode);
-        dialog.cbBirim->setValue(3001);
-        dialog.btnKaydet->click();
-        stayedOpen = dialog.isVisible();
-        if (stayedOpen)
-            dialog.reject();
+            d.cbUrunGrubu->setValue(group);
+        d.edUrunTanimi->setText(name);
+        d.edStokKodu->setText(code);
+        d.edBarkod->setText(barcode);
+        d.cbBirim->setValue(3001);
     });
-    return dialog.exec() == QDialog::Accepted && !stayedOpen;
 }
 
 }  // namespace

@@ -39,21 +39,11 @@ void smallTree()
     group(1110, "SÜPREM", 1100, 2);
 }
 
-// Opens the dialog, lets prepare() set it up once it is shown, presses
-// "Kaydet" and reports whether it closed with OK.
 bool runDialog(const QString& mode, int key, const std::function<void(TfrmStokUrunGrupIU&)>& prepare)
 {
     TfrmStokUrunGrupIU dialog;
     dialog.Hazirla(mode == "i" ? "Kayıt Ekle" : "Kayıt Düzelt", mode, {}, key, {});
-    bool stayedOpen = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        prepare(dialog);
-        dialog.btnKaydet->click();
-        stayedOpen = dialog.isVisible();
-        if (stayedOpen)
-            dialog.reject();
-    });
-    return dialog.exec() == QDialog::Accepted && !stayedOpen;
+    return stocktest::saveOnce(dialog, prepare);
 }
 
 }  // namespace
