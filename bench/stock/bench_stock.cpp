@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include "bench/benchoutput.h"
+#include "bench/stock/reportpaint.h"
 #include "bench/stock/stockparts.h"
 #include "bench/stock/stockseed.h"
 #include "core/data/dmodul.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
         docsScan(orv::bench::intOption(parser, QStringLiteral("scans"), 1000), size.cards);
         docsSave(orv::bench::intOption(parser, QStringLiteral("save-lines"), 200), size.cards);
         docsRace(QCoreApplication::applicationFilePath(), issues);
-        // Part (a), the balance report, comes here and prints the last line.
+        reportFirstPaint();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_stock: %s\n", e.what());
         return 1;

@@ -25,10 +25,15 @@ Previewer& previewer()
 
 void preview(const QByteArray& designXml, orv::db::Query& rows, const QString& title, QWidget* parent)
 {
+    orv::report::QueryDataSet m1(QStringLiteral("m1"), rows);
+    preview(designXml, m1, title, parent);
+}
+
+void preview(const QByteArray& designXml, orv::report::ReportDataSet& m1, const QString& title, QWidget* parent)
+{
     Q_UNUSED(parent);
     try {
         const orv::report::DesignLoadResult loaded = orv::report::loadDesign(designXml);
-        orv::report::QueryDataSet m1(QStringLiteral("m1"), rows);
         orv::db::Query& company = DataModul->qrSelfCompany;
         company.close();
         company.execute();

@@ -12,6 +12,9 @@ class QWidget;
 namespace orv::db {
 class Query;
 }
+namespace orv::report {
+class ReportDataSet;
+}
 
 // The roll reports print their own built-in layouts: the design's data set
 // "m1" is the window's list, "rpCompany" the own firm (its logo), "rbLabel"
@@ -24,6 +27,8 @@ using Previewer = std::function<void(orv::report::PreparedReport)>;
 Previewer& previewer();
 
 void preview(const QByteArray& designXml, orv::db::Query& rows, const QString& title, QWidget* parent);
+// The same over rows the caller holds (a grid's shown rows in its order).
+void preview(const QByteArray& designXml, orv::report::ReportDataSet& m1, const QString& title, QWidget* parent);
 
 // A-4 list layouts: a header with the logo and the title, a column header
 // repeated on every page, one line per row, an optional total line, and a

@@ -41,10 +41,17 @@ void GridFilterProxy::setRowFilter(int column, const QString& text)
     invalidateFilter();
 }
 
+void GridFilterProxy::setRowTest(std::function<bool(int sourceRow)> test)
+{
+    m_rowTest = std::move(test);
+    invalidateFilter();
+}
+
 void GridFilterProxy::clearFilters()
 {
     m_conditions.clear();
     m_rowFilters.clear();
+    m_rowTest = {};
     invalidateFilter();
 }
 
@@ -69,7 +76,7 @@ bool GridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
         if (!matches(sourceRow, condition))
             return false;
     }
-    return true;
+    return !m_rowTest || m_rowTest(sourceRow);
 }
 
 bool GridFilterProxy::matches(int row, const FilterCondition& condition) const

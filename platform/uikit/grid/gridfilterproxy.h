@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
@@ -24,9 +26,13 @@ public:
     void setConditions(QList<FilterCondition> conditions);
     const QList<FilterCondition>& conditions() const { return m_conditions; }
     void setRowFilter(int column, const QString& text);
+    // A preset filter of the window's own that the dialog's operators cannot
+    // say (an "or" of two conditions); rows must pass it as well. Cleared
+    // with the rest.
+    void setRowTest(std::function<bool(int sourceRow)> test);
     QString rowFilter(int column) const { return m_rowFilters.value(column); }
     void clearFilters();
-    bool isFiltered() const { return !m_conditions.isEmpty() || !m_rowFilters.isEmpty(); }
+    bool isFiltered() const { return !m_conditions.isEmpty() || !m_rowFilters.isEmpty() || m_rowTest; }
 
     int sourceRow(int proxyRow) const;
     int proxyRow(int sourceRow) const;  // -1 when filtered out
@@ -41,6 +47,7 @@ private:
     QueryModel* m_model = nullptr;
     QList<FilterCondition> m_conditions;
     QHash<int, QString> m_rowFilters;  // column -> upper-cased text
+    std::function<bool(int)> m_rowTest;
 };
 
 }  // namespace orv::ui

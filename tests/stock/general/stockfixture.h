@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
@@ -47,6 +52,22 @@ inline void clearStock()
     exec("delete from STOCK_ACTIONS");
     exec("delete from STOCK_ITEMS where ITEM_GROUP_ID is distinct from 1003");
     exec("delete from STOCK_ITEM_GROUPS where ID >= 1004 or ID < 1000");
+}
+
+// Shows the dialog, lets fill() set it up, presses "Kaydet" once and tells
+// whether it closed with OK; a dialog that stays open is then closed.
+template <class Dialog>
+bool saveOnce(Dialog& dialog, const std::function<void(Dialog&)>& fill)
+{
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        fill(dialog);
+        dialog.btnKaydet->click();
+        stayedOpen = dialog.isVisible();
+        if (stayedOpen)
+            dialog.reject();
+    });
+    return dialog.exec() == QDialog::Accepted && !stayedOpen;
 }
 
 inline QString shots()

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "stock/general/stockcardcodeedit.h"
 #include "stock/general/stockcardtexts.h"
 #include "stock/general/tfrmstokhareketkartsec.h"
+#include "stock/general/tfrmstokkart.h"
 #include "stock/general/tfrmstokkartiu.h"
 #include "tests/stock/general/stockfixture.h"
 #include "tests/support/modaldriver.h"
@@ -36,26 +38,19 @@ void setRight(int isEdit)
              .arg(isEdit));
 }
 
-// Fills a new card's dialog and presses "Kaydet" once; the dialog is then
-// closed (if still open) and whether it closed with OK is returned.
+// Fills a new card's dialog and presses "Kaydet" once.
 bool saveNewCard(int group, const QString& code, const QString& barcode, const QString& name = "Kart")
 {
     TfrmStokKartIU dialog;
     dialog.Hazirla("Kayıt Ekle", "i", {}, -1, StockCardTexts::kInsertGuide);
-    bool stayedOpen = false;
-    QTimer::singleShot(0, &dialog, [&] {
+    return stocktest::saveOnce<TfrmStokKartIU>(dialog, [&](TfrmStokKartIU& d) {
         if (group)
-            dialog.cbUrunGrubu->setValue(group);
-        dialog.edUrunTanimi->setText(name);
-        dialog.edStokKodu->setText(code);
-        dialog.edBarkod->setText(barcode);
-        dialog.cbBirim->setValue(3001);
-        dialog.btnKaydet->click();
-        stayedOpen = dialog.isVisible();
-        if (stayedOpen)
-            dialog.reject();
+            d.cbUrunGrubu->setValue(group);
+        d.edUrunTanimi->setText(name);
+        d.edStokKodu->setText(code);
+        d.edBarkod->setText(barcode);
+        d.cbBirim->setValue(3001);
     });
-    return dialog.exec() == QDialog::Accepted && !stayedOpen;
 }
 
 }  // namespace
@@ -70,6 +65,8 @@ private slots:
     void uniqueCodesRefusedEmptyOnesStoredAsNull();
     void groupRequiredAndOtherErrorsKeepDialogOpen();
     void editWritesColumnsAndPassiveCard();
+    void listFiltersByStateAndTogglesActive();
+    void cardInUseIsNotDeleted();
     void pickerHandsCardBackInEachMode_data();
     void pickerHandsCardBackInEachMode();
     void pickerRefusesEmptyChoiceAndSampleLinkedEdit();
@@ -199,6 +196,59 @@ void TstStokKart::editWritesColumnsAndPassiveCard()
     QCOMPARE(cardValue("STOCK_PROPERTIES", 1000).toString(), QStringLiteral("%100 pamuk"));
     TfrmStokKartIU next;
     QVERIFY(next.cbUretici->findText("Marka A") >= 0);
+}
+
+void TstStokKart::listFiltersByStateAndTogglesActive()
+{
+    card(1000, "K-1", "Aktif kart", 1001);
+    card(1001, "K-2", "Pasif kart", 1002, 3000, {}, 0);
+    card(200007, "NM7", "Numune", StockCardTexts::kSampleGroup, 3006);
+    TfrmStokKart list;
+    QCOMPARE(list.cbDurum->text(), QStringLiteral("Aktif"));
+    QCOMPARE(list.list().recordCount(), 1);  // active only, the sample-linked card never
+    list.cbDurum->setValue(QVariant());
+    list.sorgula();
+    QCOMPARE(list.list().recordCount(), 2);
+    list.cbUrunGrubu->setValue("YEDEK PARÇA");
+    list.sorgula();
+    QCOMPARE(list.list().recordCount(), 1);
+    QCOMPARE(list.currentValue(u"ID").toInt(), 1001);
+
+    list.cbUrunGrubu->clear();
+    list.sorgula();
+    QVERIFY(list.grid()->locate(u"ID", 1000));
+    emit list.menu()->aboutToShow();
+    QCOMPARE(list.actAktifPasif->text(), QStringLiteral("Kartı Pasif Yap..."));
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    list.actAktifPasif->trigger();
+    QCOMPARE(m_fx.messages().shown().first().text,
+             QStringLiteral("1000 kayıt koduna sahip stok kartı PASİF YAPILACAK. İşlemini onaylıyor musunuz?"));
+    QCOMPARE(m_fx.messages().shown().first().buttons, orv::ui::Buttons::YesNoCancel);
+    QCOMPARE(cardValue("\"ACTIVE\"", 1000).toInt(), 0);
+    QCOMPARE(list.currentValue(u"ID").toInt(), 1000);  // refreshed in place
+    emit list.menu()->aboutToShow();
+    QCOMPARE(list.actAktifPasif->text(), QStringLiteral("Kartı Aktif Yap..."));
+
+    setRight(0);
+    TfrmStokKart readOnly;
+    QVERIFY(!readOnly.actEkle->isEnabled() && !readOnly.actSil->isEnabled() && !readOnly.actDuzelt->isEnabled());
+}
+
+void TstStokKart::cardInUseIsNotDeleted()
+{
+    card(1000, "K-1", "Kullanılan", 1001);
+    card(1001, "K-2", "Boş", 1001);
+    stocktest::document(1, 100, "G-1", "2026-03-01");
+    stocktest::line(1, 1, 1000, 3000, 5, 100);
+    TfrmStokKart list;
+    QVERIFY(list.grid()->locate(u"ID", 1000));
+    list.actSil->trigger();
+    QCOMPARE(m_fx.messages().shown().size(), 2);  // the question, then the refusal
+    QCOMPARE(CountRecords("STOCK_ITEMS"), 2);
+    QVERIFY(list.grid()->locate(u"ID", 1001));
+    list.actSil->trigger();
+    QCOMPARE(CountRecords("STOCK_ITEMS"), 1);
+    QCOMPARE(list.list().recordCount(), 1);
 }
 
 void TstStokKart::pickerHandsCardBackInEachMode_data()

@@ -1,0 +1,176 @@
+#include "stock/general/stockcardlistform.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/data/dmodul.h"
+#include "core/data/querybuilder.h"
+#include "core/data/waitcursor.h"
+#include "core/ui/appexception.h"
+#include "core/ui/exportgridtoxls.h"
+#include "core/ui/reportservice.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfilterproxy.h"
+
+StockCardListForm::StockCardListForm(QWidget* parent) : TParkForm(parent), m_list(DataModul->cnn)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_filters = new QHBoxLayout;
+    m_filters->addStretch(1);
+    m_menuButton = new QPushButton(QStringLiteral("Menü"), this);
+    m_menuButton->setObjectName(QStringLiteral("btnMenu"));
+    m_filters->addWidget(m_menuButton);
+    layout->addLayout(m_filters);
+    m_grid = new orv::ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    layout->addWidget(m_grid, 1);
+    m_menu = new QMenu(this);
+    m_grid->setContextMenu(m_menu);
+    connect(m_menuButton, &QPushButton::clicked, this,
+            [this] { m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+}
+
+StockCardListForm::~StockCardListForm() = default;
+
+QVariant StockCardListForm::currentValue(QStringView field) const
+{
+    const int row = m_grid->currentRow();
+    const int column = m_list.fieldIndex(field);
+    return row < 0 || column < 0 ? QVariant() : m_list.value(row, column);
+}
+
+void StockCardListForm::addFilter(const QString& caption, QWidget* box)
+{
+    const int at = m_filters->count() - 2;  // before the stretch and "Menü"
+    m_filters->insertWidget(at, new QLabel(caption, this));
+    m_filters->insertWidget(at + 1, box);
+}
+
+orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption, const QString& name, const QString& sql,
+                                                        const QString& keyField, const QStringList& listFields,
+                                                        const QStringList& listCaptions)
+{
+    m_lookups.push_back(std::make_unique<orv::db::Query>(DataModul->cnn, sql));
+    auto* box = new orv::ui::LookupCombo(this);
+    box->setObjectName(name);
+    box->setMinimumWidth(130);
+    if (!listCaptions.isEmpty())
+        box->setListCaptions(listCaptions);
+    m_pending.push_back({box, m_lookups.back().get(), keyField, listFields});
+    addFilter(caption, box);
+    return box;
+}
+
+void StockCardListForm::showEvent(QShowEvent* event)
+{
+    TParkForm::showEvent(event);
+    if (!m_pending.empty())
+        QTimer::singleShot(0, this, &StockCardListForm::fillLookups);
+}
+
+void StockCardListForm::fillLookups()
+{
+    try {
+        WaitCursor wait;
+        while (!m_pending.empty()) {
+            const PendingLookup next = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            next.box->setQuery(next.query, next.keyField, next.listFields);
+        }
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+orv::ui::LookupCombo* StockCardListForm::addStockCodeFilter()
+{
+    return addLookupFilter(QStringLiteral("Stok Kodu"), QStringLiteral("cbStokKodu"),
+                           QStringLiteral("select distinct STOCK_CODE, ITEM_NAME, PRODUCER from STOCK_ITEMS "
+                                          "where STOCK_CODE is not null order by STOCK_CODE"),
+                           QStringLiteral("STOCK_CODE"),
+                           {QStringLiteral("STOCK_CODE"), QStringLiteral("ITEM_NAME"), QStringLiteral("PRODUCER")},
+                           {QStringLiteral("Stok Kodu"), QStringLiteral("Ürün / Hizmet"), QStringLiteral("Üretici / Marka")});
+}
+
+void StockCardListForm::openStatement(const Tmyunits_ib_query& query)
+{
+    m_statement = query.statement();
+    m_values = query.params();
+    try {
+        query.query(m_list, [this] { m_grid->refresh(); });
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void StockCardListForm::printStatement(const QString& reportId, const QString& title)
+{
+    ReportService::PrintReport(reportId, true, title, QString(), int(m_values.size()), m_values, m_statement);
+}
+
+QPushButton* StockCardListForm::addQueryButton()
+{
+    auto* button = new QPushButton(QStringLiteral("Sorgula"), this);
+    button->setObjectName(QStringLiteral("btnSorgula"));
+    m_filters->insertWidget(m_filters->count() - 2, button);
+    connect(button, &QPushButton::clicked, this, [this] { sorgula(); });
+    return button;
+}
+
+QAction* StockCardListForm::addCommand(const QString& text, int key, std::function<void()> run)
+{
+    auto* action = new QAction(text, this);
+    if (key)
+        action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);  // the shortcut works while the menu is closed
+    m_menu->addAction(action);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return action;
+}
+
+void StockCardListForm::addSeparator() { m_menu->addSeparator(); }
+
+QAction* StockCardListForm::addFilterCommand()
+{
+    return addCommand(QStringLiteral("Süz"), 0, std::function<void()>([this] { m_grid->showFilterDialog(); }));
+}
+
+QAction* StockCardListForm::addExportCommand()
+{
+    return addCommand(QStringLiteral("Excel' e Aktar..."), 0, std::function<void()>([this] {
+        try {
+            ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
+        } catch (const std::exception& e) {
+            AppException(e);
+        }
+    }));
+}
+
+void StockCardListForm::setColumns(QList<orv::ui::GridColumn> columns, int fixedColumns)
+{
+    m_grid->setQuery(m_list, std::move(columns));
+    m_grid->setFixedColumns(fixedColumns);
+    m_grid->setFilterRowVisible(true);
+}
+
+void StockCardListForm::reopenKeeping(QStringView keyField, const QVariant& key)
+{
+    const QVariant stand = key.isValid() ? key : currentValue(keyField);
+    try {
+        WaitCursor wait;
+        m_list.execute();
+        m_grid->refresh();
+    } catch (const std::exception& e) {
+        AppException(e);
+        return;
+    }
+    if (!stand.isNull())
+        m_grid->locate(keyField, stand);
+}

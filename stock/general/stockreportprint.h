@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "stock/rolls/rollreportprint.h"
+
+namespace orv::ui {
+class DataGrid;
+}
+
+// Prints a list window's grid as it stands: the rows that pass its filter,
+// in its order, under the given columns, through the report engine's
+// preview.
+namespace StockReportPrint {
+
+void printShownRows(const orv::ui::DataGrid& grid, const QList<RollReportPrint::Column>& columns,
+                    const QString& title, QWidget* parent);
+
+}  // namespace StockReportPrint
