@@ -235,6 +235,18 @@ void TstStokRaporu::statementFiltersAndPrint()
     QCOMPARE(texts.count("G-1"), 5);
     QVERIFY(!texts.contains("T-1") && !texts.contains("S-1"));
     QCOMPARE(storedSql("RP1002"), before);
+
+    // A transfer prints as the grid shows it: out of one depot, into the other.
+    w.cbBelgeNo->setValue("T-1");
+    w.sorgula();
+    const std::optional<PreparedReport> transfer = printed([&] { w.actYazdir->trigger(); });
+    QVERIFY(transfer);
+    const QStringList transferTexts = pageTexts(*transfer);
+    const auto signedFive = [&](const QString& prefix) {
+        return std::any_of(transferTexts.begin(), transferTexts.end(),
+                           [&](const QString& t) { return t.startsWith(prefix + "5"); });
+    };
+    QVERIFY2(signedFive("-") && signedFive(""), qPrintable(transferTexts.join('|')));
 }
 
 void TstStokRaporu::depotComparisonColumnsAndFilters()
