@@ -88,6 +88,7 @@ void TfrmStokHareketCikisIU::build()
     auto* codeRow = new QHBoxLayout;
     edKod = new QLineEdit(pnlLines);
     edKod->setObjectName(QStringLiteral("edKod"));
+    edKod->setMaxLength(StockDocCards::kCodeLength);
     edKod->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffff80; }"));
     btnKartSec = new QToolButton(pnlLines);
     btnKartSec->setObjectName(QStringLiteral("btnKartSec"));

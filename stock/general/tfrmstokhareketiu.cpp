@@ -68,6 +68,7 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
     entry->setContentsMargins(0, 0, 0, 0);
     edKod = new QLineEdit(bar);
     edKod->setObjectName(QStringLiteral("edKod"));
+    edKod->setMaxLength(StockDocCards::kCodeLength);
     edKod->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffff80; }"));
     edMiktar = new orv::ui::NumberEdit(bar);
     edMiktar->setObjectName(QStringLiteral("edMiktar"));

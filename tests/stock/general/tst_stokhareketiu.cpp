@@ -111,6 +111,8 @@ void TstStokHareketIU::codeEntry_data()
     QTest::newRow("percent and underscore are literal") << "_%" << true << two << QStringList{"Z_%9"} << "";
     QTest::newRow("percent alone matches no wildcard") << "%1" << true << two << QStringList{}
                                                        << StockDocTexts::kCardNotFound;
+    QTest::newRow("part of a code letter for letter") << "a10" << true << two << QStringList{}
+                                                       << StockDocTexts::kCardNotFound;
     QTest::newRow("bar cleared: own unit, no quantity") << "A10" << false << QVariant() << QStringList{"A10"} << "";
     QTest::newRow("bar checked without quantity") << "A10" << true << QVariant() << QStringList{}
                                                   << RecordMessages::kRequired.arg("Miktar");
