@@ -70,6 +70,14 @@ int main(int argc, char** argv)
             seed(seeding, size);
             seeding.close();
         }
+        // The workstation starts on a database that already holds its data:
+        // a connection open across the seed would keep the card versions the
+        // seed leaves from being collected, and every card scan would walk them.
+        DataModul->cnn.close();
+        if (!fixture.module().ConnectDatabase()) {
+            std::fprintf(stderr, "bench_stock: the database did not open again\n");
+            return 1;
+        }
         print("cards", QString::number(size.cards));
         print("lines", QString::number(size.lines));
         print("seed_seconds", double(seedTimer.nsecsElapsed()) / 1e9);
