@@ -12,3 +12,8 @@ struct ReportDesign;
 // commits (retaining): the designer's save of the manager and of the
 // windows that keep their own report.
 void SaveReportToDb(const orv::report::ReportDesign& design, const QString& reportId);
+
+// The designer's save of a window that keeps its own report: false, after
+// showing notFound (or the error), when the report ID has no row, since an
+// update that finds no row would store nothing and still succeed.
+bool SaveOwnReportDesign(const orv::report::ReportDesign& design, const QString& reportId, const QString& notFound);

@@ -147,16 +147,5 @@ orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id)
 
 bool RequestQueryForm::saveDesignAs(const orv::report::ReportDesign& design, const QString& id)
 {
-    try {
-        // An update that finds no row would store nothing and still succeed.
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {id}).toInt() == 0) {
-            orv::ui::showError(TfrmFuarTakip::kRaporYok.arg(id));
-            return false;
-        }
-        SaveReportToDb(design, id);
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
-        return false;
-    }
+    return SaveOwnReportDesign(design, id, TfrmFuarTakip::kRaporYok.arg(id));
 }

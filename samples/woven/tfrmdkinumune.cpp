@@ -354,20 +354,10 @@ void TfrmDKINumune::designReport(const QString& reportId)
 
 bool TfrmDKINumune::saveDesign(const orv::report::ReportDesign& design)
 {
-    try {
-        // An update that finds no row would store nothing and still succeed.
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {kReportId}).toInt()
-            == 0) {
-            orv::ui::showError(ReportTexts::kNotFound);
-            return false;
-        }
-        SaveReportToDb(design, kReportId);
-        ReportForm = design;
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!SaveOwnReportDesign(design, kReportId, ReportTexts::kNotFound))
         return false;
-    }
+    ReportForm = design;
+    return true;
 }
 
 void TfrmDKINumune::etiketKarisik()
