@@ -23,8 +23,7 @@ TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
         ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
     };
     m_layout = new QVBoxLayout(this);
-    m_layout->addWidget(
-        new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
+    m_layout->addWidget(new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
     m_scanRow = new QHBoxLayout;
     EBarkod = new QLineEdit(this);
     EBarkod->setObjectName(QStringLiteral("EBarkod"));

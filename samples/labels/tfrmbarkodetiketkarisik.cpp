@@ -34,8 +34,9 @@ void TfrmBarkodEtiketKarisik::setupGrid()
     grid->setObjectName(QStringLiteral("grid"));
     orv::ui::LookupChoices codes;
     try {
-        codes = textChoices(QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
-                                           " and \"KaliteKodu\" is not null order by 1"));
+        codes =
+            textChoices(QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
+                                       " and \"KaliteKodu\" is not null order by 1"));
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -244,5 +244,6 @@ void TfrmDKIBarkodEtiketKarisik::renkEtiketi() { print(kColourReport); }
 
 void TfrmDKIBarkodEtiketKarisik::print(const QString& reportId)
 {
-    printLabels(tvMain, [this](int row) { return product(row); }, reportId);
+    printLabels(
+        tvMain, [this](int row) { return product(row); }, reportId);
 }

@@ -34,9 +34,9 @@ public:
     // message, and without the line) when the pair is no product's.
     bool addLine(const QString& itemCode, const QString& design, const QVariant& product = {});
     void barkodOku() override;  // Enter in the scan box
-    void hizliSecim();    // the product query
-    void barkodEtiket();  // "Barkod / Etiket": RK0003
-    void renkEtiketi();   // "Renk Etiketi": RK0004
+    void hizliSecim();          // the product query
+    void barkodEtiket();        // "Barkod / Etiket": RK0003
+    void renkEtiketi();         // "Renk Etiketi": RK0004
 
     int rowCount() const override;
     QString itemCode(int row) const;

@@ -20,6 +20,7 @@
 #include "core/data/pictures.h"
 #include "core/data/querybuilder.h"
 #include "core/ui/appexception.h"
+#include "core/ui/picturerows.h"
 #include "core/ui/reportservice.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -373,9 +374,7 @@ QVariant TfrmSiparis::currentField(QStringView field) const
 
 QVariant TfrmSiparis::currentPictureField(QStringView field) const
 {
-    const int row = grdResim->currentRow();
-    const int column = m_qResim.fieldIndex(field);
-    return row < 0 || row >= m_qResim.recordCount() || column < 0 ? QVariant() : m_qResim.value(row, column);
+    return CurrentPictureField(*grdResim, m_qResim, field);
 }
 
 void TfrmSiparis::refreshDetails()
@@ -399,11 +398,7 @@ void TfrmSiparis::refreshDetails()
 
 void TfrmSiparis::showPictures()
 {
-    QList<orv::ui::PictureCards::Card> cards;
-    const int image = m_qResim.fieldIndex(u"IMAGE");
-    const int title = m_qResim.fieldIndex(u"TITLE");
-    for (int row = 0; row < m_qResim.recordCount(); ++row)
-        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    const QList<orv::ui::PictureCards::Card> cards = PictureCardsOf(m_qResim, u"IMAGE", u"TITLE");
     grdResim->setCards(cards);
     m_pictureStack->setCurrentWidget(cards.isEmpty() ? static_cast<QWidget*>(lblNoPicture) : grdResim);
 }
@@ -489,9 +484,7 @@ void TfrmSiparis::resimSil()
     const QVariant picture = currentPictureField(u"ID");
     if (!canEdit() || picture.isNull() || !ConfirmDelete())
         return;
-    const QString result = ExecuteSQL(QStringLiteral("delete from ST_SIPARIS_IMAGES where ID = ?"), {picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("delete from ST_SIPARIS_IMAGES where ID = ?"), {picture});
     guarded([this] { refreshDetails(); });
 }
 
@@ -500,9 +493,7 @@ void TfrmSiparis::disaridaAc()
     const QVariant picture = currentPictureField(u"ID");
     if (picture.isNull())
         return;
-    guarded([&] {
-        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"IMAGE").toByteArray());
-    });
+    OpenPictureOutside(currentKey(), picture, currentPictureField(u"IMAGE").toByteArray());
 }
 
 void TfrmSiparis::setPictureTitle(int row, const QString& title)
@@ -511,10 +502,7 @@ void TfrmSiparis::setPictureTitle(int row, const QString& title)
     const QVariant picture = currentPictureField(u"ID");
     if (!canEdit() || picture.isNull())
         return;
-    const QString result =
-        ExecuteSQL(QStringLiteral("update ST_SIPARIS_IMAGES set TITLE = ? where ID = ?"), {title, picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("update ST_SIPARIS_IMAGES set TITLE = ? where ID = ?"), {title, picture});
     guarded([this] {
         m_qResim.reopen(true, u"ID");
         showPictures();

@@ -106,10 +106,7 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
     aktifYeriYukle();
 }
 
-void TfrmFuarTakip::aktifYeriYukle()
-{
-    showStoredPlace(DataModul->qrAktifFuar, settingKey());
-}
+void TfrmFuarTakip::aktifYeriYukle() { showStoredPlace(DataModul->qrAktifFuar, settingKey()); }
 
 std::unique_ptr<TInsertEditForm> TfrmFuarTakip::createEditDialog()
 {

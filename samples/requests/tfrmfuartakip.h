@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "samples/requests/activeplacelist.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
+#include "samples/requests/activeplacelist.h"
 
 namespace orv::report {
 class DataSets;

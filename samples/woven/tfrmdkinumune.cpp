@@ -19,6 +19,7 @@
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/handover.h"
+#include "core/ui/picturerows.h"
 #include "core/ui/sharedui.h"
 #include "core/ui/windowservice.h"
 #include "platform/report/data/datasets.h"
@@ -231,9 +232,7 @@ QVariant TfrmDKINumune::currentField(QStringView field) const
 
 QVariant TfrmDKINumune::currentPictureField(QStringView field) const
 {
-    const int row = grdResim->currentRow();
-    const int column = m_qResim.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : m_qResim.value(row, column);
+    return CurrentPictureField(*grdResim, m_qResim, field);
 }
 
 void TfrmDKINumune::refreshDetails()
@@ -252,11 +251,7 @@ void TfrmDKINumune::refreshDetails()
 
 void TfrmDKINumune::showPictures()
 {
-    QList<orv::ui::PictureCards::Card> cards;
-    const int image = m_qResim.fieldIndex(u"Resim");
-    const int title = m_qResim.fieldIndex(u"Title");
-    for (int row = 0; row < m_qResim.recordCount(); ++row)
-        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    const QList<orv::ui::PictureCards::Card> cards = PictureCardsOf(m_qResim, u"Resim", u"Title");
     grdResim->setCards(cards);
     grdResim->setToolTip(cards.isEmpty() ? kNoPicture : QString());
     pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
@@ -390,13 +385,7 @@ void TfrmDKINumune::yeniResim()
     const QVariant key = currentKey();
     if (!canEdit() || key.isNull())
         return;
-    try {
-        PictureDataSet ds{
-            QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key, {}, &m_qResim};
-        AddPicture(QStringLiteral("Resim"), 400, 400, ds);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    AddSamplePicture(key, m_qResim);
     showPictures();
 }
 
@@ -405,9 +394,7 @@ void TfrmDKINumune::resimSil()
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull() || !ConfirmDelete())
         return;
-    const QString result = ExecuteSQL(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
     refreshDetails();
 }
 
@@ -416,11 +403,7 @@ void TfrmDKINumune::disaridaAc()
     const QVariant picture = currentPictureField(u"ResimID");
     if (picture.isNull())
         return;
-    try {
-        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"Resim").toByteArray());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    OpenPictureOutside(currentKey(), picture, currentPictureField(u"Resim").toByteArray());
 }
 
 void TfrmDKINumune::setPictureTitle(const QString& title)
@@ -428,10 +411,8 @@ void TfrmDKINumune::setPictureTitle(const QString& title)
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull())
         return;
-    const QString result =
-        ExecuteSQL(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"), {title, picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"),
+                            {title, picture});
     m_qResim.reopen(true, u"ResimID");
     showPictures();
 }
