@@ -440,14 +440,6 @@ void TfrmNumune::showRequestHistory()
     WindowService::showModalForm(QStringLiteral("TqrNumuneIstekDetay"));
 }
 
-QVariant TfrmNumune::currentField(QStringView field) const
-{
-    const int row = grid()->currentRow();
-    auto& ds = const_cast<TfrmNumune*>(this)->dataSet();
-    const int column = ds.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
-}
-
 QVariant TfrmNumune::currentPictureField(QStringView field) const
 {
     return CurrentPictureField(*grdResim, m_qResim, field);

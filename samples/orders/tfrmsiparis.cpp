@@ -364,14 +364,6 @@ void TfrmSiparis::editOrder(bool insert)
     });
 }
 
-QVariant TfrmSiparis::currentField(QStringView field) const
-{
-    const int row = grid()->currentRow();
-    auto& ds = const_cast<TfrmSiparis*>(this)->dataSet();
-    const int column = ds.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
-}
-
 QVariant TfrmSiparis::currentPictureField(QStringView field) const
 {
     return CurrentPictureField(*grdResim, m_qResim, field);

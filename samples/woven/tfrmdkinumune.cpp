@@ -222,14 +222,6 @@ QWidget* TfrmDKINumune::buildDetailPages()
     return pgDetay;
 }
 
-QVariant TfrmDKINumune::currentField(QStringView field) const
-{
-    const int row = grid()->currentRow();
-    auto& ds = const_cast<TfrmDKINumune*>(this)->dataSet();
-    const int column = ds.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
-}
-
 QVariant TfrmDKINumune::currentPictureField(QStringView field) const
 {
     return CurrentPictureField(*grdResim, m_qResim, field);
