@@ -161,11 +161,8 @@ void TfrmFuarTakip::yazdir()
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
     try {
-        withFormData(grid()->currentRow(), [this](const orv::report::DataSets& sets) {
-            orv::report::CollectingSink sink;
-            orv::report::prepareReport(ReportForm, sets, sink);
-            previewer(std::move(sink.report()));
-        });
+        withFormData(grid()->currentRow(),
+                     [this](const orv::report::DataSets& sets) { PreviewOwnReport(ReportForm, sets, previewer); });
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -314,11 +314,8 @@ void TfrmDKINumune::numuneRaporu()
     if (dataSet().isEmpty() || row < 0)
         return;
     try {
-        withReportData(row, [this](const orv::report::DataSets& sets) {
-            orv::report::CollectingSink sink;
-            orv::report::prepareReport(ReportForm, sets, sink);
-            previewer(std::move(sink.report()));
-        });
+        withReportData(row,
+                       [this](const orv::report::DataSets& sets) { PreviewOwnReport(ReportForm, sets, previewer); });
     } catch (const std::exception& e) {
         AppException(e);
     }
