@@ -2,8 +2,15 @@
 
 #include "core/data/dbroutines.h"
 #include "core/ui/appexception.h"
+#include "platform/report/io/designreader.h"
 #include "platform/report/io/designwriter.h"
 #include "platform/uikit/messages.h"
+
+orv::report::ReportDesign StoredReportDesign(const QString& reportId)
+{
+    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(reportId));
+    return loaded.ok ? loaded.design : orv::report::ReportDesign{};
+}
 
 void SaveReportToDb(const orv::report::ReportDesign& design, const QString& reportId)
 {

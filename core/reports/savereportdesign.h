@@ -3,10 +3,11 @@
 #include <QString>
 
 #include "core/data/reportstore.h"
+#include "platform/report/model/reportdesign.h"
 
-namespace orv::report {
-struct ReportDesign;
-}
+// The design stored under the report ID; an empty one where none is stored
+// or what is stored cannot be read.
+orv::report::ReportDesign StoredReportDesign(const QString& reportId);
 
 // Writes the design as the engine's XML into the row of the report ID and
 // commits (retaining): the designer's save of the manager and of the

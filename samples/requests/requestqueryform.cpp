@@ -139,11 +139,7 @@ void RequestQueryForm::runDesigner(const orv::report::ReportDesign& design, cons
     DesignOwnReport(this, design, sets, save, designerRunner);
 }
 
-orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id)
-{
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(id));
-    return loaded.ok ? loaded.design : orv::report::ReportDesign{};
-}
+orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id) { return StoredReportDesign(id); }
 
 bool RequestQueryForm::saveDesignAs(const orv::report::ReportDesign& design, const QString& id)
 {

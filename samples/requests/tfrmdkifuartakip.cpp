@@ -75,8 +75,7 @@ TfrmDKIFuarTakip::TfrmDKIFuarTakip(QWidget* parent) : TActivePlaceList(parent)
     connect(actYazdir, &QAction::triggered, this, &TfrmDKIFuarTakip::yazdir);
     toolBar()->insertAction(actAktar, actYazdir);
 
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(kReportId));
-    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    ReportForm = StoredReportDesign(kReportId);
     aktifYeriYukle();
 }
 

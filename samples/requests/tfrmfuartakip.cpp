@@ -101,8 +101,7 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
         buildPrintButton();
     }
 
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(m_reportId));
-    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    ReportForm = StoredReportDesign(m_reportId);
     aktifYeriYukle();
 }
 

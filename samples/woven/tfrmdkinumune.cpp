@@ -139,8 +139,7 @@ TfrmDKINumune::TfrmDKINumune(QWidget* parent)
     splitter->setStretchFactor(1, 1);
     vbox->addWidget(splitter, 1);
 
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(kReportId));
-    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    ReportForm = StoredReportDesign(kReportId);
     connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmDKINumune::refreshDetails);
     refreshDetails();
 }
