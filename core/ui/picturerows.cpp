@@ -1,5 +1,8 @@
 #include "core/ui/picturerows.h"
 
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "core/data/dbroutines.h"
 #include "core/data/pictures.h"
 #include "core/ui/appexception.h"
@@ -49,4 +52,19 @@ void OpenPictureOutside(const QVariant& owner, const QVariant& picture, const QB
     } catch (const std::exception& e) {
         AppException(e);
     }
+}
+
+PictureButtons MakePictureButtons(QWidget* page, bool canEdit)
+{
+    PictureButtons buttons;
+    buttons.column = new QVBoxLayout;
+    buttons.add = new QPushButton(QStringLiteral("Yeni resim"), page);
+    buttons.remove = new QPushButton(QStringLiteral("Resim sil"), page);
+    buttons.open = new QPushButton(QStringLiteral("Dışarıda Aç"), page);
+    for (QPushButton* b : {buttons.add, buttons.remove, buttons.open})
+        buttons.column->addWidget(b);
+    buttons.column->addStretch();
+    buttons.add->setEnabled(canEdit);
+    buttons.remove->setEnabled(canEdit);
+    return buttons;
 }

@@ -6,6 +6,9 @@
 
 #include "platform/uikit/grid/picturecards.h"
 
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
 namespace orv::db {
 class Query;
 }
@@ -31,3 +34,14 @@ void AddSamplePicture(const QVariant& sample, orv::db::Query& rows);
 // The picture opened with the desktop's viewer as <owner>.<picture>.jpg; an
 // error is shown.
 void OpenPictureOutside(const QVariant& owner, const QVariant& picture, const QByteArray& blob);
+
+struct PictureButtons {
+    QPushButton* add = nullptr;     // "Yeni resim"
+    QPushButton* remove = nullptr;  // "Resim sil"
+    QPushButton* open = nullptr;    // "Dışarıda Aç"
+    QVBoxLayout* column = nullptr;  // the three, then a stretch
+};
+
+// The picture page's buttons. Pictures change their owner: without the
+// edit right adding and deleting are off.
+PictureButtons MakePictureButtons(QWidget* page, bool canEdit);

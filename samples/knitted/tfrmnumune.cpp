@@ -250,20 +250,14 @@ QWidget* TfrmNumune::buildDetailPages()
         QStringLiteral("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
                        " where \"NunumeID\" = :sample order by \"ResimID\""));
     ReopenQuery(m_qResim, {-1}, false);
-    auto* pictureButtons = new QVBoxLayout;
-    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
-    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
-    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
-    pictureButtons->addWidget(btnYeniResim);
-    pictureButtons->addWidget(btnResimSil);
-    pictureButtons->addWidget(btnDisaridaAc);
-    pictureButtons->addStretch();
+    const PictureButtons pictureButtons = MakePictureButtons(picturePage, canEdit());
+    btnYeniResim = pictureButtons.add;
+    btnResimSil = pictureButtons.remove;
+    btnDisaridaAc = pictureButtons.open;
     pictureLayout->addWidget(grdResim, 1);
-    pictureLayout->addLayout(pictureButtons);
+    pictureLayout->addLayout(pictureButtons.column);
     pgDetay->addTab(picturePage, QString());
     // Pictures change the sample: without the edit right they are read-only.
-    btnYeniResim->setEnabled(canEdit());
-    btnResimSil->setEnabled(canEdit());
     grdResim->setTitlesEditable(canEdit());
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmNumune::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmNumune::resimSil);

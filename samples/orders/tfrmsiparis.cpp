@@ -252,17 +252,12 @@ QWidget* TfrmSiparis::buildPicturePage(QWidget* parent)
     stack->addWidget(lblNoPicture);
     m_qResim.setSql(QStringLiteral("select * from ST_SIPARIS_IMAGES where SIPARIS_ID = :SID order by ID"));
     ReopenQuery(m_qResim, {-1}, false);
-    auto* buttons = new QVBoxLayout;
-    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), page);
-    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), page);
-    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), page);
-    for (QPushButton* b : {btnYeniResim, btnResimSil, btnDisaridaAc})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    const PictureButtons buttons = MakePictureButtons(page, canEdit());
+    btnYeniResim = buttons.add;
+    btnResimSil = buttons.remove;
+    btnDisaridaAc = buttons.open;
     h->addLayout(stack, 1);
-    h->addLayout(buttons);
-    btnYeniResim->setEnabled(canEdit());
-    btnResimSil->setEnabled(canEdit());
+    h->addLayout(buttons.column);
     grdResim->setTitlesEditable(canEdit());
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmSiparis::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmSiparis::resimSil);

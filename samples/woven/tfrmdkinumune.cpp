@@ -197,17 +197,12 @@ QWidget* TfrmDKINumune::buildDetailPages()
     m_qResim.setSql(
         QStringLiteral("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
                        " where \"NunumeID\" = :NunumeID order by \"ResimID\""));
-    auto* buttons = new QVBoxLayout;
-    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
-    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
-    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
-    for (QPushButton* b : {btnYeniResim, btnResimSil, btnDisaridaAc})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    btnYeniResim->setEnabled(canEdit());
-    btnResimSil->setEnabled(canEdit());
+    const PictureButtons buttons = MakePictureButtons(picturePage, canEdit());
+    btnYeniResim = buttons.add;
+    btnResimSil = buttons.remove;
+    btnDisaridaAc = buttons.open;
     pictureLayout->addWidget(grdResim, 1);
-    pictureLayout->addLayout(buttons);
+    pictureLayout->addLayout(buttons.column);
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmDKINumune::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmDKINumune::resimSil);
     connect(btnDisaridaAc, &QPushButton::clicked, this, &TfrmDKINumune::disaridaAc);
