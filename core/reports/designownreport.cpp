@@ -2,6 +2,7 @@
 
 #include "platform/report/data/datasets.h"
 #include "platform/report/designer/reportdesigner.h"
+#include "platform/report/prepare/reportpreparer.h"
 
 // A design never made yet opens as the designer's empty page.
 void DesignOwnReport(QWidget* parent, const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
@@ -15,4 +16,12 @@ void DesignOwnReport(QWidget* parent, const orv::report::ReportDesign& design, c
         runner(designer);
     else
         designer.exec();
+}
+
+void PreviewOwnReport(const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                      const std::function<void(orv::report::PreparedReport)>& show)
+{
+    orv::report::CollectingSink sink;
+    orv::report::prepareReport(design, sets, sink);
+    show(std::move(sink.report()));
 }

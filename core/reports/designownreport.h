@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/report/model/preparedreport.h"
+
 namespace orv::report {
 class DataSets;
 class ReportDesigner;
@@ -18,3 +20,8 @@ using DesignerRunner = std::function<void(orv::report::ReportDesigner&)>;
 void DesignOwnReport(QWidget* parent, const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
                      const std::function<bool(const orv::report::ReportDesign&)>& save,
                      const DesignerRunner& runner = {});
+
+// Prepares a design a window keeps itself over that window's data sets and
+// hands the prepared report to show (the window's preview, or a test's).
+void PreviewOwnReport(const orv::report::ReportDesign& design, const orv::report::DataSets& sets,
+                      const std::function<void(orv::report::PreparedReport)>& show);

@@ -132,10 +132,12 @@ void TListForm::applyRights()
         a->setEnabled(m_canEdit);
 }
 
-QVariant TListForm::currentKey() const
+QVariant TListForm::currentKey() const { return currentField(m_setup.keyColumn); }
+
+QVariant TListForm::currentField(QStringView field) const
 {
     const int row = m_grid->currentRow();
-    const int column = m_dataSet.fieldIndex(m_setup.keyColumn);
+    const int column = m_dataSet.fieldIndex(field);
     if (row < 0 || column < 0)
         return QVariant();
     return m_dataSet.value(row, column);

@@ -50,6 +50,8 @@ public:
     QLineEdit* searchBox() const { return m_search; }
     bool canEdit() const { return m_canEdit; }
     QVariant currentKey() const;
+    // The field of the current row; null without one or without the field.
+    QVariant currentField(QStringView field) const;
 
     // Reopens the list and stands on the edited row, or on the highest key
     // after an insert.

@@ -21,6 +21,7 @@
 #include "core/data/settings.h"
 #include "core/ui/appexception.h"
 #include "core/ui/handover.h"
+#include "core/ui/picturerows.h"
 #include "core/ui/reportservice.h"
 #include "core/ui/sharedui.h"
 #include "core/ui/windowservice.h"
@@ -249,20 +250,14 @@ QWidget* TfrmNumune::buildDetailPages()
         QStringLiteral("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
                        " where \"NunumeID\" = :sample order by \"ResimID\""));
     ReopenQuery(m_qResim, {-1}, false);
-    auto* pictureButtons = new QVBoxLayout;
-    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
-    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
-    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
-    pictureButtons->addWidget(btnYeniResim);
-    pictureButtons->addWidget(btnResimSil);
-    pictureButtons->addWidget(btnDisaridaAc);
-    pictureButtons->addStretch();
+    const PictureButtons pictureButtons = MakePictureButtons(picturePage, canEdit());
+    btnYeniResim = pictureButtons.add;
+    btnResimSil = pictureButtons.remove;
+    btnDisaridaAc = pictureButtons.open;
     pictureLayout->addWidget(grdResim, 1);
-    pictureLayout->addLayout(pictureButtons);
+    pictureLayout->addLayout(pictureButtons.column);
     pgDetay->addTab(picturePage, QString());
     // Pictures change the sample: without the edit right they are read-only.
-    btnYeniResim->setEnabled(canEdit());
-    btnResimSil->setEnabled(canEdit());
     grdResim->setTitlesEditable(canEdit());
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmNumune::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmNumune::resimSil);
@@ -439,28 +434,14 @@ void TfrmNumune::showRequestHistory()
     WindowService::showModalForm(QStringLiteral("TqrNumuneIstekDetay"));
 }
 
-QVariant TfrmNumune::currentField(QStringView field) const
-{
-    const int row = grid()->currentRow();
-    auto& ds = const_cast<TfrmNumune*>(this)->dataSet();
-    const int column = ds.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
-}
-
 QVariant TfrmNumune::currentPictureField(QStringView field) const
 {
-    const int row = grdResim->currentRow();
-    const int column = m_qResim.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : m_qResim.value(row, column);
+    return CurrentPictureField(*grdResim, m_qResim, field);
 }
 
 void TfrmNumune::showPictures()
 {
-    QList<orv::ui::PictureCards::Card> cards;
-    const int image = m_qResim.fieldIndex(u"Resim");
-    const int title = m_qResim.fieldIndex(u"Title");
-    for (int row = 0; row < m_qResim.recordCount(); ++row)
-        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    const QList<orv::ui::PictureCards::Card> cards = PictureCardsOf(m_qResim, u"Resim", u"Title");
     grdResim->setCards(cards);
 }
 
@@ -531,13 +512,7 @@ void TfrmNumune::yeniResim()
     const QVariant key = currentKey();
     if (!canEdit() || key.isNull())
         return;
-    try {
-        PictureDataSet ds{
-            QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key, {}, &m_qResim};
-        AddPicture(QStringLiteral("Resim"), 400, 400, ds);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    AddSamplePicture(key, m_qResim);
     showPictures();
     updateCaptions();
 }
@@ -547,9 +522,7 @@ void TfrmNumune::resimSil()
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull() || !ConfirmDelete())
         return;
-    const QString result = ExecuteSQL(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
     ReopenQuery(m_qResim, {currentKey()}, false);
     showPictures();
     updateCaptions();
@@ -560,11 +533,7 @@ void TfrmNumune::disaridaAc()
     const QVariant picture = currentPictureField(u"ResimID");
     if (picture.isNull())
         return;
-    try {
-        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"Resim").toByteArray());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    OpenPictureOutside(currentKey(), picture, currentPictureField(u"Resim").toByteArray());
 }
 
 void TfrmNumune::setPictureTitle(const QString& title)
@@ -572,10 +541,8 @@ void TfrmNumune::setPictureTitle(const QString& title)
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull())
         return;
-    const QString result =
-        ExecuteSQL(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"), {title, picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"),
+                            {title, picture});
     m_qResim.reopen(true, u"ResimID");
     showPictures();
 }

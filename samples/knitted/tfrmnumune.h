@@ -94,7 +94,6 @@ private:
     void refreshStock();
     void showPictures();
     void updateCaptions();
-    QVariant currentField(QStringView field) const;
     QVariant currentPictureField(QStringView field) const;
 
     orv::db::Query m_qUrunKodu;

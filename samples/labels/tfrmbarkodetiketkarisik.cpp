@@ -1,18 +1,13 @@
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
-#include "core/ui/reportservice.h"
-#include "platform/db/columninfo.h"
 #include "platform/text/formats.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
@@ -20,66 +15,11 @@
 using orv::ui::ChildRowGrid;
 using orv::ui::GridColumn;
 
-namespace {
-
-orv::ui::LookupChoices knittedCodes()
+TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : TMixedLabelDialog(parent)
 {
-    orv::db::Query q(DataModul->cnn, QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
-                                                    " and \"KaliteKodu\" is not null order by 1"));
-    q.execute();
-    orv::ui::LookupChoices codes;
-    for (int r = 0; r < q.recordCount(); ++r)
-        codes.append({q.value(r, 0).toString(), q.value(r, 0).toString()});
-    return codes;
-}
-
-// A parameter longer than its column makes Firebird refuse the statement,
-// so the scan box checks the length itself.
-int qualityCodeLength()
-{
-    const orv::db::ColumnInfo* code =
-        orv::db::tableInfo(DataModul->cnn, QStringLiteral("numune")).column(u"KaliteKodu");
-    return code ? code->characterLength : 0;
-}
-
-}  // namespace
-
-TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : QDialog(parent)
-{
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Karışık"));
-    reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
-                       const QVariantList& values) {
-        ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
-    EBarkod = new QLineEdit(this);
-    EBarkod->setObjectName(QStringLiteral("EBarkod"));
-    EBarkod->setPlaceholderText(QStringLiteral("Barkodu Giriniz"));
-    EBarkod->installEventFilter(this);
-    layout->addWidget(EBarkod);
-    try {
-        m_codeLength = qualityCodeLength();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
     setupGrid();
-    layout->addWidget(grid, 1);
-    lblFooter = new QLabel(this);
-    lblFooter->setObjectName(QStringLiteral("lblFooter"));
-    layout->addWidget(lblFooter);
-    auto* buttons = new QHBoxLayout;
-    btnOnizleme = new QPushButton(QStringLiteral("Önizleme"), this);
-    btnOnizleme->setAutoDefault(false);
-    btnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
-    btnKapat->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOnizleme);
-    buttons->addWidget(btnKapat);
-    layout->addLayout(buttons);
+    addGridAndButtons(grid);
     connect(btnOnizleme, &QPushButton::clicked, this, &TfrmBarkodEtiketKarisik::onizleme);
-    connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 480);
     updateFooter();
 }
@@ -94,7 +34,9 @@ void TfrmBarkodEtiketKarisik::setupGrid()
     grid->setObjectName(QStringLiteral("grid"));
     orv::ui::LookupChoices codes;
     try {
-        codes = knittedCodes();
+        codes =
+            textChoices(QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
+                                       " and \"KaliteKodu\" is not null order by 1"));
     } catch (const std::exception& e) {
         AppException(e);
     }
@@ -182,46 +124,10 @@ void TfrmBarkodEtiketKarisik::barkodOku()
 // the same code.
 void TfrmBarkodEtiketKarisik::onizleme()
 {
-    grid->cancelEdit();
-    if (rowCount() == 0) {
-        orv::ui::showError(kNoRows);
-        return;
-    }
-    try {
-        LabelBatch batch;
-        for (int r = 0; r < rowCount(); ++r) {
-            const QVariant id = SelectValue(
-                QStringLiteral("select first 1 v.ID from VW_NUMUNE_BARKOD v join \"numune\" n on n.\"NunumeID\" = v.ID "
-                               "where v.KALITE_KODU = ? and n.NTYPE = 1 order by v.ID"),
-                {code(r)});
-            for (int i = 0; i < count(r); ++i)
-                batch.add(id);
-        }
-        batch.print(reportPrinter);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
-}
-
-bool TfrmBarkodEtiketKarisik::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == EBarkod && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            barkodOku();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmBarkodEtiketKarisik::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (rowCount() == 0
-            || orv::ui::ask(windowTitle() + kCloseQuestion, orv::ui::Buttons::YesNoCancel) == orv::ui::Answer::Yes)
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    printLabels(grid, [this](int row) {
+        return SelectValue(
+            QStringLiteral("select first 1 v.ID from VW_NUMUNE_BARKOD v join \"numune\" n on n.\"NunumeID\" = v.ID "
+                           "where v.KALITE_KODU = ? and n.NTYPE = 1 order by v.ID"),
+            {code(row)});
+    });
 }

@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
-#include "core/ui/reportservice.h"
-#include "platform/db/columninfo.h"
 #include "platform/text/formats.h"
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -28,17 +23,6 @@ using orv::ui::GridColumn;
 
 namespace {
 
-orv::ui::LookupChoices textChoices(const QString& sql, const QVariantList& params = {})
-{
-    orv::db::Query q(DataModul->cnn, sql);
-    q.setParams(params);
-    q.execute();
-    orv::ui::LookupChoices choices;
-    for (int r = 0; r < q.recordCount(); ++r)
-        choices.append({q.value(r, 0).toString(), q.value(r, 0).toString()});
-    return choices;
-}
-
 GridColumn shownOnly(GridColumn column)
 {
     column.readOnly = true;
@@ -47,57 +31,21 @@ GridColumn shownOnly(GridColumn column)
 
 }  // namespace
 
-TfrmDKIBarkodEtiketKarisik::TfrmDKIBarkodEtiketKarisik(QWidget* parent) : QDialog(parent)
+TfrmDKIBarkodEtiketKarisik::TfrmDKIBarkodEtiketKarisik(QWidget* parent) : TMixedLabelDialog(parent)
 {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Karışık"));
-    reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
-                       const QVariantList& values) {
-        ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
-    auto* scanRow = new QHBoxLayout;
-    EBarkod = new QLineEdit(this);
-    EBarkod->setObjectName(QStringLiteral("EBarkod"));
-    EBarkod->setPlaceholderText(QStringLiteral("Barkodu Giriniz"));
     EBarkod->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFF80; }"));
-    EBarkod->installEventFilter(this);
     btnHizliSecim = new QToolButton(this);
     btnHizliSecim->setText(QStringLiteral("..."));
     btnHizliSecim->setToolTip(QStringLiteral("Hızlı seçim ekranı"));
-    scanRow->addWidget(EBarkod, 1);
-    scanRow->addWidget(btnHizliSecim);
-    layout->addLayout(scanRow);
-    try {
-        // A parameter longer than its column makes Firebird refuse the statement.
-        const orv::db::ColumnInfo* code =
-            orv::db::tableInfo(DataModul->cnn, QStringLiteral("numune")).column(u"KaliteKodu");
-        m_codeLength = code ? code->characterLength : 0;
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    scanRow()->addWidget(btnHizliSecim);
     setupGrid();
-    layout->addWidget(tvMain, 1);
-    lblFooter = new QLabel(this);
-    lblFooter->setObjectName(QStringLiteral("lblFooter"));
-    layout->addWidget(lblFooter);
-    auto* buttons = new QHBoxLayout;
-    btnOnizleme = new QPushButton(QStringLiteral("Önizleme"), this);
-    btnOnizleme->setAutoDefault(false);
+    addGridAndButtons(tvMain);
     auto* menu = new QMenu(btnOnizleme);
     actBarkodEtiket =
         menu->addAction(QStringLiteral("Barkod / Etiket"), this, &TfrmDKIBarkodEtiketKarisik::barkodEtiket);
     actRenkEtiketi = menu->addAction(QStringLiteral("Renk Etiketi"), this, &TfrmDKIBarkodEtiketKarisik::renkEtiketi);
     btnOnizleme->setMenu(menu);
-    btnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
-    btnKapat->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOnizleme);
-    buttons->addWidget(btnKapat);
-    layout->addLayout(buttons);
     connect(btnHizliSecim, &QToolButton::clicked, this, &TfrmDKIBarkodEtiketKarisik::hizliSecim);
-    connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(640, 480);
     updateFooter();
 }
@@ -296,41 +244,6 @@ void TfrmDKIBarkodEtiketKarisik::renkEtiketi() { print(kColourReport); }
 
 void TfrmDKIBarkodEtiketKarisik::print(const QString& reportId)
 {
-    tvMain->cancelEdit();
-    if (rowCount() == 0) {
-        orv::ui::showError(kNoRows);
-        return;
-    }
-    try {
-        LabelBatch batch;
-        for (int r = 0; r < rowCount(); ++r)
-            for (int i = 0; i < count(r); ++i)
-                batch.add(product(r));
-        batch.print(reportPrinter, reportId);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
-}
-
-bool TfrmDKIBarkodEtiketKarisik::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == EBarkod && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            barkodOku();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmDKIBarkodEtiketKarisik::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (rowCount() == 0
-            || orv::ui::ask(windowTitle() + kCloseQuestion, orv::ui::Buttons::YesNoCancel) == orv::ui::Answer::Yes)
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    printLabels(
+        tvMain, [this](int row) { return product(row); }, reportId);
 }

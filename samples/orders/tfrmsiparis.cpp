@@ -20,6 +20,7 @@
 #include "core/data/pictures.h"
 #include "core/data/querybuilder.h"
 #include "core/ui/appexception.h"
+#include "core/ui/picturerows.h"
 #include "core/ui/reportservice.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -251,17 +252,12 @@ QWidget* TfrmSiparis::buildPicturePage(QWidget* parent)
     stack->addWidget(lblNoPicture);
     m_qResim.setSql(QStringLiteral("select * from ST_SIPARIS_IMAGES where SIPARIS_ID = :SID order by ID"));
     ReopenQuery(m_qResim, {-1}, false);
-    auto* buttons = new QVBoxLayout;
-    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), page);
-    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), page);
-    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), page);
-    for (QPushButton* b : {btnYeniResim, btnResimSil, btnDisaridaAc})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    const PictureButtons buttons = MakePictureButtons(page, canEdit());
+    btnYeniResim = buttons.add;
+    btnResimSil = buttons.remove;
+    btnDisaridaAc = buttons.open;
     h->addLayout(stack, 1);
-    h->addLayout(buttons);
-    btnYeniResim->setEnabled(canEdit());
-    btnResimSil->setEnabled(canEdit());
+    h->addLayout(buttons.column);
     grdResim->setTitlesEditable(canEdit());
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmSiparis::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmSiparis::resimSil);
@@ -363,19 +359,9 @@ void TfrmSiparis::editOrder(bool insert)
     });
 }
 
-QVariant TfrmSiparis::currentField(QStringView field) const
-{
-    const int row = grid()->currentRow();
-    auto& ds = const_cast<TfrmSiparis*>(this)->dataSet();
-    const int column = ds.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
-}
-
 QVariant TfrmSiparis::currentPictureField(QStringView field) const
 {
-    const int row = grdResim->currentRow();
-    const int column = m_qResim.fieldIndex(field);
-    return row < 0 || row >= m_qResim.recordCount() || column < 0 ? QVariant() : m_qResim.value(row, column);
+    return CurrentPictureField(*grdResim, m_qResim, field);
 }
 
 void TfrmSiparis::refreshDetails()
@@ -399,11 +385,7 @@ void TfrmSiparis::refreshDetails()
 
 void TfrmSiparis::showPictures()
 {
-    QList<orv::ui::PictureCards::Card> cards;
-    const int image = m_qResim.fieldIndex(u"IMAGE");
-    const int title = m_qResim.fieldIndex(u"TITLE");
-    for (int row = 0; row < m_qResim.recordCount(); ++row)
-        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    const QList<orv::ui::PictureCards::Card> cards = PictureCardsOf(m_qResim, u"IMAGE", u"TITLE");
     grdResim->setCards(cards);
     m_pictureStack->setCurrentWidget(cards.isEmpty() ? static_cast<QWidget*>(lblNoPicture) : grdResim);
 }
@@ -489,9 +471,7 @@ void TfrmSiparis::resimSil()
     const QVariant picture = currentPictureField(u"ID");
     if (!canEdit() || picture.isNull() || !ConfirmDelete())
         return;
-    const QString result = ExecuteSQL(QStringLiteral("delete from ST_SIPARIS_IMAGES where ID = ?"), {picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("delete from ST_SIPARIS_IMAGES where ID = ?"), {picture});
     guarded([this] { refreshDetails(); });
 }
 
@@ -500,9 +480,7 @@ void TfrmSiparis::disaridaAc()
     const QVariant picture = currentPictureField(u"ID");
     if (picture.isNull())
         return;
-    guarded([&] {
-        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"IMAGE").toByteArray());
-    });
+    OpenPictureOutside(currentKey(), picture, currentPictureField(u"IMAGE").toByteArray());
 }
 
 void TfrmSiparis::setPictureTitle(int row, const QString& title)
@@ -511,10 +489,7 @@ void TfrmSiparis::setPictureTitle(int row, const QString& title)
     const QVariant picture = currentPictureField(u"ID");
     if (!canEdit() || picture.isNull())
         return;
-    const QString result =
-        ExecuteSQL(QStringLiteral("update ST_SIPARIS_IMAGES set TITLE = ? where ID = ?"), {title, picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("update ST_SIPARIS_IMAGES set TITLE = ? where ID = ?"), {title, picture});
     guarded([this] {
         m_qResim.reopen(true, u"ID");
         showPictures();

@@ -101,7 +101,6 @@ private:
     void editOrder(bool insert);
     // Runs one state change of the focused order and refreshes the list.
     void changeState(const QString& sql);
-    QVariant currentField(QStringView field) const;
     QVariant currentPictureField(QStringView field) const;
     void showPictures();
 

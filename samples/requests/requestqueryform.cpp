@@ -139,24 +139,9 @@ void RequestQueryForm::runDesigner(const orv::report::ReportDesign& design, cons
     DesignOwnReport(this, design, sets, save, designerRunner);
 }
 
-orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id)
-{
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(id));
-    return loaded.ok ? loaded.design : orv::report::ReportDesign{};
-}
+orv::report::ReportDesign RequestQueryForm::storedDesign(const QString& id) { return StoredReportDesign(id); }
 
 bool RequestQueryForm::saveDesignAs(const orv::report::ReportDesign& design, const QString& id)
 {
-    try {
-        // An update that finds no row would store nothing and still succeed.
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {id}).toInt() == 0) {
-            orv::ui::showError(TfrmFuarTakip::kRaporYok.arg(id));
-            return false;
-        }
-        SaveReportToDb(design, id);
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
-        return false;
-    }
+    return SaveOwnReportDesign(design, id, TfrmFuarTakip::kRaporYok.arg(id));
 }

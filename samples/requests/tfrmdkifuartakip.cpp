@@ -1,17 +1,11 @@
 #include "samples/requests/tfrmdkifuartakip.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
-#include "core/data/settings.h"
 #include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
@@ -29,7 +23,7 @@ using orv::ui::SummaryKind;
 
 namespace {
 
-QList<GridColumn> listColumns()
+QList<GridColumn> wovenRequestColumns()
 {
     GridColumn key = GridColumn::number("TalepID", QStringLiteral("Kod"));
     key.visible = false;
@@ -60,8 +54,9 @@ QList<GridColumn> listColumns()
 
 }  // namespace
 
-TfrmDKIFuarTakip::TfrmDKIFuarTakip(QWidget* parent) : TListForm(parent)
+TfrmDKIFuarTakip::TfrmDKIFuarTakip(QWidget* parent) : TActivePlaceList(parent)
 {
+    IstekFormTipi = 1;
     previewer = [this](orv::report::PreparedReport report) {
         orv::report::ReportPreview preview(std::move(report), this);
         preview.exec();
@@ -70,28 +65,17 @@ TfrmDKIFuarTakip::TfrmDKIFuarTakip(QWidget* parent) : TListForm(parent)
     setupList(
         QStringLiteral("select row_number() over () as \"No\", v.* from VW_DKI_FUAR_TALEP v"
                        " where v.\"FuarID\" = :FuarID"),
-        listColumns(),
+        wovenRequestColumns(),
         {QStringLiteral("1014"), QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), QString(), QString(),
          QStringLiteral("Yeni bir ziyaretçi kaydı ekler"), QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
     grid()->setSummaries({{QStringLiteral("No"), SummaryKind::Count, QStringLiteral("#,##0")},
                           {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("#,##0")}});
-    auto* row = new QHBoxLayout;
-    EAktifFuar = new QLineEdit(this);
-    EAktifFuar->setObjectName(QStringLiteral("EAktifFuar"));
-    EAktifFuar->setReadOnly(true);
-    EAktifFuar->installEventFilter(this);
-    btnAktifFuar = new QToolButton(this);
-    btnAktifFuar->setText(QStringLiteral("..."));
-    connect(btnAktifFuar, &QToolButton::clicked, this, &TfrmDKIFuarTakip::yerSec);
-    row->addWidget(EAktifFuar, 1);
-    row->addWidget(btnAktifFuar);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+    buildPlaceRow();
     actYazdir = new QAction(SharedUi::instance().toolbarIcon(QStringLiteral("Yazdır")), QStringLiteral("Yazdır"), this);
     connect(actYazdir, &QAction::triggered, this, &TfrmDKIFuarTakip::yazdir);
     toolBar()->insertAction(actAktar, actYazdir);
 
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(kReportId));
-    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    ReportForm = StoredReportDesign(kReportId);
     aktifYeriYukle();
 }
 
@@ -101,43 +85,15 @@ TfrmDKIFuarTakip::~TfrmDKIFuarTakip() = default;
 // and handed to the dialog, which no other list's later load can change.
 void TfrmDKIFuarTakip::aktifYeriYukle()
 {
-    bool isNumber = false;
-    const int stored = GetSetting(TfrmYerSec::kFuarAyar).toInt(&isNumber);
     orv::db::Query place(DataModul->cnn, QStringLiteral("select * from \"fuar_tanimlari\" where \"FuarID\" = ?"));
-    place.setParams({isNumber ? QVariant(stored) : QVariant()});
-    place.execute();
-    const bool found = !place.isEmpty();
-    ActiveFuarID = found ? place.value(u"FuarID").toInt() : -1;
+    const bool found = showStoredPlace(place, TfrmYerSec::kFuarAyar);
     ActiveFuarName = found ? place.value(u"Fuar").toString() : QString();
-    EAktifFuar->setText(found ? QStringLiteral("Aktif Yer: ") + ActiveFuarName : kYerSecPrompt);
-    ReopenDataSet(dataSet(), {found ? QVariant(ActiveFuarID) : QVariant()}, false);
-    grid()->refresh();
 }
 
-void TfrmDKIFuarTakip::yerSec()
-{
-    TfrmYerSec picker(this);
-    picker.hazirla(ActiveFuarID, IstekFormTipi);
-    if (picker.exec() == QDialog::Accepted)
-        aktifYeriYukle();
-}
-
-bool TfrmDKIFuarTakip::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == EAktifFuar && event->type() == QEvent::MouseButtonRelease) {
-        yerSec();
-        return true;
-    }
-    return TListForm::eventFilter(watched, event);
-}
-
-// Without a place a request would be saved where no list shows it.
 std::unique_ptr<TInsertEditForm> TfrmDKIFuarTakip::createEditDialog()
 {
-    if (ActiveFuarID == -1) {
-        orv::ui::showError(kAktifYerSeciniz);
+    if (!hasActivePlace())
         return nullptr;
-    }
     auto dialog = std::make_unique<TfrmDKIFuarTakipIU>(this);
     dialog->ActiveFuarID = ActiveFuarID;
     dialog->ActiveFuarName = ActiveFuarName;
@@ -183,17 +139,8 @@ void TfrmDKIFuarTakip::designReport(const QString& reportId)
 
 bool TfrmDKIFuarTakip::saveDesign(const orv::report::ReportDesign& design)
 {
-    try {
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {kReportId}).toInt()
-            == 0) {
-            orv::ui::showError(ReportTexts::kNotFound);
-            return false;
-        }
-        SaveReportToDb(design, kReportId);
-        ReportForm = design;
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!SaveOwnReportDesign(design, kReportId, ReportTexts::kNotFound))
         return false;
-    }
+    ReportForm = design;
+    return true;
 }

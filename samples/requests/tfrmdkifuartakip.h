@@ -2,31 +2,26 @@
 
 #include <functional>
 
-#include "core/ui/tlistform.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
+#include "samples/requests/activeplacelist.h"
 
-class QLineEdit;
 namespace orv::report {
 class ReportDesigner;
 }
-class QToolButton;
 
 // The woven visitor requests taken at the active fair (the place the
 // knitted fair list shares), added and edited with the woven request
 // dialog and printed as the woven visitor information form RZ0003.
-class TfrmDKIFuarTakip : public TListForm {
+class TfrmDKIFuarTakip : public TActivePlaceList {
     Q_OBJECT
 public:
     static inline const QString kReportId = QStringLiteral("RZ0003");
-    static inline const QString kAktifYerSeciniz = QStringLiteral("Aktif yer bilgisini seçiniz");
-    static inline const QString kYerSecPrompt = QStringLiteral("Aktif yeri seçmek için burayı tıklayınız!");
 
     explicit TfrmDKIFuarTakip(QWidget* parent = nullptr);
     ~TfrmDKIFuarTakip() override;
 
-    void aktifYeriYukle();
-    void yerSec();
+    void aktifYeriYukle() override;
     void yazdir();  // "Yazdır": the visitor form of the current request
     // The designer of the visitor form over the newest request of the active
     // fair; the settings window asks for it by name. Returns when the
@@ -37,19 +32,14 @@ public:
     // The designer's save: stored under RZ0003; false when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
 
-    const int IstekFormTipi = 1;
-    int ActiveFuarID = -1;
     QString ActiveFuarName;
     orv::report::ReportDesign ReportForm;
     // Shows the prepared form; the preview window by default.
     std::function<void(orv::report::PreparedReport)> previewer;
 
-    QLineEdit* EAktifFuar = nullptr;
-    QToolButton* btnAktifFuar = nullptr;
     QAction* actYazdir = nullptr;
 
 protected:
     std::unique_ptr<TInsertEditForm> createEditDialog() override;
     void deleteCurrent() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -1,17 +1,12 @@
 #include "samples/requests/tfrmfuartakip.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
-#include "core/data/settings.h"
 #include "core/reports/designownreport.h"
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
@@ -72,7 +67,7 @@ QList<GridColumn> listColumns()
 }  // namespace
 
 TfrmFuarTakip::TfrmFuarTakip(QWidget* parent)
-    : TListForm(parent), m_qrNumune(DataModul->cnn, VisitorForm::kKnittedLinesSql)
+    : TActivePlaceList(parent), m_qrNumune(DataModul->cnn, VisitorForm::kKnittedLinesSql)
 {
     previewer = [this](orv::report::PreparedReport report) {
         orv::report::ReportPreview preview(std::move(report), this);
@@ -102,63 +97,20 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
                           {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("#,##0")}});
 
     if (!EAktifFuar) {
-        auto* row = new QHBoxLayout;
-        EAktifFuar = new QLineEdit(this);
-        EAktifFuar->setObjectName(QStringLiteral("EAktifFuar"));
-        EAktifFuar->setReadOnly(true);
-        EAktifFuar->installEventFilter(this);
-        btnAktifFuar = new QToolButton(this);
-        btnAktifFuar->setText(QStringLiteral("..."));
-        connect(btnAktifFuar, &QToolButton::clicked, this, &TfrmFuarTakip::yerSec);
-        row->addWidget(EAktifFuar, 1);
-        row->addWidget(btnAktifFuar);
-        static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+        buildPlaceRow();
         buildPrintButton();
     }
 
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(m_reportId));
-    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    ReportForm = StoredReportDesign(m_reportId);
     aktifYeriYukle();
 }
 
-void TfrmFuarTakip::aktifYeriYukle()
-{
-    bool isNumber = false;
-    const int stored = GetSetting(settingKey()).toInt(&isNumber);
-    orv::db::Query& place = DataModul->qrAktifFuar;
-    place.close();
-    place.setParams({isNumber ? QVariant(stored) : QVariant()});
-    place.execute();
-    const bool found = !place.isEmpty();
-    ActiveFuarID = found ? place.value(u"FuarID").toInt() : -1;
-    EAktifFuar->setText(found ? QStringLiteral("Aktif Yer: ") + place.value(u"Fuar").toString() : kYerSecPrompt);
-    ReopenDataSet(dataSet(), {found ? QVariant(ActiveFuarID) : QVariant()}, false);
-    grid()->refresh();
-}
-
-void TfrmFuarTakip::yerSec()
-{
-    TfrmYerSec picker(this);
-    picker.hazirla(ActiveFuarID, IstekFormTipi);
-    if (picker.exec() == QDialog::Accepted)
-        aktifYeriYukle();
-}
-
-bool TfrmFuarTakip::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == EAktifFuar && event->type() == QEvent::MouseButtonRelease) {
-        yerSec();
-        return true;
-    }
-    return TListForm::eventFilter(watched, event);
-}
+void TfrmFuarTakip::aktifYeriYukle() { showStoredPlace(DataModul->qrAktifFuar, settingKey()); }
 
 std::unique_ptr<TInsertEditForm> TfrmFuarTakip::createEditDialog()
 {
-    if (ActiveFuarID == -1) {
-        orv::ui::showError(kAktifYerSeciniz);
+    if (!hasActivePlace())
         return nullptr;
-    }
     auto dialog = std::make_unique<TfrmFuarTakipIU>(this);
     dialog->ActiveFuarID = ActiveFuarID;
     dialog->Hazirla2();
@@ -208,11 +160,8 @@ void TfrmFuarTakip::yazdir()
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
     try {
-        withFormData(grid()->currentRow(), [this](const orv::report::DataSets& sets) {
-            orv::report::CollectingSink sink;
-            orv::report::prepareReport(ReportForm, sets, sink);
-            previewer(std::move(sink.report()));
-        });
+        withFormData(grid()->currentRow(),
+                     [this](const orv::report::DataSets& sets) { PreviewOwnReport(ReportForm, sets, previewer); });
     } catch (const std::exception& e) {
         AppException(e);
     }
@@ -269,17 +218,5 @@ bool TfrmFuarTakip::saveDesign(const orv::report::ReportDesign& design)
 {
     if (IstekFormTipi != 1 && IstekFormTipi != 2)
         return false;
-    try {
-        // An update that finds no row would store nothing and still succeed.
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {m_reportId}).toInt()
-            == 0) {
-            orv::ui::showError(kRaporYok.arg(m_reportId));
-            return false;
-        }
-        SaveReportToDb(design, m_reportId);
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
-        return false;
-    }
+    return SaveOwnReportDesign(design, m_reportId, kRaporYok.arg(m_reportId));
 }

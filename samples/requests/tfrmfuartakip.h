@@ -2,11 +2,10 @@
 
 #include <functional>
 
-#include "core/ui/tlistform.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
+#include "samples/requests/activeplacelist.h"
 
-class QLineEdit;
 namespace orv::report {
 class DataSets;
 class ReportDesigner;
@@ -16,13 +15,11 @@ class QToolButton;
 // The visitor requests taken at the active place: one list for fairs and
 // one for showrooms, each with its own active place in the shared settings,
 // and the visitor information form printed from the window's own design.
-class TfrmFuarTakip : public TListForm {
+class TfrmFuarTakip : public TActivePlaceList {
     Q_OBJECT
 public:
-    static inline const QString kAktifYerSeciniz = QStringLiteral("Aktif yer bilgisini seçiniz");
     // %1: the report ID.
     static inline const QString kRaporYok = QStringLiteral("Rapor bulunamadı! (%1) Tasarım kaydedilemedi.");
-    static inline const QString kYerSecPrompt = QStringLiteral("Aktif yeri seçmek için burayı tıklayınız!");
     static inline const QString kNumuneAliases = QStringLiteral(
         "Fiyat1=Fiyat Beyaz\nFiyat2=Fiyat Orta\nFiyat3=Fiyat Koyu\nWidth=En\nWeight=Gramaj\n"
         "Karisim=Elyaf Karışımı\nKumasTanimi=Kumaş Tanımı\nEnMamulTolerans=En Tolerans\n"
@@ -33,8 +30,7 @@ public:
 
     // 'f' fair list (RZ0001), 's' showroom list (RZ0002).
     Q_INVOKABLE void hazirla(const QString& yertipi);
-    void aktifYeriYukle();
-    void yerSec();
+    void aktifYeriYukle() override;
     // "Yazdır": the visitor information form of the current request.
     void yazdir();
     // "Barkod / Etiket - Seçilen": the request's fabrics in the mixed label window.
@@ -49,13 +45,9 @@ public:
     // telling the user) when nothing was stored.
     bool saveDesign(const orv::report::ReportDesign& design);
 
-    int IstekFormTipi = 0;
-    int ActiveFuarID = -1;
     QString reportId() const { return m_reportId; }
     orv::report::ReportDesign ReportForm;
 
-    QLineEdit* EAktifFuar = nullptr;
-    QToolButton* btnAktifFuar = nullptr;
     QToolButton* btnYazdir = nullptr;
     QAction* actYazdir = nullptr;
     QAction* actEtiket = nullptr;
@@ -66,7 +58,6 @@ public:
 protected:
     std::unique_ptr<TInsertEditForm> createEditDialog() override;
     void deleteCurrent() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString settingKey() const;

@@ -1,6 +1,7 @@
 #include "samples/requests/visitorform.h"
 
 #include "core/data/dmodul.h"
+#include "core/reports/designownreport.h"
 #include "core/ui/appexception.h"
 #include "platform/db/query.h"
 #include "platform/report/data/datasets.h"
@@ -78,11 +79,8 @@ void print(const orv::report::ReportDesign& design, orv::db::Query& requests, bo
     if (requests.isEmpty() || requests.row() < 0)
         return;
     try {
-        withDataSets(requests, woven, [&](const orv::report::DataSets& sets) {
-            orv::report::CollectingSink sink;
-            orv::report::prepareReport(design, sets, sink);
-            previewer(std::move(sink.report()));
-        });
+        withDataSets(requests, woven,
+                     [&](const orv::report::DataSets& sets) { PreviewOwnReport(design, sets, previewer); });
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -19,6 +19,7 @@
 #include "core/reports/savereportdesign.h"
 #include "core/ui/appexception.h"
 #include "core/ui/handover.h"
+#include "core/ui/picturerows.h"
 #include "core/ui/sharedui.h"
 #include "core/ui/windowservice.h"
 #include "platform/report/data/datasets.h"
@@ -138,8 +139,7 @@ TfrmDKINumune::TfrmDKINumune(QWidget* parent)
     splitter->setStretchFactor(1, 1);
     vbox->addWidget(splitter, 1);
 
-    const orv::report::DesignLoadResult loaded = orv::report::loadDesign(ReportStream(kReportId));
-    ReportForm = loaded.ok ? loaded.design : orv::report::ReportDesign{};
+    ReportForm = StoredReportDesign(kReportId);
     connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmDKINumune::refreshDetails);
     refreshDetails();
 }
@@ -197,17 +197,12 @@ QWidget* TfrmDKINumune::buildDetailPages()
     m_qResim.setSql(
         QStringLiteral("select \"ResimID\", \"Title\", \"Resim\", \"NunumeID\" from \"numune_resim\""
                        " where \"NunumeID\" = :NunumeID order by \"ResimID\""));
-    auto* buttons = new QVBoxLayout;
-    btnYeniResim = new QPushButton(QStringLiteral("Yeni resim"), picturePage);
-    btnResimSil = new QPushButton(QStringLiteral("Resim sil"), picturePage);
-    btnDisaridaAc = new QPushButton(QStringLiteral("Dışarıda Aç"), picturePage);
-    for (QPushButton* b : {btnYeniResim, btnResimSil, btnDisaridaAc})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    btnYeniResim->setEnabled(canEdit());
-    btnResimSil->setEnabled(canEdit());
+    const PictureButtons buttons = MakePictureButtons(picturePage, canEdit());
+    btnYeniResim = buttons.add;
+    btnResimSil = buttons.remove;
+    btnDisaridaAc = buttons.open;
     pictureLayout->addWidget(grdResim, 1);
-    pictureLayout->addLayout(buttons);
+    pictureLayout->addLayout(buttons.column);
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmDKINumune::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmDKINumune::resimSil);
     connect(btnDisaridaAc, &QPushButton::clicked, this, &TfrmDKINumune::disaridaAc);
@@ -221,19 +216,9 @@ QWidget* TfrmDKINumune::buildDetailPages()
     return pgDetay;
 }
 
-QVariant TfrmDKINumune::currentField(QStringView field) const
-{
-    const int row = grid()->currentRow();
-    auto& ds = const_cast<TfrmDKINumune*>(this)->dataSet();
-    const int column = ds.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : ds.value(row, column);
-}
-
 QVariant TfrmDKINumune::currentPictureField(QStringView field) const
 {
-    const int row = grdResim->currentRow();
-    const int column = m_qResim.fieldIndex(field);
-    return row < 0 || column < 0 ? QVariant() : m_qResim.value(row, column);
+    return CurrentPictureField(*grdResim, m_qResim, field);
 }
 
 void TfrmDKINumune::refreshDetails()
@@ -252,11 +237,7 @@ void TfrmDKINumune::refreshDetails()
 
 void TfrmDKINumune::showPictures()
 {
-    QList<orv::ui::PictureCards::Card> cards;
-    const int image = m_qResim.fieldIndex(u"Resim");
-    const int title = m_qResim.fieldIndex(u"Title");
-    for (int row = 0; row < m_qResim.recordCount(); ++row)
-        cards.append({m_qResim.value(row, image).toByteArray(), m_qResim.value(row, title).toString()});
+    const QList<orv::ui::PictureCards::Card> cards = PictureCardsOf(m_qResim, u"Resim", u"Title");
     grdResim->setCards(cards);
     grdResim->setToolTip(cards.isEmpty() ? kNoPicture : QString());
     pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
@@ -327,11 +308,8 @@ void TfrmDKINumune::numuneRaporu()
     if (dataSet().isEmpty() || row < 0)
         return;
     try {
-        withReportData(row, [this](const orv::report::DataSets& sets) {
-            orv::report::CollectingSink sink;
-            orv::report::prepareReport(ReportForm, sets, sink);
-            previewer(std::move(sink.report()));
-        });
+        withReportData(row,
+                       [this](const orv::report::DataSets& sets) { PreviewOwnReport(ReportForm, sets, previewer); });
     } catch (const std::exception& e) {
         AppException(e);
     }
@@ -354,20 +332,10 @@ void TfrmDKINumune::designReport(const QString& reportId)
 
 bool TfrmDKINumune::saveDesign(const orv::report::ReportDesign& design)
 {
-    try {
-        // An update that finds no row would store nothing and still succeed.
-        if (SelectValue(QStringLiteral("select count(*) from \"reports\" where \"ReportID\" = ?"), {kReportId}).toInt()
-            == 0) {
-            orv::ui::showError(ReportTexts::kNotFound);
-            return false;
-        }
-        SaveReportToDb(design, kReportId);
-        ReportForm = design;
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!SaveOwnReportDesign(design, kReportId, ReportTexts::kNotFound))
         return false;
-    }
+    ReportForm = design;
+    return true;
 }
 
 void TfrmDKINumune::etiketKarisik()
@@ -400,13 +368,7 @@ void TfrmDKINumune::yeniResim()
     const QVariant key = currentKey();
     if (!canEdit() || key.isNull())
         return;
-    try {
-        PictureDataSet ds{
-            QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), key, {}, &m_qResim};
-        AddPicture(QStringLiteral("Resim"), 400, 400, ds);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    AddSamplePicture(key, m_qResim);
     showPictures();
 }
 
@@ -415,9 +377,7 @@ void TfrmDKINumune::resimSil()
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull() || !ConfirmDelete())
         return;
-    const QString result = ExecuteSQL(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("delete from \"numune_resim\" where \"ResimID\" = ?"), {picture});
     refreshDetails();
 }
 
@@ -426,11 +386,7 @@ void TfrmDKINumune::disaridaAc()
     const QVariant picture = currentPictureField(u"ResimID");
     if (picture.isNull())
         return;
-    try {
-        ShowPicture(currentKey().toString() + u'.' + picture.toString(), currentPictureField(u"Resim").toByteArray());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    OpenPictureOutside(currentKey(), picture, currentPictureField(u"Resim").toByteArray());
 }
 
 void TfrmDKINumune::setPictureTitle(const QString& title)
@@ -438,10 +394,8 @@ void TfrmDKINumune::setPictureTitle(const QString& title)
     const QVariant picture = currentPictureField(u"ResimID");
     if (!canEdit() || picture.isNull())
         return;
-    const QString result =
-        ExecuteSQL(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"), {title, picture});
-    if (result != u"0")
-        orv::ui::showError(QStringLiteral("Hata: ") + result);
+    ExecutePictureStatement(QStringLiteral("update \"numune_resim\" set \"Title\" = ? where \"ResimID\" = ?"),
+                            {title, picture});
     m_qResim.reopen(true, u"ResimID");
     showPictures();
 }

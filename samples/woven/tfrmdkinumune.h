@@ -86,7 +86,6 @@ private:
     void buildCommands();
     QWidget* buildDetailPages();
     void showPictures();
-    QVariant currentField(QStringView field) const;
     QVariant currentPictureField(QStringView field) const;
 
     orv::db::Query m_qResim;

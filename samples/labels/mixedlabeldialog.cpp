@@ -1,0 +1,117 @@
+#include "samples/labels/mixedlabeldialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/dmodul.h"
+#include "core/ui/appexception.h"
+#include "core/ui/reportservice.h"
+#include "platform/db/columninfo.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
+
+TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QStringLiteral("Barkod / Etiket Yazdır - Karışık"));
+    reportPrinter = [](const QString& id, bool printFlag, const QString& title, const QString& subtitle, int count,
+                       const QVariantList& values) {
+        ReportService::PrintReport(id, printFlag, title, subtitle, count, values);
+    };
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
+    m_scanRow = new QHBoxLayout;
+    EBarkod = new QLineEdit(this);
+    EBarkod->setObjectName(QStringLiteral("EBarkod"));
+    EBarkod->setPlaceholderText(QStringLiteral("Barkodu Giriniz"));
+    EBarkod->installEventFilter(this);
+    m_scanRow->addWidget(EBarkod, 1);
+    m_layout->addLayout(m_scanRow);
+    try {
+        const orv::db::ColumnInfo* code =
+            orv::db::tableInfo(DataModul->cnn, QStringLiteral("numune")).column(u"KaliteKodu");
+        m_codeLength = code ? code->characterLength : 0;
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+void TMixedLabelDialog::addGridAndButtons(orv::ui::ChildRowGrid* grid)
+{
+    m_layout->addWidget(grid, 1);
+    lblFooter = new QLabel(this);
+    lblFooter->setObjectName(QStringLiteral("lblFooter"));
+    m_layout->addWidget(lblFooter);
+    auto* buttons = new QHBoxLayout;
+    btnOnizleme = new QPushButton(QStringLiteral("Önizleme"), this);
+    btnOnizleme->setAutoDefault(false);
+    btnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
+    btnKapat->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOnizleme);
+    buttons->addWidget(btnKapat);
+    m_layout->addLayout(buttons);
+    connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+orv::ui::LookupChoices TMixedLabelDialog::textChoices(const QString& sql, const QVariantList& params)
+{
+    orv::db::Query q(DataModul->cnn, sql);
+    q.setParams(params);
+    q.execute();
+    orv::ui::LookupChoices choices;
+    for (int r = 0; r < q.recordCount(); ++r)
+        choices.append({q.value(r, 0).toString(), q.value(r, 0).toString()});
+    return choices;
+}
+
+void TMixedLabelDialog::printLabels(orv::ui::ChildRowGrid* grid, const std::function<QVariant(int row)>& idOf,
+                                    const QString& reportId)
+{
+    grid->cancelEdit();
+    if (rowCount() == 0) {
+        orv::ui::showError(kNoRows);
+        return;
+    }
+    try {
+        LabelBatch batch;
+        for (int r = 0; r < rowCount(); ++r) {
+            const QVariant id = idOf(r);
+            for (int i = 0; i < count(r); ++i)
+                batch.add(id);
+        }
+        if (reportId.isEmpty())
+            batch.print(reportPrinter);
+        else
+            batch.print(reportPrinter, reportId);
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+}
+
+bool TMixedLabelDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EBarkod && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            barkodOku();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMixedLabelDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (rowCount() == 0
+            || orv::ui::ask(windowTitle() + kCloseQuestion, orv::ui::Buttons::YesNoCancel) == orv::ui::Answer::Yes)
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
