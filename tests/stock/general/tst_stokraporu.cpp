@@ -181,6 +181,7 @@ void TstStokRaporu::printedBalanceHoldsRowsAndLeavesStoredStatement()
     const QStringList texts = pageTexts(*shown);
     QVERIFY2(texts.contains("Stok Raporu"), qPrintable(texts.join('|')));
     QCOMPARE(texts.count("K-1"), 3);  // the group's three rows, and nothing of other groups
+    QVERIFY2(texts.contains("Merkez") && texts.contains("Mağaza"), qPrintable(texts.join('|')));  // per depot
     QVERIFY2(!texts.contains("NM5") && !texts.contains("A%_1"), qPrintable(texts.join('|')));
     QCOMPARE(storedSql("RP1003"), before);  // the shared row is not touched
     QVERIFY(orv::report::renderPageImage(shown->pages.first(), 100).save(stocktest::shots() + "/stokraporu_print.png"));
