@@ -28,6 +28,9 @@ public:
     }
 
     void expect(const QString& className, Action action) { m_steps << Step{className, std::move(action)}; }
+    // A modal window the test runs itself: the driver never answers it, also
+    // when it becomes the active one again after a window it opened closes.
+    void leaveAlone(QWidget* w) { m_leftAlone << w; }
 
     const QStringList& seen() const { return m_seen; }
     const QStringList& unexpected() const { return m_unexpected; }
@@ -42,7 +45,7 @@ private:
     void poll()
     {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == m_last)
+        if (!w || w == m_last || m_leftAlone.contains(w))
             return;
         m_last = w;
         const QString cls = QString::fromLatin1(w->metaObject()->className());
@@ -61,6 +64,7 @@ private:
     QStringList m_seen;
     QStringList m_unexpected;
     QPointer<QWidget> m_last;
+    QList<QWidget*> m_leftAlone;
 };
 
 // A dialog a test made with new and closed (edit dialogs do not free

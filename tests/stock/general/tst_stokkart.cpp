@@ -322,6 +322,7 @@ void TstStokKart::pickerRefusesEmptyChoiceAndSampleLinkedEdit()
     card(200007, "NM7", "Numune kumaşı", StockCardTexts::kSampleGroup, 3006, "Q-7");
     TfrmStokHareketKartSec picker;
     orv::test::ModalDriver driver;
+    driver.leaveAlone(&picker);
     QTimer::singleShot(0, &picker, [&] {
         QVERIFY(picker.grid->locate(u"STOCK_CODE", "NM7"));
         picker.btnKartDuzelt->click();
@@ -338,6 +339,7 @@ void TstStokKart::pickerAddsCardAndFollowsEditRight()
     card(1000, "K-1", "Pamuk", 1001, 3001);
     TfrmStokHareketKartSec picker;
     orv::test::ModalDriver driver;
+    driver.leaveAlone(&picker);
     driver.expect("TfrmStokKartIU", [](QWidget* w) {
         auto* d = static_cast<TfrmStokKartIU*>(w);
         QCOMPARE(d->LabelCaption->text(), QStringLiteral("Stok Kartı Ekle"));
