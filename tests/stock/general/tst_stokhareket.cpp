@@ -1,6 +1,13 @@
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
+
+#include "core/app/tmainform.h"
+#include "core/app/windowregistry.h"
 
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
@@ -8,6 +15,7 @@
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "stock/general/stockwindows.h"
 #include "stock/general/tfrmstokhareket.h"
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/schemafixture.h"
@@ -24,6 +32,8 @@ private slots:
     void numberSearchClearsOtherBoxes();
     void deleteTakesLinesAndHeader();
     void deleteFailureShownAndNothingLost();
+    void everyStockMenuItemOpensItsWindow_data();
+    void everyStockMenuItemOpensItsWindow();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokhareket")};
@@ -118,6 +128,46 @@ void TstStokHareket::deleteFailureShownAndNothingLost()
     QVERIFY(m_fx.messages().shown().last().text.startsWith("Hata: "));
     QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 500"), 1);
     QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 500"), 2);
+}
+
+void TstStokHareket::everyStockMenuItemOpensItsWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("cards") << "Stok Kartları" << "TfrmStokKart";
+    QTest::newRow("documents") << "Stok Hareket İşlemleri" << "TfrmStokHareket";
+    QTest::newRow("depot comparison") << "Depo Karşılaştırma Raporu" << "TfrmStokDepoKarsilastirma";
+    QTest::newRow("statement") << "Stok Ekstresi" << "TfrmStokEkstre";
+    QTest::newRow("balance report") << "Stok Raporu" << "TfrmStokRaporu";
+    QTest::newRow("product groups") << "Ürün Grupları" << "TfrmStokUrunGrup";
+}
+
+// The item is found by its caption under the knitted menu's stock submenu,
+// as the user reads it, and opens its own window under that caption.
+void TstStokHareket::everyStockMenuItemOpensItsWindow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, className);
+    registerStockWindows(WindowRegistry::instance());
+    TMainForm form;
+    form.show();
+    QAction* found = nullptr;
+    QList<QAction*> actions = form.mainMenu()->actions();
+    for (const QString& part : {QStringLiteral("Örme"), QStringLiteral("Stok"), item}) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (!a->isSeparator() && TMainForm::menuCaption(a) == part)
+                found = a;
+        QVERIFY2(found, qPrintable(part));
+        actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+    }
+    QVERIFY(found->isVisible() && found->isEnabled());
+    found->trigger();
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(form.mdiArea()->subWindowList().size(), 1);
+    QWidget* window = form.mdiArea()->subWindowList().first()->widget();
+    QCOMPARE(QString::fromLatin1(window->metaObject()->className()), className);
+    QCOMPARE(window->windowTitle(), item);
 }
 
 QTEST_MAIN(TstStokHareket)
