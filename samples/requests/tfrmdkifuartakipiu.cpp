@@ -24,6 +24,7 @@
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
 #include "core/ui/appexception.h"
+#include "core/ui/recordmessages.h"
 #include "platform/db/decimal.h"
 #include "platform/terminal/serialterminal.h"
 #include "platform/terminal/terminalread.h"
@@ -297,13 +298,26 @@ void TfrmDKIFuarTakipIU::showEvent(QShowEvent* event)
 // The stored lines with the product's values for the request's price type.
 void TfrmDKIFuarTakipIU::loadLines()
 {
-    orv::db::Query q(DataModul->cnn,
-                     QStringLiteral("select * from \"fuar_numune\" where \"TalepID\" = ? order by \"FuarNumuneID\""));
+    orv::db::Query q(DataModul->cnn, QStringLiteral("select l.*, l.rdb$record_version as \"ORV$VERSION\" "
+                                                    "from \"fuar_numune\" l where l.\"TalepID\" = ? "
+                                                    "order by l.\"FuarNumuneID\""));
     q.setParams({RecordKey});
     q.execute();
     tvKumas->load(q);
+    m_lineVersions.clear();
+    for (int r = 0; r < q.recordCount(); ++r)
+        m_lineVersions.insert(q.value(r, q.fieldIndex(QStringLiteral("FuarNumuneID"))).toString(),
+                              q.value(r, q.fieldIndex(QStringLiteral("ORV$VERSION"))));
     for (int r = 0; r < tvKumas->rowCount(); ++r)
         fillProduct(r, tvKumas->value(r, colNID));
+    m_linesLoaded = true;
+}
+
+void TfrmDKIFuarTakipIU::loadRecord()
+{
+    TInsertEditForm::loadRecord();
+    if (m_linesLoaded)
+        loadLines();
 }
 
 void TfrmDKIFuarTakipIU::fillProduct(int row, const QVariant& productId)
@@ -507,13 +521,15 @@ bool TfrmDKIFuarTakipIU::validate()
     return tvKumas->postEdit() && TInsertEditForm::validate();
 }
 
-// Lines in grid order: quantities of stored ones, new ones whole, removed
-// ones gone; all in the request's unit of work.
+// The lines keep their own statements: a stored line writes back its
+// quantity and unit, a new one also its fabric code taken from the product.
+// In grid order, all in the request's unit of work; a line another
+// workstation changed or removed since the load undoes the whole save.
 void TfrmDKIFuarTakipIU::saveDetails()
 {
     orv::db::Query update(DataModul->cnn,
                           QStringLiteral("update \"fuar_numune\" set \"Miktar\" = ?, \"MiktarBirimID\" = ?"
-                                         " where \"FuarNumuneID\" = ?"));
+                                         " where \"FuarNumuneID\" = ? and rdb$record_version = ?"));
     orv::db::Query insert(DataModul->cnn,
                           QStringLiteral("insert into \"fuar_numune\" (\"KaliteKodu\", \"Miktar\", \"TalepID\","
                                          " \"MiktarBirimID\", DESIGNNO, NID) values (?, ?, ?, ?, ?, ?)"));
@@ -522,8 +538,10 @@ void TfrmDKIFuarTakipIU::saveDetails()
         const QVariant amount = tvKumas->value(r, colMiktar);
         const QVariant unit = tvKumas->value(r, colMiktarBirim);
         if (!key.isNull()) {
-            update.setParams({amount, unit, key});
+            update.setParams({amount, unit, key, m_lineVersions.value(key.toString())});
             update.execute();
+            if (update.rowsAffected() == 0)
+                throw RecordConflict(RecordConflict::Changed);
             continue;
         }
         const QVariant nid = tvKumas->value(r, colNID);
@@ -532,19 +550,16 @@ void TfrmDKIFuarTakipIU::saveDetails()
                           nid.isNull() ? QVariant() : QVariant(nid.toInt())});
         insert.execute();
     }
-    const QStringList removed = tvKumas->removedKeys();
-    if (RecordMode != u'u' || removed.isEmpty())
+    if (RecordMode != u'u')
         return;
-    QStringList marks;
-    QVariantList keys;
-    for (const QString& key : removed) {
-        marks << QStringLiteral("?");
-        keys << key.toInt();
+    orv::db::Query del(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"FuarNumuneID\" = ? "
+                                                      "and rdb$record_version = ?"));
+    for (const QString& key : tvKumas->removedKeys()) {
+        del.setParams({key.toInt(), m_lineVersions.value(key)});
+        del.execute();
+        if (del.rowsAffected() == 0)
+            throw RecordConflict(RecordConflict::Changed);
     }
-    orv::db::Query del(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"FuarNumuneID\" in (%1)")
-                                           .arg(marks.join(QStringLiteral(", "))));
-    del.setParams(keys);
-    del.execute();
 }
 
 bool TfrmDKIFuarTakipIU::eventFilter(QObject* watched, QEvent* event)

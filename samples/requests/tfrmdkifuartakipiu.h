@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QHash>
+
 #include "core/ui/tinserteditform.h"
 
 class QCheckBox;
@@ -132,6 +134,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool validate() override;
+    // After a save refused for a line another workstation changed, the
+    // reload brings the lines back as they are stored now.
+    void loadRecord() override;
     void saveDetails() override;
 
 private:
@@ -143,7 +148,9 @@ private:
     void deleteTerminalFile();
 
     QList<QLineEdit*> m_trimmed;
-    QString m_readPort;  // the port of a complete read whose file is still on the terminal
+    QString m_readPort;                       // the port of a complete read whose file is still on the terminal
+    QHash<QString, QVariant> m_lineVersions;  // stored line key -> its record version as loaded
     bool m_shown = false;
+    bool m_linesLoaded = false;
     bool m_reading = false;
 };

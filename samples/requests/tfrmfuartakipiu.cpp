@@ -23,6 +23,7 @@
 #include "core/data/settings.h"
 #include "core/ui/appexception.h"
 #include "core/ui/exportgridtoxls.h"
+#include "core/ui/recordmessages.h"
 #include "core/ui/tfrmsutunsecici.h"
 #include "platform/db/columninfo.h"
 #include "platform/uikit/editors/dateedit.h"
@@ -387,7 +388,11 @@ int TfrmFuarTakipIU::codeLength()
 
 void TfrmFuarTakipIU::loadLines()
 {
-    orv::db::Query q(DataModul->cnn, QStringLiteral("select * from \"fuar_numune\" where \"TalepID\" = ?"));
+    tvKumas->setRowCount(0);
+    SilinecekNumune.clear();
+    m_lineVersions.clear();
+    orv::db::Query q(DataModul->cnn, QStringLiteral("select l.*, l.rdb$record_version as \"ORV$VERSION\" "
+                                                    "from \"fuar_numune\" l where l.\"TalepID\" = ?"));
     q.setParams({RecordKey});
     q.execute();
     const int colsFromLine[] = {colFuarNumuneID, colKaliteKodu, colMiktar, colMiktarBr, colFiyat1,
@@ -400,7 +405,17 @@ void TfrmFuarTakipIU::loadLines()
             setCell(row, c, q.value(field));
         }
         fillSwatch(row, q.value(u"KaliteKodu").toString(), q.value(u"KaliteKodu"));
+        m_lineVersions.insert(q.value(u"FuarNumuneID").toString(), q.value(u"ORV$VERSION"));
     }
+    m_linesLoaded = true;
+    updateCount();
+}
+
+void TfrmFuarTakipIU::loadRecord()
+{
+    TInsertEditForm::loadRecord();
+    if (m_linesLoaded)
+        loadLines();
 }
 
 void TfrmFuarTakipIU::showEvent(QShowEvent* event)
@@ -508,8 +523,11 @@ void TfrmFuarTakipIU::excelAktar()
     }
 }
 
-// Runs inside the dialog's unit of work: the header, every line and the
-// removed lines commit together or not at all.
+// The lines keep their own statements: every stored line is written back
+// whole, as requests have always been saved. Runs inside the dialog's unit
+// of work, so the header, every line and the removed lines commit together
+// or not at all; a line another workstation changed or removed since the
+// load undoes the whole save.
 void TfrmFuarTakipIU::saveDetails()
 {
     m_delegate->commitOpenEditor();
@@ -517,7 +535,7 @@ void TfrmFuarTakipIU::saveDetails()
         DataModul->cnn,
         QStringLiteral("update \"fuar_numune\" set \"Miktar\" = ?, \"Fiyat\" = ?, \"MiktarBirimID\" = ?, "
                        "\"FiyatBirimID\" = ?, \"Fiyat1\" = ?, \"Fiyat2\" = ?, \"Fiyat3\" = ? "
-                       "where \"FuarNumuneID\" = ?"));
+                       "where \"FuarNumuneID\" = ? and rdb$record_version = ?"));
     orv::db::Query insert(
         DataModul->cnn,
         QStringLiteral("insert into \"fuar_numune\" (\"KaliteKodu\", \"Miktar\", \"Fiyat\", \"TalepID\", "
@@ -533,8 +551,10 @@ void TfrmFuarTakipIU::saveDetails()
         const QVariant f3 = asDouble(cell(r, colFiyat3));
         const QVariant id = asInt(cell(r, colFuarNumuneID));
         if (!id.isNull()) {
-            update.setParams({miktar, fiyat, miktarBr, fiyatBr, f1, f2, f3, id});
+            update.setParams({miktar, fiyat, miktarBr, fiyatBr, f1, f2, f3, id, m_lineVersions.value(id.toString())});
             update.execute();
+            if (update.rowsAffected() == 0)
+                throw RecordConflict(RecordConflict::Changed);
         } else {
             insert.setParams(
                 {emptyAsNull(cell(r, colKaliteKodu)), miktar, fiyat, RecordKey, miktarBr, fiyatBr, f1, f2, f3});
@@ -543,9 +563,12 @@ void TfrmFuarTakipIU::saveDetails()
     }
     if (RecordMode != u'u')
         return;
-    orv::db::Query remove(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"FuarNumuneID\" = ?"));
+    orv::db::Query remove(DataModul->cnn, QStringLiteral("delete from \"fuar_numune\" where \"FuarNumuneID\" = ? "
+                                                         "and rdb$record_version = ?"));
     for (const QString& id : std::as_const(SilinecekNumune)) {
-        remove.setParams({id.toInt()});
+        remove.setParams({id.toInt(), m_lineVersions.value(id)});
         remove.execute();
+        if (remove.rowsAffected() == 0)
+            throw RecordConflict(RecordConflict::Changed);
     }
 }

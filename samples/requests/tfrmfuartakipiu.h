@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 
 #include "core/ui/tinserteditform.h"
@@ -100,6 +101,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // After a save refused for a line another workstation changed, the
+    // reload brings the lines back as they are stored now.
+    void loadRecord() override;
     void saveDetails() override;
 
 private:
@@ -118,6 +122,8 @@ private:
 
     QList<orv::ui::GridColumn> m_columns;
     orv::ui::ChildCellDelegate* m_delegate = nullptr;
+    QHash<QString, QVariant> m_lineVersions;  // stored line key -> its record version as loaded
     bool m_shown = false;
+    bool m_linesLoaded = false;
     int m_codeLength = 0;
 };

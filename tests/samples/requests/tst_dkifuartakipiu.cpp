@@ -12,6 +12,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
+#include "core/ui/recordmessages.h"
 #include "platform/terminal/serialterminal.h"
 #include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -80,6 +81,7 @@ private slots:
     void priceTypeChange();
     void saveCycle();
     void failureLeavesNothing();
+    void lineChangedByAnotherWorkstation();
     void doubleClickOpensCard();
     void terminalComplete();
     void terminalPartialAndUnknown();
@@ -252,6 +254,45 @@ void TstDKIFuarTakipIU::failureLeavesNothing()
     QTRY_VERIFY(orv::test::closedAndFreed(d));
     QCOMPARE(count("\"fuar_talep\""), 1);
     QCOMPARE(count("\"fuar_numune\""), 2);
+}
+
+// A line another workstation changed after the dialog read it is not
+// overwritten: nothing of the save stays; reloaded, it saves on the
+// stored values.
+void TstDKIFuarTakipIU::lineChangedByAnotherWorkstation()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->EVFirma->setText("FİRMA");
+    scan(d, "10025");
+    scan(d, "10026");
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    const QString stored = QStringLiteral(
+        "select list(NID || '/' || cast(coalesce(\"Miktar\", 0) as integer), ',')"
+        " from (select * from \"fuar_numune\" order by \"FuarNumuneID\")");
+
+    d = openDialog("u", 1000);
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query change(other, QStringLiteral("update \"fuar_numune\" set \"Miktar\" = 9 where NID = 10026"));
+    change.execute();
+    other.transaction().commitRetaining();
+    other.close();
+    d->tvKumas->setValue(0, Dialog::colMiktar, 5.0);
+    d->tvKumas->setValue(1, Dialog::colMiktar, 6.0);
+    m_fx.messages().queue(orv::ui::Answer::No);
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(d->isVisible());
+    QCOMPARE(value(stored).toString(), QStringLiteral("10025/0,10026/9"));
+
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QCOMPARE(d->tvKumas->value(1, Dialog::colMiktar).toDouble(), 9.0);
+    d->tvKumas->setValue(0, Dialog::colMiktar, 5.0);
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value(stored).toString(), QStringLiteral("10025/5,10026/9"));
 }
 
 void TstDKIFuarTakipIU::doubleClickOpensCard()

@@ -11,6 +11,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
+#include "core/ui/recordmessages.h"
 #include "core/ui/tfrmsutunsecici.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/messages.h"
@@ -95,6 +96,8 @@ private slots:
     void updateSave_data();
     void updateSave();
     void failedSaveLeavesNothing();
+    void lineChangedByAnotherWorkstation_data();
+    void lineChangedByAnotherWorkstation();
     void columnSetting();
     void enterMovesToNextShownCell();
 
@@ -340,6 +343,64 @@ void TstFuarTakipIU::failedSaveLeavesNothing()
     dialog->BitBtn3->click();
     QCOMPARE(dialog->tvKumas->rowCount(), 4);
     dialog->close();
+}
+
+void TstFuarTakipIU::lineChangedByAnotherWorkstation_data()
+{
+    QTest::addColumn<bool>("removeIt");
+    QTest::newRow("edited here") << false;
+    QTest::newRow("removed here") << true;
+}
+
+// K-200 changed by another workstation after the dialog read it: neither
+// this dialog's edit nor its removal overwrites it, nothing of the save
+// stays, and after the reload the save goes through on the stored values.
+void TstFuarTakipIU::lineChangedByAnotherWorkstation()
+{
+    QFETCH(bool, removeIt);
+    storedRequest();
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("u", 1000);
+    auto rowOf = [&](const char* code) {
+        for (int r = 0; r < dialog->tvKumas->rowCount(); ++r)
+            if (dialog->cell(r, Col::colKaliteKodu) == QLatin1StringView(code))
+                return r;
+        return -1;
+    };
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query change(other,
+                          QStringLiteral("update \"fuar_numune\" set \"Miktar\" = 9 where \"FuarNumuneID\" = 102"));
+    change.execute();
+    other.transaction().commitRetaining();
+    other.close();
+
+    dialog->EVFirma->setText("YENİ");
+    dialog->setCell(rowOf("K-100"), Col::colMiktar, 7);
+    if (removeIt) {
+        dialog->tvKumas->setCurrentCell(rowOf("K-200"), Col::colKaliteKodu);
+        m_fx.messages().queue(orv::ui::Answer::Yes);
+        dialog->aktifKaydiSil();
+        QCOMPARE(dialog->tvKumas->rowCount(), 2);
+    } else {
+        dialog->setCell(rowOf("K-200"), Col::colMiktar, 5);
+    }
+    m_fx.messages().queue(orv::ui::Answer::No);
+    dialog->btnKaydet->click();
+    QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(),
+             QStringLiteral("ESKİ"));
+    QCOMPARE(describe(storedLines(1000)), QStringLiteral("K-100:1: K-200:9: XYZ-9:3:"));
+
+    // Asked again, the user reloads: the lines are the stored ones and save.
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    dialog->btnKaydet->click();
+    QCOMPARE(dialog->tvKumas->rowCount(), 3);
+    QCOMPARE(dialog->cell(rowOf("K-200"), Col::colMiktar).toInt(), 9);
+    dialog->setCell(rowOf("XYZ-9"), Col::colMiktar, 4);
+    dialog->btnKaydet->click();
+    QTRY_VERIFY(orv::test::closedAndFreed(dialog));
+    QCOMPARE(describe(storedLines(1000)), QStringLiteral("K-100:1: K-200:9: XYZ-9:4:"));
 }
 
 void TstFuarTakipIU::columnSetting()
