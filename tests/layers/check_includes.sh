@@ -20,6 +20,7 @@ rules=(
   "samples: app/"
   "stock: app/"
   "updater: app/ core/ samples/ stock/"
+  "reportlib: app/ core/ platform/ samples/ stock/ updater/"
 )
 
 found=0
