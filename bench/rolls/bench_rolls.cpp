@@ -34,6 +34,7 @@
 #include "tests/support/schemafixture.h"
 
 using namespace orv;
+using orv::bench::percentile;
 
 namespace {
 
@@ -100,12 +101,6 @@ QStringList scanMix(int count, int rolls)
         texts << barcode.value(0).toString();
     }
     return texts;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
 void scans(int count, int rolls)
