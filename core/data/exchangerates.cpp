@@ -84,7 +84,14 @@ RateStore storeExchangeBulletin(orv::db::Connection& connection, const ExchangeB
             return RateStore::Busy;
         throw;
     }
-    orv::db::Query stored(connection, QStringLiteral("select max(BULTEN_NO) from FIYAT_DOVIZ_KURLARI where AKTIF = 1"));
+    // The bulletin of the newest active row, not the largest number: bulletin
+    // numbers compare as texts ("2026/99" sorts after "2026/100"), and while a
+    // feed without the pound keeps an older bulletin's pound row active, the
+    // largest text would name that older bulletin and store the new one again
+    // at every fetch.
+    orv::db::Query stored(connection,
+                          QStringLiteral("select first 1 BULTEN_NO from FIYAT_DOVIZ_KURLARI where AKTIF = 1 "
+                                         "order by ID_KUR desc"));
     stored.execute();
     const QString storedNumber = stored.isEmpty() ? QString() : stored.value(0, 0).toString();
     // Texts compare as they are: a feed without a number matches an empty store.

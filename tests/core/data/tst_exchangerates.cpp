@@ -146,14 +146,15 @@ void TstExchangeRates::sameBulletinStoresOnce()
 
 void TstExchangeRates::missingPoundKeepsTheOldRate()
 {
-    QVERIFY(UpdateExchangeRates(DataModul->cnn, fullFeed("10")));
-    QVERIFY(UpdateExchangeRates(DataModul->cnn, feed("11", {{"USD", "40"}, {"EUR", "41"}})));
+    // The day's number grows a digit: "2026/99" sorts after "2026/100" as a text.
+    QVERIFY(UpdateExchangeRates(DataModul->cnn, fullFeed("2026/99")));
+    QVERIFY(UpdateExchangeRates(DataModul->cnn, feed("2026/100", {{"USD", "40"}, {"EUR", "41"}})));
     QCOMPARE(rows(), 5);
     QCOMPARE(SelectValue("select count(*) from FIYAT_DOVIZ_KURLARI where KUR = 0").toInt(), 0);
     QCOMPARE(active(CurrencyGbp), 43.25);
     QCOMPARE(active(CurrencyUsd), 40.0);
     // The bulletin counts as stored: fetching it again adds nothing.
-    QVERIFY(!UpdateExchangeRates(DataModul->cnn, feed("11", {{"USD", "40"}, {"EUR", "41"}})));
+    QVERIFY(!UpdateExchangeRates(DataModul->cnn, feed("2026/100", {{"USD", "40"}, {"EUR", "41"}})));
     QCOMPARE(rows(), 5);
 }
 
