@@ -173,6 +173,18 @@ void TfrmFuarFiyat::buildGrid()
                 this, [this] { grid->postEdit(); }, Qt::QueuedConnection);
     });
     layout()->addWidget(grid);
+    lblFooter = new QLabel(this);
+    layout()->addWidget(lblFooter);
+    connect(grid, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmFuarFiyat::updateFooter);
+    updateFooter();
+}
+
+void TfrmFuarFiyat::updateFooter()
+{
+    int shown = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown += grid->table()->isRowHidden(grid->lineOf(r)) ? 0 : 1;
+    lblFooter->setText(QStringLiteral("(%1) kayıt").arg(shown));
 }
 
 void TfrmFuarFiyat::buildMenu()
@@ -194,6 +206,7 @@ void TfrmFuarFiyat::buildMenu()
     connect(actSuz, &QAction::triggered, this, [this] {
         try {
             filterGrid(this, *grid, m_qPrices, u"ID", m_conditions);
+            updateFooter();
         } catch (const std::exception& e) {
             AppException(e);
         }
@@ -240,6 +253,7 @@ void TfrmFuarFiyat::loadPrices(bool keepPosition)
     m_versions.load(m_qPrices, u"ID");
     grid->load(m_qPrices);
     applyGridFilter(*grid, m_qPrices, u"ID", m_conditions);
+    updateFooter();
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (!key.isNull() && grid->key(r) == key) {
             grid->setCurrentRow(r, grid->columnOf(u"BIRIM_FIYAT"));

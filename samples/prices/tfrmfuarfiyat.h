@@ -7,6 +7,7 @@
 #include "samples/prices/pricegrid.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -51,6 +52,7 @@ public:
     QToolButton* btnMenu = nullptr;
     QLineEdit* edBarkod = nullptr;
     orv::ui::ChildRowGrid* grid = nullptr;
+    QLabel* lblFooter = nullptr;  // "(n) kayıt": the rows the filter leaves shown
     QMenu* pmMenu = nullptr;
     QAction* actSil = nullptr;
     QAction* actSuz = nullptr;
@@ -69,6 +71,7 @@ private:
     void buildGrid();
     void buildMenu();
     void loadPlaces();
+    void updateFooter();
     // The grid's row check: stores the row, or returns what keeps it in edit.
     QString storeRow(int row);
     QVariant findProduct(const QString& text);

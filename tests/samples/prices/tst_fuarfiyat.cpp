@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
@@ -172,7 +174,9 @@ void TstFuarFiyat::priceStoredWhenLeavingTheRow()
     w.grid->setValue(other, w.grid->columnOf(u"SATIS_BIRIM_ID"), 2101);
     QTRY_COMPARE(value("select SATIS_BIRIM_ID from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toInt(), 2101);
 
-    w.resize(1200, 500);
+    // The picture starts at the product columns, not scrolled to the edited cell.
+    w.resize(1500, 500);
+    w.grid->table()->horizontalScrollBar()->setValue(0);
     QVERIFY(w.grab().save(shotFolder() + "/tfrmfuarfiyat.png"));
 }
 
@@ -233,6 +237,7 @@ void TstFuarFiyat::suzHidesOtherRows()
     w.show();
     w.cbFuar->setValue(11);
     QCOMPARE(w.grid->rowCount(), 2);
+    QCOMPARE(w.lblFooter->text(), QStringLiteral("(2) kayıt"));
     const int code = w.grid->columnOf(u"KaliteKodu");
     orv::test::ModalDriver driver;
     driver.expect("orv::ui::FilterDialog", [code](QWidget* dialog) {
@@ -245,9 +250,11 @@ void TstFuarFiyat::suzHidesOtherRows()
     QVERIFY(driver.done());
     QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20001))));
     QVERIFY(!w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20002))));
+    QCOMPARE(w.lblFooter->text(), QStringLiteral("(1) kayıt"));
     // The filter stays over a reload.
     w.actTazele->trigger();
     QVERIFY(w.grid->table()->isRowHidden(w.grid->lineOf(rowOf(w, 20001))));
+    QCOMPARE(w.lblFooter->text(), QStringLiteral("(1) kayıt"));
 }
 
 void TstFuarFiyat::deleteAsksFirst()
