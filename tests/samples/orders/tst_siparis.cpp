@@ -374,6 +374,7 @@ void TstSiparis::stateChanges()
     list.updateStateItems();
     QCOMPARE(list.actKapatAc->text(), TfrmSiparis::kAc);
     QVERIFY(!list.actIptal->isEnabled());
+    QVERIFY(list.actDuzelt->isEnabled());  // a closed order is still edited
     m_fx.messages().queue(Answer::Yes);
     list.actIptal->trigger();
     QCOMPARE(flags(), qMakePair(1, 0));
@@ -387,6 +388,10 @@ void TstSiparis::stateChanges()
     list.actIptal->trigger();
     QCOMPARE(m_fx.messages().shown().last().text, TfrmSiparis::kIptalSoru.arg("1100"));
     QCOMPARE(flags(), qMakePair(1, 1));
+    list.updateStateItems();
+    QCOMPARE(list.actKapatAc->text(), TfrmSiparis::kAc);
+    QVERIFY(!list.actIptal->isEnabled());
+    QVERIFY(list.actDuzelt->isEnabled());
     // Reopening a cancelled order clears both flags.
     m_fx.messages().queue(Answer::Yes);
     list.actKapatAc->trigger();
