@@ -152,6 +152,8 @@ void designOwnedReport(const QString& reportId, const OwnedDesign& owner)
 
 QString SampleDesign::ownerWindow(const QString& reportId) { return ownedDesigns().value(reportId).windowClass; }
 
+QStringList SampleDesign::ownedReports() { return ownedDesigns().keys(); }
+
 void DesignWithSampleData(const QString& reportId)
 {
     if (auto it = managerReports().constFind(reportId); it != managerReports().constEnd()) {

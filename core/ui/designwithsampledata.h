@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The settings window's "Rapor Tasarla": opens the designer of the stored
 // report with sample data from the database, so a design is made against
@@ -15,6 +16,8 @@ namespace SampleDesign {
 
 // The window that owns the design of the report ID, or empty.
 QString ownerWindow(const QString& reportId);
+// The report IDs whose designs such windows own.
+QStringList ownedReports();
 // What such a window offers: a Q_INVOKABLE designReport(QString) that opens
 // the designer on its design and returns when the designer has closed.
 inline constexpr const char* kDesignMethod = "designReport";

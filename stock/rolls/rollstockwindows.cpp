@@ -6,6 +6,7 @@
 #include "stock/rolls/tfrmtbksstokhareket.h"
 #include "stock/rolls/tfrmtbksstokkartlari.h"
 #include "stock/rolls/tfrmtbksstokraporu.h"
+#include "stock/rolls/tqrtbksetiket.h"
 
 void registerRollStockWindows(WindowRegistry& registry)
 {
@@ -18,4 +19,6 @@ void registerRollStockWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("TfrmTBKSStokHareket"),
                  [](QWidget* parent) { return new TfrmTBKSStokHareket(parent); });
     registry.add(QStringLiteral("TfrmTBKSStokRaporu"), [](QWidget* parent) { return new TfrmTBKSStokRaporu(parent); });
+    // Opened by name only to design its label with sample data.
+    registry.add(QStringLiteral("TqrTBKSEtiket"), [](QWidget* parent) { return new TqrTBKSEtiket(parent); });
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/reports/designownreport.h"
 #include "platform/db/query.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
@@ -45,7 +46,11 @@ public:
     std::unique_ptr<orv::report::MemoryDataSet> labelRows(bool currentOnly) const;
     void yazdir(bool currentOnly);
     // The designer's save: the design goes back under RK0002.
-    void saveDesign(const orv::report::ReportDesign& design);
+    bool saveDesign(const orv::report::ReportDesign& design);
+    // The settings window's "Rapor Tasarla": the designer on the label
+    // design over all rolls of the document; returns when it has closed.
+    Q_INVOKABLE void designReport(const QString& reportId);
+    DesignerRunner designerRunner;  // tests drive the designer
 
 private:
     orv::db::Query m_rows;

@@ -4,6 +4,7 @@
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/reports/tfrmprintman.h"
+#include "core/ui/designwithsampledata.h"
 #include "core/ui/reportservice.h"
 #include "tests/support/schemafixture.h"
 
@@ -15,6 +16,7 @@ private slots:
     void everyModuleRegistersItsWindows_data();
     void everyModuleRegistersItsWindows();
     void reportsGoThroughTheReportManager();
+    void everyOwnedDesignHasItsWindow();
 };
 
 void TstComposition::everyModuleRegistersItsWindows_data()
@@ -51,6 +53,26 @@ void TstComposition::reportsGoThroughTheReportManager()
     ReportService::PrintReport(QStringLiteral("TST_BOS"), true, QStringLiteral("Başlık"), QString(), 0, {});
     TfrmPrintMan::setPreviewHandler({});
     QVERIFY(previewed);
+}
+
+// "Rapor Tasarla" reaches each design a window keeps itself through that
+// window, created by name; none of them may fall back to "not ready".
+void TstComposition::everyOwnedDesignHasItsWindow()
+{
+    SchemaFixture fx(QStringLiteral("owneddesigns"));
+    ORV_REQUIRE_DB(fx);
+    QVERIFY(fx.connect());
+    WindowRegistry registry;
+    composeOrvela(registry);
+    const QStringList ids = SampleDesign::ownedReports();
+    QVERIFY(ids.contains(QStringLiteral("RK0002")));
+    for (const QString& id : ids) {
+        const QString owner = SampleDesign::ownerWindow(id);
+        QVERIFY2(registry.contains(owner), qPrintable(id + " -> " + owner));
+        std::unique_ptr<QWidget> window(registry.create(owner, nullptr));
+        QVERIFY2(window, qPrintable(owner));
+        QVERIFY2(window->metaObject()->indexOfMethod("designReport(QString)") >= 0, qPrintable(owner));
+    }
 }
 
 QTEST_MAIN(TstComposition)

@@ -3,7 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/data/reportstore.h"
 #include "core/ui/handover.h"
+#include "platform/report/designer/reportdesigner.h"
+#include "platform/report/io/designreader.h"
 #include "platform/report/data/memorydataset.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -40,6 +43,7 @@ private slots:
     void allCurrentAndFiltered();
     void labelCarriesDecodableBarcode();
     void emptyDocumentPrintsNothing();
+    void designReportByName();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbksetiket")};
@@ -105,6 +109,28 @@ void TstTqrTBKSEtiket::emptyDocumentPrintsNothing()
     labels.previewer = [&pages](orv::report::PreparedReport r) { pages = int(r.pages.size()); };
     labels.yazdir(false);
     QVERIFY(pages <= 1);
+}
+
+// The settings window asks the window by name for the label's designer, over
+// the document's rolls; the designer's save goes back under RK0002.
+void TstTqrTBKSEtiket::designReportByName()
+{
+    handOver().STOKANAID = 100;
+    TqrTBKSEtiket labels;
+    int pages = -1;
+    bool saved = false;
+    labels.designerRunner = [&](orv::report::ReportDesigner& designer) {
+        designer.setPreviewHandler([&pages](const orv::report::PreparedReport& r) { pages = int(r.pages.size()); });
+        designer.preview();
+        orv::report::ReportDesign changed = designer.design();
+        changed.name = QStringLiteral("Top etiketi (yeni)");
+        designer.setDesign(changed);
+        saved = designer.save();
+    };
+    QVERIFY(QMetaObject::invokeMethod(&labels, "designReport", Q_ARG(QString, QStringLiteral("RK0002"))));
+    QCOMPARE(pages, 3);  // one label a roll
+    QVERIFY(saved);
+    QCOMPARE(orv::report::loadDesign(ReportStream("RK0002")).design.name, QStringLiteral("Top etiketi (yeni)"));
 }
 
 QTEST_MAIN(TstTqrTBKSEtiket)
