@@ -95,6 +95,10 @@ void TestPelvane::goodUpdateSwapsAndRestarts()
     const QString app = m_folder->path(QStringLiteral("orvela"));
     const QString other = m_folder->path(QStringLiteral("baska/orvela"));
     QVERIFY(UpdaterFolder::copyProgram(app, other));
+    // A mode of its own, which the new file must take over.
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    QVERIFY(QFile::setPermissions(app, mode));
     // Orvela leaves this file behind when it ends in the middle of a check.
     QFile(m_folder->path(QStringLiteral("upt.ini"))).open(QIODevice::WriteOnly);
 
@@ -108,7 +112,8 @@ void TestPelvane::goodUpdateSwapsAndRestarts()
     QCOMPARE(runPelvane({address(QStringLiteral("/ovupt/orvela")), QStringLiteral("orvela"), kTitle}), 0);
 
     QVERIFY(m_folder->program() == UpdaterFolder::newProgram());
-    QVERIFY(QFileInfo(app).isExecutable());
+    QCOMPARE(QFileInfo(app).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             mode);
     QVERIFY(m_folder->waitForStart(QStringLiteral("orvela|/Update")));
     QVERIFY(!QFile::exists(m_folder->path(QStringLiteral("update.bak"))));
     QVERIFY(!QFile::exists(m_folder->path(QStringLiteral("upt.ini"))));

@@ -71,6 +71,7 @@ private slots:
     void upToDate();
     void connectionErrors_data();
     void connectionErrors();
+    void slowHostCountsAsUnreachable();
     void versionThatIsNotIntegers();
     void downloadElsewhereIsNotOffered();
     void questionScreenshot();
@@ -247,6 +248,24 @@ void TestUpdateCheck::connectionErrors()
     const QString text = m_messages->shown().first().text;
     QVERIFY2(text.startsWith(QStringLiteral("Bağlantı Hatası: ") + error), qPrintable(text));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("upt.ini"))));
+}
+
+// A host that takes the connection and never answers holds the start-up
+// only for the time-out.
+void TestUpdateCheck::slowHostCountsAsUnreachable()
+{
+    m_server.setRoute("/ovupt/update.ini",
+                      HttpRoute::reply(updateIni(QStringLiteral("2.10.214.0"), downloadUrl())).stalling(1500));
+    UpdateCheckSettings s = settings();
+    s.silentTimeoutMs = 200;
+    s.verboseTimeoutMs = 200;
+    QVERIFY(CheckForUpdate(false, s).isEmpty());
+    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(CheckForUpdate(true, s).isEmpty());
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY2(m_messages->shown().first().text.startsWith(UpdateTexts::kConnectionError
+                                                         + QString::fromUtf8(orv::net::texts::kTimedOut)),
+             qPrintable(m_messages->shown().first().text));
 }
 
 void TestUpdateCheck::versionThatIsNotIntegers()
