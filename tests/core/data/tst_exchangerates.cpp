@@ -174,6 +174,9 @@ void TstExchangeRates::twoConnectionsStoreOnce()
     second.transaction().commitRetaining();
     QCOMPARE(storeExchangeBulletin(second, bulletin), RateStore::AlreadyStored);
     QCOMPARE(rows(), 3);
+    // A writer that found its bulletin stored holds no lock over the next one.
+    QCOMPARE(storeExchangeBulletin(DataModul->cnn, *parseExchangeFeed(fullFeed("2026/301"))), RateStore::Stored);
+    QCOMPARE(rows(), 6);
     second.close();
 }
 
