@@ -42,7 +42,8 @@ double number(const QString& sql, const QVariantList& params)
 
 QString shortMessage(const QString& pattern, qint64 card, const QVariant& unit, int depot, double balance)
 {
-    const QString code = SelectValue(QStringLiteral("select STOCK_CODE from STOCK_ITEMS where ID = ?"), {card}).toString();
+    const QString code =
+        SelectValue(QStringLiteral("select STOCK_CODE from STOCK_ITEMS where ID = ?"), {card}).toString();
     const QString title = SelectValue(QStringLiteral("select TITLE from STOCK_PLACE where ID = ?"), {depot}).toString();
     const QString unitName = unit.isNull() ? QString()
                                            : SelectValue(QStringLiteral("select \"Birim\" from \"birim_tanimlari\" "
@@ -79,7 +80,8 @@ qint64 LineKeys::insert(const std::function<void(qint64 key)>& insert)
         } catch (const std::exception& e) {
             if (attempt >= kKeyAttempts || !isKeyClash(e))
                 throw;
-            m_next = std::max<qint64>(NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000), key + 1);
+            m_next =
+                std::max<qint64>(NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000), key + 1);
         }
     }
 }
@@ -91,9 +93,12 @@ double depotBalance(qint64 card, const QVariant& unit, int depot)
 
 void lockCard(qint64 card)
 {
-    Query lock(DataModul->cnn, QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock"));
-    lock.setParams({card});
     for (int attempt = 1;; ++attempt) {
+        // A statement of its own for each try: a conflict met while fetching
+        // leaves the server's cursor of that statement open, and running the
+        // same statement again would be refused as a reopened cursor.
+        Query lock(DataModul->cnn, QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock"));
+        lock.setParams({card});
         try {
             lock.execute();
             return;
@@ -115,15 +120,15 @@ qint64 insertOutLine(const OutLine& line)
     const bool transfer = !line.toDepot.isNull();
     LineKeys keys;
     const qint64 key = keys.insert([&](qint64 id) {
-            Query insert(DataModul->cnn,
-                         QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, INSERTED_BY, "
-                                        "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, FIRST_PLACE_ID) values (?, "
-                                        "?, ?, ?, ?, ?, ?, ?)"));
-            insert.setParams({id, line.document, DataModul->UAdiSoyadi, line.card, line.unit, line.miktar,
-                              transfer ? line.toDepot : QVariant(line.fromDepot),
-                              transfer ? QVariant(line.fromDepot) : QVariant()});
-            insert.execute();
-        });
+        Query insert(DataModul->cnn,
+                     QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, INSERTED_BY, "
+                                    "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, FIRST_PLACE_ID) values (?, "
+                                    "?, ?, ?, ?, ?, ?, ?)"));
+        insert.setParams({id, line.document, DataModul->UAdiSoyadi, line.card, line.unit, line.miktar,
+                          transfer ? line.toDepot : QVariant(line.fromDepot),
+                          transfer ? QVariant(line.fromDepot) : QVariant()});
+        insert.execute();
+    });
     work.commit();
     return key;
 }

@@ -56,7 +56,7 @@ TfrmStokHareket::TfrmStokHareket(QWidget* parent)
     setup.functionKeys = true;
     setupList(kListSql + u' ' + kListOrder,
               {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kayıt Kodu"), QStringLiteral("0"), 80),
-               GridColumn::text(QStringLiteral("ACTION_CODE"), QStringLiteral("İrsaliye / Fatura / Fiş No"), 140),
+               GridColumn::text(QStringLiteral("ACTION_CODE"), QStringLiteral("İrsaliye / Fatura / Fiş No"), 160),
                GridColumn::date(QStringLiteral("ACTION_DATE"), QStringLiteral("Hareket Tarihi"), 90),
                GridColumn::text(QStringLiteral("FIRMA_KODU"), QStringLiteral("Firma Kodu"), 110),
                GridColumn::text(QStringLiteral("ACTION_WAY_STR"), QStringLiteral("Hareket Yönü"), 100),
