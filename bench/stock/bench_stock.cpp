@@ -41,9 +41,10 @@ int main(int argc, char** argv)
     parser.addOption(
         {QStringLiteral("lines"), QStringLiteral("Document lines (default 1000000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("scans"), QStringLiteral("Scans timed (default 1000)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("save-lines"), QStringLiteral("Lines of the saved receipt (default 200)."),
+                      QStringLiteral("n")});
     parser.addOption(
-        {QStringLiteral("save-lines"), QStringLiteral("Lines of the saved receipt (default 200)."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("issues"), QStringLiteral("Issues of the race (default 1000)."), QStringLiteral("n")});
+        {QStringLiteral("issues"), QStringLiteral("Issues of the race (default 1000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("race-worker"), QStringLiteral("Run as one workstation of the race.")});
     parser.addOption({QStringLiteral("database"), QStringLiteral("The race worker's database."), QStringLiteral("db")});
     parser.process(app);

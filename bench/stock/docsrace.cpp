@@ -98,20 +98,21 @@ void docsRace(const QString& program, int issues)
     orv::db::Connection c;
     c.open(db.params());
     const int received = issues * 3 / 5;
-    raceSql(c, QStringLiteral("insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, STOCK_UNIT_ID) values "
-                          "(%1, 1001, 'Yarış', 'RACE', 3000)")
-               .arg(kCard));
+    raceSql(c,
+            QStringLiteral("insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, STOCK_UNIT_ID) values "
+                           "(%1, 1001, 'Yarış', 'RACE', 3000)")
+                .arg(kCard));
     raceSql(c, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, FIRMA_ID) values (500, 100, "
-                          "current_date, 999)"));
+                              "current_date, 999)"));
     raceSql(c, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, FIRMA_ID) values (%1, 201, "
-                          "current_date, 999)")
-               .arg(kIssueDocument));
+                              "current_date, 999)")
+                   .arg(kIssueDocument));
     raceSql(c, QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, "
-                          "MIKTAR, PLACE_ID) values (1000, 500, %1, %2, %3, %4)")
-               .arg(kCard)
-               .arg(kKg)
-               .arg(received)
-               .arg(kDepot));
+                              "MIKTAR, PLACE_ID) values (1000, 500, %1, %2, %3, %4)")
+                   .arg(kCard)
+                   .arg(kKg)
+                   .arg(received)
+                   .arg(kDepot));
     c.transaction().commit();
 
     QElapsedTimer timer;
@@ -134,10 +135,11 @@ void docsRace(const QString& program, int issues)
 
     // The balance after every line, in the order the lines were written (the
     // card's lock orders them, and each draws its key under it).
-    orv::db::Query lines(c, QStringLiteral("select d.MIKTAR, a.ACTION_TYPE_ID from STOCK_ACTION_DETAILS d join "
-                                           "STOCK_ACTIONS a on a.ID = d.STOCK_ACTION_ID where d.STOCK_ITEM_ID = %1 "
-                                           "order by d.ID")
-                                .arg(kCard),
+    orv::db::Query lines(c,
+                         QStringLiteral("select d.MIKTAR, a.ACTION_TYPE_ID from STOCK_ACTION_DETAILS d join "
+                                        "STOCK_ACTIONS a on a.ID = d.STOCK_ACTION_ID where d.STOCK_ITEM_ID = %1 "
+                                        "order by d.ID")
+                             .arg(kCard),
                          orv::db::ParamMode::Raw);
     lines.execute();
     double running = 0;
@@ -157,8 +159,8 @@ void docsRace(const QString& program, int issues)
                                         .arg(kKg));
     const double total = value(c, QStringLiteral("select AMOUNT_KG from STOCK_ITEMS where ID = %1").arg(kCard));
     c.close();
-    const bool ok = balance == received - issued && lowest >= 0 && balance >= 0 && total == balance
-                    && int(issued) == stored;
+    const bool ok =
+        balance == received - issued && lowest >= 0 && balance >= 0 && total == balance && int(issued) == stored;
     print("race_issues_tried", QString::number(issues));
     print("race_received", QString::number(received));
     print("race_issued", QString::number(issued, 'f', 0));

@@ -5,11 +5,11 @@
 #include "bench/stock/stockparts.h"
 #include "bench/stock/stockseed.h"
 #include "core/data/dbroutines.h"
+#include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketiu.h"
-#include "platform/uikit/editors/lookupcombo.h"
 
 namespace stockbench {
 
@@ -17,7 +17,8 @@ void docsSave(int lines, int cards)
 {
     using Col = TfrmStokHareketIU::Column;
     TfrmStokHareketIU dialog;
-    dialog.Hazirla(StockDocTexts::kTitleReceiptNew, QStringLiteral("i"), QString(), -1, StockDocTexts::kGuideReceiptNew);
+    dialog.Hazirla(StockDocTexts::kTitleReceiptNew, QStringLiteral("i"), QString(), -1,
+                   StockDocTexts::kGuideReceiptNew);
     dialog.show();
     QCoreApplication::processEvents();
     dialog.header->cbTip->setValue(100);

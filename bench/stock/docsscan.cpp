@@ -9,9 +9,9 @@
 
 #include "bench/stock/stockparts.h"
 #include "bench/stock/stockseed.h"
+#include "core/data/dmodul.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
-#include "core/data/dmodul.h"
 #include "stock/general/stockdoccards.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketiu.h"
@@ -38,7 +38,8 @@ void docsScan(int scans, int cards)
 {
     const QStringList texts = scanMix(scans, cards);
     TfrmStokHareketIU dialog;
-    dialog.Hazirla(StockDocTexts::kTitleReceiptNew, QStringLiteral("i"), QString(), -1, StockDocTexts::kGuideReceiptNew);
+    dialog.Hazirla(StockDocTexts::kTitleReceiptNew, QStringLiteral("i"), QString(), -1,
+                   StockDocTexts::kGuideReceiptNew);
     dialog.resize(1200, 700);
     dialog.show();
     QCoreApplication::processEvents();

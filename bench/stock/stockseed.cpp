@@ -27,19 +27,21 @@ void seed(orv::db::Connection& c, const SeedSize& size)
         run(c, QStringLiteral("alter trigger %1 inactive").arg(QString::fromLatin1(trigger)));
     c.transaction().commit();
     for (int d = 1; d < kDepots; ++d)
-        run(c, QStringLiteral("insert into STOCK_PLACE (ID, TITLE) values (%1, 'Depo %2')").arg(kFirstDepot + d).arg(d + 1));
+        run(c, QStringLiteral("insert into STOCK_PLACE (ID, TITLE) values (%1, 'Depo %2')")
+                   .arg(kFirstDepot + d)
+                   .arg(d + 1));
     run(c, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
                           "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, BARCODE, STOCK_CODE, \"ACTIVE\", "
                           "STOCK_UNIT_ID) values (1000 + :i, 1001 + mod(:i, 2), 'Kumaş ' || :i, '869' || lpad(:i, 9, "
                           "'0'), 'S' || lpad(:i, 6, '0'), 1, iif(mod(:i, 3) = 0, 3001, 3000)); i = i + 1; end end")
-                   .arg(size.cards));
+               .arg(size.cards));
     // Six receipts in ten documents, three issues, one transfer.
     const int documents = (size.lines + size.linesPerDocument - 1) / size.linesPerDocument;
     run(c, QStringLiteral("execute block as declare i integer = 0; declare k integer; begin while (i < %1) do begin "
                           "k = mod(:i, 10); insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE, "
                           "FIRMA_ID, INSERTED_BY) values (1000 + :i, iif(:k < 6, 100, iif(:k < 9, 201, 301)), 'B-' || "
                           ":i, dateadd(-mod(:i, 700) day to current_date), 999, 'Bench'); i = i + 1; end end")
-                   .arg(documents));
+               .arg(documents));
     c.transaction().commit();
     constexpr int kBatch = 100000;
     for (int from = 0; from < size.lines; from += kBatch) {

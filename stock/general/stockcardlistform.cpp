@@ -52,9 +52,9 @@ void StockCardListForm::addFilter(const QString& caption, QWidget* box)
     m_filters->insertWidget(at + 1, box);
 }
 
-orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption, const QString& name, const QString& sql,
-                                                        const QString& keyField, const QStringList& listFields,
-                                                        const QStringList& listCaptions)
+orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption, const QString& name,
+                                                         const QString& sql, const QString& keyField,
+                                                         const QStringList& listFields, const QStringList& listCaptions)
 {
     m_lookups.push_back(std::make_unique<orv::db::Query>(DataModul->cnn, sql));
     auto* box = new orv::ui::LookupCombo(this);
@@ -90,12 +90,13 @@ void StockCardListForm::fillLookups()
 
 orv::ui::LookupCombo* StockCardListForm::addStockCodeFilter()
 {
-    return addLookupFilter(QStringLiteral("Stok Kodu"), QStringLiteral("cbStokKodu"),
-                           QStringLiteral("select distinct STOCK_CODE, ITEM_NAME, PRODUCER from STOCK_ITEMS "
-                                          "where STOCK_CODE is not null order by STOCK_CODE"),
-                           QStringLiteral("STOCK_CODE"),
-                           {QStringLiteral("STOCK_CODE"), QStringLiteral("ITEM_NAME"), QStringLiteral("PRODUCER")},
-                           {QStringLiteral("Stok Kodu"), QStringLiteral("Ürün / Hizmet"), QStringLiteral("Üretici / Marka")});
+    return addLookupFilter(
+        QStringLiteral("Stok Kodu"), QStringLiteral("cbStokKodu"),
+        QStringLiteral("select distinct STOCK_CODE, ITEM_NAME, PRODUCER from STOCK_ITEMS "
+                       "where STOCK_CODE is not null order by STOCK_CODE"),
+        QStringLiteral("STOCK_CODE"),
+        {QStringLiteral("STOCK_CODE"), QStringLiteral("ITEM_NAME"), QStringLiteral("PRODUCER")},
+        {QStringLiteral("Stok Kodu"), QStringLiteral("Ürün / Hizmet"), QStringLiteral("Üretici / Marka")});
 }
 
 void StockCardListForm::openStatement(const Tmyunits_ib_query& query)
@@ -145,12 +146,12 @@ QAction* StockCardListForm::addFilterCommand()
 QAction* StockCardListForm::addExportCommand()
 {
     return addCommand(QStringLiteral("Excel' e Aktar..."), 0, std::function<void()>([this] {
-        try {
-            ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    }));
+                          try {
+                              ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
+                          } catch (const std::exception& e) {
+                              AppException(e);
+                          }
+                      }));
 }
 
 void StockCardListForm::setColumns(QList<orv::ui::GridColumn> columns, int fixedColumns)

@@ -79,15 +79,15 @@ StockDocHeader::StockDocHeader(QChar way, TInsertEditForm& dialog, QWidget* pare
         dialog.bindColumn(QStringLiteral("ACTION_TYPE_ID"), cbTip, QStringLiteral("Hareket Tipi"), Write::InsertOnly);
         dialog.requireField(cbTip, StockDocTexts::kTipRequired);
     } else {
-        dialog.bindValue(QStringLiteral("ACTION_TYPE_ID"), [] { return QVariant(kTransferType); }, {},
-                         Write::InsertOnly);
+        dialog.bindValue(
+            QStringLiteral("ACTION_TYPE_ID"), [] { return QVariant(kTransferType); }, {}, Write::InsertOnly);
     }
     dialog.bindColumn(QStringLiteral("FIRMA_ID"), cbFirma, QStringLiteral("Firma Kodu"));
     dialog.requireField(cbFirma, StockDocTexts::kFirmaRequired);
     dialog.bindColumn(QStringLiteral("ACTION_CODE"), edBelgeNo, QStringLiteral("İrsaliye / Fatura / Fiş No"));
     dialog.bindColumn(QStringLiteral("ACTION_NOTE"), edAciklama, QStringLiteral("Açıklama"));
-    dialog.bindValue(QStringLiteral("INSERTED_BY"), [] { return QVariant(DataModul->UAdiSoyadi); }, {},
-                     Write::InsertOnly);
+    dialog.bindValue(
+        QStringLiteral("INSERTED_BY"), [] { return QVariant(DataModul->UAdiSoyadi); }, {}, Write::InsertOnly);
 
     connect(btnFirmaYeni, &QToolButton::clicked, this, &StockDocHeader::newFirm);
     connect(btnFirmaListe, &QToolButton::clicked, this, &StockDocHeader::firmList);
@@ -96,8 +96,9 @@ StockDocHeader::StockDocHeader(QChar way, TInsertEditForm& dialog, QWidget* pare
 void StockDocHeader::fillNew()
 {
     edTarih->setValue(SelectValue(QStringLiteral("select cast(current_date as date) from rdb$database")));
-    cbFirma->setValue(SelectValue(QStringLiteral("select first 1 \"FirmaID\" from \"firma_bilgileri\" where "
-                                                 "\"SelfCompany\" = 1 order by \"FirmaID\"")));
+    cbFirma->setValue(
+        SelectValue(QStringLiteral("select first 1 \"FirmaID\" from \"firma_bilgileri\" where "
+                                   "\"SelfCompany\" = 1 order by \"FirmaID\"")));
 }
 
 void StockDocHeader::lockType()

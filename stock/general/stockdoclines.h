@@ -26,7 +26,7 @@ private:
 struct OutLine {
     qint64 document = 0;
     qint64 card = 0;
-    QVariant unit;     // may be empty: the balance of the card's lines without a unit
+    QVariant unit;      // may be empty: the balance of the card's lines without a unit
     int fromDepot = 0;  // the depot the goods leave
     QVariant toDepot;   // a transfer's target; empty for an issue
     double miktar = 0;

@@ -13,11 +13,13 @@ inline const QString kGuideReceiptEdit =
 inline const QString kTitleIssueNew = QStringLiteral("Stok Hareketleri - Çıkış Hareket İşlem Kaydı Ekle");
 inline const QString kGuideIssueNew = QStringLiteral("Yeni stok çıkış hareket işlem kaydı ekler");
 inline const QString kTitleIssueEdit = QStringLiteral("Stok Hareketleri - Çıkış Hareket İşlem Kaydı Düzelt");
-inline const QString kGuideIssueEdit = QStringLiteral("Stok çıkış hareket işlem kaydı üzerinde değişiklik yapmanızı sağlar");
+inline const QString kGuideIssueEdit =
+    QStringLiteral("Stok çıkış hareket işlem kaydı üzerinde değişiklik yapmanızı sağlar");
 inline const QString kTitleTransferNew = QStringLiteral("Stok Hareketleri - Depo Transfer Hareket İşlem Kaydı Ekle");
 inline const QString kGuideTransferNew = QStringLiteral("Yeni stok depo hareket işlem kaydı ekler");
 inline const QString kTitleTransferEdit = QStringLiteral("Stok Hareketleri - Depo Transfer Hareket İşlem Kaydı Düzelt");
-inline const QString kGuideTransferEdit = QStringLiteral("Depo transfer işlem kaydı üzerinde değişiklik yapmanızı sağlar");
+inline const QString kGuideTransferEdit =
+    QStringLiteral("Depo transfer işlem kaydı üzerinde değişiklik yapmanızı sağlar");
 
 inline const QString kTarihRequired = QStringLiteral("\"İşlem Tarihi\" alanı boş geçilemez!");
 inline const QString kTipRequired = QStringLiteral("\"Hareket Tipi\" alanı boş geçilemez!");

@@ -7,8 +7,8 @@
 
 namespace StockReportPrint {
 
-void printShownRows(const orv::ui::DataGrid& grid, const QList<RollReportPrint::Column>& columns,
-                    const QString& title, QWidget* parent)
+void printShownRows(const orv::ui::DataGrid& grid, const QList<RollReportPrint::Column>& columns, const QString& title,
+                    QWidget* parent)
 {
     const orv::db::Query& rows = *grid.query();
     QStringList fields;

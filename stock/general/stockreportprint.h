@@ -14,7 +14,7 @@ class DataGrid;
 // preview.
 namespace StockReportPrint {
 
-void printShownRows(const orv::ui::DataGrid& grid, const QList<RollReportPrint::Column>& columns,
-                    const QString& title, QWidget* parent);
+void printShownRows(const orv::ui::DataGrid& grid, const QList<RollReportPrint::Column>& columns, const QString& title,
+                    QWidget* parent);
 
 }  // namespace StockReportPrint

@@ -48,8 +48,9 @@ TfrmStokDepoKarsilastirma::TfrmStokDepoKarsilastirma(QWidget* parent) : StockCar
     } catch (const std::exception& e) {
         AppException(e);
     }
-    list().setSql(QStringLiteral("SELECT V.*, V.MIKTAR_DEPO1 - V.MIKTAR_DEPO2 AS BAKIYE FROM VW_STOCK_DEPO_KARSILASTIRMA "
-                                 "as v ORDER BY V.KARTELA_ID DESC"));
+    list().setSql(
+        QStringLiteral("SELECT V.*, V.MIKTAR_DEPO1 - V.MIKTAR_DEPO2 AS BAKIYE FROM VW_STOCK_DEPO_KARSILASTIRMA "
+                       "as v ORDER BY V.KARTELA_ID DESC"));
     try {
         list().execute();
     } catch (const std::exception& e) {

@@ -12,10 +12,11 @@ using orv::ui::GridColumn;
 TfrmStokEkstre::TfrmStokEkstre(QWidget* parent) : StockCardListForm(parent)
 {
     setWindowTitle(kTitle);
-    cbBelgeNo = addLookupFilter(QStringLiteral("İrsaliye/Fatura/Fiş N."), QStringLiteral("cbBelgeNo"),
-                                QStringLiteral("select distinct ACTION_CODE from STOCK_ACTIONS where ACTION_CODE is not "
-                                               "null order by ACTION_CODE"),
-                                QStringLiteral("ACTION_CODE"), {QStringLiteral("ACTION_CODE")});
+    cbBelgeNo =
+        addLookupFilter(QStringLiteral("İrsaliye/Fatura/Fiş N."), QStringLiteral("cbBelgeNo"),
+                        QStringLiteral("select distinct ACTION_CODE from STOCK_ACTIONS where ACTION_CODE is not "
+                                       "null order by ACTION_CODE"),
+                        QStringLiteral("ACTION_CODE"), {QStringLiteral("ACTION_CODE")});
     cbFirma = addLookupFilter(QStringLiteral("Firma Kodu"), QStringLiteral("cbFirma"),
                               QStringLiteral("select distinct f.\"FirmaKodu\" from STOCK_ACTIONS a "
                                              "join \"firma_bilgileri\" f on f.\"FirmaID\" = a.FIRMA_ID "

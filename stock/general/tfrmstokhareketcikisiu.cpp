@@ -102,20 +102,20 @@ void TfrmStokHareketCikisIU::build()
     gridBakiye = new orv::ui::DataGrid(pnlLines);
     gridBakiye->setObjectName(QStringLiteral("gridBakiye"));
     m_balance.execute();
-    gridBakiye->setQuery(m_balance,
-                         {GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu"), 120),
-                          GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110),
-                          GridColumn::text(QStringLiteral("ITEM_GROUP"), QStringLiteral("Ürün Grubu"), 110),
-                          GridColumn::text(QStringLiteral("ITEM_NAME"), QStringLiteral("Ürün / Hizmet"), 200),
-                          GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"),
-                                             QStringLiteral("#,##0.##"), 80),
-                          GridColumn::text(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 60),
-                          GridColumn::text(QStringLiteral("DEPO"), QStringLiteral("Depo"), 100)});
+    gridBakiye->setQuery(
+        m_balance,
+        {GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu"), 120),
+         GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110),
+         GridColumn::text(QStringLiteral("ITEM_GROUP"), QStringLiteral("Ürün Grubu"), 110),
+         GridColumn::text(QStringLiteral("ITEM_NAME"), QStringLiteral("Ürün / Hizmet"), 200),
+         GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##"), 80),
+         GridColumn::text(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 60),
+         GridColumn::text(QStringLiteral("DEPO"), QStringLiteral("Depo"), 100)});
     for (const char* hidden : {"ID", "PLACE_ID", "UNIT_ID"})
         gridBakiye->setColumnVisible(QString::fromLatin1(hidden), false);
     gridBakiye->setFilterRowVisible(true, QStringLiteral("Kayıt filtrelemek için burayı tıklayınız"));
-    gridBakiye->setSummaries({{QStringLiteral("STOCK_CODE"), orv::ui::SummaryKind::Count,
-                               QStringLiteral("(#,##0) adet kayıt")}});
+    gridBakiye->setSummaries(
+        {{QStringLiteral("STOCK_CODE"), orv::ui::SummaryKind::Count, QStringLiteral("(#,##0) adet kayıt")}});
     lines->addWidget(gridBakiye, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -144,9 +144,9 @@ void TfrmStokHareketCikisIU::build()
                 << GridColumn::text(QStringLiteral("DEPO"), QStringLiteral("Hedef Depo"), 100).withReadOnly();
     else
         columns << GridColumn::text(QStringLiteral("DEPO"), QStringLiteral("Depo"), 100).withReadOnly();
-    GridColumn price =
-        GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Birim Fiyat"), QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90)
-            .withRange(-999.99, 999.99);
+    GridColumn price = GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Birim Fiyat"),
+                                          QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90)
+                           .withRange(-999.99, 999.99);
     GridColumn note = GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200);
     if (transfer) {
         price = price.withHidden().withReadOnly();
@@ -306,7 +306,9 @@ std::optional<TfrmStokHareketCikisIU::BalanceRow> TfrmStokHareketCikisIU::curren
     const int row = gridBakiye->currentRow();
     if (row < 0 || row >= m_balance.recordCount())
         return std::nullopt;
-    auto value = [&](const char* field) { return m_balance.value(row, m_balance.fieldIndex(QString::fromLatin1(field))); };
+    auto value = [&](const char* field) {
+        return m_balance.value(row, m_balance.fieldIndex(QString::fromLatin1(field)));
+    };
     BalanceRow b;
     b.card = value("ID").toLongLong();
     b.unit = value("UNIT_ID");

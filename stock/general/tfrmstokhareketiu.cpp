@@ -19,9 +19,9 @@
 #include "platform/uikit/messages.h"
 #include "stock/general/stockdoccards.h"
 #include "stock/general/stockdocheader.h"
-#include "stock/general/stockdoctexts.h"
-#include "stock/general/stockdocpicker.h"
 #include "stock/general/stockdoclines.h"
+#include "stock/general/stockdocpicker.h"
+#include "stock/general/stockdoctexts.h"
 
 using orv::db::Query;
 using orv::ui::ChildRowGrid;
@@ -46,7 +46,8 @@ orv::ui::LookupChoices choicesOf(Query& q)
 // card's codes and name, which the save does not write.
 const QString kReceiptLinesSql = QStringLiteral(
     "select d.ID, d.STOCK_ITEM_ID, i.STOCK_CODE, n.DESEN_NO, i.BARCODE, i.ITEM_NAME, d.MIKTAR, d.STOCK_UNIT_ID, "
-    "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE, d.rdb$record_version from STOCK_ACTION_DETAILS d left join STOCK_ITEMS i on i.ID = "
+    "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE, d.rdb$record_version from STOCK_ACTION_DETAILS d left join STOCK_ITEMS "
+    "i on i.ID = "
     "d.STOCK_ITEM_ID left join \"numune\" n on n.\"NunumeID\" = i.KARTELA_ID where d.STOCK_ACTION_ID = ? order by "
     "d.ID");
 
@@ -278,8 +279,8 @@ void TfrmStokHareketIU::saveDetails()
     StockDocLines::LineKeys keys;
     for (const ChildRowGrid::Row& row : grid->rows()) {
         const QVariantList& v = row.values;
-        const QVariantList values{RecordKey,  v.value(StockItemId), v.value(Birim),     v.value(Miktar),
-                                  v.value(Fiyat), v.value(Aciklama), v.value(GirisDepo)};
+        const QVariantList values{RecordKey,      v.value(StockItemId), v.value(Birim),    v.value(Miktar),
+                                  v.value(Fiyat), v.value(Aciklama),    v.value(GirisDepo)};
         if (!row.key.isNull()) {
             update.setParams(QVariantList(values) << row.key << m_versions.value(row.key.toString()));
             update.execute();

@@ -156,7 +156,8 @@ void TfrmStokHareketKartSec::kartDuzelt()
         return;
     }
     TfrmStokKartIU dialog(this);
-    dialog.Hazirla(QStringLiteral("Stok Kartı Düzelt"), QStringLiteral("u"), {}, id.toInt(), StockCardTexts::kEditGuide);
+    dialog.Hazirla(QStringLiteral("Stok Kartı Düzelt"), QStringLiteral("u"), {}, id.toInt(),
+                   StockCardTexts::kEditGuide);
     if (dialog.run().accepted)
         reloadCards(id);
 }

@@ -34,9 +34,9 @@ public:
     static inline const QString kTitle = QStringLiteral("Stok Kartı Seçim Ekranı");
     static inline const QString kGuide = QStringLiteral("Stok Kartı Seçmenizi Sağlar");
     static inline const QString kNoneChosen = QStringLiteral("Lütfen listeden ürün seçimi yapınız.");
-    static inline const QString kSampleLinked =
-        QStringLiteral("Stok kartına ait veriler \"ürün parametreleri\" bölümünden gelmektedir\n"
-                       "Karta ait bilgiler sadece ürün parametreleri ekranından değiştirilebilir.");
+    static inline const QString kSampleLinked = QStringLiteral(
+        "Stok kartına ait veriler \"ürün parametreleri\" bölümünden gelmektedir\n"
+        "Karta ait bilgiler sadece ürün parametreleri ekranından değiştirilebilir.");
 
     // Prepared with its title, mode 'i', key -1 and its guide.
     explicit TfrmStokHareketKartSec(QWidget* parent = nullptr);

@@ -91,8 +91,8 @@ void TfrmStokHareketMiktarSec::tamam()
         return;
     }
     if (miktar > m_maximum + 1e-9) {
-        orv::ui::showError(QStringLiteral("Çıkış Miktarı en çok %1 olabilir!")
-                               .arg(orv::text::formatFloat(m_maximum, u"#,##0.##")));
+        orv::ui::showError(
+            QStringLiteral("Çıkış Miktarı en çok %1 olabilir!").arg(orv::text::formatFloat(m_maximum, u"#,##0.##")));
         edMiktar->setFocus();
         return;
     }

@@ -27,7 +27,8 @@ TfrmStokKart::TfrmStokKart(QWidget* parent)
     addFilter(QStringLiteral("Ürün Grubu"), cbUrunGrubu);
     cbDurum = new orv::ui::LookupCombo(this);
     cbDurum->setObjectName(QStringLiteral("cbDurum"));
-    cbDurum->setItems({{QVariant(), QStringLiteral("Tümü")}, {1, QStringLiteral("Aktif")}, {0, QStringLiteral("Pasif")}});
+    cbDurum->setItems(
+        {{QVariant(), QStringLiteral("Tümü")}, {1, QStringLiteral("Aktif")}, {0, QStringLiteral("Pasif")}});
     cbDurum->setValue(1);
     addFilter(QStringLiteral("Durum"), cbDurum);
     addQueryButton();
@@ -135,7 +136,8 @@ void TfrmStokKart::prepareMenu()
     if (id.isNull())
         return;
     try {
-        const bool active = SelectValue(QStringLiteral("select \"ACTIVE\" from STOCK_ITEMS where ID = ?"), {id}).toInt() == 1;
+        const bool active =
+            SelectValue(QStringLiteral("select \"ACTIVE\" from STOCK_ITEMS where ID = ?"), {id}).toInt() == 1;
         actAktifPasif->setText(active ? QStringLiteral("Kartı Pasif Yap...") : QStringLiteral("Kartı Aktif Yap..."));
         actAktifPasif->setData(active ? 0 : 1);
     } catch (const std::exception& e) {
@@ -155,8 +157,7 @@ void TfrmStokKart::aktifPasif()
                              + QStringLiteral(". İşlemini onaylıyor musunuz?");
     if (orv::ui::ask(question, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
         return;
-    const QString result =
-        ExecuteSQL(QStringLiteral("update STOCK_ITEMS set \"ACTIVE\" = ? where ID = ?"), {to, id});
+    const QString result = ExecuteSQL(QStringLiteral("update STOCK_ITEMS set \"ACTIVE\" = ? where ID = ?"), {to, id});
     if (result != QStringLiteral("0"))
         orv::ui::showError(QStringLiteral("Hata: ") + result);
     tazele();

@@ -42,16 +42,19 @@ TfrmStokKartIU::TfrmStokKartIU(QWidget* parent)
     edBarkod = add(QStringLiteral("Barkod"), QStringLiteral("BARCODE"), new StockCardCodeEdit(body()));
     edOzelKod1 = add(QStringLiteral("Özel Kod 1"), QStringLiteral("PRIVATE_CODE1"), new QLineEdit(body()));
     edOzelKod2 = add(QStringLiteral("Özel Kod 2"), QStringLiteral("PRIVATE_CODE2"), new QLineEdit(body()));
-    cbUretici = add(QStringLiteral("Üreticisi / Markası"), QStringLiteral("PRODUCER"), new orv::ui::DistinctCombo(body()));
+    cbUretici =
+        add(QStringLiteral("Üreticisi / Markası"), QStringLiteral("PRODUCER"), new orv::ui::DistinctCombo(body()));
     cbUretici->fill(m_producers);
     cbUretici->setCurrentText(QString());
-    cbBirim = add(QStringLiteral("Ürün Stok Birimi"), QStringLiteral("STOCK_UNIT_ID"), new orv::ui::LookupCombo(body()));
+    cbBirim =
+        add(QStringLiteral("Ürün Stok Birimi"), QStringLiteral("STOCK_UNIT_ID"), new orv::ui::LookupCombo(body()));
     cbBirim->setQuery(&m_units, QStringLiteral("BirimID"), {QStringLiteral("Birim")});
     chkAktif = add(QStringLiteral("Aktif"), QStringLiteral("ACTIVE"), new QCheckBox(QStringLiteral("Aktif"), body()));
     chkAktif->setChecked(true);
     edAciklama1 = add(QStringLiteral("Açıklama 1"), QStringLiteral("NOTE1"), new QLineEdit(body()));
     edAciklama2 = add(QStringLiteral("Açıklama 2"), QStringLiteral("NOTE2"), new QLineEdit(body()));
-    memoOzellik = add(QStringLiteral("Ürün Özellikleri"), QStringLiteral("STOCK_PROPERTIES"), new orv::ui::MemoEdit(body()));
+    memoOzellik =
+        add(QStringLiteral("Ürün Özellikleri"), QStringLiteral("STOCK_PROPERTIES"), new orv::ui::MemoEdit(body()));
     memoOzellik->setFixedHeight(80);
     requireField(cbUrunGrubu, StockCardTexts::kGroupRequired);
     resize(460, sizeHint().height());

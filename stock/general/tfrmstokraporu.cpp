@@ -12,13 +12,15 @@ TfrmStokRaporu::TfrmStokRaporu(QWidget* parent) : StockCardListForm(parent)
 {
     setWindowTitle(kTitle);
     cbStokKodu = addStockCodeFilter();
-    cbUrunGrubu = addLookupFilter(QStringLiteral("Ürün Grubu"), QStringLiteral("cbUrunGrubu"),
-                                  QStringLiteral("select distinct ITEM_GROUP from STOCK_ITEM_GROUPS order by ITEM_GROUP"),
-                                  QStringLiteral("ITEM_GROUP"), {QStringLiteral("ITEM_GROUP")});
-    cbUrunHizmet = addLookupFilter(QStringLiteral("Ürün / Hizmet"), QStringLiteral("cbUrunHizmet"),
-                                   QStringLiteral("select distinct ITEM_NAME from STOCK_ITEMS where ITEM_NAME is not null "
-                                                  "order by ITEM_NAME"),
-                                   QStringLiteral("ITEM_NAME"), {QStringLiteral("ITEM_NAME")});
+    cbUrunGrubu =
+        addLookupFilter(QStringLiteral("Ürün Grubu"), QStringLiteral("cbUrunGrubu"),
+                        QStringLiteral("select distinct ITEM_GROUP from STOCK_ITEM_GROUPS order by ITEM_GROUP"),
+                        QStringLiteral("ITEM_GROUP"), {QStringLiteral("ITEM_GROUP")});
+    cbUrunHizmet =
+        addLookupFilter(QStringLiteral("Ürün / Hizmet"), QStringLiteral("cbUrunHizmet"),
+                        QStringLiteral("select distinct ITEM_NAME from STOCK_ITEMS where ITEM_NAME is not null "
+                                       "order by ITEM_NAME"),
+                        QStringLiteral("ITEM_NAME"), {QStringLiteral("ITEM_NAME")});
     cbUretici = addLookupFilter(QStringLiteral("Üretici / Marka"), QStringLiteral("cbUretici"),
                                 QStringLiteral("select distinct PRODUCER from STOCK_ITEMS where PRODUCER is not null "
                                                "and PRODUCER <> '' order by PRODUCER"),
@@ -59,7 +61,8 @@ TfrmStokRaporu::~TfrmStokRaporu() = default;
 
 void TfrmStokRaporu::sorgula()
 {
-    Tmyunits_ib_query q(QStringLiteral("select * from VW_STOCK_REPORT"), QStringLiteral("order by ITEM_GROUP, ITEM_NAME"));
+    Tmyunits_ib_query q(QStringLiteral("select * from VW_STOCK_REPORT"),
+                        QStringLiteral("order by ITEM_GROUP, ITEM_NAME"));
     if (!cbStokKodu->text().isEmpty()) {
         // A chosen code is listed in every depot, whatever else is chosen.
         cbUrunGrubu->clear();

@@ -84,11 +84,12 @@ void TfrmStokUrunGrup::duzelt()
 void TfrmStokUrunGrup::yazdir()
 {
     using C = RollReportPrint::Column;
-    StockReportPrint::printShownRows(*grid(),
-                                     {C{QStringLiteral("Kayıt Kodu"), QStringLiteral("ID"), 18, QStringLiteral("0"), true},
-                                      C{QStringLiteral("Ürün Grubu"), QStringLiteral("ITEM_GROUP"), 46, {}},
-                                      C{QStringLiteral("Ana Kategori"), QStringLiteral("ROOT_NAME"), 42, {}},
-                                      C{QStringLiteral("Alt Ürün Grubu 1"), QStringLiteral("DOWN1_NAME"), 42, {}},
-                                      C{QStringLiteral("Alt Ürün Grubu 2"), QStringLiteral("DOWN2_NAME"), 42, {}}},
-                                     kTitle, this);
+    StockReportPrint::printShownRows(
+        *grid(),
+        {C{QStringLiteral("Kayıt Kodu"), QStringLiteral("ID"), 18, QStringLiteral("0"), true},
+         C{QStringLiteral("Ürün Grubu"), QStringLiteral("ITEM_GROUP"), 46, {}},
+         C{QStringLiteral("Ana Kategori"), QStringLiteral("ROOT_NAME"), 42, {}},
+         C{QStringLiteral("Alt Ürün Grubu 1"), QStringLiteral("DOWN1_NAME"), 42, {}},
+         C{QStringLiteral("Alt Ürün Grubu 2"), QStringLiteral("DOWN2_NAME"), 42, {}}},
+        kTitle, this);
 }

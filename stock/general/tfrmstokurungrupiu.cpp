@@ -42,13 +42,10 @@ TfrmStokUrunGrupIU::TfrmStokUrunGrupIU(QWidget* parent)
 
     // The last user to save the group: the stored name until this save.
     bindValue(
-        QStringLiteral("INSERTED_BY"),
-        [this] { return m_saving ? QVariant(DataModul->UAdiSoyadi) : m_insertedBy; },
+        QStringLiteral("INSERTED_BY"), [this] { return m_saving ? QVariant(DataModul->UAdiSoyadi) : m_insertedBy; },
         [this](const QVariant& v) { m_insertedBy = v; });
-    bindValue(
-        QStringLiteral("PARENT"), [this] { return parentId(); }, {});
-    bindValue(
-        QStringLiteral("PARENT_LEVEL"), [this] { return QVariant(parentLevel()); }, {});
+    bindValue(QStringLiteral("PARENT"), [this] { return parentId(); }, {});
+    bindValue(QStringLiteral("PARENT_LEVEL"), [this] { return QVariant(parentLevel()); }, {});
     // Carried along: empty for a new group, left as it is on edit.
     bindValue(
         QStringLiteral("FLG_BARCODE_GEN"), [] { return QVariant(); }, {}, Write::InsertOnly);
@@ -127,11 +124,12 @@ int TfrmStokUrunGrupIU::subtreeDepth() const
 {
     if (RecordMode != u'u')
         return 0;
-    const QVariant depth = SelectValue(QStringLiteral(
-        "select max(iif(c2.ID is not null, iif(c3.ID is not null, 3, 2), 1)) from STOCK_ITEM_GROUPS c1 "
-        "left join STOCK_ITEM_GROUPS c2 on c2.PARENT = c1.ID left join STOCK_ITEM_GROUPS c3 on c3.PARENT = c2.ID "
-        "where c1.PARENT = ?"),
-                                       {RecordKey});
+    const QVariant depth = SelectValue(
+        QStringLiteral(
+            "select max(iif(c2.ID is not null, iif(c3.ID is not null, 3, 2), 1)) from STOCK_ITEM_GROUPS c1 "
+            "left join STOCK_ITEM_GROUPS c2 on c2.PARENT = c1.ID left join STOCK_ITEM_GROUPS c3 on c3.PARENT = c2.ID "
+            "where c1.PARENT = ?"),
+        {RecordKey});
     return depth.isNull() ? 0 : depth.toInt();
 }
 
@@ -168,9 +166,10 @@ void TfrmStokUrunGrupIU::saveDetails()
     if (RecordMode != u'u' || parentLevel() == m_loadedLevel)
         return;
     const int shift = parentLevel() - m_loadedLevel;
-    orv::db::Query children(DataModul->cnn, QStringLiteral("update STOCK_ITEM_GROUPS set PARENT_LEVEL = PARENT_LEVEL + ? "
-                                                           "where PARENT = ? or PARENT in "
-                                                           "(select ID from STOCK_ITEM_GROUPS where PARENT = ?)"));
+    orv::db::Query children(DataModul->cnn,
+                            QStringLiteral("update STOCK_ITEM_GROUPS set PARENT_LEVEL = PARENT_LEVEL + ? "
+                                           "where PARENT = ? or PARENT in "
+                                           "(select ID from STOCK_ITEM_GROUPS where PARENT = ?)"));
     children.setParams({shift, RecordKey, RecordKey});
     children.execute();
 }

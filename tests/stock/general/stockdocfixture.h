@@ -23,26 +23,32 @@ inline void exec(const QString& sql, const QVariantList& params = {})
 inline void card(qint64 id, const QString& code, const QString& barcode, const QString& name, int unit = kKg,
                  int active = 1)
 {
-    exec("insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, BARCODE, STOCK_CODE, \"ACTIVE\", STOCK_UNIT_ID) "
-         "values (?, 1001, ?, ?, ?, ?, ?)",
-         {id, name, barcode, code, active, unit});
+    exec(
+        "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, BARCODE, STOCK_CODE, \"ACTIVE\", STOCK_UNIT_ID) "
+        "values (?, 1001, ?, ?, ?, ?, ?)",
+        {id, name, barcode, code, active, unit});
 }
 
-inline void depot(int id, const QString& title) { exec("insert into STOCK_PLACE (ID, TITLE) values (?, ?)", {id, title}); }
+inline void depot(int id, const QString& title)
+{
+    exec("insert into STOCK_PLACE (ID, TITLE) values (?, ?)", {id, title});
+}
 
 inline void doc(qint64 id, int type, const QString& code = {})
 {
-    exec("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE, FIRMA_ID) values (?, ?, ?, "
-         "current_date, 999)",
-         {id, type, code.isEmpty() ? QVariant() : QVariant(code)});
+    exec(
+        "insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE, FIRMA_ID) values (?, ?, ?, "
+        "current_date, 999)",
+        {id, type, code.isEmpty() ? QVariant() : QVariant(code)});
 }
 
 inline void line(qint64 id, qint64 document, qint64 cardId, int unit, double miktar, int place,
                  const QVariant& firstPlace = {})
 {
-    exec("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, "
-         "FIRST_PLACE_ID) values (?, ?, ?, ?, ?, ?, ?)",
-         {id, document, cardId, unit, miktar, place, firstPlace});
+    exec(
+        "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, "
+        "FIRST_PLACE_ID) values (?, ?, ?, ?, ?, ?, ?)",
+        {id, document, cardId, unit, miktar, place, firstPlace});
 }
 
 inline double number(const QString& sql, const QVariantList& params = {})
@@ -63,10 +69,7 @@ inline QVariant total(qint64 cardId, const QString& column)
     return SelectValue(QStringLiteral("select %1 from STOCK_ITEMS where ID = ?").arg(column), {cardId});
 }
 
-inline int count(const QString& sql, const QVariantList& params = {})
-{
-    return SelectValue(sql, params).toInt();
-}
+inline int count(const QString& sql, const QVariantList& params = {}) { return SelectValue(sql, params).toInt(); }
 
 inline void clearStock()
 {

@@ -22,9 +22,10 @@ inline void exec(const QString& sql, const QVariantList& params = {})
 inline void card(qint64 id, const QString& code, const QString& name, int group = 1001, int unit = 3000,
                  const QVariant& barcode = {}, int active = 1)
 {
-    exec("insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, BARCODE, STOCK_UNIT_ID, \"ACTIVE\") "
-         "values (?, ?, ?, ?, ?, ?, ?)",
-         {id, group, name, code, barcode, unit, active});
+    exec(
+        "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, BARCODE, STOCK_UNIT_ID, \"ACTIVE\") "
+        "values (?, ?, ?, ?, ?, ?, ?)",
+        {id, group, name, code, barcode, unit, active});
 }
 
 inline void depot(int id, const QString& title)
@@ -41,9 +42,10 @@ inline void document(qint64 id, int type, const QString& code, const QString& da
 inline void line(qint64 id, qint64 document, qint64 card, int unit, double quantity, int place,
                  const QVariant& firstPlace = {})
 {
-    exec("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, "
-         "FIRST_PLACE_ID) values (?, ?, ?, ?, ?, ?, ?)",
-         {id, document, card, unit, quantity, place, firstPlace});
+    exec(
+        "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID, "
+        "FIRST_PLACE_ID) values (?, ?, ?, ?, ?, ?, ?)",
+        {id, document, card, unit, quantity, place, firstPlace});
 }
 
 inline void clearStock()

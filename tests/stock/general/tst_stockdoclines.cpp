@@ -67,8 +67,9 @@ void TstStockDocLines::race()
         // The other workstation's issue of 7, as its insertOutLine runs it.
         orv::db::Query lock(other, "select ID from STOCK_ITEMS where ID = 1000 with lock");
         lock.execute();
-        orv::db::Query insert(other, "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, "
-                                     "STOCK_UNIT_ID, MIKTAR, PLACE_ID) values (700, 501, 1000, 3000, 7, 100)");
+        orv::db::Query insert(other,
+                              "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, "
+                              "STOCK_UNIT_ID, MIKTAR, PLACE_ID) values (700, 501, 1000, 3000, 7, 100)");
         insert.execute();
         holding = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(400));

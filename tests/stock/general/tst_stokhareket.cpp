@@ -8,7 +8,6 @@
 
 #include "core/app/tmainform.h"
 #include "core/app/windowregistry.h"
-
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"
@@ -57,8 +56,9 @@ void TstStokHareket::init()
     line(601, 500, 1001, kKg, 2.5, kMerkez);
     doc(501, 201, "SAT-1");
     line(602, 501, 1000, kKg, 4, kMerkez);
-    exec("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE, FIRMA_ID) values (502, 100, "
-         "'ESKİ-1', current_date - 90, 999)");
+    exec(
+        "insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_CODE, ACTION_DATE, FIRMA_ID) values (502, 100, "
+        "'ESKİ-1', current_date - 90, 999)");
 }
 
 void TstStokHareket::listShowsDocumentsAndLines()
@@ -116,8 +116,9 @@ void TstStokHareket::deleteTakesLinesAndHeader()
 void TstStokHareket::deleteFailureShownAndNothingLost()
 {
     exec("create exception E_KEEP 'satır silinemez'");
-    exec("create trigger T_KEEP for STOCK_ACTION_DETAILS before delete as begin if (OLD.ID = 601) then exception "
-         "E_KEEP; end");
+    exec(
+        "create trigger T_KEEP for STOCK_ACTION_DETAILS before delete as begin if (OLD.ID = 601) then exception "
+        "E_KEEP; end");
     TfrmStokHareket w;
     w.show();
     w.grid()->setCurrentRow(1);
@@ -134,12 +135,18 @@ void TstStokHareket::everyStockMenuItemOpensItsWindow_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("className");
-    QTest::newRow("cards") << "Stok Kartları" << "TfrmStokKart";
-    QTest::newRow("documents") << "Stok Hareket İşlemleri" << "TfrmStokHareket";
-    QTest::newRow("depot comparison") << "Depo Karşılaştırma Raporu" << "TfrmStokDepoKarsilastirma";
-    QTest::newRow("statement") << "Stok Ekstresi" << "TfrmStokEkstre";
-    QTest::newRow("balance report") << "Stok Raporu" << "TfrmStokRaporu";
-    QTest::newRow("product groups") << "Ürün Grupları" << "TfrmStokUrunGrup";
+    QTest::newRow("cards") << "Stok Kartları"
+                           << "TfrmStokKart";
+    QTest::newRow("documents") << "Stok Hareket İşlemleri"
+                               << "TfrmStokHareket";
+    QTest::newRow("depot comparison") << "Depo Karşılaştırma Raporu"
+                                      << "TfrmStokDepoKarsilastirma";
+    QTest::newRow("statement") << "Stok Ekstresi"
+                               << "TfrmStokEkstre";
+    QTest::newRow("balance report") << "Stok Raporu"
+                                    << "TfrmStokRaporu";
+    QTest::newRow("product groups") << "Ürün Grupları"
+                                    << "TfrmStokUrunGrup";
 }
 
 // The item is found by its caption under the knitted menu's stock submenu,

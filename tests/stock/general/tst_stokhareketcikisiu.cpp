@@ -49,7 +49,8 @@ void standOn(TfrmStokHareketCikisIU& d, qint64 cardId, int depot)
 {
     orv::db::Query& q = d.balances();
     for (int r = 0; r < q.recordCount(); ++r)
-        if (q.value(r, q.fieldIndex(u"ID")).toLongLong() == cardId && q.value(r, q.fieldIndex(u"PLACE_ID")).toInt() == depot)
+        if (q.value(r, q.fieldIndex(u"ID")).toLongLong() == cardId
+            && q.value(r, q.fieldIndex(u"PLACE_ID")).toInt() == depot)
             d.gridBakiye->setCurrentRow(r);
 }
 

@@ -11,13 +11,13 @@
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/datagrid.h"
 #include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketiu.h"
 #include "stock/general/tfrmstokhareketkartsec.h"
-#include "platform/uikit/grid/datagrid.h"
-#include "tests/support/modaldriver.h"
 #include "tests/stock/general/stockdocfixture.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
 using namespace stockdoctest;
@@ -105,17 +105,17 @@ void TstStokHareketIU::codeEntry_data()
     QTest::newRow("part of several codes or the barcode, bar values")
         << "10" << true << two << QStringList{"A10", "B100", "X-1"} << "";
     QTest::newRow("barcode equals") << "8690002" << true << two << QStringList{"B100"} << "";
-    QTest::newRow("part of a barcode finds nothing") << "869000" << true << two << QStringList{}
-                                                     << StockDocTexts::kCardNotFound;
+    QTest::newRow("part of a barcode finds nothing")
+        << "869000" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("passive card never found") << "P10" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("percent and underscore are literal") << "_%" << true << two << QStringList{"Z_%9"} << "";
-    QTest::newRow("percent alone matches no wildcard") << "%1" << true << two << QStringList{}
-                                                       << StockDocTexts::kCardNotFound;
-    QTest::newRow("part of a code letter for letter") << "a10" << true << two << QStringList{}
-                                                       << StockDocTexts::kCardNotFound;
+    QTest::newRow("percent alone matches no wildcard")
+        << "%1" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    QTest::newRow("part of a code letter for letter")
+        << "a10" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("bar cleared: own unit, no quantity") << "A10" << false << QVariant() << QStringList{"A10"} << "";
-    QTest::newRow("bar checked without quantity") << "A10" << true << QVariant() << QStringList{}
-                                                  << RecordMessages::kRequired.arg("Miktar");
+    QTest::newRow("bar checked without quantity")
+        << "A10" << true << QVariant() << QStringList{} << RecordMessages::kRequired.arg("Miktar");
 }
 
 void TstStokHareketIU::codeEntry()

@@ -110,10 +110,14 @@ void TstStokKart::uniqueCodesRefusedEmptyOnesStoredAsNull_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("barcode");
     QTest::addColumn<QString>("message");  // empty: saved
-    QTest::newRow("same code") << "K-1" << "" << StockCardTexts::kDuplicateCode;
-    QTest::newRow("same barcode") << "K-9" << "869000" << StockCardTexts::kDuplicateBarcode;
-    QTest::newRow("both empty") << "" << "" << QString();
-    QTest::newRow("code only") << "K-8" << "" << QString();
+    QTest::newRow("same code") << "K-1"
+                               << "" << StockCardTexts::kDuplicateCode;
+    QTest::newRow("same barcode") << "K-9"
+                                  << "869000" << StockCardTexts::kDuplicateBarcode;
+    QTest::newRow("both empty") << ""
+                                << "" << QString();
+    QTest::newRow("code only") << "K-8"
+                               << "" << QString();
 }
 
 void TstStokKart::uniqueCodesRefusedEmptyOnesStoredAsNull()
@@ -352,9 +356,8 @@ void TstStokKart::pickerAddsCardAndFollowsEditRight()
         QVERIFY(picker.btnKartEkle->isEnabled());
         picker.btnKartEkle->click();
         QCOMPARE(picker.grid->rowCount(), 2);
-        QCOMPARE(picker.grid->currentRow() >= 0
-                     ? picker.grid->query()->value(picker.grid->currentRow(), 2).toString()
-                     : QString(),
+        QCOMPARE(picker.grid->currentRow() >= 0 ? picker.grid->query()->value(picker.grid->currentRow(), 2).toString()
+                                                : QString(),
                  QStringLiteral("YP-1"));  // the new card is focused
         picker.reject();
     });

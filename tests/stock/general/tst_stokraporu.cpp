@@ -58,8 +58,8 @@ QStringList balanceRows(orv::db::Query& q)
     QStringList rows;
     for (int r = 0; r < q.recordCount(); ++r)
         rows << QStringLiteral("%1|%2|%3|%4")
-                    .arg(q.value(r, q.fieldIndex(u"STOCK_CODE")).toString(), q.value(r, q.fieldIndex(u"DEPO")).toString(),
-                         q.value(r, q.fieldIndex(u"BIRIM")).toString())
+                    .arg(q.value(r, q.fieldIndex(u"STOCK_CODE")).toString(),
+                         q.value(r, q.fieldIndex(u"DEPO")).toString(), q.value(r, q.fieldIndex(u"BIRIM")).toString())
                     .arg(q.value(r, q.fieldIndex(u"MIKTAR")).toDouble());
     return rows;
 }

@@ -219,7 +219,8 @@ void TstStokUrunGrup::listShowsAncestryAndPrintsShownRows()
     QVERIFY2(texts.contains("1001") && texts.contains("1100") && texts.contains("1110"), qPrintable(texts.join('|')));
     QVERIFY(texts.indexOf("1100") < texts.indexOf("1110"));
     QVERIFY2(!texts.contains("1000") && !texts.contains("KARTELA"), qPrintable(texts.join('|')));
-    QVERIFY(orv::report::renderPageImage(shown->pages.first(), 100).save(stocktest::shots() + "/stokurungrup_print.png"));
+    QVERIFY(
+        orv::report::renderPageImage(shown->pages.first(), 100).save(stocktest::shots() + "/stokurungrup_print.png"));
 }
 
 QTEST_MAIN(TstStokUrunGrup)
