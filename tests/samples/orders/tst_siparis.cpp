@@ -38,6 +38,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
+using orv::report::PreparedItem;
 using orv::report::PreparedReport;
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -587,6 +588,19 @@ void TstSiparis::contracts()
                                  "Ribana: 1,5000   Yaka:    Manşet:    USD"};
         for (const QString& expected : common + own)
             QVERIFY2(found.contains(expected), qPrintable(expected + " not in " + found.join('|')));
+        // Only the contract with pictures carries the order's picture.
+        QList<QImage> pictures;
+        for (const auto& item : shown->pages.first().items) {
+            if (item.kind == PreparedItem::Kind::Picture && !item.picture.isNull())
+                pictures << item.picture;
+        }
+        if (action == list.actSozlesmeResimli) {
+            QCOMPARE(pictures.size(), 1);
+            const QColor centre = pictures.first().pixelColor(pictures.first().rect().center());
+            QVERIFY2(centre.blue() > 200 && centre.red() < 60, qPrintable(centre.name()));
+        } else {
+            QVERIFY(pictures.isEmpty());
+        }
     }
     ReportService::setViewer(previous);
     TfrmPrintMan::setPreviewHandler({});
