@@ -1,5 +1,7 @@
 #include "samples/requests/requestbarchart.h"
 
+#include <cmath>
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QStackedBarSeries>
@@ -92,8 +94,16 @@ void RequestBarChart::rebuild()
     c->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
 
+    // Counts are whole numbers: the ticks go in whole steps of 1, 2 or 5
+    // times a power of ten, so no two tick labels read the same.
+    double step = 1;
+    for (int i = 0; highest / step > 8; ++i)
+        step *= i % 3 == 1 ? 2.5 : 2;
     auto* heights = new QValueAxis;
-    heights->setRange(0, highest * 1.1 + 1);
+    heights->setRange(0, std::ceil((highest * 1.1 + 1) / step) * step);
+    heights->setTickType(QValueAxis::TicksDynamic);
+    heights->setTickAnchor(0);
+    heights->setTickInterval(step);
     heights->setLabelFormat(QStringLiteral("%d"));
     c->addAxis(heights, Qt::AlignLeft);
     series->attachAxis(heights);

@@ -27,7 +27,7 @@ FairReportForm::Kind wovenFairReport()
     return {
         {QStringLiteral("select * from VW_DKI_FUAR_TALEP"), QStringLiteral("\"FuarID\""), QStringLiteral("\"Sene\""),
          QStringLiteral("order by \"VFirma\"")},
-        {GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Fuar")),
+        {GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Fuar"), 150),
          GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
          GridColumn::text(QStringLiteral("Saat"), QStringLiteral("Saat")),
          GridColumn::text(QStringLiteral("VFirma"), QStringLiteral("Firma")),

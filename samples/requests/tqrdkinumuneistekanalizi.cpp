@@ -44,14 +44,14 @@ QList<GridColumn> comparisonColumns()
     GridColumn id = GridColumn::number(QStringLiteral("FUARID"), QStringLiteral("FUARID"));
     id.visible = false;
     const QString counts = QStringLiteral("#,##0");
-    return {GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer")),
+    return {GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer"), 180),
             id,
             GridColumn::number(QStringLiteral("CFIRMA"), QStringLiteral("Firma Sayısı"), counts),
             GridColumn::number(QStringLiteral("C_ISTEK"), QStringLiteral("İstek Sayısı"), counts),
             GridColumn::number(QStringLiteral("C_GONDERILEN"), QStringLiteral("Gönd.Sayısı"), counts),
             GridColumn::number(QStringLiteral("CULKE"), QStringLiteral("Ülke Sayısı"), counts),
-            GridColumn::text(QStringLiteral("M_ITEM_CODE"), QStringLiteral("Favori Kumaş Kodu")),
-            GridColumn::text(QStringLiteral("M_DESIGN"), QStringLiteral("Favori Desen No"))};
+            GridColumn::text(QStringLiteral("M_ITEM_CODE"), QStringLiteral("Favori Kumaş Kodu"), 130),
+            GridColumn::text(QStringLiteral("M_DESIGN"), QStringLiteral("Favori Desen No"), 120)};
 }
 
 }  // namespace

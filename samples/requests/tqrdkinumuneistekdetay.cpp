@@ -9,7 +9,7 @@ RequestDetailDialog::Kind wovenDetail()
     return {QStringLiteral("select \"ftt\".* from VW_DKI_FUAR_TALEP_TUMU \"ftt\" where (\"ftt\".NID = :KaliteKodu) "
                            "order by TARIH"),
             {GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("TARIH")),
-             GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer")),
+             GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer"), 150),
              GridColumn::text(QStringLiteral("MUSTERI"), QStringLiteral("Müşteri")),
              GridColumn::check(QStringLiteral("GONDERILDI"), QStringLiteral("Gönd.")),
              GridColumn::date(QStringLiteral("GONDERIM_TARIHI"), QStringLiteral("Gönd.Tarihi")),

@@ -13,7 +13,7 @@ DetailReportForm::Kind wovenDetailList()
     return {{QStringLiteral("SELECT * FROM VW_DKI_FUAR_TALEP_TUMU"), QStringLiteral("FUARID"), QStringLiteral("SENE"),
              QStringLiteral("order by DKI_ITEM_CODE, DKI_DESIGN")},
             {GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("Tarih")),
-             GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer")),
+             GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer"), 150),
              GridColumn::text(QStringLiteral("DKI_ITEM_CODE"), QStringLiteral("Kumaş Kodu")),
              GridColumn::text(QStringLiteral("DKI_DESIGN"), QStringLiteral("Desen No")),
              GridColumn::text(QStringLiteral("BARKOD"), QStringLiteral("Barkod")),

@@ -10,7 +10,7 @@ FairReportForm::Kind knittedFairReport()
     return {
         {QStringLiteral("select * from VW_FUAR_TALEP"), QStringLiteral("\"FuarID\""), QStringLiteral("\"Sene\""),
          QStringLiteral("order by \"VFirma\"")},
-        {GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Fuar")),
+        {GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Fuar"), 150),
          GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
          GridColumn::text(QStringLiteral("Saat"), QStringLiteral("Saat")),
          GridColumn::text(QStringLiteral("VFirma"), QStringLiteral("Firma")),

@@ -9,7 +9,7 @@ RequestDetailDialog::Kind knittedDetail()
     return {QStringLiteral("select \"ftt\".* from VW_FUAR_TALEP_TUMU \"ftt\" where (\"ftt\".\"KaliteKodu\" = "
                            ":KaliteKodu) order by \"Tarih\""),
             {GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
-             GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer")),
+             GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer"), 150),
              GridColumn::text(QStringLiteral("Musteri"), QStringLiteral("Müşteri")),
              GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
              GridColumn::text(QStringLiteral("MiktarBirim"), QStringLiteral("Birim")),

@@ -9,7 +9,7 @@ DetailReportForm::Kind knittedDetailList()
     return {{QStringLiteral("SELECT * FROM VW_FUAR_TALEP_TUMU"), QStringLiteral("\"FuarID\""),
              QStringLiteral("\"Sene\""), QStringLiteral("order by \"KaliteKodu\", \"Tarih\"")},
             {GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
-             GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer")),
+             GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer"), 150),
              GridColumn::text(QStringLiteral("Musteri"), QStringLiteral("Müşteri")),
              GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu")),
              GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş")),

@@ -13,7 +13,7 @@ QList<GridColumn> shipmentColumns(bool woven)
         GridColumn::number(QStringLiteral("FuarNumuneID"), QStringLiteral("Kod")),
         hidden(GridColumn::number(QStringLiteral("TalepID"), QStringLiteral("TalepID")), true),
         GridColumn::number(QStringLiteral("SiraNo"), QStringLiteral("Sıra No")),
-        GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer")),
+        GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer"), 150),
         GridColumn::date(QStringLiteral("IstekTarihi"), QStringLiteral("Kayıt Tarihi")),
         GridColumn::text(QStringLiteral("VFirma"), woven ? QStringLiteral("Müşteri") : QStringLiteral("Firma")),
         GridColumn::text(QStringLiteral("VAdiSoyadi"), QStringLiteral("Yetkili"))};
@@ -23,7 +23,7 @@ QList<GridColumn> shipmentColumns(bool woven)
     columns << GridColumn::text(QStringLiteral("KaliteKodu"),
                                 woven ? QStringLiteral("Barkod") : QStringLiteral("Kalite Kodu"))
             << GridColumn::lookup(QStringLiteral("Gonderildi"), QStringLiteral("Durum"), states)
-            << GridColumn::date(QStringLiteral("GonderimTarihi"), QStringLiteral("Gönderilen Tarih"))
+            << GridColumn::date(QStringLiteral("GonderimTarihi"), QStringLiteral("Gönderilen Tarih"), 110)
             << hidden(GridColumn::text(QStringLiteral("SIPARIS_NO"), QStringLiteral("Sipariş No")), !woven)
             << hidden(GridColumn::text(QStringLiteral("LOT_NO"), QStringLiteral("Lot No")), !woven)
             << hidden(GridColumn::text(QStringLiteral("METRAJ"), QStringLiteral("Mretraj")), !woven)
