@@ -17,6 +17,7 @@
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "samples/requests/requestbarchart.h"
+#include "samples/requests/requestwindows.h"
 #include "samples/requests/tqrdkifuar.h"
 #include "samples/requests/tqrdkinumuneistekanalizi.h"
 #include "samples/requests/tqrdkinumuneistekdetay.h"
@@ -159,9 +160,13 @@ void TstRequestReports::filter_data()
                                          << QStringList{"ALFA", "BETA", "ALFA"};
     QTest::newRow("details: year only") << 1 << none << QVariant(2026) << "Musteri" << QStringList{"BETA", "GAMA"};
     QTest::newRow("details: both") << 1 << QVariant(2) << QVariant(2026) << "Musteri" << QStringList{"GAMA"};
-    // Counts per code, all lines of the requests.
+    QTest::newRow("details: none") << 1 << none << none << "Musteri" << QStringList{};
+    // Counts per code, all lines of the requests, most requested first.
+    QTest::newRow("analysis: place only")
+        << 2 << QVariant(1) << none << "IstekSayisi" << QStringList{"2", "1", "1", "1"};
     QTest::newRow("analysis: year only") << 2 << none << QVariant(2025) << "KaliteKodu"
                                          << QStringList{"K-100", "K-200"};
+    QTest::newRow("analysis: both") << 2 << QVariant(2) << QVariant(2026) << "KaliteKodu" << QStringList{"K-100"};
     QTest::newRow("analysis: none") << 2 << none << none << "KaliteKodu" << QStringList{};
 }
 
@@ -228,7 +233,15 @@ void TstRequestReports::fairReportPrintsEachRequestsOwnLines()
     woven.fuarRaporu();
     QVERIFY(!shown.pages.isEmpty());
     QCOMPARE(woven.fairReportId(), QStringLiteral("DKI_U_ISTEK"));
+    shoot(woven, QStringLiteral("tqrdkifuar"));
     woven.grid()->setCurrentRow(2);  // DELTA, the woven request
+    // The fair form reads the request and its products under the names the
+    // woven request list gives them.
+    shown = {};
+    woven.ziyaretciFormu(false);
+    QCOMPARE(textsOf(shown, QStringLiteral("v3")), QStringList{"DELTA"});
+    QCOMPARE(textsOf(shown, QStringLiteral("v1")), QStringList{"İSTANBUL FUARI"});
+    QCOMPARE(textsOf(shown, QStringLiteral("u0")), (QStringList{"DK-01", "DK-02"}));
     shown = {};
     woven.ziyaretciFormu(true);
     QVERIFY(!shown.pages.isEmpty());
@@ -256,6 +269,18 @@ void TstRequestReports::detailReportOverListedRows()
     for (QString& text : groups)
         text = text.section(u' ', 0, 0);
     QCOMPARE(groups, (QStringList{"K-100", "K-200"}));
+
+    // A year over two places: each place's lines under the one code.
+    list.filter()->setPlace({});
+    list.filter()->setYear(2026);
+    QVERIFY(list.sorgula());
+    QCOMPARE(column(list, QStringLiteral("Fuar")), (QStringList{"İSTANBUL FUARI", "MERKEZ SHOWROOM"}));
+    shown = {};
+    list.yazdir();
+    QCOMPARE(textsOf(shown, QStringLiteral("c0")), (QStringList{"BETA", "GAMA"}));
+    QCOMPARE(textsOf(shown, QStringLiteral("Kalite")).size(), 1);
+    QVERIFY(textsOf(shown, QStringLiteral("Kalite")).first().startsWith(u"K-100"));
+    shoot(list, QStringLiteral("tqrnumuneistekdetaytumu"));
 
     TqrDKINumuneIstekDetayTumu woven;
     woven.filter()->setYear(2026);
@@ -322,7 +347,15 @@ void TstRequestReports::wovenAnalysisTopTenAndComparison()
 
 void TstRequestReports::detailDialogs()
 {
+    // The knitted sample list's Ctrl+R opens the dialog by its class name.
+    registerRequestWindows(WindowRegistry::instance());
     handOver().KaliteKodu = QStringLiteral("K-100");
+    const std::unique_ptr<QWidget> byName(
+        WindowRegistry::instance().create(QStringLiteral("TqrNumuneIstekDetay"), nullptr));
+    auto* registered = qobject_cast<TqrNumuneIstekDetay*>(byName.get());
+    QVERIFY(registered);
+    QCOMPARE(registered->dataSet().recordCount(), 3);
+
     TqrNumuneIstekDetay knitted;
     QCOMPARE(knitted.dataSet().recordCount(), 3);
     QCOMPARE(knitted.dataSet().value(0, knitted.dataSet().fieldIndex(u"Musteri")).toString(), QStringLiteral("ALFA"));
@@ -340,6 +373,7 @@ void TstRequestReports::detailDialogs()
     QCOMPARE(woven.dataSet().recordCount(), 1);
     QCOMPARE(woven.labelText(QStringLiteral("DKI_ITEM_CODE")), QStringLiteral("DK-01"));
     QCOMPARE(woven.dataSet().value(0, woven.dataSet().fieldIndex(u"GONDERIM_NOT")).toString(), QStringLiteral("KARGO"));
+    shoot(woven, QStringLiteral("tqrdkinumuneistekdetay"));
     handOver().KaliteKodu = QStringLiteral("yok");
     TqrDKINumuneIstekDetay notAnId;
     QCOMPARE(notAnId.dataSet().recordCount(), 0);

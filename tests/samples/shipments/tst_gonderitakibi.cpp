@@ -94,6 +94,8 @@ class TstGonderiTakibi : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void filter_data();
+    void filter();
     void popupFollowsSelection_data();
     void popupFollowsSelection();
     void markingSeveralLines();
@@ -102,6 +104,7 @@ private slots:
     void backToWaiting();
     void failedMarkingMarksNothing();
     void shipmentLabelDecodesToProduct();
+    void productLabelBatchGoesAway();
 
 private:
     SchemaFixture m_fx{QStringLiteral("gonderitakibi")};
@@ -119,6 +122,10 @@ void TstGonderiTakibi::initTestCase()
     exec(
         "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VFirma\") values (1, 1, '2026-03-01', "
         "'ALFA')");
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (2, 'MERKEZ SHOWROOM')");
+    exec(
+        "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"VFirma\") values (2, 2, '2025-05-01', "
+        "'BETA')");
     exec("create exception E_GONDERI 'gonderi kilitli'");
     exec(
         "create trigger TST_GONDERI_BU for \"fuar_numune\" before update as begin "
@@ -142,6 +149,41 @@ void TstGonderiTakibi::init()
     exec(
         "update \"fuar_numune\" set \"Gonderildi\" = 1, \"GonderimTarihi\" = '2026-01-05', \"GonderimNot\" = 'ESKİ', "
         "SIPARIS_NO = 'S-1', LOT_NO = 'L-1', METRAJ = '10' where \"FuarNumuneID\" in (3, 5)");
+}
+
+void TstGonderiTakibi::filter_data()
+{
+    QTest::addColumn<QVariant>("place");
+    QTest::addColumn<QVariant>("year");
+    QTest::addColumn<QList<int>>("lines");
+    const QVariant none;
+    const QList<int> first = {1, 2, 3, 4, 5, 99};
+    QTest::newRow("place only") << QVariant(1) << none << first;
+    QTest::newRow("year only") << none << QVariant(2025) << QList<int>{6};
+    QTest::newRow("both") << QVariant(2) << QVariant(2025) << QList<int>{6};
+    QTest::newRow("both, nothing there") << QVariant(2) << QVariant(2026) << QList<int>{};
+    // Refused: the list keeps every line it opened with.
+    QTest::newRow("none") << none << none << (QList<int>{1, 2, 3, 4, 5, 6, 99});
+}
+
+// The knitted list opens with every line; a request of another place and
+// year tells the filter's conditions apart.
+void TstGonderiTakibi::filter()
+{
+    QFETCH(QVariant, place);
+    QFETCH(QVariant, year);
+    QFETCH(QList<int>, lines);
+    exec("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\") values (6, 2, 'K-6')");
+    TfrmGonderiTakibi list;
+    list.filter()->setPlace(place);
+    list.filter()->setYear(year);
+    QCOMPARE(list.sorgula(), !place.isNull() || !year.isNull());
+    QList<int> shown;
+    for (int row = 0; row < list.dataSet().recordCount(); ++row)
+        shown << list.dataSet().value(row, list.dataSet().fieldIndex(u"FuarNumuneID")).toInt();
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, lines);
+    QCOMPARE(m_fx.messages().shown().size(), place.isNull() && year.isNull() ? 1 : 0);
 }
 
 void TstGonderiTakibi::popupFollowsSelection_data()
@@ -215,10 +257,20 @@ void TstGonderiTakibi::markingOneLineTakesItsNote()
     QCOMPARE(list.dataSet().recordCount(), 6);
     select(list, {4});
     ModalDriver driver;
-    driver.expect("TfrmGonderiIU", fill(QStringLiteral("Kargo ile")));
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    driver.expect("TfrmGonderiIU", [&](QWidget* w) {
+        fill(QStringLiteral("Kargo ile"))(w);
+        // The typed values as the user saw them on pressing "Kaydet".
+        w->grab().save(shots + "/tfrmgonderiiu.png");
+    });
     list.isaretleGonderildi();
     QVERIFY(driver.done());
     QCOMPARE(stateOf(4), QStringLiteral("1|2026-12-01|Kargo ile|S-9|LOT-4|25 m"));
+    list.resize(1300, 500);
+    list.show();
+    QCoreApplication::processEvents();
+    list.grab().save(shots + "/tfrmdkigonderitakibi.png");
 }
 
 void TstGonderiTakibi::editingKeepsValues()
@@ -303,6 +355,45 @@ void TstGonderiTakibi::shipmentLabelDecodesToProduct()
     p.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), png});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("5001"));
+}
+
+// Each print stores its product under a key of its own and removes the row
+// again, also when the preview fails; a line without a product prints none.
+void TstGonderiTakibi::productLabelBatchGoesAway()
+{
+    QStringList stamps;
+    int storedRows = 0;
+    const ReportService::Viewer before =
+        ReportService::setViewer([&](const QString& id, bool, const QString& title, const QString&, int,
+                                     const QVariantList& values, const QString&) {
+            QCOMPARE(id, QStringLiteral("RK0003"));
+            QCOMPARE(title, QStringLiteral("Etiket"));
+            stamps << values.value(0).toString();
+            storedRows =
+                value("select count(*) from ETIKET_BARKOD_LISTESI where TIME_STAMP = ? and ID = 5001", {stamps.last()})
+                    .toInt();
+            if (stamps.size() == 2)
+                throw std::runtime_error("yazıcı yok");
+        });
+    TfrmDKIGonderiTakibi list;
+    list.filter()->setPlace(1);
+    QVERIFY(list.sorgula());
+    select(list, {4});
+    list.urunEtiketi();
+    QCOMPARE(storedRows, 1);
+    list.urunEtiketi();  // the preview fails
+    QCOMPARE(stamps.size(), 2);
+    QVERIFY(stamps[0] != stamps[1]);
+    QCOMPARE(value("select count(*) from ETIKET_BARKOD_LISTESI").toInt(), 0);
+    QVERIFY(m_fx.messages().shown().last().text.contains(u"yazıcı yok"));
+
+    select(list, {1});  // a knitted code: no woven product carries it
+    m_fx.messages().clear();
+    list.urunEtiketi();
+    ReportService::setViewer(before);
+    QCOMPARE(stamps.size(), 2);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(value("select count(*) from ETIKET_BARKOD_LISTESI").toInt(), 0);
 }
 
 QTEST_MAIN(TstGonderiTakibi)
