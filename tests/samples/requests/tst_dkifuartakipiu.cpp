@@ -309,7 +309,15 @@ void TstDKIFuarTakipIU::doubleClickOpensCard()
         QCOMPARE(card->EKumasKodu->text(), QStringLiteral("WV-1-10025"));
         card->btnVazgec->click();
     });
-    d->openProduct(0);
+    // A double click on the line's fabric code, as the user opens it.
+    driver.leaveAlone(d);
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QTableWidget* table = d->tvKumas->table();
+    QCOMPARE(d->tvKumas->rowOfLine(0), 0);
+    const QRect cell = table->visualRect(table->model()->index(0, Dialog::colItemCode + 1));
+    QVERIFY(table->viewport()->rect().contains(cell.center()));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTRY_VERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
     delete d.data();
