@@ -56,7 +56,7 @@ QList<orv::ui::GridColumn> previewColumns()
     const auto& fields = orv::samples::requestFileFields();
     for (int c = 0; c < fields.size(); ++c) {
         const QString caption = c < kPreviewCaptions.size() ? kPreviewCaptions[c] : fields[c].element;
-        const int width = fields[c].kind == ValueKind::Timestamp ? 130 : 0;
+        const int width = fields[c].kind == ValueKind::Timestamp ? 150 : 0;
         columns << (fields[c].kind == ValueKind::Number ? orv::ui::GridColumn::number(fields[c].element, caption)
                                                         : orv::ui::GridColumn::text(fields[c].element, caption, width));
     }

@@ -54,11 +54,14 @@ TFrmUploadDataWithJSON::TFrmUploadDataWithJSON(QWidget* parent)
     btnKullanici = new QPushButton(kKullanici, this);
     btnTest = new QPushButton(kTest, this);
     btnKapat = new QPushButton(kKapat, this);
-    buttons->addWidget(btnYukle);
-    buttons->addWidget(btnKullanici);
-    buttons->addWidget(btnTest);
-    buttons->addStretch(1);
-    buttons->addWidget(btnKapat);
+    for (QPushButton* button : {btnYukle, btnKullanici, btnTest, btnKapat}) {
+        // Room around the long captions, which the style's size hint leaves
+        // touching the button's edges.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 28);
+        buttons->addWidget(button);
+        if (button == btnTest)
+            buttons->addStretch(1);
+    }
     layout->addLayout(buttons);
     lbLog = new QListWidget(this);
     lbLog->setObjectName(QStringLiteral("lbLog"));

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
@@ -288,13 +289,21 @@ void TstWebUpload::uploadPostsTheDocument()
 {
     seedSamples();
     serveReply("Kayıt: 2");
+    // The reply halts after its first bytes, so the window is pictured while
+    // the transfer is under way.
+    m_server.setRoute(kUploadPath, orv::test::HttpRoute::reply("Kayıt: 2").pausingAfter(4, 1500));
     QFile::remove(ProgramFolder() + QStringLiteral("/WEB_aktar_Log.txt"));
     TFrmUploadDataWithJSON window;
     window.doneDelay = 0;
     window.show();
     m_fx.messages().queue(Answer::Yes);
     m_fx.messages().queue(Answer::Yes);
+    bool pictured = false;
+    QTimer::singleShot(700, &window, [&] {
+        pictured = window.grab().save(m_shots + QStringLiteral("/exchange_web_upload_progress.png"));
+    });
     QTest::mouseClick(window.btnYukle, Qt::LeftButton);
+    QVERIFY(pictured);
 
     QCOMPARE(m_fx.messages().shown().size(), 3);
     QCOMPARE(m_fx.messages().shown()[0].text, TFrmUploadDataWithJSON::kConfirmUpload);
