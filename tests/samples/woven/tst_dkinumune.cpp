@@ -15,6 +15,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
+#include "platform/report/barcode/barcodeencoder.h"
 #include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/render/pageimage.h"
@@ -262,6 +263,22 @@ void TstDKINumune::productReport()
     QVERIFY(textsOf(*shown, "p17").value(0).startsWith("4,25"));
     QVERIFY(textsOf(*shown, "p17").value(0).contains("USD"));
     QCOMPARE(textsOf(*shown, "bcBarkod"), QStringList{"20250314"});
+    // A quality code of digit pairs prints in subset C throughout: the symbol
+    // opens with Start C (11010011100) and holds four symbols besides start,
+    // check and stop (6 x 11 + 13 modules).
+    int barcodes = 0;
+    for (const auto& item : shown->pages.first().items)
+        if (item.objectName == u"bcBarkod") {
+            ++barcodes;
+            const orv::report::BarcodeSymbol symbol = orv::report::barcode::encode(item.symbology, item.text);
+            QVERIFY(symbol.ok);
+            QString start;
+            for (int c = 0; c < 11; ++c)
+                start += symbol.dark(0, c) ? u'1' : u'0';
+            QCOMPARE(start, QStringLiteral("11010011100"));
+            QCOMPARE(symbol.columns, 79);
+        }
+    QCOMPARE(barcodes, 1);
 
     const QImage page = orv::report::renderPageImage(shown->pages.first(), 200);
     QVERIFY(page.save(m_shots + "/rn0002.png"));
