@@ -8,10 +8,13 @@
 #include "stock/rolls/rollvalues.h"
 #include "stock/rolls/tbkstools.h"
 
+// The type is joined outer (its filter still makes it a receipt roll) so
+// the engine starts from the barcode index: joined inner, it starts from the
+// types and walks every receipt document's rolls, ten times the work.
 RollScanner::RollScanner()
     : m_stored(SharedDatabase(), QStringLiteral("select first 1 CS.STOKCODE, CS.MIKTAR, CS.BIRIM from CEKILIST_STOK CS"
                                                 " join CEKILIST_STOK_ANA CSA on CSA.ID = CS.STOKANAID"
-                                                " join CEKILIST_HAREKET_TIPI CHT on CHT.ID = CSA.HAREKETID"
+                                                " left join CEKILIST_HAREKET_TIPI CHT on CHT.ID = CSA.HAREKETID"
                                                 " where CHT.HAREKET_YONU = 'G' and CS.BARCODE = ? order by CS.ID"))
 {}
 
