@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/app/tmainform.h"
+#include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
+#include "core/ui/handover.h"
 #include "core/ui/reportservice.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/dateedit.h"
@@ -105,6 +108,7 @@ private slots:
     void failedMarkingMarksNothing();
     void shipmentLabelDecodesToProduct();
     void productLabelBatchGoesAway();
+    void detailsGetTheLinesProduct();
 
 private:
     SchemaFixture m_fx{QStringLiteral("gonderitakibi")};
@@ -394,6 +398,29 @@ void TstGonderiTakibi::productLabelBatchGoesAway()
     QCOMPARE(stamps.size(), 2);
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(value("select count(*) from ETIKET_BARKOD_LISTESI").toInt(), 0);
+}
+
+// The details dialog lists lines by product: the line's quality code and
+// design are resolved to the product's ID; a line without one hands over
+// an empty text.
+void TstGonderiTakibi::detailsGetTheLinesProduct()
+{
+    QStringList handed;
+    WindowRegistry::instance().add(QStringLiteral("TqrDKINumuneIstekDetay"), [&](QWidget* parent) {
+        handed << handOver().KaliteKodu;
+        auto* dialog = new QDialog(parent);
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return dialog;
+    });
+    TMainForm main;  // opens registered windows for WindowService
+    TfrmDKIGonderiTakibi list;
+    list.filter()->setPlace(1);
+    QVERIFY(list.sorgula());
+    for (int line : {4, 1}) {
+        select(list, {line});
+        list.istekDetaylari();
+    }
+    QCOMPARE(handed, (QStringList{"5001", ""}));
 }
 
 QTEST_MAIN(TstGonderiTakibi)
