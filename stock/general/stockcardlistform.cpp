@@ -1,6 +1,8 @@
 #include "stock/general/stockcardlistform.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +19,13 @@
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/gridview.h"
+
+namespace {
+
+constexpr int kLookupFallbackMs = 300;
+
+}  // namespace
 
 StockCardListForm::StockCardListForm(QWidget* parent) : TParkForm(parent), m_list(DataModul->cnn)
 {
@@ -67,11 +76,25 @@ orv::ui::LookupCombo* StockCardListForm::addLookupFilter(const QString& caption,
     return box;
 }
 
+// A zero timer set on showing would run before the first paint; the grid's
+// first paint sets it instead. The later timer fills the boxes of a window
+// whose grid is not painted (covered or minimized).
 void StockCardListForm::showEvent(QShowEvent* event)
 {
     TParkForm::showEvent(event);
-    if (!m_pending.empty())
+    if (m_pending.empty())
+        return;
+    m_grid->view()->viewport()->installEventFilter(this);
+    QTimer::singleShot(kLookupFallbackMs, this, &StockCardListForm::fillLookups);
+}
+
+bool StockCardListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_grid->view()->viewport()) {
+        watched->removeEventFilter(this);
         QTimer::singleShot(0, this, &StockCardListForm::fillLookups);
+    }
+    return TParkForm::eventFilter(watched, event);
 }
 
 void StockCardListForm::fillLookups()

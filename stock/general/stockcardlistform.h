@@ -40,8 +40,9 @@ public:
 
     QVariant currentValue(QStringView field) const;  // null without a current row
 
-    // The drop-downs of the filter bar fill once the window is on screen, so
-    // a large list is not kept waiting for them; true once they have.
+    // The drop-downs of the filter bar fill once the list's rows have been
+    // painted, so a large list is not kept waiting for them; true once they
+    // have.
     bool lookupsFilled() const { return m_pending.empty(); }
     void fillLookups();
 
@@ -79,6 +80,7 @@ protected:
     void reopenKeeping(QStringView keyField, const QVariant& key = {});
 
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual void sorgula() {}
     // Opens the list with the built statement and keeps it for printing.
