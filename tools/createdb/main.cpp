@@ -15,7 +15,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
+    // An option such as "--help" is no file name: without this check it
+    // became a database of that name in the working folder.
+    if (args.size() != 2 || args[1].startsWith(u'-')) {
         err << "Kullanım: orvela-createdb <veritabanı dosyası>\n";
         return 2;
     }

@@ -18,6 +18,7 @@ private slots:
     void aliasListRoundTrips_data();
     void aliasListRoundTrips();
     void killedBuildLeavesNothingAtTheTarget();
+    void optionIsNoFileName();
 
 private:
     SchemaFixture m_fx{QStringLiteral("created")};
@@ -94,6 +95,18 @@ void TstCreateDb::killedBuildLeavesNothingAtTheTarget()
     admin.execute();
     QCOMPARE(admin.value(0).toInt(), 1);
     made.drop();
+}
+
+void TstCreateDb::optionIsNoFileName()
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.setWorkingDirectory(dir.path());
+    tool.start(QStringLiteral(ORV_CREATEDB_TOOL), {QStringLiteral("--help")});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(tool.readAllStandardError()).startsWith(QStringLiteral("Kullanım:")));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstCreateDb)
