@@ -207,6 +207,15 @@ bool ChildCellDelegate::eventFilter(QObject* watched, QEvent* event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
+// The view closes an editor itself when the current cell moves (after writing
+// its value back); from then on it is no longer the open one.
+void ChildCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (m_openEditor == editor)
+        m_openEditor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
 bool ChildCellDelegate::commitOpenEditor()
 {
     if (!m_openEditor)

@@ -401,13 +401,20 @@ void ChildRowGrid::ensureNewLine()
     updateLines();
 }
 
+// Only the labels that change are set: setting all of them again made each
+// appended row cost as much as every row before it.
 void ChildRowGrid::updateLines()
 {
     Updating updating(m_updating);
-    QStringList labels;
     for (int line = 0; line < m_table->rowCount(); ++line) {
         const bool fresh = isNewLine(line);
-        labels << (fresh || line == editLine() ? QStringLiteral("*") : QString::number(rowOfLine(line) + 1));
+        const QString label = fresh || line == editLine() ? QStringLiteral("*") : QString::number(rowOfLine(line) + 1);
+        if (QTableWidgetItem* header = m_table->verticalHeaderItem(line)) {
+            if (header->text() != label)
+                header->setText(label);
+        } else {
+            m_table->setVerticalHeaderItem(line, new QTableWidgetItem(label));
+        }
         if (m_columns.isEmpty())
             continue;
         QTableWidgetItem* first = m_table->item(line, 1);
@@ -415,7 +422,6 @@ void ChildRowGrid::updateLines()
         if (first->data(ChildCellDelegate::kHintRole) != hint)
             first->setData(ChildCellDelegate::kHintRole, hint);
     }
-    m_table->setVerticalHeaderLabels(labels);
 }
 
 void ChildRowGrid::resetLine(int line)
