@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ibase.h>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -318,6 +319,24 @@ struct Query::Impl {
 
     void execute()
     {
+        // A cursor still open for this statement (one whose close was lost,
+        // refused by the server or by the client library) stops the open; a
+        // fresh statement is free of it.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                executeOnce();
+                return;
+            } catch (const DbError& e) {
+                const bool cursorLeftOpen = e.hasCode(isc_dsql_cursor_open_err) || e.hasCode(isc_cursor_already_open);
+                if (attempt > 1 || !cursorLeftOpen)
+                    throw;
+                unprepare();
+            }
+        }
+    }
+
+    void executeOnce()
+    {
         prepare();
         clearRows();
         std::vector<char> input;
@@ -329,22 +348,17 @@ struct Query::Impl {
         if (hasCursor) {
             Firebird::IResultSet* rs = statement->openCursor(&st, t, inMeta, input.data(), outMeta, 0);
             st.check(QStringLiteral("open"), sql);
-            for (;;) {
-                char* slot = rows.append();
-                const int r = rs->fetchNext(&st, slot);
-                if (r == Firebird::IStatus::RESULT_OK)
-                    continue;
-                rows.dropLast();
-                break;
-            }
-            if (st.failed()) {
-                DbError e = fb::errorFromStatus(st.get(), QStringLiteral("fetch"), sql);
-                rs->release();
+            try {
+                fetchAll(rs);
+            } catch (...) {
+                closeCursor(rs);
                 clearRows();
-                throw e;
+                throw;
             }
-            rs->close(&st);
-            st.check(QStringLiteral("fetch"), sql);
+            if (const std::optional<DbError> e = closeCursor(rs)) {
+                clearRows();
+                throw *e;
+            }
             affected = rows.count();
             affectedKnown = true;
         } else {
@@ -358,6 +372,35 @@ struct Query::Impl {
         }
         open = true;
         current = rows.count() > 0 ? 0 : -1;
+    }
+
+    void fetchAll(Firebird::IResultSet* rs)
+    {
+        Status st;
+        for (;;) {
+            char* slot = rows.append();
+            const int r = rs->fetchNext(&st, slot);
+            if (r == Firebird::IStatus::RESULT_OK)
+                continue;
+            rows.dropLast();
+            break;
+        }
+        st.check(QStringLiteral("fetch"), sql);
+    }
+
+    // Closes the server's cursor explicitly, whatever the fetch met: merely
+    // releasing the result set can leave it open there, and the statement's
+    // next open would be refused. A result set whose close failed is still
+    // ours to release.
+    std::optional<DbError> closeCursor(Firebird::IResultSet* rs)
+    {
+        Status st;
+        rs->close(&st);
+        if (!st.failed())
+            return std::nullopt;
+        DbError e = fb::errorFromStatus(st.get(), QStringLiteral("fetch"), sql);
+        rs->release();
+        return e;
     }
 
     QVariant value(int row, int column) const

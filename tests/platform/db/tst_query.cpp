@@ -25,6 +25,7 @@ private slots:
     void namedAndPositional();
     void navigationLocateAndReopen();
     void errorsCarryCodes();
+    void failedFetchLeavesQueryReusable();
     void refusedValues_data();
     void refusedValues();
     void refusalNamesTheParameter();
@@ -54,6 +55,13 @@ void TstQuery::initTestCase()
             "create table parent (id integer not null primary key, code varchar(10) constraint UQ_PARENT_CODE unique)",
             "create table child (id integer not null primary key, pid integer constraint FK_CHILD_PARENT references "
             "parent(id))",
+            "create table lockable (id integer not null primary key, v integer)",
+            "insert into lockable (id, v) values (1, 0)",
+            // Rows handed out, then an error: the failure comes while fetching.
+            "create exception E_AFTER_ROW 'after the rows'",
+            "create procedure ROWS_THEN_ERROR (rows_before integer, fail integer) returns (n integer) as begin "
+            "n = 0; while (n < rows_before) do begin n = n + 1; suspend; end "
+            "if (fail = 1) then exception E_AFTER_ROW; end",
             "create table widetext (id integer not null primary key, vu varchar(10) character set utf8,"
             " vo varchar(4) character set octets, tu blob sub_type 1 character set utf8)",
         });
@@ -238,6 +246,52 @@ void TstQuery::errorsCarryCodes()
         QCOMPARE(e.constraintName(), QStringLiteral("FK_CHILD_PARENT"));
     }
     QVERIFY_THROWS_EXCEPTION(DbError, Query(*c, "select nothing from nowhere").execute());
+}
+
+// A fetch that fails must close the statement's cursor: otherwise the same
+// query run again is refused as reopening an open cursor (seen over TCP).
+void TstQuery::failedFetchLeavesQueryReusable()
+{
+    const auto failure = [](Query& q) {
+        try {
+            q.execute();
+        } catch (const DbError& e) {
+            return e;
+        }
+        return DbError(QStringLiteral("no error"));
+    };
+    // The error comes with the first batch of rows, or after many batches.
+    for (int before : {1, 5000}) {
+        Query proc(*c, "select n from ROWS_THEN_ERROR(:before, :fail)");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            proc.setParams({before, 1});
+            const DbError e = failure(proc);
+            QVERIFY2(e.message().contains("E_AFTER_ROW"), qPrintable(e.message()));
+            QVERIFY(!proc.isOpen());
+            QCOMPARE(proc.recordCount(), 0);
+        }
+        proc.setParams({before, 0});
+        proc.execute();
+        QCOMPARE(proc.recordCount(), before);
+    }
+
+    // The conflict with another attachment's uncommitted update is met when
+    // the locked row is fetched.
+    Connection other;
+    other.open(m_db.params());
+    Query(other, "update lockable set v = 1 where id = 1").execute();
+    Query lock(*c, "select id from lockable where id = ? with lock");
+    lock.setParams({1});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DbError e = failure(lock);
+        QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
+    }
+    other.transaction().rollback();
+    lock.execute();
+    QCOMPARE(lock.recordCount(), 1);
+    lock.execute();  // the cursor of a successful run is closed as well
+    QCOMPARE(lock.value(0).toInt(), 1);
+    c->transaction().commitRetaining();
 }
 
 void TstQuery::refusedValues_data()
