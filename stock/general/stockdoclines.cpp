@@ -93,12 +93,9 @@ double depotBalance(qint64 card, const QVariant& unit, int depot)
 
 void lockCard(qint64 card)
 {
+    Query lock(DataModul->cnn, QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock"));
+    lock.setParams({card});
     for (int attempt = 1;; ++attempt) {
-        // A statement of its own for each try: a conflict met while fetching
-        // leaves the server's cursor of that statement open, and running the
-        // same statement again would be refused as a reopened cursor.
-        Query lock(DataModul->cnn, QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock"));
-        lock.setParams({card});
         try {
             lock.execute();
             return;
