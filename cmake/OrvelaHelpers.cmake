@@ -26,12 +26,20 @@ endfunction()
 
 # orv_add_folder_tests(LIBS <targets...> LABELS <labels...> [SERVER <names...>] [ASAN <names...>])
 # One test executable per tst_*.cpp file of the calling folder. The tests of
-# a folder share one precompiled header: same libraries, same flags. Tests
-# named under SERVER also run against the Firebird server; those under ASAN
-# carry the label "asan" (run them in the debug preset's build).
+# a folder of four or more share one precompiled header: same libraries,
+# same flags. Tests named under SERVER also run against the Firebird server;
+# those under ASAN carry the label "asan" (run them in the debug preset's
+# build).
 function(orv_add_folder_tests)
   cmake_parse_arguments(T "" "" "LIBS;LABELS;SERVER;ASAN" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  # Making the header costs about as much as four test files save by it, so
+  # a folder of fewer tests compiles faster without one.
+  list(LENGTH sources count)
+  set(use_pch ON)
+  if(count LESS 4)
+    set(use_pch OFF)
+  endif()
   set(pch_owner "")
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
@@ -44,7 +52,9 @@ function(orv_add_folder_tests)
     else()
       orv_add_test(${name} SOURCES ${src} LIBS ${T_LIBS} LABELS ${labels})
     endif()
-    if(pch_owner)
+    if(NOT use_pch)
+      continue()
+    elseif(pch_owner)
       target_precompile_headers(${name} REUSE_FROM ${pch_owner})
     else()
       target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/testpch.h)

@@ -1,4 +1,5 @@
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
