@@ -10,6 +10,7 @@
 #include "core/data/passwordhash.h"
 #include "core/schema/caresymbols.h"
 #include "core/schema/restorefactoryreport.h"
+#include "core/schema/schemaupgrade.h"
 #include "core/schema/scriptrunner.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -98,6 +99,7 @@ bool build(const ConnectParams& params, const InstallConfig& config, const QStri
     try {
         for (const QString& name : DatabaseCreator::scriptNames())
             RunSqlScript(connection, DatabaseCreator::scriptText(name), name);
+        ApplyStepsToNewDatabase(connection);
         fillConfiguredValues(connection, config);
         orv::care::refill(connection, orv::care::Catalogue::Knitted);
         orv::care::refill(connection, orv::care::Catalogue::Woven);

@@ -32,6 +32,11 @@ QString lockDbVersion()
     }
 }
 
+QString reportColumnSql(const QString& column)
+{
+    return QStringLiteral("update \"reports\" set %1 = :text where \"ReportID\" = :id").arg(QuotedIdentifier(column));
+}
+
 void ensureDbVersionRow()
 {
     if (SelectValue(QStringLiteral("select count(*) from \"ayar\" where \"AyarStr\" = 'DBVERSION'")).toInt() == 0)
@@ -52,11 +57,31 @@ int CompareVersions(const QString& a, const QString& b)
 
 QString InitialDatabaseVersion() { return QStringLiteral("2.10.213"); }
 
-QList<UpgradeStep> UpgradeSteps()
+QString FinalDatabaseVersion()
 {
-    // The database is created in its final form at InitialDatabaseVersion();
-    // changes after it go here, in ordinally increasing versions.
-    return {};
+    const QList<UpgradeStep> steps = UpgradeSteps();
+    return steps.isEmpty() ? InitialDatabaseVersion() : steps.last().version;
+}
+
+void ApplyStepsToNewDatabase(Connection& connection)
+{
+    for (const UpgradeStep& step : UpgradeSteps()) {
+        if (step.kind == UpgradeStep::Kind::ReportColumn) {
+            Query q(connection, reportColumnSql(step.column));
+            q.setParams({step.lines.join(u'\n'), step.reportId});
+            q.execute();
+        } else {
+            const QString sql = step.kind == UpgradeStep::Kind::Script ? step.lines.join(u'\n') : step.sql;
+            Query q(connection, sql, step.params.isEmpty() ? ParamMode::Raw : ParamMode::Parse);
+            q.setParams(step.params);
+            q.execute();
+        }
+        connection.transaction().commitRetaining();
+    }
+    Query version(connection, QStringLiteral("update \"ayar\" set \"Ayar\" = :v where \"AyarStr\" = 'DBVERSION'"));
+    version.setParams({FinalDatabaseVersion()});
+    version.execute();
+    connection.transaction().commitRetaining();
 }
 
 SchemaUpgrade::SchemaUpgrade(QList<UpgradeStep> steps) : m_steps(std::move(steps)) {}
@@ -105,9 +130,7 @@ bool SchemaUpgrade::ApplyUpgradeScript(const QString& version, const QStringList
 
 bool SchemaUpgrade::UpdateReportColumn(const QString& version, const QString& column, const QString& reportId)
 {
-    const QString sql =
-        QStringLiteral("update \"reports\" set %1 = :text where \"ReportID\" = :id").arg(QuotedIdentifier(column));
-    return apply(version, sql, {reportText.join(u'\n'), reportId}, false);
+    return apply(version, reportColumnSql(column), {reportText.join(u'\n'), reportId}, false);
 }
 
 bool SchemaUpgrade::apply(const QString& version, const QString& sql, const QVariantList& params, bool raw)

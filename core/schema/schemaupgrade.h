@@ -21,9 +21,20 @@ struct UpgradeStep {
 // prefix being less: "1.8.036" < "1.8.37" < "2.10.213".
 int CompareVersions(const QString& a, const QString& b);
 
-// The version the database is created at, and the steps after it.
+namespace orv::db {
+class Connection;
+}
+
+// The version the creation scripts build, the steps after it (in ordinally
+// increasing versions) and the version the last step reaches.
 QString InitialDatabaseVersion();
 QList<UpgradeStep> UpgradeSteps();
+QString FinalDatabaseVersion();
+
+// A database just built from the creation scripts takes every step, each
+// committed on its own, and records the final version: a new database starts
+// in the newest form without a second definition of what the steps add.
+void ApplyStepsToNewDatabase(orv::db::Connection& connection);
 
 // Brings the database from DBVERSION to the newest step. Each step and the
 // DBVERSION write that records it commit together, under a lock on the

@@ -3,20 +3,21 @@
 #include <QString>
 
 // The active cards a typed or scanned code names: the code is part of the
-// stock code, letter for letter, or equals the barcode. CONTAINING takes the
-// text as it is, so "%" and "_" in it match only themselves. Compared as
-// bytes: with the code a parameter, the engine would otherwise set up the
-// collation's matcher again for each of the cards it scans, which doubles the
-// time of every scan.
+// stock code, letter for letter, or equals the barcode. "Part of the code" is
+// looked up among the tails of every code (STOCK_ITEM_CODE_PARTS, kept by a
+// trigger): a tail starting with the text, compared as bytes, so "%" and "_"
+// match only themselves and no card is read that does not match. The cards
+// come in the order of their keys.
 namespace StockDocCards {
 
 // The longest code a card holds (its barcode); the code boxes take no more.
 constexpr int kCodeLength = 80;
 
 inline const QString kLookupSql = QStringLiteral(
-    "select s.ID, s.STOCK_CODE, s.BARCODE, s.ITEM_NAME, s.STOCK_UNIT_ID, N.DESEN_NO from STOCK_ITEMS s left join "
+    "select s.ID, s.STOCK_CODE, s.BARCODE, s.ITEM_NAME, s.STOCK_UNIT_ID, N.DESEN_NO from (select p.ITEM_ID from "
+    "STOCK_ITEM_CODE_PARTS p where p.PART starting with cast(:CODE as varchar(80) character set octets) union select "
+    "b.ID from STOCK_ITEMS b where b.BARCODE = :CODE1) m join STOCK_ITEMS s on s.ID = m.ITEM_ID left join "
     "STOCK_ITEM_GROUPS g on g.ID = s.ITEM_GROUP_ID left join \"numune\" N on N.\"NunumeID\" = s.KARTELA_ID where "
-    "s.\"ACTIVE\" = 1 and (cast(s.STOCK_CODE as varchar(50) character set octets) containing "
-    "cast(:CODE as varchar(80) character set octets) or s.BARCODE = :CODE1)");
+    "s.\"ACTIVE\" = 1 order by s.ID");
 
 }  // namespace StockDocCards

@@ -2,6 +2,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
+#include "core/schema/schemaupgrade.h"
 #include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
 
@@ -225,7 +226,7 @@ void TstSchema::databaseWide()
 {
     QCOMPARE(SelectValue("select trim(rdb$character_set_name) from rdb$database").toString(),
              QStringLiteral("WIN1254"));
-    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.213"));
+    QCOMPARE(GetSetting("DBVERSION"), FinalDatabaseVersion());
     // The report catalogue has 22 IDs; RN0001 and RP1000 were deleted by the upgrade.
     QCOMPARE(SelectValue("select count(*) from \"reports\"").toInt(), 22);
 }

@@ -129,10 +129,11 @@ void TstSchemaUpgrade::failingStepKeepsVersionAndResumes()
 
 void TstSchemaUpgrade::finalVersionRunsNothing()
 {
-    SetSetting("DBVERSION", InitialDatabaseVersion());
+    SetSetting("DBVERSION", FinalDatabaseVersion());
     QVERIFY(UpgradeSteps().isEmpty() || CompareVersions(UpgradeSteps().first().version, InitialDatabaseVersion()) > 0);
     QVERIFY(UpgradeDatabase());
-    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.213"));
+    QCOMPARE(GetSetting("DBVERSION"), FinalDatabaseVersion());
+    QVERIFY(m_fx.messages().shown().isEmpty());
     QVERIFY(SchemaUpgrade({statement("2.10.213", "create table UP_NEVER (ID integer)")}).run());
     QVERIFY(!tableExists("UP_NEVER"));
 }

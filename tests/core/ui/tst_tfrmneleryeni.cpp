@@ -24,12 +24,6 @@ const QString kThreeVersions = QStringLiteral(R"(<?xml version="1.0" encoding="U
 </changelog>
 )");
 
-QString finalDatabaseVersion()
-{
-    const QList<UpgradeStep> steps = UpgradeSteps();
-    return steps.isEmpty() ? InitialDatabaseVersion() : steps.last().version;
-}
-
 }  // namespace
 
 class TstTfrmNelerYeni : public QObject {
@@ -65,7 +59,7 @@ void TstTfrmNelerYeni::builtInLogCoversThisBuild()
     QVERIFY2(log.problem.isEmpty(), qPrintable(log.problem));
     QVERIFY(!log.entries.isEmpty());
     QCOMPARE(log.entries.first().version, AppVersion(true, true));
-    QCOMPARE(log.entries.first().databaseVersion, finalDatabaseVersion());
+    QCOMPARE(log.entries.first().databaseVersion, FinalDatabaseVersion());
     for (qsizetype i = 0; i < log.entries.size(); ++i) {
         const ChangeLogEntry& entry = log.entries[i];
         QVERIFY2(!entry.changes.isEmpty(), qPrintable(entry.version));

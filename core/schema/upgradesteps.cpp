@@ -1,0 +1,84 @@
+#include "core/schema/schemaupgrade.h"
+
+// The steps after InitialDatabaseVersion(). Each step is one statement and
+// commits on its own: a table must be committed before a trigger or a
+// statement can name it.
+
+namespace {
+
+UpgradeStep script(const QString& version, const QString& sql)
+{
+    UpgradeStep step;
+    step.version = version;
+    step.kind = UpgradeStep::Kind::Script;
+    step.lines = QStringList{sql};
+    return step;
+}
+
+// Every tail of a card's stock code, as bytes, so that "the code contains
+// the text" becomes "a tail starts with the text", which an index answers
+// without reading every card. The parts are written in the transaction that
+// writes the card, so a lookup sees exactly the cards it would see scanning
+// STOCK_ITEMS.
+const QString kCodePartsTable = QStringLiteral(R"(CREATE TABLE STOCK_ITEM_CODE_PARTS (
+    ITEM_ID  BIGINT NOT NULL,
+    POS      SMALLINT NOT NULL,
+    PART     VARCHAR(50) CHARACTER SET OCTETS NOT NULL,
+    CONSTRAINT PK_STOCK_ITEM_CODE_PARTS PRIMARY KEY (ITEM_ID, POS)
+))");
+
+const QString kCodePartsIndex = QStringLiteral("CREATE INDEX IX_STOCK_ITEM_CODE_PARTS ON STOCK_ITEM_CODE_PARTS (PART)");
+
+const QString kCodePartsProcedure = QStringLiteral(R"(CREATE OR ALTER PROCEDURE SP_STOCK_ITEM_CODE_PARTS (
+    ITEM_ID BIGINT,
+    CODE VARCHAR(50) CHARACTER SET OCTETS)
+AS
+DECLARE VARIABLE I SMALLINT = 1;
+BEGIN
+  DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = :ITEM_ID;
+  WHILE (I <= COALESCE(OCTET_LENGTH(CODE), 0)) DO
+  BEGIN
+    INSERT INTO STOCK_ITEM_CODE_PARTS (ITEM_ID, POS, PART) VALUES (:ITEM_ID, :I, SUBSTRING(:CODE FROM :I));
+    I = I + 1;
+  END
+END)");
+
+// The codes are compared as bytes: the card's collation could take two
+// different codes for equal and leave the old parts in place. The amount
+// updates of every stock line leave the code alone and cost one comparison.
+const QString kCodePartsTrigger = QStringLiteral(R"(CREATE OR ALTER TRIGGER STOCK_ITEMS_CODE_PARTS FOR STOCK_ITEMS
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  IF (DELETING) THEN
+    DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
+  ELSE IF (INSERTING) THEN
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS);
+  ELSE IF (NEW.ID IS DISTINCT FROM OLD.ID
+           OR CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS)
+              IS DISTINCT FROM CAST(OLD.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS)) THEN
+  BEGIN
+    DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS);
+  END
+END)");
+
+// The cards stored before the trigger existed; run again it rewrites the
+// same parts.
+const QString kCodePartsFill = QStringLiteral(R"(EXECUTE BLOCK AS
+DECLARE VARIABLE ID BIGINT;
+DECLARE VARIABLE CODE VARCHAR(50) CHARACTER SET OCTETS;
+BEGIN
+  FOR SELECT s.ID, CAST(s.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS) FROM STOCK_ITEMS s INTO :ID, :CODE DO
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS :ID, :CODE;
+END)");
+
+}  // namespace
+
+QList<UpgradeStep> UpgradeSteps()
+{
+    return {
+        script(QStringLiteral("2.10.213.1"), kCodePartsTable), script(QStringLiteral("2.10.213.2"), kCodePartsIndex),
+        script(QStringLiteral("2.10.213.3"), kCodePartsProcedure),
+        script(QStringLiteral("2.10.213.4"), kCodePartsTrigger), script(QStringLiteral("2.10.214"), kCodePartsFill)};
+}
