@@ -1,10 +1,12 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -82,6 +84,65 @@ void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->font.setItalic(true);
         option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
     }
+}
+
+// A text that fits its cell on one line is drawn from a layout kept by text
+// and font. The style lays a cell's text out twice at every paint, and the
+// grid paints all its visible cells after each appended row: a scan into a
+// long receipt spent more time there than in everything else. A text too
+// long for its cell, and cells with a check box, a picture or several lines,
+// keep the style's own drawing (wrapped or elided as before).
+void ChildCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const auto ownDrawing = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+    if ((opt.features & ownDrawing) || opt.text.isEmpty() || opt.text.contains(u'\n')
+        || opt.text.contains(QChar::LineSeparator)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QStaticText& laid = laidOut(opt.text, opt.font);
+    const QSize size = laid.size().toSize();
+    if (size.width() > area.width() || size.height() > area.height()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString text = opt.text;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);  // background, selection, focus
+
+    // The colours, margin and alignment the style gives an item's text.
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const bool selected = (opt.state & QStyle::State_Selected) && !(opt.state & QStyle::State_Editing);
+    const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    const QRect placed = QStyle::alignedRect(opt.direction, align, size, area);
+    painter->save();
+    painter->setClipRect(area, Qt::IntersectClip);
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawStaticText(placed.topLeft(), laid);
+    painter->restore();
+}
+
+const QStaticText& ChildCellDelegate::laidOut(const QString& text, const QFont& font) const
+{
+    const QString key = font.key() + u'|' + text;
+    auto found = m_laidOut.constFind(key);
+    if (found != m_laidOut.constEnd())
+        return *found;
+    if (m_laidOut.size() > 4000)  // a grid shows a few hundred texts at a time
+        m_laidOut.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.prepare(QTransform(), font);
+    return *m_laidOut.insert(key, laid);
 }
 
 QString ChildCellDelegate::displayText(const QVariant& value, const QLocale&) const

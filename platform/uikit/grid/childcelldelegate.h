@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "platform/uikit/grid/gridcolumn.h"
@@ -26,6 +28,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     QString textOf(const QVariant& value, int tableColumn, bool unread = false) const;
     // Writes the open editor's value back and closes it; false when none is open.
@@ -37,11 +40,13 @@ protected:
 private:
     const GridColumn* columnAt(int tableColumn) const;
     QVariant readLookup(const GridColumn& column, const QString& typed, bool* unread) const;
+    const QStaticText& laidOut(const QString& text, const QFont& font) const;
 
     const QList<GridColumn>& m_columns;
     mutable QPointer<QWidget> m_openEditor;
     mutable int m_paintColumn = -1;
     mutable bool m_paintUnread = false;
+    mutable QHash<QString, QStaticText> m_laidOut;  // by font and text
 };
 
 }  // namespace orv::ui

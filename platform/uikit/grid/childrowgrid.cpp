@@ -87,6 +87,26 @@ Qt::ItemFlags tickFlags(const GridColumn& column)
     return column.readOnly ? shown : shown | Qt::ItemIsUserCheckable;
 }
 
+// The row labels are the row numbers and "*": the last numbered rows hold the
+// widest. Qt measures up to two hundred labels for the header's width, and
+// again after every appended row.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        QSize hint(0, 0);
+        const int n = count();
+        for (const int section : {0, n - 2, n - 1}) {
+            if (section >= 0 && section < n)
+                hint = hint.expandedTo(sectionSizeFromContents(section));
+        }
+        return hint;
+    }
+};
+
 }  // namespace
 
 ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
@@ -97,6 +117,7 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_table->setVerticalHeader(new RowNumberHeader(m_table));
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -389,7 +410,8 @@ int ChildRowGrid::rowOfLine(int line) const
 // There is always one empty new-row line unless the rows are fixed; typing
 // into it makes it a row of its own and opens the next empty line (at the
 // bottom) or keeps the top line in edit until it is posted.
-void ChildRowGrid::ensureNewLine()
+// changedFrom: the first line whose label or hint may have changed.
+void ChildRowGrid::ensureNewLine(int changedFrom)
 {
     const int lines = m_table->rowCount();
     if (!m_fixed && m_place == NewRowPlace::Bottom) {
@@ -397,16 +419,22 @@ void ChildRowGrid::ensureNewLine()
             addLine(lines, {}, {}, false);
     } else if (!m_fixed && (lines == 0 || !m_table->item(0, 0)->data(kKeyRole).isNull())) {
         addLine(0, {}, {}, false);
+        changedFrom = 0;  // every line moved down
     }
-    updateLines();
+    updateLines(changedFrom);
 }
 
-// Only the labels that change are set: setting all of them again made each
-// appended row cost as much as every row before it.
-void ChildRowGrid::updateLines()
+// Only the labels that change are set, from the first line that can have
+// changed: going over every line made each appended row cost as much as
+// every row before it.
+void ChildRowGrid::updateLines(int from)
 {
     Updating updating(m_updating);
-    for (int line = 0; line < m_table->rowCount(); ++line) {
+    // The hint goes on the first column shown: a hidden key column would hide it.
+    int hintColumn = 0;
+    while (hintColumn + 1 < m_columns.size() && !m_columns.at(hintColumn).visible)
+        ++hintColumn;
+    for (int line = std::max(0, from); line < m_table->rowCount(); ++line) {
         const bool fresh = isNewLine(line);
         const QString label = fresh || line == editLine() ? QStringLiteral("*") : QString::number(rowOfLine(line) + 1);
         if (QTableWidgetItem* header = m_table->verticalHeaderItem(line)) {
@@ -417,7 +445,7 @@ void ChildRowGrid::updateLines()
         }
         if (m_columns.isEmpty())
             continue;
-        QTableWidgetItem* first = m_table->item(line, 1);
+        QTableWidgetItem* first = m_table->item(line, hintColumn + 1);
         const QVariant hint = fresh && !m_hint.isEmpty() ? QVariant(m_hint) : QVariant();
         if (first->data(ChildCellDelegate::kHintRole) != hint)
             first->setData(ChildCellDelegate::kHintRole, hint);
@@ -507,7 +535,7 @@ int ChildRowGrid::appendRow(const QVariantList& values)
         setDirty(line, true);
     }
     keepPosted(line);  // a row added by the program counts as posted
-    ensureNewLine();
+    ensureNewLine(line);
     emit rowsChanged();
     return rowOfLine(line);
 }

@@ -130,9 +130,9 @@ private:
     void addLine(int line, const QVariant& key, const QVariantList& values, bool dirty);
     int editLine() const;  // the top line in edit, or -1
     bool isNewLine(int line) const;
-    void ensureNewLine();
+    void ensureNewLine(int changedFrom = 0);
     void removeNewLine();
-    void updateLines();
+    void updateLines(int from = 0);
     void resetLine(int line);
     void moveTopLineToEnd();
     bool isDirty(int line) const;

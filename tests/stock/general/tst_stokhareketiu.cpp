@@ -6,10 +6,14 @@
 #include <QtTest>
 
 #include "core/data/dmodul.h"
+#include "core/data/settings.h"
+#include "core/schema/schemaupgrade.h"
 #include "core/ui/recordmessages.h"
+#include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "stock/general/stockdocheader.h"
@@ -63,6 +67,8 @@ private slots:
     void codeEntry_data();
     void codeEntry();
     void onlyEnterActs();
+    void lookupFollowsEveryCardChange();
+    void upgradeIndexesTheCardsBeforeIt();
     void lineNeedsDepot();
     void headerFieldsRequired();
     void saveMovesBalancesUnitsApart();
@@ -92,6 +98,7 @@ void TstStokHareketIU::init()
     card(1002, "X-1", "10", "İnterlok");
     card(1003, "P10", "8690004", "Pasif kumaş", kKg, 0);
     card(1004, "Z_%9", "8690005", "Özel");
+    card(1005, "ŞĞ-Çİ5", "8690006", "Yerli");
 }
 
 void TstStokHareketIU::codeEntry_data()
@@ -113,6 +120,9 @@ void TstStokHareketIU::codeEntry_data()
         << "%1" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("part of a code letter for letter")
         << "a10" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    QTest::newRow("Turkish letters inside a code") << "Ğ-Çİ" << true << two << QStringList{"ŞĞ-Çİ5"} << "";
+    QTest::newRow("Turkish letters in another case")
+        << "ğ-çi" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("bar cleared: own unit, no quantity") << "A10" << false << QVariant() << QStringList{"A10"} << "";
     QTest::newRow("bar checked without quantity")
         << "A10" << true << QVariant() << QStringList{} << RecordMessages::kRequired.arg("Miktar");
@@ -151,9 +161,62 @@ void TstStokHareketIU::codeEntry()
         shoot(*d, "receipt_scanned_lines");
 }
 
+// The codes' tails are kept by the database: a changed code, a changed key and
+// a removed card are found as they now are, by this workstation or another.
+void TstStokHareketIU::lookupFollowsEveryCardChange()
+{
+    exec("update STOCK_ITEMS set STOCK_CODE = 'K77' where ID = 1000");
+    exec("update STOCK_ITEMS set ID = 1010 where ID = 1001");
+    exec("update STOCK_ITEMS set AMOUNT_KG = 5 where ID = 1002");  // the code left alone
+    exec("delete from STOCK_ITEMS where ID = 1004");
+    const QList<std::pair<QString, QStringList>> cases{
+        {"A1", {}}, {"K7", {"K77"}}, {"10", {"X-1", "B100"}}, {"_%", {}}, {"8690002", {"B100"}}};
+    for (const auto& [code, added] : cases) {
+        auto d = receipt();
+        d->chkIlave->setChecked(false);
+        enter(*d, code);
+        QVERIFY2(codes(*d) == added, qPrintable(code + ": " + codes(*d).join(u',')));
+    }
+    QCOMPARE(count("select count(*) from STOCK_ITEM_CODE_PARTS where ITEM_ID in (1000, 1001, 1004)"), 3);
+    QCOMPARE(count("select count(*) from STOCK_ITEM_CODE_PARTS where ITEM_ID = 1010"), 4);
+}
+
+// A database of the version before the code index gets it at its next
+// start, with the tails of the cards it already holds.
+void TstStokHareketIU::upgradeIndexesTheCardsBeforeIt()
+{
+    DataModul->cnn.close();
+    {
+        orv::db::Connection older;
+        older.open(m_fx.database().params());
+        for (const char* sql : {"drop trigger STOCK_ITEMS_CODE_PARTS", "drop procedure SP_STOCK_ITEM_CODE_PARTS",
+                                "drop table STOCK_ITEM_CODE_PARTS"}) {
+            orv::db::Query(older, sql).execute();
+            older.transaction().commitRetaining();
+        }
+        orv::db::Query version(older, "update \"ayar\" set \"Ayar\" = ? where \"AyarStr\" = 'DBVERSION'");
+        version.setParams({InitialDatabaseVersion()});
+        version.execute();
+        older.transaction().commitRetaining();
+        older.close();
+    }
+    m_fx.module().upgrade = [](TDataModul&) { UpgradeDatabase(); };
+    QVERIFY(m_fx.module().ConnectDatabase());
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(GetSetting("DBVERSION"), FinalDatabaseVersion());
+    auto d = receipt();
+    d->chkIlave->setChecked(false);
+    enter(*d, "10");
+    QCOMPARE(codes(*d), (QStringList{"A10", "B100", "X-1"}));
+    QCOMPARE(count("select count(*) from STOCK_ITEM_CODE_PARTS where ITEM_ID = 1005"), 6);
+}
+
 void TstStokHareketIU::onlyEnterActs()
 {
     auto d = receipt();
+    // The new-row hint stands in the first column shown, not in the hidden card key.
+    QCOMPARE(d->grid->table()->item(0, Col::StokKodu + 1)->data(orv::ui::ChildCellDelegate::kHintRole).toString(),
+             QStringLiteral("Yeni kayıt eklemek için tıklayın"));
     d->edKod->setFocus();
     QTest::keyClick(d->edKod, Qt::Key_A);
     QCOMPARE(m_fx.messages().beeps(), 0);
