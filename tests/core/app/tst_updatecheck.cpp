@@ -12,6 +12,7 @@
 
 #include "core/app/tmainform.h"
 #include "core/app/updatecheck.h"
+#include "core/data/appversion.h"
 #include "core/data/dmodul.h"
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
@@ -41,6 +42,14 @@ QByteArray updateIni(const QString& version, const QString& url)
 
 // The child's part of the hand-over test: the menu command of a main window
 // with the answer "Evet"; it must end this process itself.
+// A version after this build's, for the test that runs the real main window.
+QString newerThanThisBuild()
+{
+    QStringList parts = AppVersion(true, true).split(u'.');
+    parts[2] = QString::number(parts[2].toInt() + 1);
+    return parts.join(u'.');
+}
+
 int handOver(const QString& folder, const QString& host, const QString& caFile)
 {
     setProgramFolder(folder);
@@ -330,7 +339,7 @@ void TestUpdateCheck::handOverToTheUpdater()
     const QString updater = folder + QStringLiteral("/pelvane");
     QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/orv-standin"), updater));
     QVERIFY(QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner));
-    publish(QStringLiteral("2.10.214.0"));
+    publish(newerThanThisBuild());
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
