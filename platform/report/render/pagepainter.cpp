@@ -167,12 +167,12 @@ void PagePainter::paintText(const PreparedItem& item)
 {
     paintBackground(item);
     if (!item.text.isEmpty()) {
-        m_painter.save();
-        m_painter.setClipRect(item.rect, Qt::IntersectClip);
+        // drawText clips to the inner rectangle itself, and only when the text
+        // does not fit: a clip of our own on every text wrote a clipping path
+        // into the PDF for each one and cost more than the text.
         const QRectF inner = item.rect.adjusted(kTextPaddingX, kTextPaddingY, -kTextPaddingX, -kTextPaddingY);
         const int flags = alignmentFlags(item.hAlign, item.vAlign) | (item.wordWrap ? Qt::TextWordWrap : 0);
         drawTextIn(inner, flags, item.text, item.font);
-        m_painter.restore();
     }
     paintFrame(item);
 }

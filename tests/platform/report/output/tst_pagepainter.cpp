@@ -200,6 +200,24 @@ private slots:
         QVERIFY2(qAbs(at96 - at300) < 1.0, qPrintable(QStringLiteral("%1 %2").arg(at96).arg(at300)));
     }
 
+    // A text longer or taller than its box is cut at the box, on screen and on paper.
+    void overflowingTextIsCutAtItsBox()
+    {
+        const QRectF rect(5, 5, 12, 2.5);
+        PreparedItem item = textItem(QStringLiteral("Pamuk Elastan Polyester Viskon Karışımı"), rect);
+        item.font.pointSize = 14;
+        PreparedPage page;
+        page.paperSize = QSizeF(60, 20);
+        page.items << item;
+
+        const QImage image = renderPageImage(page, 200);
+        const QRectF ink = matchingBox(image, QRectF(0, 0, 60, 20), 200, isDark);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(
+            rect.adjusted(-0.15, -0.15, 0.15, 0.15).contains(ink),
+            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    }
+
     void wrappedTextStaysInsideItsWidth()
     {
         const QRectF rect(5, 5, 25, 30);
