@@ -8,6 +8,7 @@
 #include "core/data/dmodul.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "core/ui/recordmessages.h"
 #include "platform/text/formats.h"
 #include "stock/general/stockdoctexts.h"
 
@@ -152,6 +153,69 @@ void removeLine(qint64 lineId)
     Query del(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where ID = ?"));
     del.setParams({lineId});
     del.execute();
+    work.commit();
+}
+
+void BalanceGuard::watchDocument(qint64 document)
+{
+    Query lines(DataModul->cnn, QStringLiteral("select d.STOCK_ITEM_ID, d.STOCK_UNIT_ID, d.PLACE_ID from "
+                                               "STOCK_ACTION_DETAILS d join STOCK_ACTIONS a on a.ID = "
+                                               "d.STOCK_ACTION_ID left join STOCK_ACTION_TYPES t on t.ID = "
+                                               "a.ACTION_TYPE_ID where d.STOCK_ACTION_ID = ? and t.ACTION_WAY in "
+                                               "('G', 'T') and d.STOCK_ITEM_ID is not null and d.PLACE_ID is not "
+                                               "null"));
+    lines.setParams({document});
+    lines.execute();
+    for (int r = 0; r < lines.recordCount(); ++r)
+        watch(lines.value(r, 0).toLongLong(), lines.value(r, 1), lines.value(r, 2).toInt());
+}
+
+void BalanceGuard::watch(qint64 card, const QVariant& unit, int depot)
+{
+    const QVariant u = unit.isNull() ? QVariant() : QVariant(unit.toInt());
+    for (const Place& p : m_places)
+        if (p.card == card && p.depot == depot && p.unit == u)
+            return;
+    m_places.push_back({card, u, depot});
+}
+
+void BalanceGuard::lock()
+{
+    std::sort(m_places.begin(), m_places.end(), [](const Place& a, const Place& b) { return a.card < b.card; });
+    qint64 locked = -1;
+    for (const Place& p : m_places) {
+        if (p.card != locked)
+            lockCard(p.card);
+        locked = p.card;
+    }
+    for (Place& p : m_places)
+        p.before = depotBalance(p.card, p.unit, p.depot);
+}
+
+void BalanceGuard::check() const
+{
+    for (const Place& p : m_places) {
+        const double after = depotBalance(p.card, p.unit, p.depot);
+        if (after < -kCent && after < p.before - kCent)
+            throw BalanceShort(shortMessage(m_pattern, p.card, p.unit, p.depot, p.before));
+    }
+}
+
+void deleteDocument(qint64 document)
+{
+    orv::db::UnitOfWork work(DataModul->cnn);
+    BalanceGuard guard(StockDocTexts::kDeleteShort);
+    guard.watchDocument(document);
+    guard.lock();
+    Query lines(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = ?"));
+    lines.setParams({document});
+    lines.execute();
+    guard.check();
+    Query header(DataModul->cnn, QStringLiteral("delete from STOCK_ACTIONS where ID = ?"));
+    header.setParams({document});
+    header.execute();
+    if (header.rowsAffected() == 0)
+        throw RecordConflict(RecordConflict::Deleted);
     work.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -58,5 +59,42 @@ private:
 // Holds the card's row until the current unit of work ends; waits a few
 // seconds for another workstation that holds it.
 void lockCard(qint64 card);
+
+// A change that may lower depot balances (deleting a document, removing or
+// lowering receipt or transfer lines) runs inside a guard: the cards are
+// locked in key order, so two such changes never wait on each other in a
+// circle; the balances are read before and after the change in the same
+// unit of work, and one the change drives below zero (or further below)
+// refuses it with BalanceShort. Only balances the change lowers are judged:
+// a balance already below zero from older data does not block an unrelated
+// edit.
+class BalanceGuard {
+public:
+    // pattern: %1 card code, %2 depot, %3 the balance before, %4 the unit.
+    explicit BalanceGuard(QString pattern) : m_pattern(std::move(pattern)) {}
+
+    // Every depot balance the document's lines add to as they stand in the
+    // database: receipt lines and a transfer's target depots.
+    void watchDocument(qint64 document);
+    void watch(qint64 card, const QVariant& unit, int depot);
+    // Locks the cards and reads the balances as they are before the change.
+    void lock();
+    // After the change, still inside the unit of work.
+    void check() const;
+
+private:
+    struct Place {
+        qint64 card;
+        QVariant unit;
+        int depot;
+        double before = 0;
+    };
+    QString m_pattern;
+    std::vector<Place> m_places;
+};
+
+// Deletes the document with its lines in one unit of work, refused with
+// BalanceShort when that would drive a depot balance below zero.
+void deleteDocument(qint64 document);
 
 }  // namespace StockDocLines

@@ -50,5 +50,18 @@ inline const QString kBalanceShort = QStringLiteral(
 inline const QString kUndoShort = QStringLiteral(
     "\"%1\" stok kartının \"%2\" deposundaki bakiye (%3 %4) bu transferin geri alınmasına yetmiyor.\n\r"
     "İşlem geri alınmadı.");
+// Deleting a document, or saving a receipt with lines removed or lowered,
+// whose goods have already left the depot: %1 card code, %2 depot, %3 the
+// balance now, %4 the unit.
+inline const QString kDeleteShort = QStringLiteral(
+    "\"%1\" stok kartının \"%2\" deposundaki bakiye (%3 %4) bu belgenin silinmesine yetmiyor; bakiye sıfırın "
+    "altına düşerdi.\n\rBelge silinmedi.");
+// Another workstation is saving lines of the same cards or document right now.
+inline const QString kDocumentBusy = QStringLiteral(
+    "Belgenin stok kartları şu anda başka bir iş istasyonunda kaydediliyor. Belge silinmedi; lütfen biraz sonra "
+    "tekrar deneyiniz.");
+inline const QString kLowerShort = QStringLiteral(
+    "\"%1\" stok kartının \"%2\" deposundaki bakiye (%3 %4) bu değişikliğe yetmiyor; bakiye sıfırın altına "
+    "düşerdi.\n\rKayıt yapılmadı.");
 
 }  // namespace StockDocTexts

@@ -17,10 +17,13 @@
 #include "core/ui/appexception.h"
 #include "core/ui/recordmessages.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/messages.h"
+#include "stock/general/stockdoclines.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketcikisiu.h"
 #include "stock/general/tfrmstokhareketiu.h"
@@ -337,14 +340,17 @@ void TfrmStokHareket::duzelt()
     }
 }
 
-// The lines and the header go together or not at all, by the bound key.
+// The lines and the header go together or not at all; a document whose
+// goods have already moved on is kept, with the balance that blocks it.
 void TfrmStokHareket::deleteCurrent()
 {
-    const QVariant key = currentKey();
-    orv::db::UnitOfWork work(DataModul->cnn);
-    orv::db::Query lines(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = ?"));
-    lines.setParams({key});
-    lines.execute();
-    deleteOneRow(QStringLiteral("delete from STOCK_ACTIONS where ID = ?"), key);
-    work.commit();
+    try {
+        StockDocLines::deleteDocument(currentKey().toLongLong());
+    } catch (const StockDocLines::BalanceShort& e) {
+        orv::ui::showError(e.message());
+    } catch (const orv::db::DbError& e) {
+        if (!e.isLockConflict())
+            throw;
+        orv::ui::showError(StockDocTexts::kDocumentBusy);
+    }
 }

@@ -1,5 +1,7 @@
 #include "stock/general/tfrmstokhareketiu.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -266,9 +268,16 @@ bool TfrmStokHareketIU::validate()
 // Every line is written again (an unchanged one too, as the document has
 // always been saved); the removed ones go in one statement with their keys
 // bound. A line another workstation changed or removed since the load
-// undoes the whole save.
+// undoes the whole save, and so does a removed or lowered line whose goods
+// have already left its depot.
 void TfrmStokHareketIU::saveDetails()
 {
+    std::optional<StockDocLines::BalanceGuard> guard;
+    if (RecordMode == u'u') {
+        guard.emplace(StockDocTexts::kLowerShort);
+        guard->watchDocument(RecordKey);
+        guard->lock();
+    }
     Query update(DataModul->cnn,
                  QStringLiteral("update STOCK_ACTION_DETAILS set STOCK_ACTION_ID = ?, STOCK_ITEM_ID = ?, "
                                 "STOCK_UNIT_ID = ?, MIKTAR = ?, FIYAT = ?, ACTION_DETAIL_NOTE = ?, PLACE_ID = ? "
@@ -294,8 +303,14 @@ void TfrmStokHareketIU::saveDetails()
         });
     }
     const QStringList& removed = grid->removedKeys();
-    if (RecordMode != u'u' || removed.isEmpty())
-        return;
+    if (RecordMode == u'u' && !removed.isEmpty())
+        deleteRemoved(removed);
+    if (guard)
+        guard->check();
+}
+
+void TfrmStokHareketIU::deleteRemoved(const QStringList& removed)
+{
     QStringList marks;
     QVariantList params{RecordKey};
     for (const QString& key : removed) {
@@ -307,4 +322,13 @@ void TfrmStokHareketIU::saveDetails()
                                   .arg(marks.join(QStringLiteral(", "))));
     del.setParams(params);
     del.execute();
+}
+
+bool TfrmStokHareketIU::saveFailed(const std::exception& error)
+{
+    const auto* shortOf = dynamic_cast<const StockDocLines::BalanceShort*>(&error);
+    if (!shortOf)
+        return false;
+    orv::ui::showError(shortOf->message());
+    return true;
 }

@@ -45,10 +45,12 @@ protected:
     void loadRecord() override;
     bool validate() override;
     void saveDetails() override;
+    bool saveFailed(const std::exception& error) override;
 
 private:
     bool entryBarReady();
     void pickCard();
+    void deleteRemoved(const QStringList& removed);
 
     orv::db::Query m_units;
     orv::db::Query m_depots;

@@ -1,14 +1,18 @@
 #include "stock/rolls/rollexchange.h"
 
+#include <stdexcept>
+
 #include <QDate>
 #include <QDateTime>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/text/formats.h"
 #include "platform/text/xmlrows.h"
+#include "stock/rolls/rolldocument.h"
 #include "stock/rolls/rollkeys.h"
 #include "stock/rolls/rolllines.h"
 #include "stock/rolls/rollvalues.h"
@@ -19,34 +23,6 @@ using orv::db::Query;
 namespace RollExchange {
 
 namespace {
-
-enum Field {
-    StokAnaId,
-    IrsaliyeNo,
-    IrsaliyeTarihi,
-    Firma,
-    SevkTarihi,
-    Not,
-    HareketId,
-    StokId,
-    Barcode,
-    Miktar,
-    Birim,
-    TopNo,
-    SevkMiktari,
-    CikisId,
-    StokTanimId,
-    TedarikciFirma,
-    Kumas,
-    DesenNo,
-    StokCode,
-    Varyant,
-    RecordDate,
-    OzelAlan2,
-    OzelAlan1,
-    StokTanimNot,
-    Pasif
-};
 
 const QString kExportSql = QStringLiteral(
     "SELECT CSA.ID AS STOKANAID, CSA.IRSALIYE_NO, CSA.IRSALIYE_TARIHI, CSA.FIRMA, CSA.SEVK_TARIHI, CSA.\"NOT\", "
@@ -75,95 +51,7 @@ QString formatValue(const QVariant& value)
     return value.toString();
 }
 
-std::optional<double> readNumber(QString text)
-{
-    text = text.trimmed();
-    bool ok = false;
-    const double value = orv::text::parseIniNumber(text, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-// Empty text is no date (NULL); anything else must be one.
-std::optional<QVariant> readDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QVariant();
-    for (const QString& form :
-         {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDate d = QDate::fromString(t, form);
-        if (d.isValid())
-            return QVariant(d);
-    }
-    for (const QString& form : {QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-                                QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
-        const QDateTime dt = QDateTime::fromString(t, form);
-        if (dt.isValid())
-            return QVariant(dt.date());
-    }
-    return std::nullopt;
-}
-
-struct Row {
-    QStringList text;
-    QVariant irsaliyeTarihi;
-    QVariant sevkTarihi;
-    int hareketId = 0;
-    double miktar = 0;
-    QVariant topNo;
-};
-
 QVariant textParam(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-
-// Why a row cannot be imported, or empty.
-QString checkRow(const QStringList& v, Row& row, const QList<int>& receiptTypes, bool cardExists)
-{
-    const QStringList names = fieldNames();
-    if (v.size() != kFields)
-        return kFieldCount.arg(v.size());
-    row.text = v;
-    const auto hareket = readNumber(v[HareketId]);
-    if (v[HareketId].trimmed().isEmpty())
-        return kEmpty.arg(names[HareketId]);
-    if (!hareket || *hareket != std::floor(*hareket))
-        return kInvalid.arg(names[HareketId], v[HareketId]);
-    if (!receiptTypes.contains(int(*hareket)))
-        return kNotReceipt.arg(v[HareketId]);
-    row.hareketId = int(*hareket);
-    for (auto [field, target] : {std::pair{IrsaliyeTarihi, &row.irsaliyeTarihi}, {SevkTarihi, &row.sevkTarihi}}) {
-        const std::optional<QVariant> date = readDate(v[field]);
-        if (!date)
-            return kInvalid.arg(names[field], v[field]);
-        *target = *date;
-    }
-    const QString code = v[StokCode].trimmed();
-    if (code.isEmpty())
-        return kEmpty.arg(names[StokCode]);
-    if (code.size() > TBKSTools::kStockCodeLength)
-        return kTooLong.arg(names[StokCode]).arg(TBKSTools::kStockCodeLength);
-    if (!cardExists) {
-        for (Field f : {TedarikciFirma, Kumas, DesenNo, Varyant})
-            if (v[f].trimmed().isEmpty())
-                return kEmpty.arg(names[f]);
-    }
-    if (v[Miktar].trimmed().isEmpty())
-        return kEmpty.arg(names[Miktar]);
-    const auto miktar = readNumber(v[Miktar]);
-    if (!miktar || *miktar < 0 || *miktar >= 100)
-        return kInvalid.arg(names[Miktar], v[Miktar]);
-    row.miktar = *miktar;
-    if (v[Birim] != TBKSTools::kUnitKg && v[Birim] != TBKSTools::kUnitMetre)
-        return kInvalid.arg(names[Birim], v[Birim]);
-    if (!v[TopNo].trimmed().isEmpty()) {
-        const auto topNo = readNumber(v[TopNo]);
-        if (!topNo || *topNo != std::floor(*topNo) || std::abs(*topNo) > 2147483647)
-            return kInvalid.arg(names[TopNo], v[TopNo]);
-        row.topNo = qint64(*topNo);
-    }
-    if (v[Barcode].size() > 20)
-        return kTooLong.arg(names[Barcode]).arg(20);
-    return {};
-}
 
 QList<int> receiptTypes()
 {
@@ -182,36 +70,98 @@ bool cardExists(const QString& code)
            > 0;
 }
 
-}  // namespace
+// A value of the file that the database refused as it was written: the
+// import is undone and the user told which row and field.
+class RowRefused : public std::runtime_error {
+public:
+    explicit RowRefused(QString message) : std::runtime_error("row refused"), m_message(std::move(message)) {}
+    const QString& message() const { return m_message; }
 
-QStringList fieldNames()
+private:
+    QString m_message;
+};
+
+// Runs one statement of the file's row (first is 1); fields names the
+// element each parameter comes from, -1 for values of our own.
+void writeRow(int rowNumber, const QList<int>& fields, const std::function<void()>& write)
 {
-    return {QStringLiteral("STOKANAID"),
-            QStringLiteral("IRSALIYE_NO"),
-            QStringLiteral("IRSALIYE_TARIHI"),
-            QStringLiteral("FIRMA"),
-            QStringLiteral("SEVK_TARIHI"),
-            QStringLiteral("NOT"),
-            QStringLiteral("HAREKETID"),
-            QStringLiteral("STOKID"),
-            QStringLiteral("BARCODE"),
-            QStringLiteral("MIKTAR"),
-            QStringLiteral("BIRIM"),
-            QStringLiteral("TOP_NO"),
-            QStringLiteral("SEVK_MIKTARI"),
-            QStringLiteral("CIKISID"),
-            QStringLiteral("STOKTANIMID"),
-            QStringLiteral("TEDARIKCI_FIRMA"),
-            QStringLiteral("KUMAS"),
-            QStringLiteral("DESEN_NO"),
-            QStringLiteral("STOKCODE"),
-            QStringLiteral("VARYANT"),
-            QStringLiteral("RECORD_DATE"),
-            QStringLiteral("OZEL_ALAN2"),
-            QStringLiteral("OZEL_ALAN1"),
-            QStringLiteral("STOKTANIMNOT"),
-            QStringLiteral("PASIF")};
+    try {
+        write();
+    } catch (const orv::db::ValueRefused& e) {
+        const QStringList names = fieldNames();
+        const int field = fields.value(e.paramIndex(), -1);
+        const QString name = field >= 0 ? names[field] : orv::db::ValueRefused::kParameterLabel.arg(e.paramIndex() + 1);
+        QString why;
+        if (e.reason() == orv::db::ValueRefused::Reason::OutsideCodePage)
+            why = kOutsideCodePage.arg(name, e.character());
+        else
+            why = (e.inBytes() ? kTooLongBytes : kTooLong).arg(name).arg(e.limit());
+        throw RowRefused(kBadRow.arg(rowNumber).arg(why));
+    }
 }
+
+using namespace RollDocument;
+
+void writeDocument(const QList<Row>& rows, ImportResult& result, const std::function<void(int, int)>& progress)
+{
+    orv::db::UnitOfWork work(DataModul->cnn);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList& v = rows[i].text;
+        const QString code = v[StokCode].trimmed();
+        if (cardExists(code))
+            continue;
+        try {
+            writeRow(int(i + 1),
+                     {TedarikciFirma, Kumas, DesenNo, StokCode, Varyant, OzelAlan1, OzelAlan2, StokTanimNot}, [&] {
+                         Query insert(DataModul->cnn,
+                                      QStringLiteral("insert into CEKILIST_STOK_TANIMLARI (FIRMA, KUMAS, DESEN_NO, "
+                                                     "STOKCODE, VARYANT, OZEL_ALAN1, OZEL_ALAN2, \"NOT\") values (?, "
+                                                     "?, ?, ?, ?, ?, ?, ?)"));
+                         insert.setParams({v[TedarikciFirma], v[Kumas], v[DesenNo], code, v[Varyant], v[OzelAlan1],
+                                           v[OzelAlan2], v[StokTanimNot]});
+                         insert.execute();
+                     });
+        } catch (const orv::db::DbError& e) {
+            // Another workstation importing the same card: once it has
+            // committed the card is there like any existing one; while its
+            // import is pending (the engine reports the clash with its
+            // invisible row at once) this one cannot know whether it will be.
+            if (!e.isUniqueViolation() && !e.isLockConflict())
+                throw;
+            if (cardExists(code))
+                continue;
+            throw RowRefused(kBadRow.arg(i + 1).arg(kCardPending.arg(fieldNames()[StokCode], code)));
+        }
+        ++result.newCards;
+    }
+    const Row& first = rows.first();
+    writeRow(1, {-1, IrsaliyeNo, IrsaliyeTarihi, Firma, SevkTarihi, Not, HareketId}, [&] {
+        result.headerId = insertDocument([&](int key) {
+            Query insert(DataModul->cnn,
+                         QStringLiteral("insert into CEKILIST_STOK_ANA (ID, IRSALIYE_NO, IRSALIYE_TARIHI, FIRMA, "
+                                        "SEVK_TARIHI, \"NOT\", HAREKETID) values (?, ?, ?, ?, ?, ?, ?)"));
+            insert.setParams({key, textParam(first.text[IrsaliyeNo]), first.irsaliyeTarihi,
+                              textParam(first.text[Firma]), first.sevkTarihi, textParam(first.text[Not]),
+                              first.hareketId});
+            insert.execute();
+        });
+    });
+    // The parameters of RollLines::insertLine, in its order.
+    const QList<int> lineFields{-1, Barcode, StokCode, Miktar, Birim, -1, TopNo, -1};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        writeRow(int(i + 1), lineFields, [&] {
+            RollLines::insertLine(result.headerId, row.text[Barcode], row.text[StokCode].trimmed(), row.miktar,
+                                  row.text[Birim], row.topNo);
+        });
+        ++result.rolls;
+        if (progress)
+            progress(result.rolls, int(rows.size()));
+    }
+    work.commit();
+}
+
+}  // namespace
 
 QString formatQuantity(double value)
 {
@@ -249,60 +199,18 @@ QByteArray exportDocument(int headerId)
 ImportResult importDocument(const QByteArray& data, const std::function<void(int, int)>& progress)
 {
     ImportResult result;
-    const orv::text::XmlRowsRead read = orv::text::readXmlRows(data);
+    const RollDocument::Read read = RollDocument::readRows(data, receiptTypes(), cardExists);
     if (!read.ok) {
         result.error = read.error;
         return result;
     }
-    if (read.document.rows.isEmpty()) {
-        result.error = kNoRows;
+    try {
+        writeDocument(read.rows, result, progress);
+    } catch (const RowRefused& e) {
+        result = ImportResult();
+        result.error = e.message();
         return result;
     }
-    const QList<int> types = receiptTypes();
-    QList<Row> rows;
-    for (qsizetype i = 0; i < read.document.rows.size(); ++i) {
-        const QStringList& values = read.document.rows[i];
-        Row row;
-        const bool exists = values.size() == kFields && cardExists(values[StokCode].trimmed());
-        const QString problem = checkRow(values, row, types, exists);
-        if (!problem.isEmpty()) {
-            result.error = kBadRow.arg(i + 1).arg(problem);
-            return result;
-        }
-        rows << row;
-    }
-
-    orv::db::UnitOfWork work(DataModul->cnn);
-    for (const Row& row : rows) {
-        const QStringList& v = row.text;
-        const QString code = v[StokCode].trimmed();
-        if (cardExists(code))
-            continue;
-        Query insert(DataModul->cnn,
-                     QStringLiteral("insert into CEKILIST_STOK_TANIMLARI (FIRMA, KUMAS, DESEN_NO, STOKCODE, VARYANT, "
-                                    "OZEL_ALAN1, OZEL_ALAN2, \"NOT\") values (?, ?, ?, ?, ?, ?, ?, ?)"));
-        insert.setParams(
-            {v[TedarikciFirma], v[Kumas], v[DesenNo], code, v[Varyant], v[OzelAlan1], v[OzelAlan2], v[StokTanimNot]});
-        insert.execute();
-        ++result.newCards;
-    }
-    const Row& first = rows.first();
-    result.headerId = insertDocument([&](int key) {
-        Query insert(DataModul->cnn,
-                     QStringLiteral("insert into CEKILIST_STOK_ANA (ID, IRSALIYE_NO, IRSALIYE_TARIHI, FIRMA, "
-                                    "SEVK_TARIHI, \"NOT\", HAREKETID) values (?, ?, ?, ?, ?, ?, ?)"));
-        insert.setParams({key, textParam(first.text[IrsaliyeNo]), first.irsaliyeTarihi, textParam(first.text[Firma]),
-                          first.sevkTarihi, textParam(first.text[Not]), first.hareketId});
-        insert.execute();
-    });
-    for (const Row& row : rows) {
-        RollLines::insertLine(result.headerId, row.text[Barcode], row.text[StokCode].trimmed(), row.miktar,
-                              row.text[Birim], row.topNo);
-        ++result.rolls;
-        if (progress)
-            progress(result.rolls, int(rows.size()));
-    }
-    work.commit();
     result.ok = true;
     return result;
 }

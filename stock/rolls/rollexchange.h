@@ -30,6 +30,14 @@ inline const QString kEmpty = QStringLiteral("\"%1\" alanı boş.");
 inline const QString kInvalid = QStringLiteral("\"%1\" alanındaki \"%2\" değeri geçerli değil.");
 inline const QString kNotReceipt = QStringLiteral("\"HAREKETID\" alanındaki \"%1\" bir giriş hareket tipi değil.");
 inline const QString kTooLong = QStringLiteral("\"%1\" alanı en çok %2 karakter olabilir.");
+inline const QString kTooLongBytes = QStringLiteral("\"%1\" alanı en çok %2 bayt olabilir.");
+// %1: the element, %2: the character.
+// %1: the element, %2: the stock code.
+inline const QString kCardPending = QStringLiteral(
+    "\"%1\" alanındaki \"%2\" stok kartı şu anda başka bir iş istasyonunda ekleniyor; lütfen biraz sonra tekrar "
+    "deneyiniz.");
+inline const QString kOutsideCodePage =
+    QStringLiteral("\"%1\" alanındaki \"%2\" karakteri veritabanına yazılamaz (Türkçe kod sayfasında yok).");
 
 constexpr int kFields = 25;
 QStringList fieldNames();

@@ -23,18 +23,25 @@ bool isKeyClash(const std::exception& error, const QString& primaryKey)
 
 }  // namespace
 
+// A workstation with a long save pending holds a run of keys above the
+// committed highest one: each clash jumps twice as far as the one before,
+// so a run of any length is passed in a few attempts (the gap it leaves is
+// harmless, keys only have to be unique).
 int insertWithNewKey(const QString& table, const QString& primaryKey, int start,
                      const std::function<void(int key)>& insert)
 {
     int tried = 0;
+    int step = 1;
     for (int attempt = 1;; ++attempt) {
-        const int key = std::max(NextId(table, QStringLiteral("ID"), start), tried + 1);
+        const int key = std::max(NextId(table, QStringLiteral("ID"), start), tried + step);
         try {
             insert(key);
             return key;
         } catch (const std::exception& e) {
             if (attempt >= kAttempts || !isKeyClash(e, primaryKey))
                 throw;
+            if (tried > 0)
+                step *= 2;
             tried = key;
         }
     }

@@ -1,10 +1,12 @@
 #include "stock/rolls/tfrmtbkshizlicikis.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
+#include <QMap>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,51 +38,75 @@ const QString kAvailableSql = QStringLiteral(
     "CHT.HAREKET_YONU = 'G' and CS.MIKTAR - CS.SEVK_MIKTARI > 0.1 and CS.BARCODE = ?");
 
 constexpr double kQualifies = 0.1;
-// Another workstation saving an issue of the same roll holds its row until
-// it commits; our no-wait transaction then retries for a few seconds.
-constexpr int kLockAttempts = 100;
-constexpr unsigned long kLockPauseMs = 50;
+// Rolls named in the refusal; the rest are counted.
+constexpr int kBusyNamed = 10;
 
-// The roll's available quantity read under a row lock, so no other
-// workstation can issue from it before this save commits.
-double lockedAvailable(int rollId)
+const QString kCandidatesSql = QStringLiteral(
+    "select CS.ID from CEKILIST_STOK CS inner join CEKILIST_STOK_ANA CSA on CSA.ID = CS.STOKANAID left join "
+    "CEKILIST_HAREKET_TIPI CHT on CHT.ID = CSA.HAREKETID where CHT.HAREKET_YONU = 'G' and CS.MIKTAR - "
+    "CS.SEVK_MIKTARI > 0.1 and CS.BARCODE = ?");
+
+// One try at the roll's row lock; the available quantity under it, or
+// nullopt when another workstation holds the row.
+std::optional<double> tryLock(Query& lock, int rollId)
 {
-    Query lock(DataModul->cnn,
-               QStringLiteral("select MIKTAR - SEVK_MIKTARI from CEKILIST_STOK where ID = ? with lock"));
     lock.setParams({rollId});
-    for (int attempt = 1;; ++attempt) {
-        try {
-            lock.execute();
-            return lock.isEmpty() ? 0 : rollAmount(lock.value(0));
-        } catch (const orv::db::DbError& e) {
-            if (!e.isLockConflict() || attempt >= kLockAttempts)
-                throw;
-            QThread::msleep(kLockPauseMs);
-        }
+    try {
+        lock.execute();
+    } catch (const orv::db::DbError& e) {
+        if (!e.isLockConflict())
+            throw;
+        return std::nullopt;
     }
+    return lock.isEmpty() ? 0 : rollAmount(lock.value(0));
 }
 
-// A receipt roll of this barcode with stock, locked; nullopt when none is left.
-std::optional<std::pair<int, double>> lockRoll(const QString& barcode)
+QString busyList(QStringList barcodes)
 {
-    QSet<int> emptied;
-    Query find(DataModul->cnn, kAvailableSql);
-    for (;;) {
-        find.setParams({barcode});
-        find.execute();
-        if (find.isEmpty())
-            return std::nullopt;
-        const int id = find.value(0).toInt();
-        if (emptied.contains(id))
-            return std::nullopt;
-        const double left = lockedAvailable(id);
-        if (left > kQualifies)
-            return std::pair{id, left};
-        emptied.insert(id);  // taken by another workstation since the search
-    }
+    barcodes.removeDuplicates();
+    barcodes.sort();
+    QString text = barcodes.mid(0, kBusyNamed).join(QStringLiteral(", "));
+    if (barcodes.size() > kBusyNamed)
+        text += TfrmTBKSHizliCikis::kBusyMore.arg(barcodes.size() - kBusyNamed);
+    return text;
 }
 
 }  // namespace
+
+// Receipt rolls of the scanned barcodes, locked in the order of their keys:
+// two workstations whose scans share rolls in different orders then queue
+// on the first roll they share instead of each holding what the other
+// waits for. A roll another workstation holds is tried again for a bounded
+// time; when it stays held the save is refused, naming the rolls still held.
+TfrmTBKSHizliCikis::LockedRolls TfrmTBKSHizliCikis::lockRolls(const QStringList& barcodes) const
+{
+    QMap<int, QString> candidates;  // key order
+    Query find(DataModul->cnn, kCandidatesSql);
+    for (const QString& barcode : barcodes) {
+        find.setParams({barcode});
+        find.execute();
+        for (int r = 0; r < find.recordCount(); ++r)
+            candidates.insert(find.value(r, 0).toInt(), barcode);
+    }
+    Query lock(DataModul->cnn,
+               QStringLiteral("select MIKTAR - SEVK_MIKTARI from CEKILIST_STOK where ID = ? with lock"));
+    LockedRolls locked;
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        std::optional<double> left;
+        for (int attempt = 1; !(left = tryLock(lock, it.key())) && attempt < m_lockAttempts; ++attempt)
+            QThread::msleep(m_lockPauseMs);
+        if (!left) {
+            QStringList busy{it.value()};
+            for (auto rest = std::next(it); rest != candidates.cend(); ++rest)
+                if (!tryLock(lock, rest.key()))
+                    busy << rest.value();
+            throw RollsBusy(kRollsBusy.arg(busyList(busy)));
+        }
+        if (*left > kQualifies)
+            locked[it.value()].append({it.key(), *left});
+    }
+    return locked;
+}
 
 TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
     : TInsertEditForm(parent),
@@ -209,26 +235,36 @@ void TfrmTBKSHizliCikis::bol()
 }
 
 // One unit of work: each row takes what it asks for, but never more than
-// its roll has left at that moment, read fresh under a lock; a row that
-// asks nothing or finds no stock is skipped.
+// its roll has left, read under the roll's lock; a row that asks nothing or
+// finds no stock is skipped. Of the rolls sharing a barcode the one with
+// the lowest key serves first.
 int TfrmTBKSHizliCikis::saveRows()
 {
-    int stored = 0;
+    QStringList barcodes;
+    for (const ChildRowGrid::Row& row : grid->rows())
+        if (rollAmount(row.values.value(Miktar)) > 0)
+            barcodes << row.values.value(Barkod).toString();
+    barcodes.removeDuplicates();
     orv::db::UnitOfWork work(DataModul->cnn);
+    LockedRolls rolls = lockRolls(barcodes);
+    Query roll(DataModul->cnn, QStringLiteral("select STOKCODE, BIRIM from CEKILIST_STOK where ID = ?"));
+    int stored = 0;
     for (const ChildRowGrid::Row& row : grid->rows()) {
         const QString barcode = row.values.value(Barkod).toString();
         double q = rollAmount(row.values.value(Miktar));
         if (q <= 0)
             continue;
-        const std::optional<std::pair<int, double>> roll = lockRoll(barcode);
-        if (!roll)
+        QList<LockedRoll>& left = rolls[barcode];
+        const auto found =
+            std::find_if(left.begin(), left.end(), [](const LockedRoll& r) { return r.left > kQualifies; });
+        if (found == left.end())
             continue;
-        q = std::min(q, roll->second);
-        Query stokCode(DataModul->cnn, QStringLiteral("select STOKCODE, BIRIM from CEKILIST_STOK where ID = ?"));
-        stokCode.setParams({roll->first});
-        stokCode.execute();
-        RollLines::insertLine(RecordKey, barcode, stokCode.value(0).toString(), q,
-                              stokCode.value(1).toString().trimmed(), QVariant(), roll->first);
+        q = std::min(q, found->left);
+        found->left = rollAmount(found->left - q);
+        roll.setParams({found->id});
+        roll.execute();
+        RollLines::insertLine(RecordKey, barcode, roll.value(0).toString(), q, roll.value(1).toString().trimmed(),
+                              QVariant(), found->id);
         ++stored;
     }
     work.commit();
@@ -240,6 +276,9 @@ void TfrmTBKSHizliCikis::kaydet()
     int stored = 0;
     try {
         stored = saveRows();
+    } catch (const RollsBusy& e) {
+        orv::ui::showError(e.message());
+        return;
     } catch (const std::exception& e) {
         AppException(e);
         return;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
+
+#include <QHash>
 
 #include "core/ui/tinserteditform.h"
 
@@ -24,6 +27,23 @@ public:
     static inline const QString kNoStock =
         QStringLiteral("Depo miktarı \"0\" (sıfır) olan bir kayıt için bu işlem gerçekleştirilemez!");
 
+    // Rolls another workstation is issuing right now: %1 their barcodes.
+    static inline const QString kRollsBusy = QStringLiteral(
+        "Şu toplar şu anda başka bir iş istasyonunda çıkış işleminde: %1\n\rHiçbir kayıt eklenmedi. "
+        "Lütfen biraz sonra tekrar deneyiniz.");
+    static inline const QString kBusyMore = QStringLiteral(" ve %1 top daha");
+
+    // The save gave up waiting for rolls another workstation holds; nothing
+    // was stored.
+    class RollsBusy : public std::runtime_error {
+    public:
+        explicit RollsBusy(const QString& message) : std::runtime_error("rolls busy"), m_message(message) {}
+        const QString& message() const { return m_message; }
+
+    private:
+        QString m_message;
+    };
+
     enum Column { Barkod, Kumas, DesenNo, Varyant, Miktar, Birim, DepoStok };
 
     explicit TfrmTBKSHizliCikis(QWidget* parent = nullptr);
@@ -43,6 +63,12 @@ public:
     // Saves the rows; returns how many issue lines were stored.
     int saveRows();
     void reject() override;
+    // How long a save waits for a roll another workstation holds.
+    void setLockWait(int attempts, unsigned long pauseMs)
+    {
+        m_lockAttempts = attempts;
+        m_lockPauseMs = pauseMs;
+    }
 
     // The available quantity (MIKTAR - SEVK_MIKTARI, above 0.1) of a receipt
     // roll with this barcode, as the scan shows it.
@@ -54,7 +80,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct LockedRoll {
+        int id;
+        double left;
+    };
+    using LockedRolls = QHash<QString, QList<LockedRoll>>;  // by barcode, in key order
+    LockedRolls lockRolls(const QStringList& barcodes) const;
     void updateFooter();
+    // About five seconds: a save of a few hundred rolls by another
+    // workstation ends well within it.
+    int m_lockAttempts = 100;
+    unsigned long m_lockPauseMs = 50;
     bool m_saved = false;
     std::unique_ptr<RollScanner> m_scanner;
     orv::db::Query m_card;

@@ -23,6 +23,9 @@ private slots:
     void init();
     void race_data();
     void race();
+    void deleteFollowsWhereGoodsWent();
+    void deleteRace_data();
+    void deleteRace();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stockrace")};
@@ -96,6 +99,90 @@ void TstStockDocLines::race()
         QCOMPARE(refused, StockDocTexts::kBalanceShort.arg("A10", "Merkez", "3", "KG"));
     QCOMPARE(balance(1000, kKg, kMerkez), left);
     QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), left);
+}
+
+namespace {
+
+// The refusal of deleteDocument, or empty when it deleted.
+QString deleted(qint64 document)
+{
+    try {
+        StockDocLines::deleteDocument(document);
+    } catch (const StockDocLines::BalanceShort& e) {
+        return e.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+// 10 received in Merkez, moved to B and issued from B: neither the transfer
+// nor the receipt can go while the issue stands; after the issue they go
+// in the reverse order, and every balance ends at zero.
+void TstStockDocLines::deleteFollowsWhereGoodsWent()
+{
+    depot(101, "B");
+    doc(503, 301);
+    line(603, 503, 1000, kKg, 10, 101, kMerkez);
+    line(604, 501, 1000, kKg, 10, 101);
+    QCOMPARE(deleted(503), StockDocTexts::kDeleteShort.arg("A10", "B", "0", "KG"));
+    QCOMPARE(balance(1000, kKg, 101), 0.0);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 503"), 1);
+    QCOMPARE(deleted(500), StockDocTexts::kDeleteShort.arg("A10", "Merkez", "0", "KG"));
+    QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), 0.0);
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID in (500, 503)"), 2);
+
+    QCOMPARE(deleted(501), QString());
+    QCOMPARE(balance(1000, kKg, 101), 10.0);
+    QCOMPARE(deleted(500), StockDocTexts::kDeleteShort.arg("A10", "Merkez", "0", "KG"));  // the goods are in B
+    QCOMPARE(deleted(503), QString());
+    QCOMPARE(balance(1000, kKg, kMerkez), 10.0);
+    QCOMPARE(deleted(500), QString());
+    QCOMPARE(balance(1000, kKg, kMerkez), 0.0);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 0);
+}
+
+void TstStockDocLines::deleteRace_data()
+{
+    QTest::addColumn<bool>("otherCommits");
+    QTest::addColumn<bool>("receiptStays");
+    QTest::newRow("the issue is stored") << true << true;
+    QTest::newRow("the issue is given up") << false << false;
+}
+
+// Another workstation issues the 10 of the receipt while this one deletes
+// the receipt: the delete waits for the card and judges the balance the
+// other left.
+void TstStockDocLines::deleteRace()
+{
+    QFETCH(bool, otherCommits);
+    QFETCH(bool, receiptStays);
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    std::atomic<bool> holding = false;
+    std::thread workstation([&] {
+        orv::db::Query lock(other, "select ID from STOCK_ITEMS where ID = 1000 with lock");
+        lock.execute();
+        orv::db::Query insert(other,
+                              "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, "
+                              "STOCK_UNIT_ID, MIKTAR, PLACE_ID) values (700, 501, 1000, 3000, 10, 100)");
+        insert.execute();
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (otherCommits)
+            other.transaction().commit();
+        else
+            other.transaction().rollback();
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const QString refused = deleted(500);
+    workstation.join();
+    other.close();
+    QCOMPARE(!refused.isEmpty(), receiptStays);
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 500"), receiptStays ? 1 : 0);
+    QCOMPARE(balance(1000, kKg, kMerkez), 0.0);
+    QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), 0.0);
 }
 
 QTEST_MAIN(TstStockDocLines)

@@ -14,6 +14,7 @@
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "stock/general/stockdoctexts.h"
 #include "stock/general/stockwindows.h"
 #include "stock/general/tfrmstokhareket.h"
 #include "tests/stock/general/stockdocfixture.h"
@@ -96,6 +97,8 @@ void TstStokHareket::numberSearchClearsOtherBoxes()
     QCOMPARE(w.dataSet().recordCount(), 3);
 }
 
+// A document goes with its lines, but not while goods it brought in have
+// already left: the receipt waits until the issue of 4 is deleted.
 void TstStokHareket::deleteTakesLinesAndHeader()
 {
     TfrmStokHareket w;
@@ -104,11 +107,21 @@ void TstStokHareket::deleteTakesLinesAndHeader()
     QCOMPARE(total(1001, "AMOUNT_KG").toDouble(), 2.5);
     m_fx.messages().queue(orv::ui::Answer::Yes);
     w.actSil->trigger();
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kDeleteShort.arg("A10", "Merkez", "6", "KG"));
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 3);
+    QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), 6.0);
+    w.grid()->setCurrentRow(0);  // the issue
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    w.actSil->trigger();
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 501"), 0);
+    QCOMPARE(w.dataSet().value(0, w.dataSet().fieldIndex(u"ID")).toInt(), 500);
+    w.grid()->setCurrentRow(0);
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    w.actSil->trigger();
     QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 500"), 0);
-    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 500"), 0);
-    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 1);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 0);
     QVERIFY(total(1001, "AMOUNT_KG").isNull());
-    QCOMPARE(w.dataSet().recordCount(), 1);
+    QCOMPARE(w.dataSet().recordCount(), 0);
 }
 
 // A line the database refuses to delete keeps the whole document, and the

@@ -75,6 +75,8 @@ private slots:
     void removedRowsWaitForKaydet();
     void failedLineLeavesNothingRetryStoresOne();
     void lineChangedElsewhereNotOverwritten();
+    void lowerOrRemoveKeepsBalance_data();
+    void lowerOrRemoveKeepsBalance();
     void pickerReplacesCardOfFocusedLine();
 
 private:
@@ -363,6 +365,53 @@ void TstStokHareketIU::lineChangedElsewhereNotOverwritten()
     QCOMPARE(m_fx.messages().shown().last().text, RecordMessages::kChanged);
     QVERIFY(d->isVisible());
     QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where ID = 3000"), 9.0);
+}
+
+// 8 of the 10 received have been issued: the receipt line may come down to
+// 8, but not lower, not away, and not to another depot.
+void TstStokHareketIU::lowerOrRemoveKeepsBalance_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("lowered to what was issued") << "8" << true;
+    QTest::newRow("lowered below it") << "5" << false;
+    QTest::newRow("removed") << "remove" << false;
+    QTest::newRow("moved to another depot") << "depot" << false;
+    QTest::newRow("card of the line changed") << "card" << false;
+}
+
+void TstStokHareketIU::lowerOrRemoveKeepsBalance()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, stored);
+    depot(101, "B");
+    doc(2000, 100, "G-1");
+    line(3000, 2000, 1001, kKg, 10, kMerkez);
+    line(3001, 2000, 1002, kKg, 5, kMerkez);
+    doc(2001, 201, "S-1");
+    line(3010, 2001, 1001, kKg, 8, kMerkez);
+    auto d = receipt(2000);
+    d->grid->setCurrentRow(0);
+    if (change == "remove")
+        QVERIFY(d->grid->removeCurrentRow());
+    else if (change == "depot")
+        d->grid->setValue(0, Col::GirisDepo, 101);
+    else if (change == "card")
+        d->grid->setValue(0, Col::StockItemId, 1002);
+    else
+        d->grid->setValue(0, Col::Miktar, change.toDouble());
+    d->btnKaydet->click();
+    if (stored) {
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(balance(1001, kKg, kMerkez), 0.0);
+        return;
+    }
+    QVERIFY(d->isVisible());
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kLowerShort.arg("B100", "Merkez", "2", "KG"));
+    QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where ID = 3000"), 10.0);
+    QCOMPARE(number("select PLACE_ID from STOCK_ACTION_DETAILS where ID = 3000"), double(kMerkez));
+    QCOMPARE(balance(1001, kKg, kMerkez), 2.0);
+    QCOMPARE(total(1001, "AMOUNT_KG").toDouble(), 2.0);
 }
 
 // The picked card and its unit replace those of the focused line; its

@@ -5,6 +5,8 @@
 
 #include "core/data/dmodul.h"
 #include "core/data/filequestions.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/text/xmlrows.h"
 #include "stock/rolls/rollexchange.h"
 #include "stock/rolls/rollvalues.h"
@@ -38,6 +40,9 @@ private slots:
     void secondImportAddsNoCard();
     void badRowImportsNothing_data();
     void badRowImportsNothing();
+    void valueDatabaseRefusesNamesRowAndField_data();
+    void valueDatabaseRefusesNamesRowAndField();
+    void cardPendingElsewhereNamedThenTaken();
     void invariantFormsAreRead();
     void cancelledSaveWritesNothing();
 
@@ -154,6 +159,9 @@ void TstRollExchange::badRowImportsNothing_data()
     QTest::newRow("movement type of an issue")
         << QByteArray("<HAREKETID>110</HAREKETID>") << QByteArray("<HAREKETID>200</HAREKETID>") << 1
         << "\"HAREKETID\" alanındaki \"200\" bir giriş hareket tipi değil.";
+    QTest::newRow("movement type beyond any type")
+        << QByteArray("<HAREKETID>110</HAREKETID>") << QByteArray("<HAREKETID>1e10</HAREKETID>") << 0
+        << "\"HAREKETID\" alanındaki \"1e10\" değeri geçerli değil.";
     QTest::newRow("no stock code") << QByteArray("<STOKCODE>1123456</STOKCODE>") << QByteArray("<STOKCODE/>") << 1
                                    << "\"STOKCODE\" alanı boş.";
     QTest::newRow("date") << QByteArray("<IRSALIYE_TARIHI>05.03.2026</IRSALIYE_TARIHI>")
@@ -179,6 +187,80 @@ void TstRollExchange::badRowImportsNothing()
     QCOMPARE(result.error, RollExchange::kBadRow.arg(row).arg(error));
     QCOMPARE(count("select count(*) from CEKILIST_STOK"), rolls);
     QCOMPARE(count("select count(*) from CEKILIST_STOK_ANA"), headers);
+}
+
+void TstRollExchange::valueDatabaseRefusesNamesRowAndField_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("why");
+    const QString tooLong = RollExchange::kTooLong;
+    QTest::newRow("fabric of a new card") << 2 << "KUMAS" << QString(91, u'Ş') << tooLong.arg("KUMAS").arg(90);
+    QTest::newRow("note of a new card") << 2 << "STOKTANIMNOT" << QString(151, u'n')
+                                        << tooLong.arg("STOKTANIMNOT").arg(150);
+    QTest::newRow("document number") << 1 << "IRSALIYE_NO" << QString(31, u'9') << tooLong.arg("IRSALIYE_NO").arg(30);
+    QTest::newRow("firm of the document") << 1 << "FIRMA" << QString(61, u'F') << tooLong.arg("FIRMA").arg(60);
+    QTest::newRow("variant outside the code page")
+        << 2 << "VARYANT" << QStringLiteral("Mavi漢") << RollExchange::kOutsideCodePage.arg("VARYANT", "漢");
+    QTest::newRow("barcode outside the code page")
+        << 2 << "BARCODE" << QStringLiteral("177777707€漢") << RollExchange::kOutsideCodePage.arg("BARCODE", "漢");
+}
+
+// Values the row checks pass but the database cannot hold: the refusal
+// names the row and the element, and nothing of the file stays. Row 2
+// names a card the receiving database lacks, so its card is written too.
+void TstRollExchange::valueDatabaseRefusesNamesRowAndField()
+{
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, why);
+    useTarget();
+    orv::text::XmlRowsRead read = orv::text::readXmlRows(m_file);
+    QVERIFY(read.ok);
+    QList<QStringList>& rows = read.document.rows;
+    rows[1][RollExchange::fieldNames().indexOf("STOKCODE")] = "1777777";
+    rows[row - 1][RollExchange::fieldNames().indexOf(field)] = value;
+    const int cards = count("select count(*) from CEKILIST_STOK_TANIMLARI");
+    const int rolls = count("select count(*) from CEKILIST_STOK");
+    const int headers = count("select count(*) from CEKILIST_STOK_ANA");
+    const RollExchange::ImportResult result = RollExchange::importDocument(orv::text::writeXmlRows(read.document));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, RollExchange::kBadRow.arg(row).arg(why));
+    QCOMPARE(count("select count(*) from CEKILIST_STOK_TANIMLARI"), cards);
+    QCOMPARE(count("select count(*) from CEKILIST_STOK"), rolls);
+    QCOMPARE(count("select count(*) from CEKILIST_STOK_ANA"), headers);
+}
+
+// Another workstation is importing the same new card: while its import is
+// pending this one is refused naming the row and the stock code; once it
+// has committed the card is taken as it is.
+void TstRollExchange::cardPendingElsewhereNamedThenTaken()
+{
+    useTarget();
+    orv::text::XmlRowsRead read = orv::text::readXmlRows(m_file);
+    QVERIFY(read.ok);
+    read.document.rows[1][RollExchange::fieldNames().indexOf("STOKCODE")] = "1888888";
+    const QByteArray file = orv::text::writeXmlRows(read.document);
+    const int headers = count("select count(*) from CEKILIST_STOK_ANA");
+    orv::db::Connection other;
+    other.open(m_target.database().params());
+    orv::db::Query pending(other,
+                           "insert into CEKILIST_STOK_TANIMLARI (STOKCODE, FIRMA, KUMAS, DESEN_NO, VARYANT) values "
+                           "('1888888', 'Öteki', 'Ribana', 'R-1', 'Gri')");
+    pending.execute();
+    const RollExchange::ImportResult refused = RollExchange::importDocument(file);
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.error, RollExchange::kBadRow.arg(2).arg(RollExchange::kCardPending.arg("STOKCODE", "1888888")));
+    QCOMPARE(count("select count(*) from CEKILIST_STOK_ANA"), headers);
+    other.transaction().commit();
+    other.close();
+    const RollExchange::ImportResult taken = RollExchange::importDocument(file);
+    QVERIFY2(taken.ok, qPrintable(taken.error));
+    QCOMPARE(taken.newCards, 0);
+    QCOMPARE(SelectValue("select KUMAS from CEKILIST_STOK_TANIMLARI where STOKCODE = '1888888'").toString(),
+             QStringLiteral("Ribana"));
 }
 
 // A file of another workstation in the invariant forms, and one that

@@ -1,12 +1,23 @@
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <random>
 #include <thread>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/data/dmodul.h"
+#include "core/data/installconfig.h"
+#include "core/data/locations.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"
@@ -44,11 +55,69 @@ double sevk(int roll) { return number("select SEVK_MIKTARI from CEKILIST_STOK wh
 double issued(int roll) { return number("select sum(MIKTAR) from CEKILIST_STOK where CIKISID = ?", {roll}); }
 
 // Prepared as the issue window prepares it.
-std::unique_ptr<TfrmTBKSHizliCikis> quickIssue()
+std::unique_ptr<TfrmTBKSHizliCikis> quickIssue(int header = kIssue)
 {
     auto q = std::make_unique<TfrmTBKSHizliCikis>();
-    q->Hazirla("Kayıt Ekle", "i", {}, kIssue, "Yeni stok çıkışı yapmanızı sağlar");
+    q->Hazirla("Kayıt Ekle", "i", {}, header, "Yeni stok çıkışı yapmanızı sağlar");
     return q;
+}
+
+// A workstation of the concurrency test is this program started again with
+// these variables: it connects on its own, scans its barcodes, says it is
+// ready, saves when the go file appears and prints every message it showed.
+const char* const kWorkerDb = "ORV_QUICKISSUE_WORKER_DB";
+const char* const kWorkerUser = "ORV_QUICKISSUE_WORKER_USER";
+const char* const kWorkerPassword = "ORV_QUICKISSUE_WORKER_PASSWORD";
+const char* const kWorkerHeader = "ORV_QUICKISSUE_WORKER_HEADER";
+const char* const kWorkerBarcodes = "ORV_QUICKISSUE_WORKER_BARCODES";
+const char* const kWorkerFolder = "ORV_QUICKISSUE_WORKER_FOLDER";
+constexpr int kRolls = 200;
+
+QString rollBarcode(int roll) { return QStringLiteral("1100001%1").arg(10000 + roll); }
+
+int runWorker()
+{
+    auto messages = std::make_shared<orv::ui::ScriptedMessages>();
+    orv::ui::setMessageSink(messages);
+    const QString folder = qEnvironmentVariable(kWorkerFolder);
+    const int header = qEnvironmentVariableIntValue(kWorkerHeader);
+    QDir::setCurrent(folder);
+    setProgramFolder(folder);
+    InstallConfig config;
+    config.dbAdminUser = qEnvironmentVariable(kWorkerUser);
+    config.dbAdminPassword = qEnvironmentVariable(kWorkerPassword);
+    int code = 2;
+    {
+        TDataModul module(config);
+        const QString location = qEnvironmentVariable(kWorkerDb);
+        module.locationReader = [location] { return location; };
+        if (module.ConnectDatabase()) {
+            DataModul->UName = "admin";
+            auto q = quickIssue(header);
+            for (const QString& barcode : qEnvironmentVariable(kWorkerBarcodes).split(u','))
+                scan(*q, barcode);
+            messages->clear();
+            QFile(folder + QStringLiteral("/ready-%1").arg(header)).open(QIODevice::WriteOnly);
+            for (int i = 0; i < 6000 && !QFile::exists(folder + "/go"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            q->kaydet();
+            code = 0;
+            module.cnn.close();
+        }
+    }
+    for (const auto& shown : messages->shown()) {
+        QString text = shown.text;
+        text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+        std::printf("MSG:%s\n", text.toUtf8().constData());
+    }
+    std::fflush(stdout);
+    return code;
+}
+
+QString unescaped(QString text)
+{
+    return text.replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+        .replace(QStringLiteral("\\r"), QStringLiteral("\r"));
 }
 
 }  // namespace
@@ -67,6 +136,9 @@ private slots:
     void zeroQuantitySkippedEmptySave();
     void deletingIssueLinesGivesBack();
     void twoConnectionsNeverIssueMoreThanReceived();
+    void rollHeldElsewhereNamedNothingStored();
+    void workstationsSharingRolls_data();
+    void workstationsSharingRolls();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbkscikis")};
@@ -289,5 +361,125 @@ void TstTBKSHizliCikis::twoConnectionsNeverIssueMoreThanReceived()
     QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(1).arg(1));
 }
 
-QTEST_MAIN(TstTBKSHizliCikis)
+// Another workstation holds one of the scanned rolls past the wait: the save
+// stores nothing, names that roll, and keeps the rows for another try that
+// stores them all once the roll is free.
+void TstTBKSHizliCikis::rollHeldElsewhereNamedNothingStored()
+{
+    for (int r = 1; r <= 3; ++r)
+        roll(r, kReceipt, "1100001", 10, rollBarcode(r));
+    auto q = quickIssue();
+    for (int r : {3, 1, 2})
+        scan(*q, rollBarcode(r));
+    q->setLockWait(3, 10);
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query hold(other, "select ID from CEKILIST_STOK where ID = 2 with lock");
+    hold.execute();
+    q->kaydet();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kRollsBusy.arg(rollBarcode(2)));
+    QVERIFY(q->result() != QDialog::Accepted);
+    QCOMPARE(SelectValue("select count(*) from CEKILIST_STOK where CIKISID is not null").toInt(), 0);
+    QCOMPARE(q->grid->rowCount(), 3);
+    other.transaction().commit();
+    other.close();
+    q->kaydet();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(3).arg(3));
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(sevk(r), 10.0);
+}
+
+void TstTBKSHizliCikis::workstationsSharingRolls_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::newRow("2 workstations") << 2;
+    QTest::newRow("4 workstations") << 4;
+}
+
+// Workstations scan the same rolls, each in its own order, and save at the
+// same moment: every roll is issued exactly once, by one of them; each of
+// the others is told in Turkish what it stored or which rolls another
+// workstation was issuing; no engine text reaches anyone.
+void TstTBKSHizliCikis::workstationsSharingRolls()
+{
+    QFETCH(int, workers);
+    if (!m_fx.database().onServer())
+        QSKIP("separate workstations need the database server");
+    for (int r = 1; r <= kRolls; ++r)
+        roll(r, kReceipt, "1100001", 10, rollBarcode(r));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int w = 0; w < workers; ++w) {
+        const int header = 300 + w;
+        rolltest::header(header, 200, QStringLiteral("S-%1").arg(w));
+        std::vector<int> order(kRolls);
+        std::iota(order.begin(), order.end(), 1);
+        if (w % 2 == 1)
+            std::reverse(order.begin(), order.end());
+        if (w >= 2)
+            std::shuffle(order.begin(), order.end(), std::mt19937(w));
+        QStringList barcodes;
+        for (int r : order)
+            barcodes << rollBarcode(r);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const orv::db::ConnectParams params = m_fx.database().params();
+        env.insert(kWorkerDb, params.database);
+        env.insert(kWorkerUser, params.user);
+        env.insert(kWorkerPassword, params.password);
+        env.insert(kWorkerHeader, QString::number(header));
+        env.insert(kWorkerBarcodes, barcodes.join(u','));
+        env.insert(kWorkerFolder, folder.path());
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        processes.push_back(std::move(p));
+    }
+    const auto allReady = [&] {
+        for (int w = 0; w < workers; ++w)
+            if (!QFile::exists(folder.filePath(QStringLiteral("ready-%1").arg(300 + w))))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allReady(), 60000);
+    QFile(folder.filePath("go")).open(QIODevice::WriteOnly);
+    int storedTotal = 0;
+    const QString busyStart = TfrmTBKSHizliCikis::kRollsBusy.left(TfrmTBKSHizliCikis::kRollsBusy.indexOf(u'%'));
+    for (int w = 0; w < workers; ++w) {
+        QProcess& p = *processes[w];
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        QStringList shown;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (line.startsWith("MSG:"))
+                shown << unescaped(QString::fromUtf8(line.mid(4)));
+        QCOMPARE(shown.size(), 1);
+        const int stored = SelectValue("select count(*) from CEKILIST_STOK where STOKANAID = ?", {300 + w}).toInt();
+        storedTotal += stored;
+        if (shown[0].startsWith(busyStart))
+            QCOMPARE(stored, 0);
+        else
+            QCOMPARE(shown[0], TfrmTBKSHizliCikis::kSaved.arg(kRolls).arg(stored));
+    }
+    QCOMPARE(storedTotal, kRolls);
+    QCOMPARE(
+        SelectValue("select count(*) from CEKILIST_STOK where STOKANAID = ? and SEVK_MIKTARI = 10", {kReceipt}).toInt(),
+        kRolls);
+    QCOMPARE(SelectValue("select count(*) from (select CIKISID from CEKILIST_STOK where CIKISID is not null group "
+                         "by CIKISID having count(*) > 1)")
+                 .toInt(),
+             0);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kWorkerDb))
+        return runWorker();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstTBKSHizliCikis test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_tbkshizlicikis.moc"
