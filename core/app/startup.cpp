@@ -52,6 +52,7 @@ bool Startup::startBody(const QString& first)
 {
     m_dataModule = std::make_unique<TDataModul>();
     m_dataModule->upgrade = [](TDataModul&) { UpgradeDatabase(); };
+    m_dataModule->refusal = [](TDataModul&) { return OldDatabase::Refusal(); };
 
     // The location file is read (and made when missing) as the main window
     // comes up; a damaged one ends the start-up with its own message.

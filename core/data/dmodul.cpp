@@ -31,6 +31,14 @@ bool TDataModul::ConnectDatabase()
         params.password = m_config.dbAdminPassword;
         params.charset = QStringLiteral("WIN1254");
         cnn.open(params);
+        if (refusal) {
+            const QString reason = refusal(*this);
+            if (!reason.isEmpty()) {
+                closeUnchanged();
+                orv::ui::showError(reason);
+                return false;
+            }
+        }
         qrSelfCompany.execute();
         qrAktifFuar.clearParams();
         qrAktifFuar.execute();
@@ -49,6 +57,17 @@ bool TDataModul::ConnectDatabase()
     if (GetSetting(QStringLiteral("TerminalPort")).isEmpty())
         SetSetting(QStringLiteral("TerminalPort"), QStringLiteral("COM1"));
     return true;
+}
+
+// Only reads ran on the connection; rolling back rather than committing
+// keeps even the transaction's traces out of a refused database.
+void TDataModul::closeUnchanged()
+{
+    try {
+        cnn.transaction().rollback();
+    } catch (const std::exception&) {
+    }
+    cnn.close();
 }
 
 void TDataModul::PrepareDatabase()

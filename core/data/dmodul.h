@@ -52,6 +52,10 @@ public:
     std::function<QString()> locationReader;
     // The schema upgrade run by PrepareDatabase; installed by the start-up.
     std::function<void(TDataModul&)> upgrade;
+    // Asked right after the connection, before anything is written: why the
+    // database is not to be used (a schema older than the upgrade takes), or
+    // empty. A refusal is shown and the connection closed unchanged.
+    std::function<QString(TDataModul&)> refusal;
 
     const InstallConfig& config() const { return m_config; }
 
@@ -76,6 +80,8 @@ public:
     bool ResimEklendi = false;
 
 private:
+    void closeUnchanged();
+
     InstallConfig m_config;
 };
 

@@ -171,3 +171,25 @@ bool UpgradeDatabase()
     upgrade.run();
     return true;
 }
+
+QString OldDatabase::OldestUpgradableVersion() { return InitialDatabaseVersion(); }
+
+QString OldDatabase::Refusal()
+{
+    const bool hasSettings =
+        SelectValue(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'ayar'")).toInt() > 0;
+    const QString version =
+        hasSettings ? SelectValue(QStringLiteral("select \"Ayar\" from \"ayar\" where \"AyarStr\" = 'DBVERSION'"))
+                          .toString()
+                          .trimmed()
+                    : QString();
+    if (version.isEmpty()) {
+        const int tables = SelectValue(QStringLiteral("select count(*) from rdb$relations where "
+                                                      "coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"))
+                               .toInt();
+        return tables > 0 ? kNoVersion.arg(OldestUpgradableVersion()) : QString();
+    }
+    if (CompareVersions(version, OldestUpgradableVersion()) < 0)
+        return kTooOld.arg(version, OldestUpgradableVersion());
+    return {};
+}

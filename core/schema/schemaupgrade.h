@@ -64,3 +64,27 @@ private:
 
 // Runs the program's own step list; called by the data module at connect.
 bool UpgradeDatabase();
+
+// The steps that bring an older installation's database to
+// InitialDatabaseVersion() are not part of this program: such a database
+// (or one that holds tables but no DBVERSION) would be stamped as current
+// without its schema. It is refused at connect, before anything is written.
+namespace OldDatabase {
+
+inline const QString kTooOld = QStringLiteral(
+    "Veritabanının sürümü %1. Bu program yalnızca %2 ve sonraki sürümlerdeki veritabanlarını güncelleyebilir; "
+    "daha eski bir veritabanı önce %2 sürümüne yükseltilmelidir.\n\rVeritabanında hiçbir değişiklik yapılmadı. "
+    "Uygulama sonlandırılacak");
+inline const QString kNoVersion = QStringLiteral(
+    "Veritabanında sürüm bilgisi (DBVERSION) yok, sürümü bilinmiyor. Bu program yalnızca %1 ve sonraki "
+    "sürümlerdeki veritabanlarını güncelleyebilir.\n\rVeritabanında hiçbir değişiklik yapılmadı. "
+    "Uygulama sonlandırılacak");
+
+// The oldest DBVERSION this program can upgrade from.
+QString OldestUpgradableVersion();
+
+// Why the shared connection's database is not to be used, or empty when the
+// upgrade can take it. Only reads.
+QString Refusal();
+
+}  // namespace OldDatabase

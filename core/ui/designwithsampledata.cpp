@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDateTime>
 #include <QHash>
 #include <QVariant>
 #include <QWidget>
@@ -61,14 +62,12 @@ void designManagerReport(const QString& reportId, const ManagerReport& report)
     ReportService::PrintReport(reportId, false, report.title, QString(), 1, {key});
 }
 
-// The server's time stamp alone could be shared by two workstations that
-// press the button at the same moment; the connection's number keeps the
-// batches apart.
 QString batchKey()
 {
-    return SelectValue(QStringLiteral("select cast(current_timestamp as varchar(24)) || '-' || current_connection "
-                                      "from rdb$database"))
-        .toString();
+    orv::db::Query now(DataModul->cnn,
+                       QStringLiteral("select current_timestamp, current_connection from rdb$database"));
+    now.execute();
+    return SampleDesign::labelBatchKey(now.value(0).toDateTime(), now.value(1).toLongLong());
 }
 
 void removeBatch(const QString& key)
@@ -149,6 +148,16 @@ void designOwnedReport(const QString& reportId, const OwnedDesign& owner)
 }
 
 }  // namespace
+
+// The server's time stamp alone could be shared by two workstations that
+// press the button at the same moment; the connection's number keeps the
+// batches apart. The stamp has a fixed width and the number is written in
+// base 36, so any 64-bit number fits the column (15 + 1 + 13 characters).
+QString SampleDesign::labelBatchKey(const QDateTime& serverTime, qint64 connection)
+{
+    return serverTime.toString(QStringLiteral("yyMMddHHmmsszzz")) + u'-'
+           + QString::number(static_cast<quint64>(connection), 36).toUpper();
+}
 
 QString SampleDesign::ownerWindow(const QString& reportId) { return ownedDesigns().value(reportId).windowClass; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,10 @@
 void DesignWithSampleData(const QString& reportId);
 
 namespace SampleDesign {
+
+// The key of one label batch (ETIKET_BARKOD_LISTESI.TIME_STAMP, 30
+// characters): the server's time stamp and the connection's number.
+QString labelBatchKey(const QDateTime& serverTime, qint64 connection);
 
 // The window that owns the design of the report ID, or empty.
 QString ownerWindow(const QString& reportId);

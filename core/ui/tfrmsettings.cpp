@@ -25,6 +25,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
 #include "core/data/filequestions.h"
 #include "core/data/installconfig.h"
 #include "core/data/pictures.h"
@@ -689,12 +690,16 @@ QString TfrmSettings::saveDepot(int row)
     }
     try {
         if (grdDepo->key(row).isNull()) {
-            const int id = NextId(QStringLiteral("STOCK_PLACE"), QStringLiteral("ID"), 100);
+            // Another workstation adding a depot at the same moment may draw
+            // the same key: the insert draws again.
+            orv::db::UnitOfWork unit(DataModul->cnn);
             orv::db::Query insert(DataModul->cnn,
                                   QStringLiteral("insert into STOCK_PLACE (ID, TITLE, NOTE) values (?, ?, ?)"));
-            insert.setParams({id, title, note});
-            insert.execute();
-            DataModul->cnn.transaction().commitRetaining();
+            const int id = InsertWithNextId(QStringLiteral("STOCK_PLACE"), QStringLiteral("ID"), 100, [&](int key) {
+                insert.setParams({key, title, note});
+                insert.execute();
+            });
+            unit.commit();
             grdDepo->setKey(row, id);
             m_qrDepo.reopen(true);
             return {};

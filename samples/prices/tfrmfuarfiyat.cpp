@@ -14,11 +14,14 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
 #include "core/ui/appexception.h"
 #include "core/ui/exportgridtoxls.h"
 #include "core/ui/reportservice.h"
 #include "core/ui/tlistform.h"
+#include "platform/db/columninfo.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
@@ -30,6 +33,7 @@ using orv::ui::GridColumn;
 namespace {
 
 const QString kRight = QStringLiteral("1030");
+const QString kTable = QStringLiteral("URUN_FIYAT");
 
 const QString kPriceSet = QStringLiteral(
     "select u.ID, n.\"NunumeID\" as NUMUNE_ID, n.\"KaliteKodu\", k.\"KumasTanimi\", n.\"EnMamul\" as \"Width\", "
@@ -304,15 +308,11 @@ void TfrmFuarFiyat::addProduct()
             edBarkod->selectAll();
             return;
         }
-        const int id = NextId(QStringLiteral("URUN_FIYAT"), QStringLiteral("ID"), 1000);
-        {
-            orv::db::UnitOfWork unit(DataModul->cnn);
-            orv::db::Query insert(DataModul->cnn,
-                                  QStringLiteral("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, UPDATED, UPDATEDBY) "
-                                                 "values (?, ?, ?, ?, ?)"));
-            insert.setParams({id, product, fuarId(), QDateTime::currentDateTime(), DataModul->UAdiSoyadi});
-            insert.execute();
-            unit.commit();
+        const int id = insertPrice(product);
+        if (id == 0) {
+            edBarkod->selectAll();
+            loadPrices(true);
+            return;
         }
         edBarkod->clear();
         loadPrices(false);
@@ -323,6 +323,33 @@ void TfrmFuarFiyat::addProduct()
     } catch (const std::exception& e) {
         AppException(e);
     }
+}
+
+// Another workstation may draw the same key at the same moment: the insert
+// draws again. When it added the same product to this place meanwhile
+// (committed or not yet), the pair's uniqueness refuses the row, and the
+// user hears what the check before would have said.
+int TfrmFuarFiyat::insertPrice(const QVariant& product)
+{
+    orv::db::UnitOfWork unit(DataModul->cnn);
+    orv::db::Query insert(DataModul->cnn, QStringLiteral("insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID, UPDATED, "
+                                                         "UPDATEDBY) values (?, ?, ?, ?, ?)"));
+    const QDateTime now = QDateTime::currentDateTime();
+    int id = 0;
+    try {
+        id = InsertWithNextId(kTable, QStringLiteral("ID"), 1000, [&](int key) {
+            insert.setParams({key, product, fuarId(), now, DataModul->UAdiSoyadi});
+            insert.execute();
+        });
+    } catch (const orv::db::DbError& e) {
+        const QString primaryKey = orv::db::tableInfo(DataModul->cnn, kTable).primaryKeyConstraint;
+        if (!e.isUniqueViolation() || DrawnKey::isClash(e, primaryKey))
+            throw;
+        orv::ui::showError(kAlreadyAdded);
+        return 0;
+    }
+    unit.commit();
+    return id;
 }
 
 void TfrmFuarFiyat::sil()

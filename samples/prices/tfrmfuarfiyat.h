@@ -75,6 +75,9 @@ private:
     // The grid's row check: stores the row, or returns what keeps it in edit.
     QString storeRow(int row);
     QVariant findProduct(const QString& text);
+    // Stores the product's new price row and returns its key; 0 when
+    // another workstation added the product meanwhile (the user is told).
+    int insertPrice(const QVariant& product);
 
     orv::db::Query m_qFuar;
     orv::db::Query m_qPrices;

@@ -13,6 +13,7 @@
 #include "core/data/installconfig.h"
 #include "core/data/locations.h"
 #include "core/schema/databasecreator.h"
+#include "core/schema/schemaupgrade.h"
 #include "platform/db/query.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
@@ -50,9 +51,16 @@ private slots:
     void anonymousLoginIsNeverAskedToChange();
     void updateMessageAndLogBeforeLogin();
     void fullStartShowsMainWindow();
+    void olderDatabaseRefusedUnchanged_data();
+    void olderDatabaseRefusedUnchanged();
+    void oldestUpgradableTakesNewerSteps();
 
 private:
     void setFlag(const QVariant& value);
+    // The database as the version before the newest steps left it.
+    void undoNewerSteps();
+    QStringList settingsRows();
+    int objectCount(const QString& relation);
     orv::test::TestDatabase m_db{QStringLiteral("startup")};
     std::shared_ptr<orv::ui::ScriptedMessages> m_messages;
 };
@@ -228,6 +236,105 @@ void TstStartup::fullStartShowsMainWindow()
     main->resize(1280, 800);
     QTest::qWait(50);
     QVERIFY(main->grab().save(shots + "/startup-mainform.png"));
+}
+
+void TstStartup::undoNewerSteps()
+{
+    orv::db::Connection c;
+    c.open(m_db.params());
+    if (objectCount("STOCK_ITEM_CODE_PARTS") > 0)
+        orv::test::runStatements(c, {"drop trigger STOCK_ITEMS_CODE_PARTS", "drop procedure SP_STOCK_ITEM_CODE_PARTS",
+                                     "drop table STOCK_ITEM_CODE_PARTS"});
+    orv::test::runStatements(c, {"delete from \"ayar\" where \"AyarStr\" = 'TerminalPort'"});
+    c.close();
+}
+
+QStringList TstStartup::settingsRows()
+{
+    orv::db::Connection c;
+    c.open(m_db.params());
+    orv::db::Query q(c, "select \"AyarStr\", \"Ayar\" from \"ayar\" order by 1");
+    q.execute();
+    QStringList rows;
+    for (int r = 0; r < q.recordCount(); ++r)
+        rows << q.value(r, 0).toString() + u'='
+                    + (q.isNull(r, 1) ? QStringLiteral("<null>") : q.value(r, 1).toString());
+    c.close();
+    return rows;
+}
+
+int TstStartup::objectCount(const QString& relation)
+{
+    orv::db::Connection c;
+    c.open(m_db.params());
+    orv::db::Query q(c, "select count(*) from rdb$relations where rdb$relation_name = ?");
+    q.setParams({relation});
+    q.execute();
+    const int n = q.value(0).toInt();
+    c.close();
+    return n;
+}
+
+// An older installation's database (or one with tables but no version)
+// would be stamped as current without its schema: the start ends with a
+// message naming its version and the one needed, before the login, and the
+// database is left exactly as it was.
+void TstStartup::olderDatabaseRefusedUnchanged_data()
+{
+    QTest::addColumn<QString>("setVersion");  // a statement on "ayar"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("older installation") << "update \"ayar\" set \"Ayar\" = '2.10.150' where \"AyarStr\" = 'DBVERSION'"
+                                        << OldDatabase::kTooOld.arg("2.10.150", "2.10.213");
+    QTest::newRow("empty version") << "update \"ayar\" set \"Ayar\" = '' where \"AyarStr\" = 'DBVERSION'"
+                                   << OldDatabase::kNoVersion.arg("2.10.213");
+    QTest::newRow("no version row") << "delete from \"ayar\" where \"AyarStr\" = 'DBVERSION'"
+                                    << OldDatabase::kNoVersion.arg("2.10.213");
+}
+
+void TstStartup::olderDatabaseRefusedUnchanged()
+{
+    QFETCH(QString, setVersion);
+    QFETCH(QString, message);
+    undoNewerSteps();
+    {
+        orv::db::Connection c;
+        c.open(m_db.params());
+        orv::test::runStatements(c, {setVersion});
+        c.close();
+    }
+    const QStringList before = settingsRows();
+    ModalDriver driver;  // no login: any dialog would be a fault
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY2(driver.seen().isEmpty(), qPrintable(driver.seen().join(", ")));
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].kind == MessageKind::Error);
+    QCOMPARE(m_messages->shown()[0].text, message);
+    QVERIFY(!startup.mainForm() && !startup.dataModule());
+    QCOMPARE(settingsRows(), before);
+    QCOMPARE(objectCount("STOCK_ITEM_CODE_PARTS"), 0);  // no step ran
+}
+
+void TstStartup::oldestUpgradableTakesNewerSteps()
+{
+    undoNewerSteps();
+    {
+        orv::db::Connection c;
+        c.open(m_db.params());
+        orv::test::runStatements(c, {"delete from \"ayar\" where \"AyarStr\" = 'DBVERSION'",
+                                     "insert into \"ayar\" values ('DBVERSION', '2.10.213')"});
+        c.close();
+    }
+    ModalDriver driver;
+    driver.expect("TfrmUserLogIn", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY(driver.done());
+    QVERIFY(m_messages->shown().isEmpty());
+    startup.AbortStartup();
+    QVERIFY(settingsRows().contains("DBVERSION=" + FinalDatabaseVersion()));
+    QVERIFY(settingsRows().contains("TerminalPort=COM1"));
+    QCOMPARE(objectCount("STOCK_ITEM_CODE_PARTS"), 1);
 }
 
 QTEST_MAIN(TstStartup)

@@ -39,6 +39,8 @@ private slots:
     void finalVersionRunsNothing();
     void reportColumnKeepsTurkishText();
     void secondWorkstationAppliesNothingTwice();
+    void olderDatabaseRefused_data();
+    void olderDatabaseRefused();
 
 private:
     QString log();
@@ -174,6 +176,44 @@ void TstSchemaUpgrade::secondWorkstationAppliesNothingTwice()
     QVERIFY(ok);
     QCOMPARE(SelectValue("select count(*) from UP_B where ID = 2").toInt(), 1);
     QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("3.0.1"));
+}
+
+// The oldest version the step list takes is the first the program can
+// upgrade from; anything before it, or no version at all on a database
+// with tables, is refused without a write.
+void TstSchemaUpgrade::olderDatabaseRefused_data()
+{
+    const QString oldest = OldDatabase::OldestUpgradableVersion();
+    const QString noVersion = OldDatabase::kNoVersion.arg(oldest);
+    QTest::addColumn<QVariant>("version");  // null: no DBVERSION row
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("older installation") << QVariant("2.10.150") << OldDatabase::kTooOld.arg("2.10.150", oldest);
+    QTest::newRow("one step before") << QVariant("2.10.212") << OldDatabase::kTooOld.arg("2.10.212", oldest);
+    QTest::newRow("shorter prefix") << QVariant("2.10.2") << OldDatabase::kTooOld.arg("2.10.2", oldest);
+    QTest::newRow("first version") << QVariant("1.6.01") << OldDatabase::kTooOld.arg("1.6.01", oldest);
+    QTest::newRow("empty") << QVariant("") << noVersion;
+    QTest::newRow("blanks") << QVariant("  ") << noVersion;
+    QTest::newRow("no row") << QVariant() << noVersion;
+    QTest::newRow("oldest upgradable") << QVariant(oldest) << QString();
+    QTest::newRow("newest") << QVariant(FinalDatabaseVersion()) << QString();
+}
+
+void TstSchemaUpgrade::olderDatabaseRefused()
+{
+    QFETCH(QVariant, version);
+    QFETCH(QString, refusal);
+    QCOMPARE(OldDatabase::OldestUpgradableVersion(), QStringLiteral("2.10.213"));
+    QCOMPARE(ExecuteSQL("delete from \"ayar\" where \"AyarStr\" = 'DBVERSION'"), QStringLiteral("0"));
+    if (!version.isNull())
+        QCOMPARE(ExecuteSQL("insert into \"ayar\" values ('DBVERSION', ?)", {version}), QStringLiteral("0"));
+    const int rows = CountRecords("ayar");
+    QCOMPARE(OldDatabase::Refusal(), refusal);
+    QCOMPARE(CountRecords("ayar"), rows);
+    QCOMPARE(SelectValue("select \"Ayar\" from \"ayar\" where \"AyarStr\" = 'DBVERSION'"), version);
+    if (!refusal.isEmpty() && !version.toString().trimmed().isEmpty()) {
+        QVERIFY(refusal.contains(version.toString()));
+        QVERIFY(refusal.contains("2.10.213"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSchemaUpgrade)

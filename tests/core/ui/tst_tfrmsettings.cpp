@@ -1,3 +1,7 @@
+#include <limits>
+#include <memory>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -5,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -24,6 +29,8 @@
 #include "core/ui/tfrmsettings.h"
 #include "core/ui/tfrmsettingsetiketfactory.h"
 #include "core/ui/windowservice.h"
+#include "platform/db/columninfo.h"
+#include "platform/db/connection.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
@@ -105,6 +112,7 @@ private slots:
     void firmChangedElsewhereIsKept();
     void characterOutsideCodePageRefused();
     void depots();
+    void depotKeysHeldByOtherWorkstations();
     void labelLayoutChoices_data();
     void labelLayoutChoices();
     void copyFromOtherDesign();
@@ -112,6 +120,8 @@ private slots:
     void accessCodePanel();
     void designWithSampleData();
     void designerFailureLeavesNoBatch();
+    void labelBatchKeyFitsItsColumn_data();
+    void labelBatchKeyFitsItsColumn();
     void factorySettingsOfOtherReport();
     void careSymbolsRefilled();
     void labelStatementsRewritten();
@@ -417,6 +427,35 @@ void TstTfrmSettings::accessCodePanel()
     QVERIFY(config.save(InstallConfigPath()));
 }
 
+// Two workstations have drawn the next depot keys and not committed yet: a
+// depot posted here goes past them, and every depot keeps its own key.
+void TstTfrmSettings::depotKeysHeldByOtherWorkstations()
+{
+    const int next = NextId("STOCK_PLACE", "ID", 100);
+    std::vector<std::unique_ptr<orv::db::Connection>> others;
+    for (int i = 0; i < 2; ++i) {
+        auto c = std::make_unique<orv::db::Connection>();
+        c->open(m_fx->database().params());
+        orv::db::Query q(*c, "insert into STOCK_PLACE (ID, TITLE) values (?, ?)");
+        q.setParams({next + i, QStringLiteral("Diğer %1").arg(i)});
+        q.execute();
+        others.push_back(std::move(c));
+    }
+    TfrmSettings w;
+    orv::ui::ChildRowGrid* grid = w.grdDepo;
+    const int row = grid->rowCount();
+    grid->setCurrentRow(row, 0);
+    grid->setValue(row, 0, QStringLiteral("Sevkiyat"));
+    QVERIFY(grid->postEdit());
+    QCOMPARE(lastMessage(*m_fx), QString());
+    QCOMPARE(grid->key(row).toInt(), next + 2);
+    QCOMPARE(SelectValue("select ID from STOCK_PLACE where TITLE = 'Sevkiyat'").toInt(), next + 2);
+    for (auto& c : others)
+        c->close();
+    QCOMPARE(CountRecords("STOCK_PLACE"), 4);
+    QCOMPARE(ExecuteSQL("delete from STOCK_PLACE where ID > 100"), QStringLiteral("0"));
+}
+
 // One report of each kind: a batch-fed label, a list-owned form and a
 // parameter-fed report; an owner not written yet says so.
 void TstTfrmSettings::designWithSampleData()
@@ -430,6 +469,9 @@ void TstTfrmSettings::designWithSampleData()
     QCOMPARE(m_calls[0].print, false);
     QCOMPARE(m_calls[0].title, QStringLiteral("Etiket"));
     QCOMPARE(m_calls[0].batchRows, 2);
+    // The server's stamp to the millisecond, then the connection's number.
+    const QString key = m_calls[0].values.value(0).toString();
+    QVERIFY2(QRegularExpression("^\\d{15}-[0-9A-Z]+$").match(key).hasMatch(), qPrintable(key));
     QCOMPARE(CountRecords("ETIKET_BARKOD_LISTESI"), 0);
 
     DesignWithSampleData("RP1005");
@@ -467,6 +509,39 @@ void TstTfrmSettings::designerFailureLeavesNoBatch()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, DesignWithSampleData("RK0005"));
     ReportService::setViewer(previous);
     QCOMPARE(CountRecords("ETIKET_BARKOD_LISTESI"), 0);
+}
+
+// The key is built from the server's stamp and the connection number; a
+// server that has served many connections hands out large numbers.
+void TstTfrmSettings::labelBatchKeyFitsItsColumn_data()
+{
+    QTest::addColumn<qint64>("connection");
+    QTest::newRow("first") << qint64(1);
+    QTest::newRow("five digits") << qint64(99999);
+    QTest::newRow("six digits") << qint64(100000);
+    QTest::newRow("ten digits") << qint64(4000000000);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+}
+
+void TstTfrmSettings::labelBatchKeyFitsItsColumn()
+{
+    QFETCH(qint64, connection);
+    const QDateTime stamp(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
+    const QString key = SampleDesign::labelBatchKey(stamp, connection);
+    const int width =
+        orv::db::tableInfo(DataModul->cnn, "ETIKET_BARKOD_LISTESI").column(u"TIME_STAMP")->characterLength;
+    QVERIFY2(key.size() <= width, qPrintable(key));
+    // Batches of two connections, or of one a millisecond apart, never mix.
+    QVERIFY(key != SampleDesign::labelBatchKey(stamp, connection - 1));
+    QVERIFY(key != SampleDesign::labelBatchKey(stamp.addMSecs(-1), connection));
+    QVERIFY(key != SampleDesign::labelBatchKey(stamp.addDays(-1), connection));
+    // The batch statement takes it and finds its rows by it.
+    QCOMPARE(ExecuteSQL("insert into ETIKET_BARKOD_LISTESI (TIME_STAMP, ID) select first 10 cast(? as varchar(30)), "
+                        "v.ID from VW_NUMUNE_BARKOD v where v.NTYPE = 1 order by v.ID desc",
+                        {key}),
+             QStringLiteral("0"));
+    QCOMPARE(SelectValue("select count(*) from ETIKET_BARKOD_LISTESI where TIME_STAMP = ?", {key}).toInt(), 2);
+    QCOMPARE(ExecuteSQL("delete from ETIKET_BARKOD_LISTESI"), QStringLiteral("0"));
 }
 
 void TstTfrmSettings::factorySettingsOfOtherReport()

@@ -1,3 +1,8 @@
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -11,9 +16,12 @@
 #include "core/app/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
 #include "core/ui/reportservice.h"
+#include "platform/db/columninfo.h"
+#include "platform/db/connection.h"
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -59,6 +67,17 @@ int rowOf(TfrmFuarFiyat& w, int sample)
     return -1;
 }
 
+// Another workstation's connection with an insert it has not committed yet.
+std::unique_ptr<orv::db::Connection> pendingPrice(const orv::db::ConnectParams& params, int id, int sample, int place)
+{
+    auto c = std::make_unique<orv::db::Connection>();
+    c->open(params);
+    orv::db::Query q(*c, "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID) values (?, ?, ?)");
+    q.setParams({id, sample, place});
+    q.execute();
+    return c;
+}
+
 QString shotFolder()
 {
     const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
@@ -82,6 +101,9 @@ private slots:
     void deleteAsksFirst();
     void withoutEditRightReadOnly();
     void priceListWithBarcodes();
+    void keysHeldByOtherWorkstations();
+    void productBeingAddedElsewhere();
+    void fourWorkstationsAddAtOnce();
 
 private:
     SchemaFixture m_fx{QStringLiteral("fuarfiyat")};
@@ -326,6 +348,100 @@ void TstFuarFiyat::priceListWithBarcodes()
     const QStringList decoded = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(decoded.contains("CODE-128:20001"), qPrintable(decoded.join('|')));
     QVERIFY2(decoded.contains("CODE-128:20002"), qPrintable(decoded.join('|')));
+}
+
+// Three workstations have drawn the next keys and not committed yet: this
+// one's scan goes past them, and once all commit every row has its own key.
+void TstFuarFiyat::keysHeldByOtherWorkstations()
+{
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (12, 'Komşu Stant')");
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (13, 'Ankara 2026')");
+    TfrmFuarFiyat w;
+    w.show();
+    QCOMPARE(w.fuarId().toInt(), 13);
+    const int next = NextId("URUN_FIYAT", "ID", 1000);
+    std::vector<std::unique_ptr<orv::db::Connection>> others;
+    for (int i = 0; i < 3; ++i)
+        others.push_back(pendingPrice(m_fx.database().params(), next + i, 20001 + i, 12));
+    scan(w, "FP-1");
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(w.grid->rowCount(), 1);
+    QCOMPARE(value("select ID from URUN_FIYAT where FUAR_ID = 13").toInt(), next + 3);
+    for (auto& c : others)
+        c->close();
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID in (12, 13)"), 4);
+    QCOMPARE(value("select count(distinct ID) from URUN_FIYAT where FUAR_ID in (12, 13)").toInt(), 4);
+    exec("delete from URUN_FIYAT where FUAR_ID in (12, 13)");
+}
+
+// Another workstation adds the same product to the same place and has not
+// committed: the check cannot see its row, the insert meets it on the
+// pair's uniqueness. The user hears that the product is there, not the
+// engine's text, and this window stores nothing.
+void TstFuarFiyat::productBeingAddedElsewhere()
+{
+    TfrmFuarFiyat w;
+    w.show();
+    QCOMPARE(w.fuarId().toInt(), 13);
+    auto other = pendingPrice(m_fx.database().params(), 900000, 20002, 13);
+    scan(w, "FP-2");
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarFiyat::kAlreadyAdded);
+    QCOMPARE(w.edBarkod->selectedText(), QStringLiteral("FP-2"));
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 13"), 0);
+    other->close();
+    QCOMPARE(value("select ID from URUN_FIYAT where FUAR_ID = 13").toInt(), 900000);
+    w.actTazele->trigger();
+    QCOMPARE(w.grid->rowCount(), 1);
+    exec("delete from URUN_FIYAT where FUAR_ID in (12, 13)");
+    exec("delete from \"fuar_tanimlari\" where \"FuarID\" in (12, 13)");
+}
+
+// Four workstations add price rows at the same moment, each drawing its
+// keys as the window does: every row is stored, each under its own key.
+void TstFuarFiyat::fourWorkstationsAddAtOnce()
+{
+    constexpr int kWorkstations = 4;
+    constexpr int kRows = 15;
+    const QString primaryKey = orv::db::tableInfo(DataModul->cnn, "URUN_FIYAT").primaryKeyConstraint;
+    std::atomic<int> ready{0};
+    std::vector<QString> failures(kWorkstations);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kWorkstations; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                orv::db::Connection c;
+                c.open(m_fx.database().params());
+                orv::db::Query draw(c, "select coalesce(max(ID), 999) + 1 from URUN_FIYAT");
+                orv::db::Query insert(c, "insert into URUN_FIYAT (ID, NUMUNE_ID, FUAR_ID) values (?, ?, ?)");
+                ++ready;
+                while (ready < kWorkstations)
+                    std::this_thread::yield();
+                for (int i = 0; i < kRows; ++i) {
+                    InsertWithDrawnKey(
+                        primaryKey,
+                        [&] {
+                            draw.execute();
+                            return draw.value(0).toInt();
+                        },
+                        [&](int key) {
+                            insert.setParams({key, 30000 + i, 40 + t});
+                            insert.execute();
+                        });
+                    c.transaction().commitRetaining();
+                }
+                c.close();
+            } catch (const std::exception& e) {
+                failures[t] = QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& failure : failures)
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID between 40 and 43"), kWorkstations * kRows);
+    exec("delete from URUN_FIYAT where FUAR_ID between 40 and 43");
 }
 
 QTEST_MAIN(TstFuarFiyat)

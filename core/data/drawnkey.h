@@ -1,0 +1,74 @@
+#pragma once
+
+#include <algorithm>
+#include <exception>
+
+#include <QRandomGenerator>
+#include <QString>
+#include <QThread>
+
+#include "core/data/dbroutines.h"
+#include "platform/db/columninfo.h"
+#include "platform/db/dberror.h"
+
+// Keys drawn with NextId are the highest key this connection sees plus one,
+// so two workstations inserting at the same moment can draw the same key.
+// An insert that draws its key runs through InsertWithDrawnKey: a clash on
+// the primary key draws again, past the key that clashed, inside the
+// caller's unit of work (a failed statement leaves nothing behind).
+
+namespace DrawnKey {
+
+// Workstations that insert many rows at once (an import) all race for the
+// same next key, and each round only one of them wins: a few attempts are
+// not enough, and a pause of a random length after a clash takes them out
+// of step.
+inline constexpr int kAttempts = 20;
+
+inline void pauseAfterClash(int attempt) { QThread::msleep(QRandomGenerator::global()->bounded(1, 5 * attempt + 1)); }
+
+// The insert met another workstation's row with the same key, committed or
+// not: the server reports a primary-key violation (or, as the transaction
+// does not wait, a lock conflict). A clash on any other unique constraint
+// is no key clash and goes to the caller.
+inline bool isClash(const std::exception& error, const QString& primaryKey)
+{
+    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
+    if (!db)
+        return false;
+    if (db->isUniqueViolation())
+        return db->constraintName().isEmpty() || db->constraintName() == primaryKey;
+    return db->isLockConflict();
+}
+
+}  // namespace DrawnKey
+
+// Runs insert(key) with a key from draw(); returns the key stored. After
+// DrawnKey::kAttempts clashes the last error goes to the caller.
+template <class Draw, class Insert>
+int InsertWithDrawnKey(const QString& primaryKey, Draw draw, Insert insert)
+{
+    int tried = -1;
+    for (int attempt = 1;; ++attempt) {
+        const int key = std::max(draw(), tried + 1);
+        try {
+            insert(key);
+            return key;
+        } catch (const std::exception& e) {
+            if (attempt >= DrawnKey::kAttempts || !DrawnKey::isClash(e, primaryKey))
+                throw;
+            tried = key;
+            DrawnKey::pauseAfterClash(attempt);
+        }
+    }
+}
+
+// The usual case: the key is NextId(table, keyColumn, start) on the shared
+// connection and the table's own primary key tells a clash.
+template <class Insert>
+int InsertWithNextId(const QString& table, const QString& keyColumn, int start, Insert insert)
+{
+    const QString primaryKey = orv::db::tableInfo(SharedDatabase(), table).primaryKeyConstraint;
+    return InsertWithDrawnKey(
+        primaryKey, [&] { return NextId(table, keyColumn, start); }, insert);
+}
