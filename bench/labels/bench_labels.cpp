@@ -26,6 +26,7 @@
 #include "platform/db/query.h"
 #include "platform/report/data/querydataset.h"
 #include "platform/report/export/pdfsink.h"
+#include "platform/report/export/reportexport.h"
 #include "platform/report/prepare/reportpreparer.h"
 
 using namespace orv;
@@ -71,6 +72,49 @@ int runEngine(db::Query& labels, db::Query& symbols, const QString& output)
     return result.pageCount;
 }
 
+// The labels prepared once and kept, then written to PDF, DOCX and RTF
+// from the same pages, each export timed on its own (the median of three).
+int runExports(db::Query& labels, db::Query& symbols, const QString& folder)
+{
+    report::QueryDataSet samples(QStringLiteral("s"), labels);
+    report::QueryDataSet symbolSet(QStringLiteral("symbols"), symbols);
+    samples.setAfterMoveHook([&](report::ReportDataSet& master) {
+        symbols.setParam(0, master.value(0));
+        symbols.execute();
+    });
+    report::CollectingSink prepared;
+    const report::PrepareResult result =
+        report::prepareReport(bench::knittedLabelDesign(), {&samples, &symbolSet}, prepared);
+    if (!result.problems.isEmpty())
+        throw db::DbError(result.problems.join(u'\n'));
+    QHash<QString, double> seconds;
+    const std::pair<report::ExportFormat, QString> formats[] = {{report::ExportFormat::Pdf, QStringLiteral("pdf")},
+                                                               {report::ExportFormat::Docx, QStringLiteral("docx")},
+                                                               {report::ExportFormat::Rtf, QStringLiteral("rtf")}};
+    for (const auto& [format, name] : formats) {
+        // The PDF beside labels.pdf of the engine phase, not over it.
+        const QString file = folder + (format == report::ExportFormat::Pdf ? QStringLiteral("/labels_export.")
+                                                                            : QStringLiteral("/labels."))
+                             + name;
+        QList<double> runs;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const report::ExportResult written = report::exportReport(prepared.report(), format, file);
+            if (!written.ok)
+                throw db::DbError(written.error);
+            runs << double(timer.nsecsElapsed()) / 1e9;
+        }
+        std::sort(runs.begin(), runs.end());
+        seconds.insert(name, runs[1]);
+        bench::print(name + QStringLiteral("_export_seconds"), QString::number(runs[1], 'f', 3));
+        bench::print(name + QStringLiteral("_bytes"), QString::number(QFileInfo(file).size()));
+    }
+    for (const QString& name : {QStringLiteral("docx"), QStringLiteral("rtf")})
+        bench::print(name + QStringLiteral("_ratio"), QString::number(seconds[name] / seconds[QStringLiteral("pdf")], 'f', 3));
+    return result.pageCount;
+}
+
 // One side in this process: opens the database, reads the labels' rows and
 // writes the PDF, then prints its figures.
 int runPhase(const QString& phase, const QString& database, const QString& output)
@@ -87,6 +131,10 @@ int runPhase(const QString& phase, const QString& database, const QString& outpu
     symbols.prepare();
     const int labels = query.recordCount();
     int pages = 0;
+    if (phase == QStringLiteral("exports")) {
+        runExports(query, symbols, output);
+        return 0;
+    }
     if (phase == QStringLiteral("engine")) {
         pages = runEngine(query, symbols, output);
     } else {
@@ -169,6 +217,11 @@ int runBoth(int labels, int reps)
     const double ratio =
         referenceSeconds > 0 ? engine.value(QStringLiteral("seconds")).toDouble() / referenceSeconds : 0;
     bench::print(QStringLiteral("ratio"), QString::number(ratio, 'f', 3));
+    // The word-processor exports beside the PDF export of the same pages.
+    const Figures exports = runChild(QStringLiteral("exports"), database, folder);
+    for (const char* key : {"pdf_export_seconds", "docx_export_seconds", "rtf_export_seconds", "docx_bytes",
+                            "rtf_bytes", "docx_ratio", "rtf_ratio"})
+        bench::print(QLatin1String(key), exports.value(QLatin1String(key)));
     return 0;
 }
 
@@ -186,11 +239,11 @@ int main(int argc, char** argv)
     parser.addOption(
         {QStringLiteral("labels"), QStringLiteral("Labels to print (default 1000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Runs of each side (default 3)."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("phase"), QStringLiteral("Internal: run one side (engine, reference)."),
+    parser.addOption({QStringLiteral("phase"), QStringLiteral("Internal: run one side (engine, reference, exports)."),
                       QStringLiteral("name")});
     parser.addOption(
         {QStringLiteral("database"), QStringLiteral("Internal: the fixture database."), QStringLiteral("path")});
-    parser.addOption({QStringLiteral("output"), QStringLiteral("Internal: the PDF to write."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("output"), QStringLiteral("Internal: the PDF to write (exports: the folder)."), QStringLiteral("file")});
     parser.process(app);
     try {
         if (parser.isSet(QStringLiteral("phase")))

@@ -1,31 +1,47 @@
 #pragma once
 
+#include <QHash>
+
 #include "platform/report/export/filesink.h"
+#include "platform/report/export/wordpage.h"
 #include "platform/report/export/zipwriter.h"
 
 namespace orv::report {
 
-// A Word document with one picture per page, each page its own section of
-// the page's paper size with no margins. Page pictures go into the archive
-// as they arrive.
+// A Word document whose pages are the prepared pages: each a section of its
+// paper size and margins, every text a text box at its place with its font,
+// size, style, colour and alignment, frames and lines as drawn lines, and
+// pictures and barcodes as images, each distinct image stored once. Images
+// go into the archive as they first appear; the document at the end.
 class DocxSink : public FileSink {
 public:
-    explicit DocxSink(QString fileName, double dpi = 150);
+    // symbolDpi: the resolution barcodes and check boxes are drawn at.
+    explicit DocxSink(QString fileName, double symbolDpi = kWordSymbolDpi);
 
     void addPage(PreparedPage page) override;
     void endReport() override;
 
 private:
     void started(const QString& name) override;
-    void flushParagraph(bool sectionBreak);
+    void flushPage(bool sectionBreak);
+    QString shapeXml(const WordShape& shape);
+    QString anchor(const QRectF& rect, const QString& graphic);
+    QString textBox(const WordShape& shape);
+    QString lineShape(const WordShape& shape);
+    QString boxShape(const WordShape& shape);
+    QString picture(const WordShape& shape);
+    // The relationship of an image, adding it to the archive the first time.
+    QString imageRelationship(const WordShape& shape);
 
-    double m_dpi;
+    double m_symbolDpi;
     ZipWriter m_zip;
-    int m_pages = 0;
+    int m_shapes = 0;
     QString m_body;
-    QString m_pendingParagraph;  // the last page's picture, waiting to learn whether a page follows
+    QString m_pendingRuns;  // the last page's shapes, waiting to learn whether a page follows
     QString m_pendingSection;
     QString m_relationships;
+    QHash<qint64, QString> m_pictureIds;
+    QHash<QByteArray, QString> m_drawnIds;
 };
 
 }  // namespace orv::report

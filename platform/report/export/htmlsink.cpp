@@ -1,8 +1,11 @@
 #include "platform/report/export/htmlsink.h"
 
+#include <cmath>
+
 #include <QBuffer>
 #include <QCryptographicHash>
 
+#include "platform/report/render/millimetres.h"
 #include "platform/report/render/pageimage.h"
 
 namespace orv::report {
@@ -65,14 +68,23 @@ QByteArray encoded(const QImage& image, const char* format)
     return bytes;
 }
 
+QString dataUri(const QByteArray& bytes, const char* mime)
+{
+    return QStringLiteral("data:%1;base64,").arg(QLatin1String(mime)) + QString::fromLatin1(bytes.toBase64());
+}
+
+// CSS pixels are 1/96 inch.
+constexpr double kCssPixelsPerMm = 96.0 / 25.4;
+
 const char* const kHead =
     "<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
     "body{background:#808080;margin:0;padding:8px 0}\n"
     ".page{position:relative;margin:0 auto 8px auto;background:#fff;overflow:hidden}\n"
     ".i{position:absolute;box-sizing:border-box;overflow:hidden;margin:0}\n"
     ".t{display:flex;flex-direction:column;padding:%2 %3;line-height:1.15}\n"
-    ".img{background-repeat:no-repeat;background-position:center}\n"
-    "@media print{body{background:none;padding:0}.page{margin:0;page-break-after:always}}\n"
+    "img.i{display:block;border:0;padding:0}\n"
+    "@page{margin:0}\n"
+    "@media print{body{background:none;padding:0}.page{margin:0;break-after:page}}\n"
     "</style>\n</head>\n<body>\n";
 
 }  // namespace
@@ -89,8 +101,8 @@ void HtmlSink::addPage(PreparedPage page)
 {
     if (!ready())
         return;
-    m_out << QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
-                 .arg(mm(page.paperSize.width()), mm(page.paperSize.height()));
+    m_out << QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2;page:%3\">\n")
+                 .arg(mm(page.paperSize.width()), mm(page.paperSize.height()), pageName(page.paperSize));
     for (const PreparedItem& item : page.items)
         writeItem(item);
     m_out << "</div>\n";
@@ -127,22 +139,57 @@ void HtmlSink::writeItem(const PreparedItem& item)
                                   : QString());
             break;
         case PreparedItem::Kind::Picture:
-            if (item.picture.isNull())
-                m_out << QStringLiteral("<div class=\"i\" style=\"%1%2%3\"></div>\n")
-                             .arg(box, fillStyle(item.fill), frameStyle(item.frame));
-            else
-                writeImageBlock(item, box, imageClass(item.picture.cacheKey(), item.picture, true), item.keepAspect);
+            writeBlock(box, fillStyle(item.fill));
+            if (!item.picture.isNull()) {
+                const QRectF target = item.keepAspect ? fittedRect(item.rect, item.picture.size()) : item.rect;
+                writeImage(target, pictureSource(item.picture));
+            }
+            writeBlock(box, frameStyle(item.frame));
             break;
         case PreparedItem::Kind::Barcode:
         case PreparedItem::Kind::CheckBox: {
+            writeBlock(box, fillStyle(item.fill));
             PreparedItem bare = item;
             bare.frame = FrameSpec();
             bare.fill = QColor();
-            const QImage image = renderItemImage(bare, m_imageDpi);
-            writeImageBlock(item, box, imageClass(-1, image, false), false);
+            writeImage(item.rect, renderedSource(renderItemImage(bare, m_imageDpi)));
+            writeBlock(box, frameStyle(item.frame));
             break;
         }
     }
+}
+
+// A picture item's fill (drawn under its image) or frame (over it).
+void HtmlSink::writeBlock(const QString& box, const QString& style)
+{
+    if (!style.isEmpty())
+        m_out << QStringLiteral("<div class=\"i\" style=\"%1%2\"></div>\n").arg(box, style);
+}
+
+// Pictures are image elements, not backgrounds: browsers leave backgrounds
+// out of a print by default and office programs drop them on import. The
+// width and height attributes are for importers that ignore the style.
+void HtmlSink::writeImage(const QRectF& rect, const QString& source)
+{
+    m_out << QStringLiteral("<img class=\"i\" alt=\"\" style=\"%1\" width=\"%2\" height=\"%3\" src=\"")
+                 .arg(boxStyle(rect))
+                 .arg(std::max(1L, std::lround(rect.width() * kCssPixelsPerMm)))
+                 .arg(std::max(1L, std::lround(rect.height() * kCssPixelsPerMm)))
+          << source << "\">\n";
+}
+
+// A paper size of its own for every size of page, so that a browser prints
+// each page on its own paper without margins.
+QString HtmlSink::pageName(QSizeF paper)
+{
+    const QString key = mm(paper.width()) + u'x' + mm(paper.height());
+    if (auto it = m_pageNames.constFind(key); it != m_pageNames.constEnd())
+        return it.value();
+    const QString name = QStringLiteral("p%1").arg(m_pageNames.size() + 1);
+    m_pageNames.insert(key, name);
+    m_out << QStringLiteral("<style>@page %1{size:%2 %3;margin:0}</style>\n")
+                 .arg(name, mm(paper.width()), mm(paper.height()));
+    return name;
 }
 
 void HtmlSink::writeText(const PreparedItem& item, const QString& box)
@@ -168,41 +215,28 @@ void HtmlSink::writeLine(const PreparedItem& item)
                       item.lineColor.name(), QString::number(item.lineWidth));
 }
 
-void HtmlSink::writeImageBlock(const PreparedItem& item, const QString& box, const QString& cls, bool contain)
+// A picture repeated over the pages (a logo, the care symbols of every
+// label) is encoded once; the file stays one file that can be mailed or
+// moved, so each image element carries its data.
+QString HtmlSink::pictureSource(const QImage& image)
 {
-    m_out << QStringLiteral("<div class=\"i img %1\" style=\"%2%3%4background-size:%5\"></div>\n")
-                 .arg(cls, box, fillStyle(item.fill), frameStyle(item.frame),
-                      contain ? QStringLiteral("contain") : QStringLiteral("100% 100%"));
+    if (auto it = m_pictureSources.constFind(image.cacheKey()); it != m_pictureSources.constEnd())
+        return it.value();
+    const bool jpeg = !image.hasAlphaChannel();
+    const QString source = dataUri(encoded(image, jpeg ? "jpeg" : "png"), jpeg ? "image/jpeg" : "image/png");
+    m_pictureSources.insert(image.cacheKey(), source);
+    return source;
 }
 
-QString HtmlSink::imageClass(qint64 key, const QImage& image, bool photo)
+QString HtmlSink::renderedSource(const QImage& image)
 {
-    QByteArray bytes;
-    const char* mime = "image/png";
-    QString cls;
-    if (key >= 0) {
-        if (auto it = m_pictureClasses.constFind(key); it != m_pictureClasses.constEnd())
-            return it.value();
-        const bool jpeg = photo && !image.hasAlphaChannel();
-        bytes = encoded(image, jpeg ? "jpeg" : "png");
-        mime = jpeg ? "image/jpeg" : "image/png";
-    } else {
-        bytes = encoded(image, "png");
-        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-        if (auto it = m_renderedClasses.constFind(digest); it != m_renderedClasses.constEnd())
-            return it.value();
-        cls = QStringLiteral("m%1").arg(m_pictureClasses.size() + m_renderedClasses.size() + 1);
-        m_renderedClasses.insert(digest, cls);
-    }
-    if (cls.isEmpty()) {
-        cls = QStringLiteral("m%1").arg(m_pictureClasses.size() + m_renderedClasses.size() + 1);
-        m_pictureClasses.insert(key, cls);
-    }
-    // A <style> in the body is honoured by every browser and lets the file
-    // be written in one pass.
-    m_out << QStringLiteral("<style>.%1{background-image:url(data:%2;base64,").arg(cls, QLatin1String(mime))
-          << QString::fromLatin1(bytes.toBase64()) << ")}</style>\n";
-    return cls;
+    const QByteArray bytes = encoded(image, "png");
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    if (auto it = m_renderedSources.constFind(digest); it != m_renderedSources.constEnd())
+        return it.value();
+    const QString source = dataUri(bytes, "image/png");
+    m_renderedSources.insert(digest, source);
+    return source;
 }
 
 }  // namespace orv::report

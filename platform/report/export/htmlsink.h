@@ -7,9 +7,10 @@
 
 namespace orv::report {
 
-// One HTML file: each page a block of its paper size, each item a block
-// placed absolutely in millimetres. Pictures, barcodes and check boxes are
-// embedded as PNG/JPEG data; a picture repeated on many pages is embedded once.
+// One HTML file: each page a block of its paper size (and, in print, a
+// paper of that size), each item placed absolutely in millimetres.
+// Pictures, barcodes and check boxes are image elements with their PNG/JPEG
+// data in the file; a picture repeated on many pages is encoded once.
 class HtmlSink : public FileSink {
 public:
     explicit HtmlSink(QString fileName, double imageDpi = 300);
@@ -22,13 +23,17 @@ private:
     void writeItem(const PreparedItem& item);
     void writeText(const PreparedItem& item, const QString& box);
     void writeLine(const PreparedItem& item);
-    void writeImageBlock(const PreparedItem& item, const QString& box, const QString& imageClass, bool contain);
-    QString imageClass(qint64 key, const QImage& image, bool photo);
+    void writeBlock(const QString& box, const QString& style);
+    void writeImage(const QRectF& rect, const QString& source);
+    QString pageName(QSizeF paper);
+    QString pictureSource(const QImage& image);
+    QString renderedSource(const QImage& image);
 
     double m_imageDpi;
     QTextStream m_out;
-    QHash<qint64, QString> m_pictureClasses;
-    QHash<QByteArray, QString> m_renderedClasses;
+    QHash<qint64, QString> m_pictureSources;
+    QHash<QByteArray, QString> m_renderedSources;
+    QHash<QString, QString> m_pageNames;
 };
 
 }  // namespace orv::report

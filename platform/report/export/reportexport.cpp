@@ -50,11 +50,11 @@ std::unique_ptr<ExportSink> makeExportSink(ExportFormat format, const QString& f
         case ExportFormat::Html:
             return std::make_unique<HtmlSink>(fileName);
         case ExportFormat::Rtf:
-            return std::make_unique<RtfSink>(fileName, options.imageDpi);
+            return std::make_unique<RtfSink>(fileName);
         case ExportFormat::Jpeg:
             return std::make_unique<JpegSink>(fileName, options.imageDpi, options.jpegQuality);
         case ExportFormat::Docx:
-            return std::make_unique<DocxSink>(fileName, options.imageDpi);
+            return std::make_unique<DocxSink>(fileName);
     }
     return {};
 }

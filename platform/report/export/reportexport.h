@@ -9,7 +9,7 @@ namespace orv::report {
 enum class ExportFormat { Pdf, Html, Rtf, Jpeg, Docx };
 
 struct ExportOptions {
-    double imageDpi = 150;  // JPEG pages, RTF and DOCX page pictures
+    double imageDpi = 150;  // JPEG pages
     int jpegQuality = 90;
 };
 

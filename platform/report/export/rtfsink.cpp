@@ -3,21 +3,24 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 
 #include "platform/report/render/millimetres.h"
-#include "platform/report/render/pageimage.h"
 
 namespace orv::report {
 
 namespace {
 
-constexpr double kPictureInsetMm = 1.0;  // keeps the paragraph mark on the page (see DocxSink)
+QByteArray twips(double mm) { return QByteArray::number(qlonglong(mmToTwips(mm))); }
+QByteArray emuText(double mm) { return QByteArray::number(qlonglong(std::lround(mm * 36000.0))); }
 
-QByteArray rtfSection(QSizeF paper)
+QByteArray rtfSection(const PreparedPage& page)
 {
-    QByteArray s = "\\sectd\\pgwsxn" + QByteArray::number(qlonglong(mmToTwips(paper.width()))) + "\\pghsxn"
-                   + QByteArray::number(qlonglong(mmToTwips(paper.height())))
-                   + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0";
+    const QSizeF paper = page.paperSize;
+    const QMarginsF& m = page.margins;
+    QByteArray s = "\\sectd\\pgwsxn" + twips(paper.width()) + "\\pghsxn" + twips(paper.height()) + "\\marglsxn"
+                   + twips(m.left()) + "\\margrsxn" + twips(m.right()) + "\\margtsxn" + twips(m.top()) + "\\margbsxn"
+                   + twips(m.bottom());
     if (paper.width() > paper.height())
         s += "\\lndscpsxn";
     return s + "\n";
@@ -33,9 +36,47 @@ QByteArray hexLines(const QByteArray& data)
     return out;
 }
 
+QByteArray alignment(HAlign h)
+{
+    switch (h) {
+        case HAlign::Left:
+            return "\\ql";
+        case HAlign::Center:
+            return "\\qc";
+        case HAlign::Right:
+            return "\\qr";
+        case HAlign::Justify:
+            return "\\qj";
+    }
+    return "\\ql";
+}
+
+// A frame placed on the page, of exactly its box's size.
+QByteArray framePosition(const QRectF& r)
+{
+    return "\\pard\\plain\\phpg\\posx" + twips(r.left()) + "\\pvpg\\posy" + twips(r.top()) + "\\absw"
+           + twips(std::max(0.1, r.width())) + "\\absh-" + twips(std::max(0.1, r.height())) + "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
+}
+
+QByteArray property(const char* name, const QByteArray& value)
+{
+    return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+}
+
+QByteArray bgr(const QColor& c) { return QByteArray::number(c.red() + c.green() * 256 + c.blue() * 65536); }
+
+QByteArray encodedPng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
 }  // namespace
 
-RtfSink::RtfSink(QString fileName, double dpi) : FileSink(std::move(fileName)), m_dpi(dpi) {}
+RtfSink::RtfSink(QString fileName, double symbolDpi) : FileSink(std::move(fileName)), m_symbolDpi(symbolDpi) {}
 
 QByteArray RtfSink::escaped(const QString& text)
 {
@@ -44,43 +85,46 @@ QByteArray RtfSink::escaped(const QString& text)
         const ushort u = c.unicode();
         if (u == '\\' || u == '{' || u == '}')
             out += '\\' + QByteArray(1, char(u));
+        else if (u == '\n')
+            out += "\\line ";
+        else if (u == '\t')
+            out += "\\tab ";
         else if (u >= 0x20 && u < 0x80)
             out += char(u);
-        else
+        else if (u >= 0x20)
             out += "\\u" + QByteArray::number(static_cast<short>(u)) + '?';
     }
     return out;
-}
-
-void RtfSink::writeHeader(QSizeF paper)
-{
-    // The document's paper is the first page's; every page repeats its own
-    // in its section.
-    write("{\\rtf1\\ansi\\ansicpg1254\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n{\\info{\\title " + escaped(m_title)
-          + "}{\\author Orvela}}\n\\paperw" + QByteArray::number(qlonglong(mmToTwips(paper.width()))) + "\\paperh"
-          + QByteArray::number(qlonglong(mmToTwips(paper.height()))) + "\\margl0\\margr0\\margt0\\margb0\n");
 }
 
 void RtfSink::addPage(PreparedPage page)
 {
     if (!ready())
         return;
-    const QImage image = renderPageImage(page, m_dpi);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-
-    if (m_pages == 0)
-        writeHeader(page.paperSize);
-    QByteArray out = m_pages++ > 0 ? "\\sect" : "";
-    out += rtfSection(page.paperSize);
-    out += "\\pard\\plain{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
-           + QByteArray::number(image.height()) + "\\picwgoal"
-           + QByteArray::number(qlonglong(mmToTwips(page.paperSize.width() - kPictureInsetMm))) + "\\pichgoal"
-           + QByteArray::number(qlonglong(mmToTwips(page.paperSize.height() - kPictureInsetMm))) + "\n"
-           + hexLines(bytes) + "}\\par\n";
-    write(out);
+    if (m_pages++ == 0)
+        m_firstPaper = page.paperSize;
+    else
+        m_body += "\\sect";
+    m_body += rtfSection(page);
+    QByteArray frames;
+    QByteArray shapes;
+    for (const WordShape& shape : wordShapes(page, m_symbolDpi, true)) {
+        switch (shape.kind) {
+            case WordShape::Kind::Text:
+                frames += textFrame(shape);
+                break;
+            case WordShape::Kind::Image:
+                frames += pictureFrame(shape);
+                break;
+            case WordShape::Kind::Line:
+            case WordShape::Kind::Box:
+                shapes += drawnShape(shape);
+                break;
+        }
+    }
+    // The page's lines and boxes hang on one small paragraph after its
+    // frames, which also closes the page.
+    m_body += frames + "\\pard\\plain\\sl20\\slmult0\\sb0\\sa0\\fs2 " + shapes + "\\par\n";
 }
 
 void RtfSink::endReport()
@@ -88,9 +132,108 @@ void RtfSink::endReport()
     if (!ready())
         return;
     if (m_pages == 0)
-        writeHeader(QSizeF(210, 297));
-    if (write("}\n"))
+        m_body += rtfSection(PreparedPage{});
+    QByteArray head = "{\\rtf1\\ansi\\ansicpg1254\\uc1\\deff0{\\fonttbl";
+    if (m_fonts.isEmpty())
+        m_fonts << QStringLiteral("Arial");
+    for (int i = 0; i < m_fonts.size(); ++i)
+        head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset162 " + escaped(m_fonts[i]) + ";}";
+    head += "}\n{\\colortbl;";
+    for (QRgb c : std::as_const(m_colors))
+        head += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
+                + QByteArray::number(qBlue(c)) + ';';
+    head += "}\n{\\info{\\title " + escaped(m_title) + "}{\\author Orvela}}\n\\paperw" + twips(m_firstPaper.width())
+            + "\\paperh" + twips(m_firstPaper.height()) + "\\margl0\\margr0\\margt0\\margb0\n";
+    if (write(head) && write(m_body) && write("}\n"))
         finish();
+}
+
+QByteArray RtfSink::textFrame(const WordShape& s)
+{
+    // The box's padding is the frame's inset; an aligned text starts lower
+    // by the room it leaves.
+    const QRectF inner = s.rect.adjusted(kTextPaddingX, kTextPaddingY, -kTextPaddingX, -kTextPaddingY);
+    const FontSpec& f = s.font;
+    QByteArray run = "\\f" + QByteArray::number(fontIndex(f.family)) + "\\fs"
+                     + QByteArray::number(std::max(2L, std::lround(f.pointSize * 2))) + "\\cf"
+                     + QByteArray::number(colorIndex(f.color));
+    if (f.bold)
+        run += "\\b";
+    if (f.italic)
+        run += "\\i";
+    if (f.underline)
+        run += "\\ul";
+    return framePosition(inner) + alignment(s.hAlign) + "\\sb" + twips(s.topOffset) + "\\sa0{" + run + ' '
+           + escaped(QString(s.text).remove(u'\r')) + "}\\par\n";
+}
+
+QByteArray RtfSink::pictureFrame(const WordShape& s)
+{
+    const QByteArray& data = pictureData(s);
+    return framePosition(s.rect) + "\\sb0\\sa0\\sl0{\\pict\\pngblip\\picw" + QByteArray::number(s.image.width())
+           + "\\pich" + QByteArray::number(s.image.height()) + "\\picwgoal" + twips(s.rect.width()) + "\\pichgoal"
+           + twips(s.rect.height()) + "\n" + data + "}\\par\n";
+}
+
+const QByteArray& RtfSink::pictureData(const WordShape& s)
+{
+    if (s.key >= 0) {
+        auto it = m_pictures.find(s.key);
+        if (it == m_pictures.end())
+            it = m_pictures.insert(s.key, hexLines(encodedPng(s.image)));
+        return it.value();
+    }
+    const QByteArray bytes = encodedPng(s.image);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    auto it = m_drawn.find(digest);
+    if (it == m_drawn.end())
+        it = m_drawn.insert(digest, hexLines(bytes));
+    return it.value();
+}
+
+QByteArray RtfSink::drawnShape(const WordShape& s)
+{
+    const QRectF r = s.rect.normalized();
+    const bool line = s.kind == WordShape::Kind::Line;
+    QByteArray out = "{\\shp{\\*\\shpinst\\shpleft" + twips(r.left()) + "\\shptop" + twips(r.top()) + "\\shpright"
+                     + twips(r.right()) + "\\shpbottom" + twips(r.bottom())
+                     + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz"
+                     + QByteArray::number(m_shapes) + "\\shplid" + QByteArray::number(1025 + m_shapes);
+    ++m_shapes;
+    out += property("shapeType", line ? "20" : "1");
+    if (line) {
+        out += property("fFlipH", s.rect.width() < 0 ? "1" : "0");
+        out += property("fFlipV", s.rect.height() < 0 ? "1" : "0");
+    }
+    const bool filled = !line && s.fill.isValid() && s.fill.alpha() > 0;
+    out += property("fFilled", filled ? "1" : "0");
+    if (filled)
+        out += property("fillColor", bgr(s.fill));
+    out += property("fLine", s.lineWidth > 0 ? "1" : "0");
+    if (s.lineWidth > 0)
+        out += property("lineColor", bgr(s.lineColor)) + property("lineWidth", emuText(s.lineWidth));
+    return out + "}}";
+}
+
+int RtfSink::fontIndex(const QString& family)
+{
+    qsizetype i = m_fonts.indexOf(family);
+    if (i < 0) {
+        m_fonts << family;
+        i = m_fonts.size() - 1;
+    }
+    return int(i);
+}
+
+int RtfSink::colorIndex(const QColor& color)
+{
+    const QRgb rgb = color.rgb();
+    qsizetype i = m_colors.indexOf(rgb);
+    if (i < 0) {
+        m_colors << rgb;
+        i = m_colors.size() - 1;
+    }
+    return int(i) + 1;
 }
 
 }  // namespace orv::report

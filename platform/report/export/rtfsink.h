@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QHash>
+
 #include "platform/report/export/filesink.h"
+#include "platform/report/export/wordpage.h"
 
 namespace orv::report {
 
-// An RTF document with one picture per page, each page a section of the
-// page's paper size with no margins; written as pages arrive.
+// An RTF document whose pages are the prepared pages: each a section of its
+// paper size and margins, every text a frame at its place with its font,
+// size, style, colour and alignment, frames and lines as drawn shapes, and
+// pictures and barcodes as pictures in frames. RTF has no way to share a
+// picture, so a repeated one is written at every use (encoded once). The
+// font and colour tables come first in the file and are known only at the
+// end, so the body is kept until then.
 class RtfSink : public FileSink {
 public:
-    explicit RtfSink(QString fileName, double dpi = 150);
+    // symbolDpi: the resolution barcodes and check boxes are drawn at.
+    explicit RtfSink(QString fileName, double symbolDpi = kWordSymbolDpi);
 
     void addPage(PreparedPage page) override;
     void endReport() override;
@@ -17,11 +26,23 @@ public:
 
 private:
     void started(const QString& name) override { m_title = name; }
-    void writeHeader(QSizeF paper);
+    QByteArray textFrame(const WordShape& shape);
+    QByteArray pictureFrame(const WordShape& shape);
+    QByteArray drawnShape(const WordShape& shape);
+    const QByteArray& pictureData(const WordShape& shape);
+    int fontIndex(const QString& family);
+    int colorIndex(const QColor& color);
 
-    double m_dpi;
+    double m_symbolDpi;
     QString m_title;
     int m_pages = 0;
+    int m_shapes = 0;
+    QSizeF m_firstPaper{210, 297};
+    QByteArray m_body;
+    QStringList m_fonts;
+    QList<QRgb> m_colors;
+    QHash<qint64, QByteArray> m_pictures;
+    QHash<QByteArray, QByteArray> m_drawn;
 };
 
 }  // namespace orv::report

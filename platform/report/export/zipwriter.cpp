@@ -90,24 +90,37 @@ bool ZipWriter::write(const QByteArray& bytes)
     return m_ok;
 }
 
-bool ZipWriter::add(const QString& name, const QByteArray& data)
+bool ZipWriter::addCompressed(const QString& name, const QByteArray& data)
+{
+    // qCompress gives a zlib stream behind a four-byte length; the entry
+    // holds the raw deflate data between the stream's two-byte header and
+    // its four-byte checksum.
+    const QByteArray zlib = qCompress(data, 1);
+    if (zlib.size() < 10)
+        return add(name, data);
+    return add(name, data, zlib.mid(6, zlib.size() - 10), 8);
+}
+
+bool ZipWriter::add(const QString& name, const QByteArray& data) { return add(name, data, data, 0); }
+
+bool ZipWriter::add(const QString& name, const QByteArray& data, const QByteArray& stored, quint16 method)
 {
     if (!m_ok)
         return false;
-    Entry e{name.toUtf8(), crc32(data), quint64(data.size()), m_position, false};
+    Entry e{name.toUtf8(), crc32(data), quint64(data.size()), quint64(stored.size()), m_position, false, method};
     if (e.name.size() > kMarker16)
         return m_ok = false;
     e.zip64 = over(e.size) || over(e.offset);
     Record header;
-    header << quint32(0x04034b50) << (e.zip64 ? kVersionZip64 : kVersion) << kUtf8Names << quint16(0) << quint16(0)
+    header << quint32(0x04034b50) << (e.zip64 ? kVersionZip64 : kVersion) << kUtf8Names << e.method << quint16(0)
            << kDosDate << e.crc;
     if (e.zip64)
         header << kMarker32 << kMarker32 << quint16(e.name.size()) << quint16(20) << e.name << kZip64Extra
-               << quint16(16) << e.size << e.size;
+               << quint16(16) << e.size << e.packed;
     else
-        header << quint32(e.size) << quint32(e.size) << quint16(e.name.size()) << quint16(0) << e.name;
+        header << quint32(e.packed) << quint32(e.size) << quint16(e.name.size()) << quint16(0) << e.name;
     m_entries << e;
-    return write(header.bytes()) && write(data);
+    return write(header.bytes()) && write(stored);
 }
 
 bool ZipWriter::close()
@@ -118,14 +131,14 @@ bool ZipWriter::close()
     Record directory;
     for (const Entry& e : m_entries) {
         const quint16 version = e.zip64 ? kVersionZip64 : kVersion;
-        directory << quint32(0x02014b50) << version << version << kUtf8Names << quint16(0) << quint16(0) << kDosDate
+        directory << quint32(0x02014b50) << version << version << kUtf8Names << e.method << quint16(0) << kDosDate
                   << e.crc;
         if (e.zip64)
             directory << kMarker32 << kMarker32 << quint16(e.name.size()) << quint16(28) << quint16(0) << quint16(0)
                       << quint16(0) << quint32(0) << kMarker32 << e.name << kZip64Extra << quint16(24) << e.size
-                      << e.size << e.offset;
+                      << e.packed << e.offset;
         else
-            directory << quint32(e.size) << quint32(e.size) << quint16(e.name.size()) << quint16(0) << quint16(0)
+            directory << quint32(e.packed) << quint32(e.size) << quint16(e.name.size()) << quint16(0) << quint16(0)
                       << quint16(0) << quint16(0) << quint32(0) << quint32(e.offset) << e.name;
     }
     const quint64 directorySize = quint64(directory.bytes().size());

@@ -20,6 +20,8 @@ public:
 
     bool open(QIODevice* device);
     bool add(const QString& name, const QByteArray& data);
+    // The same, deflated (at zlib's fastest level): for large text parts.
+    bool addCompressed(const QString& name, const QByteArray& data);
     // Writes the central directory; the device stays open.
     bool close();
 
@@ -30,9 +32,13 @@ private:
         QByteArray name;
         quint32 crc = 0;
         quint64 size = 0;
+        quint64 packed = 0;  // as stored
         quint64 offset = 0;
         bool zip64 = false;
+        quint16 method = 0;  // 0 stored, 8 deflated
     };
+
+    bool add(const QString& name, const QByteArray& data, const QByteArray& stored, quint16 method);
 
     bool write(const QByteArray& bytes);
     bool over(quint64 value) const { return value >= m_zip64Limit; }

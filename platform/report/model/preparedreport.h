@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QImage>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -56,6 +57,7 @@ struct OutlineEntry {
 
 struct PreparedPage {
     QSizeF paperSize{210.0, 297.0};  // millimetres, orientation applied
+    QMarginsF margins;               // the design's page margins, for word processors
     QVector<PreparedItem> items;
     QVector<OutlineEntry> outline;
 };

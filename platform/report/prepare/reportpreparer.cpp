@@ -316,6 +316,7 @@ void Preparer::startPage(bool first)
     const PageSetup& s = setup();
     m_current = PreparedPage{};
     m_current.paperSize = s.orientedSize();
+    m_current.margins = s.margins;
     ++m_pageNumber;
     const QSet<int> pageBands(m_page->pageHeaders.begin(), m_page->pageHeaders.end());
     resetAggregates(

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 
@@ -18,6 +19,14 @@ inline long mmToTwips(double mm) { return std::lround(mm / kMmPerInch * 1440.0);
 inline QSize pagePixels(QSizeF paperMm, double dpi)
 {
     return QSize(mmToPixels(paperMm.width(), dpi), mmToPixels(paperMm.height(), dpi));
+}
+
+// A picture of the given size scaled into rect with its aspect kept, centred.
+inline QRectF fittedRect(const QRectF& rect, QSizeF content)
+{
+    QRectF r(QPointF(), content.scaled(rect.size(), Qt::KeepAspectRatio));
+    r.moveCenter(rect.center());
+    return r;
 }
 
 // Makes the painter's unit one millimetre on a device of the given resolution.

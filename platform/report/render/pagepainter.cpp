@@ -53,29 +53,20 @@ QPen millimetrePen(double width, const QColor& color)
     return pen;
 }
 
-// Modules of a whole number of device pixels keep every bar of a width
-// equally wide, which is what makes a barcode readable from a raster. The
-// symbol shrinks by at most this share for it; beyond that it keeps its size
-// and only its edges fall on pixel boundaries.
-constexpr double kMaxModuleShrink = 0.15;
-
-double snapLength(double mm, double pxPerMm)
+// Screens show a barcode for the eye only; every other device (a printer,
+// a PDF, an image for an export) makes something a scanner reads.
+bool forScreen(const QPaintDevice* device)
 {
-    if (pxPerMm <= 0)
-        return mm;
-    const double exact = mm * pxPerMm;
-    const double whole = std::floor(exact);
-    return whole >= 1 && (exact - whole) / exact <= kMaxModuleShrink ? whole / pxPerMm : mm;
+    if (!device)
+        return false;
+    const int type = device->devType();
+    return type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Picture;
 }
 
-double snapPosition(double mm, double pxPerMm) { return pxPerMm > 0 ? std::round(mm * pxPerMm) / pxPerMm : mm; }
-
-QRectF fittedRect(const QRectF& rect, QSizeF content)
+// Whole device dots per module that fit a length of so many dots.
+int wholeDots(double availableDots, int modules)
 {
-    QSizeF size = content.scaled(rect.size(), Qt::KeepAspectRatio);
-    QRectF r(QPointF(), size);
-    r.moveCenter(rect.center());
-    return r;
+    return modules > 0 ? static_cast<int>(std::floor(availableDots / modules + 1e-9)) : 0;
 }
 
 }  // namespace
@@ -242,6 +233,13 @@ QPointF PagePainter::deviceScale() const
     return {t.m11(), t.m22()};
 }
 
+// A scanner measures every bar and space against the narrowest one, so all
+// must be drawn from one module width that is a whole number of device
+// dots: the largest that fits the box (the symbol may come out narrower
+// than the box, never wider). Rounding each edge separately gave bars of
+// 1.7 and 3.4 modules at 203 dpi, which no scanner reads. Where not even
+// one dot per module fits, the error mark is printed instead of a symbol
+// that looks right and cannot be read.
 void PagePainter::paintBarcode(const PreparedItem& item)
 {
     paintBackground(item);
@@ -256,46 +254,96 @@ void PagePainter::paintBarcode(const PreparedItem& item)
         return;
     }
 
+    const BarcodeLayout layout = barcodeLayout(item, *symbol);
+    const QRectF area = layout.symbol;
+    const QRectF textRect = layout.text;
+
     const QPointF scale = deviceScale();
-    QRectF area = item.rect;
-    QRectF textRect;
-    if (!symbol->matrix && item.showBarcodeText && !symbol->humanText.isEmpty()) {
-        const double textHeight = std::min(area.height() / 2, item.font.pointSize * kMmPerPoint * 1.25);
-        textRect = QRectF(area.left(), area.bottom() - textHeight, area.width(), textHeight);
-        area.setBottom(textRect.top());
+    const bool drawn = scale.isNull() ? paintModulesUnsnapped(*symbol, area) : paintModulesInDots(*symbol, area, scale);
+    if (!drawn) {
+        paintBarcodeError(item.rect, item.font);
+        paintFrame(item);
+        return;
+    }
+    if (!textRect.isNull())
+        drawTextIn(textRect, Qt::AlignHCenter | Qt::AlignTop, symbol->humanText, item.font);
+    paintFrame(item);
+}
+
+PagePainter::BarcodeLayout PagePainter::barcodeLayout(const PreparedItem& item, const BarcodeSymbol& symbol)
+{
+    BarcodeLayout layout{item.rect, {}};
+    if (!symbol.matrix && item.showBarcodeText && !symbol.humanText.isEmpty()) {
+        const double textHeight = std::min(item.rect.height() / 2, item.font.pointSize * kMmPerPoint * 1.25);
+        layout.text = QRectF(item.rect.left(), item.rect.bottom() - textHeight, item.rect.width(), textHeight);
+        layout.symbol.setBottom(layout.text.top());
+    }
+    return layout;
+}
+
+bool PagePainter::paintModulesInDots(const BarcodeSymbol& symbol, const QRectF& area, QPointF scale)
+{
+    const double widthDots = area.width() * scale.x();
+    const double heightDots = area.height() * scale.y();
+    int dotsX = wholeDots(widthDots, symbol.columns);
+    int dotsY = symbol.matrix ? wholeDots(heightDots, symbol.rows) : 0;
+    if (symbol.matrix) {
+        // Square modules: the smaller side decides, in millimetres, so that
+        // a device of unequal resolutions still gets square modules.
+        const double module = std::min(dotsX / scale.x(), dotsY / scale.y());
+        dotsX = static_cast<int>(std::floor(module * scale.x() + 1e-6));
+        dotsY = static_cast<int>(std::floor(module * scale.y() + 1e-6));
+    }
+    if (dotsX < 1 || (symbol.matrix && dotsY < 1)) {
+        if (forScreen(m_painter.device()))
+            return paintModulesUnsnapped(symbol, area);
+        return false;
     }
 
-    double moduleW = area.width() / symbol->columns;
-    double moduleH = area.height() / symbol->rows;
-    if (symbol->matrix)
-        moduleW = moduleH = std::min(moduleW, moduleH);
-    moduleW = snapLength(moduleW, scale.x());
-    moduleH = symbol->matrix ? snapLength(moduleH, scale.y()) : moduleH;
-    if (symbol->matrix)
-        moduleW = moduleH = std::min(moduleW, moduleH);
-
-    const double width = moduleW * symbol->columns;
-    const double height = moduleH * symbol->rows;
-    const double x0 = snapPosition(area.left() + (area.width() - width) / 2, scale.x());
-    const double y0 = snapPosition(area.top() + (area.height() - height) / 2, scale.y());
-
+    // Edges in whole device dots, converted back to millimetres only for
+    // the painter: no edge is rounded on its own.
+    const double leftDots = std::round(area.left() * scale.x() + (widthDots - dotsX * symbol.columns) / 2);
+    double topDots = std::round(area.top() * scale.y());
+    double rowDots = std::round(area.bottom() * scale.y()) - topDots;
+    if (symbol.matrix) {
+        rowDots = dotsY;
+        topDots = std::round(area.top() * scale.y() + (heightDots - dotsY * symbol.rows) / 2);
+    }
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (int row = 0; row < symbol->rows; ++row) {
-        const double top = snapPosition(y0 + row * moduleH, scale.y());
-        const double bottom = snapPosition(y0 + (row + 1) * moduleH, scale.y());
-        for (const BarcodeSymbol::Bar& bar : symbol->bars(row)) {
-            const double left = snapPosition(x0 + bar.start * moduleW, scale.x());
-            const double right = snapPosition(x0 + (bar.start + bar.width) * moduleW, scale.x());
+    for (int row = 0; row < symbol.rows; ++row) {
+        const double top = (topDots + row * rowDots) / scale.y();
+        const double bottom = (topDots + (row + 1) * rowDots) / scale.y();
+        for (const BarcodeSymbol::Bar& bar : symbol.bars(row)) {
+            const double left = (leftDots + bar.start * dotsX) / scale.x();
+            const double right = (leftDots + (bar.start + bar.width) * dotsX) / scale.x();
             path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
         }
     }
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.fillPath(path, Qt::black);
+    return true;
+}
 
-    if (!textRect.isNull())
-        drawTextIn(textRect, Qt::AlignHCenter | Qt::AlignTop, symbol->humanText, item.font);
-    paintFrame(item);
+// A rotated or sheared painter has no dots to count; the symbol is drawn to
+// its box as it comes (the screen at a small zoom, too).
+bool PagePainter::paintModulesUnsnapped(const BarcodeSymbol& symbol, const QRectF& area)
+{
+    double moduleW = area.width() / symbol.columns;
+    double moduleH = area.height() / symbol.rows;
+    if (symbol.matrix)
+        moduleW = moduleH = std::min(moduleW, moduleH);
+    const double x0 = area.left() + (area.width() - moduleW * symbol.columns) / 2;
+    const double y0 = area.top() + (area.height() - moduleH * symbol.rows) / 2;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (int row = 0; row < symbol.rows; ++row) {
+        for (const BarcodeSymbol::Bar& bar : symbol.bars(row))
+            path.addRect(QRectF(x0 + bar.start * moduleW, y0 + row * moduleH, bar.width * moduleW, moduleH));
+    }
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.fillPath(path, Qt::black);
+    return true;
 }
 
 void PagePainter::paintBarcodeError(const QRectF& rect, const FontSpec& font)

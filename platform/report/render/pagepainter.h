@@ -10,6 +10,8 @@ class QPaintDevice;
 
 namespace orv::report {
 
+struct BarcodeSymbol;
+
 inline const QString kBarcodeErrorText = QStringLiteral("Barkod hatası");
 
 // Paints prepared pages on any painter whose unit is one millimetre (see
@@ -27,6 +29,14 @@ public:
     void paintPage(const PreparedPage& page);
     void paintItem(const PreparedItem& item);
 
+    // Where a linear code's bars and the text under them go in the item's
+    // box (text empty: the whole box is the symbol's).
+    struct BarcodeLayout {
+        QRectF symbol;
+        QRectF text;
+    };
+    static BarcodeLayout barcodeLayout(const PreparedItem& item, const BarcodeSymbol& symbol);
+
     // The font of a FontSpec for text drawn in the text unit on this device.
     static QFont textFont(const FontSpec& spec, const QPaintDevice* device);
 
@@ -39,6 +49,10 @@ private:
     void paintPicture(const PreparedItem& item);
     void paintCheckBox(const PreparedItem& item);
     void paintBarcode(const PreparedItem& item);
+    // The symbol's modules in the area; false when they cannot be drawn
+    // readably (then the caller prints the error mark).
+    bool paintModulesInDots(const BarcodeSymbol& symbol, const QRectF& area, QPointF scale);
+    bool paintModulesUnsnapped(const BarcodeSymbol& symbol, const QRectF& area);
     void paintBarcodeError(const QRectF& rect, const FontSpec& font);
     void drawTextIn(const QRectF& rect, int flags, const QString& text, const FontSpec& font);
     // Device pixels per millimetre along x and y, or 0 when the painter is

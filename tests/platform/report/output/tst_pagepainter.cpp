@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,6 +76,27 @@ int countMatching(const QImage& image, QRectF areaMm, double dpi, bool (*match)(
     return n;
 }
 
+// Lengths of the alternating dark and light runs along one pixel row,
+// from the first dark pixel to the last.
+QVector<int> runsAlong(const QImage& image, int y)
+{
+    QVector<int> runs;
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (isDark(image.pixelColor(x, y))) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    for (int x = first; first >= 0 && x <= last; ++x) {
+        const bool dark = isDark(image.pixelColor(x, y));
+        if (runs.isEmpty() || (runs.size() % 2 == 1) != dark)
+            runs << 0;
+        ++runs.last();
+    }
+    return runs;
+}
+
 }  // namespace
 
 class TestPagePainter : public QObject {
@@ -120,6 +142,87 @@ private slots:
         QStringList expected = data;
         expected.sort();
         QCOMPARE(decoded, expected);
+    }
+
+    // A roll label's Code 128C in its box at the resolutions of label
+    // printers and exports: every bar and space a whole number of dots of
+    // one module width, the largest that fits, so the start symbol reads
+    // 2-1-1-2-3-2 exactly.
+    void barsAreWholeDotsOfOneModule_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("boxWidth");
+        for (double dpi : {150.0, 203.0, 300.0, 600.0})
+            for (double width : {22.0, 31.0})
+                QTest::addRow("%g dpi, %g mm", dpi, width) << dpi << width;
+    }
+
+    void barsAreWholeDotsOfOneModule()
+    {
+        QFETCH(double, dpi);
+        QFETCH(double, boxWidth);
+        const QRectF rect(4.3, 5, boxWidth, 12);  // an edge off the dot grid
+        PreparedItem item = barcodeItem(Symbology::Code128C, QStringLiteral("123456789012"), rect);
+        item.showBarcodeText = false;
+        PreparedPage page;
+        page.paperSize = QSizeF(60, 30);
+        page.items << item;
+        const QImage image = renderPageImage(page, dpi);
+
+        const int modules = 101;  // start, six pairs, check, stop (13)
+        const int dot = int(std::floor(boxWidth / kMmPerInch * dpi / modules));
+        const QVector<int> runs = runsAlong(image, mmToPixels(rect.center().y(), dpi));
+        int total = 0;
+        for (int run : runs) {
+            QVERIFY2(run % dot == 0, qPrintable(QStringLiteral("run of %1 dots, module %2").arg(run).arg(dot)));
+            total += run;
+        }
+        QCOMPARE(total, modules * dot);
+        QCOMPARE(runs.mid(0, 6), (QVector<int>{2 * dot, dot, dot, 2 * dot, 3 * dot, 2 * dot}));
+    }
+
+    void qrModulesAreWholeSquareDots()
+    {
+        const double dpi = 203;
+        const QRectF rect(3.3, 3.3, 19, 19);
+        PreparedPage page;
+        page.paperSize = QSizeF(30, 30);
+        page.items << barcodeItem(Symbology::QrCode, QStringLiteral("https://ornek.com.tr/k.php?k=A1B2&n=10025"),
+                                  rect);
+        const QImage image = renderPageImage(page, dpi);
+        // The finder pattern's top row: seven dark modules, then light.
+        const QRectF ink = matchingBox(image, QRectF(0, 0, 30, 30), dpi, isDark);
+        const int top = mmToPixels(ink.top(), dpi);
+        const QVector<int> horizontal = runsAlong(image, top);
+        QVERIFY(!horizontal.isEmpty() && horizontal.first() % 7 == 0);
+        const int dot = horizontal.first() / 7;
+        QVERIFY(dot >= 2);
+        for (int run : horizontal)
+            QVERIFY2(run % dot == 0, qPrintable(QString::number(run)));
+        QCOMPARE(qRound(ink.width() / kMmPerInch * dpi), qRound(ink.height() / kMmPerInch * dpi));
+    }
+
+    // Where not even one dot per module fits, paper gets the error mark, not
+    // a code no scanner reads; the screen still shows the code.
+    void codeThatDoesNotFitPrintsTheErrorMark()
+    {
+        const QRectF rect(2, 2, 10, 10);  // 80 dots at 203 dpi for 101 modules
+        PreparedPage page;
+        page.paperSize = QSizeF(15, 15);
+        page.items << barcodeItem(Symbology::Code128C, QStringLiteral("123456789012"), rect);
+
+        QVERIFY(countMatching(renderPageImage(page, 203), rect, 203, isRed) > 20);
+        QVERIFY(countMatching(renderPageImage(page, 300), rect, 300, isRed) == 0);
+
+        QPixmap screen(pagePixels(page.paperSize, 203));
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        scaleToMillimetres(painter, 203, 203);
+        PagePainter(painter).paintPage(page);
+        painter.end();
+        const QImage shown = screen.toImage();
+        QCOMPARE(countMatching(shown, rect, 203, isRed), 0);
+        QVERIFY(countMatching(shown, rect, 203, isDark) > 100);
     }
 
     void unencodableDataShowsTheErrorMark_data()

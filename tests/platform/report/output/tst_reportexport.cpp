@@ -204,47 +204,76 @@ private slots:
         QVERIFY(html.contains(kTurkish));
         QVERIFY(html.contains(QStringLiteral("A&lt;B &amp; C")));
         QVERIFY(html.contains(QStringLiteral("width:100.60mm;height:76.60mm")));
-        QCOMPARE(html.count(QStringLiteral("data:image/jpeg;base64,")), 1);  // the picture, once for both pages
-        QVERIFY(html.contains(QStringLiteral("data:image/png;base64,")));    // the barcode
+        // Pictures are image elements (browsers print no backgrounds by
+        // default): the photo on both pages with the same data, the barcode.
+        QCOMPARE(html.count(QStringLiteral("<img ")), 3);
+        QVERIFY(!html.contains(QStringLiteral("background-image")));
+        static const QRegularExpression jpeg(QStringLiteral("src=\"(data:image/jpeg;base64,[^\"]+)\""));
+        QStringList photos;
+        for (const QRegularExpressionMatch& m : jpeg.globalMatch(html))
+            photos << m.captured(1);
+        QCOMPARE(photos.size(), 2);
+        QCOMPARE(photos[0], photos[1]);
+        QVERIFY(html.contains(QStringLiteral("src=\"data:image/png;base64,")));  // the barcode
+        QVERIFY(html.contains(QStringLiteral("@page p2{size:100.60mm 76.60mm;margin:0}")));
         QVERIFY(html.trimmed().endsWith(QStringLiteral("</html>")));
     }
 
-    void docxIsAValidPackageWithAPicturePerPage()
+    // Texts are text (searchable, editable), each page a section of its
+    // paper, and a picture used on both pages is stored once.
+    void docxHoldsTextAndStoresEachPictureOnce()
     {
         if (!haveTool("unzip"))
             QSKIP("unzip is not installed");
+        PreparedReport report = fixture();
+        const QImage image = noise(20);
+        for (PreparedPage& page : report.pages)
+            page.items << picture(image, QRectF(60, 40, 20, 20));
+        report.pages[0].margins = QMarginsF(10, 12, 10, 12);
+        // A vertical tab pasted from a spreadsheet: not allowed in XML.
+        report.pages[1].items << text(QStringLiteral("Satır\x0b" "1\tA"), QRectF(5, 20, 60, 8));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("rapor.docx"));
-        const ExportResult result = exportReport(fixture(), ExportFormat::Docx, file);
+        const ExportResult result = exportReport(report, ExportFormat::Docx, file);
         QVERIFY2(result.ok, qPrintable(result.error));
 
         int code = -1;
         run(QStringLiteral("unzip"), {QStringLiteral("-tq"), file}, &code);
         QCOMPARE(code, 0);
-        const QString list = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
-        for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                                 "word/_rels/document.xml.rels", "word/media/page1.png", "word/media/page2.png"})
-            QVERIFY2(list.contains(QLatin1String(part)), part);
+        QStringList media = run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file}).split(u'\n');
+        media = media.filter(QStringLiteral("word/media/"));
+        QCOMPARE(media.size(), 2);  // the photo once, the barcode's bars
 
         const QString document =
             run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
         QXmlStreamReader xml(document);
         int sections = 0;
-        QStringList widths;
+        int blips = 0;
+        QStringList widths, topMargins, texts;
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement) {
-                if (xml.name() == u"sectPr")
-                    ++sections;
-                if (xml.name() == u"pgSz")
-                    widths << xml.attributes().value(QStringLiteral("w:w")).toString();
-            }
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"sectPr")
+                ++sections;
+            else if (xml.name() == u"pgSz")
+                widths << xml.attributes().value(QStringLiteral("w:w")).toString();
+            else if (xml.name() == u"pgMar")
+                topMargins << xml.attributes().value(QStringLiteral("w:top")).toString();
+            else if (xml.name() == u"blip")
+                ++blips;
+            else if (xml.name() == u"t")
+                texts << xml.readElementText();
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(sections, 2);
         QCOMPARE(widths, (QStringList{QStringLiteral("11906"), QStringLiteral("5703")}));
+        QCOMPARE(topMargins, (QStringList{QStringLiteral("680"), QStringLiteral("0")}));
+        QCOMPARE(blips, 3);
+        QCOMPARE(texts, (QStringList{kTurkish, QStringLiteral("A<B & C"), QStringLiteral("10025"),
+                                     QStringLiteral("KALİTE-10025"), QStringLiteral("Satır1\tA")}));
     }
 
-    void rtfHasAPicturePerPage()
+    void rtfHoldsTextInFramesOnItsPages()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("rapor.rtf"));
@@ -252,10 +281,13 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.error));
         const QByteArray rtf = readAll(file);
         QVERIFY(rtf.startsWith("{\\rtf1"));
-        QCOMPARE(rtf.count("\\pngblip"), 2);
+        QCOMPARE(rtf.count("\\pngblip"), 1);  // the barcode's bars; its digits are text
         QCOMPARE(rtf.count("\\sect\\sectd"), 1);
+        QCOMPARE(rtf.count("\\absw"), 5);      // four texts and the picture
+        QVERIFY(rtf.contains(RtfSink::escaped(kTurkish)));
+        QVERIFY(rtf.contains("\\pgwsxn5703"));
         QCOMPARE(rtf.count('{'), rtf.count('}'));
-        QCOMPARE(RtfSink::escaped(QStringLiteral("Şa{b}")), QByteArray("\\u350?a\\{b\\}"));
+        QCOMPARE(RtfSink::escaped(QStringLiteral("Şa{b}\nc")), QByteArray("\\u350?a\\{b\\}\\line c"));
     }
 
     void formats_data()

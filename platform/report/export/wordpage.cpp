@@ -1,0 +1,204 @@
+#include "platform/report/export/wordpage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/report/barcode/barcodeencoder.h"
+#include "platform/report/prepare/textmeasurer.h"
+#include "platform/report/render/millimetres.h"
+#include "platform/report/render/pageimage.h"
+#include "platform/report/render/pagepainter.h"
+
+namespace orv::report {
+
+namespace {
+
+class Flattener {
+public:
+    Flattener(double symbolDpi, bool textOffsets) : m_dpi(symbolDpi), m_textOffsets(textOffsets) {}
+
+    QVector<WordShape> shapes;
+
+    void add(const PreparedItem& item)
+    {
+        switch (item.kind) {
+            case PreparedItem::Kind::Text:
+                addFill(item);
+                addText(item, item.rect, item.text, item.hAlign, item.vAlign, item.wordWrap);
+                addFrame(item);
+                break;
+            case PreparedItem::Kind::Line:
+                addLine(item.rect.topLeft(), item.rect.bottomRight(), item.lineWidth, item.lineColor);
+                break;
+            case PreparedItem::Kind::Rectangle:
+                addBox(item.rect, item.fill, item.lineWidth, item.lineColor);
+                break;
+            case PreparedItem::Kind::Picture:
+                addFill(item);
+                if (!item.picture.isNull())
+                    addImage(item.keepAspect ? fittedRect(item.rect, item.picture.size()) : item.rect, item.picture,
+                             item.picture.cacheKey());
+                addFrame(item);
+                break;
+            case PreparedItem::Kind::Barcode:
+                addFill(item);
+                addBarcode(item);
+                addFrame(item);
+                break;
+            case PreparedItem::Kind::CheckBox:
+                addFill(item);
+                addSymbol(item, item.rect);
+                addFrame(item);
+                break;
+        }
+    }
+
+private:
+    void addText(const PreparedItem& item, const QRectF& rect, const QString& text, HAlign h, VAlign v, bool wrap)
+    {
+        if (text.isEmpty())
+            return;
+        WordShape s;
+        s.kind = WordShape::Kind::Text;
+        s.rect = rect;
+        s.text = text;
+        s.font = item.font;
+        s.hAlign = h;
+        s.vAlign = v;
+        if (v != VAlign::Top && m_textOffsets) {
+            const double used = m_measurer.height(text, item.font, rect.width(), wrap);
+            const double free = std::max(0.0, rect.height() - used);
+            s.topOffset = v == VAlign::Center ? free / 2 : free;
+        }
+        shapes << s;
+    }
+
+    // The digits under a linear code are text of their own; the image holds
+    // the bars only.
+    void addBarcode(const PreparedItem& item)
+    {
+        if (item.text.isEmpty())
+            return;
+        const auto symbol = barcode::encodeCached(item.symbology, item.text);
+        if (!symbol->ok) {
+            addSymbol(item, item.rect);
+            return;
+        }
+        const PagePainter::BarcodeLayout layout = PagePainter::barcodeLayout(item, *symbol);
+        QRectF area = layout.symbol;
+        if (symbol->matrix) {
+            const double side = std::min(area.width(), area.height());
+            area = QRectF(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        }
+        addImage(area, moduleImage(*symbol, area), -1);
+        if (!layout.text.isNull())
+            addText(item, layout.text, symbol->humanText, HAlign::Center, VAlign::Top, false);
+    }
+
+    // The symbol at a whole number of pixels per module, as many as make
+    // about the resolution of the export's drawings, and no more: the word
+    // processor scales it to its box for every printer anyway, and a small
+    // two-colour image costs little to write and to store. A linear code
+    // needs one pixel row.
+    QImage moduleImage(const BarcodeSymbol& symbol, const QRectF& area) const
+    {
+        const int perModule =
+            std::max(1, int(std::floor(area.width() / kMmPerInch * m_dpi / std::max(1, symbol.columns))));
+        const int rows = symbol.matrix ? symbol.rows : 1;
+        QImage image(symbol.columns * perModule, rows * perModule, QImage::Format_Mono);
+        image.setColorTable({qRgba(255, 255, 255, 0), qRgba(0, 0, 0, 255)});
+        image.fill(0);
+        const qsizetype lineBytes = image.bytesPerLine();
+        for (int r = 0; r < rows; ++r) {
+            uchar* first = image.scanLine(r * perModule);
+            for (const BarcodeSymbol::Bar& bar : symbol.bars(r))
+                for (int x = bar.start * perModule; x < (bar.start + bar.width) * perModule; ++x)
+                    first[x >> 3] |= uchar(0x80 >> (x & 7));  // the first pixel in the high bit
+            for (int y = 1; y < perModule; ++y)
+                std::memcpy(image.scanLine(r * perModule + y), first, size_t(lineBytes));
+        }
+        return image;
+    }
+
+    void addSymbol(const PreparedItem& item, const QRectF& rect)
+    {
+        PreparedItem bare = item;
+        bare.frame = FrameSpec();
+        bare.fill = QColor();
+        addImage(rect, renderItemImage(bare, m_dpi), -1);
+    }
+
+    void addImage(const QRectF& rect, const QImage& image, qint64 key)
+    {
+        WordShape s;
+        s.kind = WordShape::Kind::Image;
+        s.rect = rect;
+        s.image = image;
+        s.key = key;
+        shapes << s;
+    }
+
+    void addFill(const PreparedItem& item)
+    {
+        if (item.fill.isValid() && item.fill.alpha() > 0)
+            addBox(item.rect, item.fill, 0, Qt::black);
+    }
+
+    void addBox(const QRectF& rect, const QColor& fill, double lineWidth, const QColor& lineColor)
+    {
+        WordShape s;
+        s.kind = WordShape::Kind::Box;
+        s.rect = rect;
+        s.fill = fill;
+        s.lineWidth = lineWidth;
+        s.lineColor = lineColor;
+        shapes << s;
+    }
+
+    void addLine(QPointF a, QPointF b, double width, const QColor& color)
+    {
+        if (width <= 0)
+            return;
+        WordShape s;
+        s.kind = WordShape::Kind::Line;
+        s.rect = QRectF(a, b);
+        s.lineWidth = width;
+        s.lineColor = color;
+        shapes << s;
+    }
+
+    // Each side of a frame on its own, at the box's edge: a paragraph border
+    // would follow the text's height, not the box's.
+    void addFrame(const PreparedItem& item)
+    {
+        const FrameSpec& f = item.frame;
+        if (!f.any() || f.width <= 0)
+            return;
+        const QRectF& r = item.rect;
+        if (f.left)
+            addLine(r.topLeft(), r.bottomLeft(), f.width, f.color);
+        if (f.top)
+            addLine(r.topLeft(), r.topRight(), f.width, f.color);
+        if (f.right)
+            addLine(r.topRight(), r.bottomRight(), f.width, f.color);
+        if (f.bottom)
+            addLine(r.bottomLeft(), r.bottomRight(), f.width, f.color);
+    }
+
+    double m_dpi;
+    bool m_textOffsets;
+    TextMeasurer m_measurer;
+};
+
+}  // namespace
+
+QVector<WordShape> wordShapes(const PreparedPage& page, double symbolDpi, bool textOffsets)
+{
+    Flattener flattener(symbolDpi, textOffsets);
+    for (const PreparedItem& item : page.items)
+        flattener.add(item);
+    return std::move(flattener.shapes);
+}
+
+}  // namespace orv::report
