@@ -1,8 +1,15 @@
 #include "core/data/databasebackup.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include "core/data/dblocation.h"
 #include "platform/db/connection.h"
@@ -44,10 +51,86 @@ db::ConnectParams paramsFor(const ServerAccount& account, const QString& path)
     return params;
 }
 
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The engine writes a backup in whole blocks of this size; a file of any
+// other length has lost its end, even where the restore (which stops at
+// the backup's end record within the last block's padding) does not notice.
+constexpr qint64 kBackupBlock = 512;
+
 BackupError failure(const std::exception& error, const ServerAccount& account)
 {
     const auto* db = dynamic_cast<const db::DbError*>(&error);
     return BackupError(withoutSecret(db ? db->message() : QString::fromUtf8(error.what()), account.password));
+}
+
+BackupError damaged(const std::exception& error, const ServerAccount& account)
+{
+    return BackupError(kBackupDamaged + QStringLiteral("\n") + failure(error, account).message(), true);
+}
+
+// A backup written here ends in one block of our own after the engine's:
+// the digest of everything before it. The backup format has no check of
+// its own, so a byte changed in a record restores without a word; the
+// engine stops reading at the backup's end record and never sees the block
+// (nor does gbak).
+const QByteArray kSealMagic = QByteArrayLiteral("ORVELA-YEDEK-OZETI\n");
+
+QByteArray digestOf(QFile& file, qint64 length)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    file.seek(0);
+    QByteArray chunk;
+    for (qint64 left = length; left > 0; left -= chunk.size()) {
+        chunk = file.read(std::min<qint64>(left, 1 << 20));
+        if (chunk.isEmpty())
+            return {};
+        hash.addData(chunk);
+    }
+    return hash.result().toHex();
+}
+
+// False with the reason when the block cannot be written (a full disk).
+bool seal(const QString& path, QString& reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        reason = file.errorString();
+        return false;
+    }
+    const qint64 length = file.size();
+    QByteArray block =
+        kSealMagic + "sha256=" + digestOf(file, length) + "\nuzunluk=" + QByteArray::number(length) + "\n";
+    block.resize(kBackupBlock, '\0');
+    file.seek(length);
+    if (file.write(block) != block.size() || !file.flush()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// What this computer can tell of a backup file the engine restored
+// without complaint.
+bool fileLooksBroken(const ServerAccount& account, const QString& backupPath)
+{
+    QFile file(backupPath);
+    if (!serverIsThisComputer(account.server) || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size % kBackupBlock != 0)
+        return true;
+    if (size < 2 * kBackupBlock || !file.seek(size - kBackupBlock))
+        return false;
+    const QByteArray block = file.read(kBackupBlock);
+    if (!block.startsWith(kSealMagic))
+        return false;  // written elsewhere, or by an earlier version
+    const QList<QByteArray> fields = block.mid(kSealMagic.size()).split('\n');
+    const QByteArray expected = fields.value(0).startsWith("sha256=") ? fields.value(0).mid(7) : QByteArray();
+    const qint64 length = fields.value(1).startsWith("uzunluk=") ? fields.value(1).mid(8).toLongLong() : -1;
+    return length != size - kBackupBlock || expected.isEmpty() || digestOf(file, length) != expected;
 }
 
 // The restored database is taken only when it is one of ours.
@@ -146,9 +229,58 @@ void restoreOverLive(const ServerAccount& account, const QString& livePath, cons
     dropQuietly(account, workPath);
 }
 
+// The side files of this database's earlier restores, which a restore
+// killed part-way leaves at full size beside it. Only names this program
+// gives (the live name's stem, the marker, a time stamp, the live name's
+// extension) are taken; another database's files differ in stem.
+void removeRestoreLeftovers(const ServerAccount& account, const QString& databasePath)
+{
+    if (!serverIsThisComputer(account.server) || !QFileInfo::exists(databasePath))
+        return;
+    const QFileInfo live(databasePath);
+    const QString work = QFileInfo(restoreWorkPath(databasePath, QDateTime::currentDateTime())).fileName();
+    const qsizetype marker = work.lastIndexOf(QStringLiteral("_geriyukleme_"));
+    const qsizetype dot = work.lastIndexOf(u'.');
+    const QRegularExpression ours(
+        QStringLiteral("^%1_geriyukleme_\\d{8}_\\d{6}_\\d{3}%2$")
+            .arg(QRegularExpression::escape(work.left(marker)), QRegularExpression::escape(work.mid(dot))));
+    const QDir folder = live.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!ours.match(name).hasMatch() || name == live.fileName())
+            continue;
+        const QString path = folder.filePath(name);
+        if (!QFile::remove(path))
+            dropQuietly(account, path);
+    }
+}
+
 }  // namespace
 
 void setReplaceMode(ReplaceMode mode) { g_replaceMode = mode; }
+
+bool serverIsThisComputer(const QString& server)
+{
+    const QString name = server.trimmed();
+    return name.isEmpty() || name.compare(u"localhost", Qt::CaseInsensitive) == 0 || name == u"127.0.0.1";
+}
+
+bool prepareBackupFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QFileInfo info(clean);
+    if (info.isDir()) {
+#ifdef Q_OS_UNIX
+        // A folder an earlier version made readable by everyone; another
+        // user's folder is left as it is.
+        if (info.ownerId() == ::geteuid())
+            QFile::setPermissions(clean, kOwnerOnlyFolder);
+#endif
+        return true;
+    }
+    if (!QDir().mkpath(info.path()))
+        return false;
+    return QDir(info.path()).mkdir(info.fileName(), kOwnerOnlyFolder) || QFileInfo(clean).isDir();
+}
 
 QString backupFolder(const QString& databasePath)
 {
@@ -171,7 +303,10 @@ QString newBackupPath(const QString& folder, const QDateTime& when)
 {
     const QString base = when.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
     QString path = folder + backupFileName(when);
-    for (int n = 2; QFileInfo::exists(path) || handedOut().contains(path); ++n)
+    const auto taken = [](const QString& p) {
+        return QFileInfo::exists(p) || QFileInfo::exists(partialBackupPath(p)) || handedOut().contains(p);
+    };
+    for (int n = 2; taken(path); ++n)
         path = folder + QStringLiteral("Orvela_%1_%2.gbk").arg(base).arg(n);
     return path;
 }
@@ -187,10 +322,10 @@ QString reserveBackupPath(const QString& folder, const QDateTime& when)
             return path;
         // Another program on this computer (or a workstation sharing the
         // folder) may pick the same name in the same second; only the one
-        // that creates the file keeps it. The engine writes over the empty
-        // file.
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // that creates the partial file keeps it. The engine writes over the
+        // empty file, which keeps its owner-only mode.
+        QFile file(partialBackupPath(path));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
             return path;
     }
 }
@@ -212,30 +347,66 @@ QString restoreWorkPath(const QString& databasePath, const QDateTime& when)
     return stem + QStringLiteral("_geriyukleme_") + when.toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) + extension;
 }
 
+QString partialBackupPath(const QString& backupPath) { return backupPath + QStringLiteral(".yaziliyor"); }
+
 void backupDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
                     const LineHandler& onLine)
 {
     noteBackupPath(backupPath);
+    const QString folder = backupPath.left(lastSeparator(backupPath) + 1);
+    const bool here = serverIsThisComputer(account.server) && QFileInfo(folder).isDir();
+    const QString target = here ? partialBackupPath(backupPath) : backupPath;
+    const auto dropTarget = [&] {
+        if (here)
+            QFile::remove(target);
+        else if (QFileInfo(target).isFile() && QFileInfo(target).size() == 0)
+            QFile::remove(target);  // the empty file of a reservation is no backup
+    };
     try {
-        services(account).backup(databasePath, backupPath, onLine);
+        services(account).backup(databasePath, target, onLine);
+    } catch (const db::ServiceRunIncomplete& e) {
+        dropTarget();
+        throw BackupError(kBackupNotFinished.arg(failure(e, account).message()));
     } catch (const std::exception& e) {
-        // The empty file a reservation left is no backup.
-        if (QFileInfo(backupPath).isFile() && QFileInfo(backupPath).size() == 0)
-            QFile::remove(backupPath);
+        dropTarget();
         throw failure(e, account);
+    }
+    if (!here)
+        return;
+    QFile::setPermissions(target, kOwnerOnlyFile);
+    QString reason;
+    if (!seal(target, reason)) {
+        QFile::remove(target);
+        throw BackupError(kBackupNotFinished.arg(reason));
+    }
+    if (!QFile::rename(target, backupPath)) {
+        QFile::remove(target);
+        throw BackupError(kFileStepFailed.arg(QStringLiteral("Dosya adı değiştirme"), backupPath));
     }
 }
 
 void restoreDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
                      const LineHandler& onLine)
 {
+    removeRestoreLeftovers(account, databasePath);
     const QDateTime now = QDateTime::currentDateTime();
     const QString workPath = restoreWorkPath(databasePath, now);
     try {
         services(account).restore(backupPath, workPath, false, onLine);
-    } catch (const std::exception& e) {
+    } catch (const db::ServiceRunIncomplete& e) {
         dropQuietly(account, workPath);
-        throw failure(e, account);
+        throw damaged(e, account);
+    } catch (const std::exception& e) {
+        // A server may report its error before the lines that show the
+        // restore had begun; the new file it made says so as well. A file
+        // that is no backup fails before any is made.
+        const bool begun = serverIsThisComputer(account.server) && QFileInfo::exists(workPath);
+        dropQuietly(account, workPath);
+        throw begun ? damaged(e, account) : failure(e, account);
+    }
+    if (fileLooksBroken(account, backupPath)) {
+        dropQuietly(account, workPath);
+        throw BackupError(kBackupDamaged, true);
     }
     bool ours = false;
     try {

@@ -17,6 +17,10 @@ inline const QString kDatabaseInUse = QStringLiteral(
     "Veritabanı başka bağlantılar tarafından kullanılıyor; değiştirilemedi. Mevcut veritabanı olduğu gibi duruyor.");
 // %1: the step that failed, %2: the file.
 inline const QString kFileStepFailed = QStringLiteral("%1 yapılamadı: %2");
+inline const QString kBackupDamaged =
+    QStringLiteral("Yedek dosyası bozuk ya da eksik; geri yükleme yapılmadı. Mevcut veritabanı değiştirilmedi.");
+// %1: the system's reason.
+inline const QString kBackupNotFinished = QStringLiteral("Yedek dosyası tamamlanamadı: %1");
 inline const QString kLiveUnchanged = QStringLiteral("Mevcut veritabanı değiştirilmedi.");
 // %1: the verified copy on the server.
 inline const QString kReplaceFailed =
@@ -33,19 +37,31 @@ struct ServerAccount {
 // A failure of a backup or a restore, with the text for the user.
 class BackupError : public std::exception {
 public:
-    explicit BackupError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+    explicit BackupError(QString message, bool damagedBackup = false)
+        : m_message(std::move(message)), m_what(m_message.toUtf8()), m_damagedBackup(damagedBackup)
+    {}
     const char* what() const noexcept override { return m_what.constData(); }
     const QString& message() const { return m_message; }
+    // The backup file broke off or is damaged (kBackupDamaged).
+    bool damagedBackup() const { return m_damagedBackup; }
 
 private:
     QString m_message;
     QByteArray m_what;
+    bool m_damagedBackup = false;
 };
 
 // The folder that holds the database file's folder followed by "Yedek" and
 // a separator in the path's own style (a server path may be a Windows one);
 // the database folder itself when that folder has no parent.
 QString backupFolder(const QString& databasePath);
+// The backup files carry the users' password hashes and the web key: the
+// folder is made (or, when ours, narrowed to) owner-only. False when it
+// cannot be made.
+bool prepareBackupFolder(const QString& folder);
+// The engine (or a server) works on this computer's disks: its paths are
+// ours too.
+bool serverIsThisComputer(const QString& server);
 // "Orvela_yyyy_MM_dd_hh_mm_ss.gbk".
 QString backupFileName(const QDateTime& when);
 // The time's file in the folder, or the same name with "_2", "_3", ... when
@@ -55,22 +71,35 @@ QString newBackupPath(const QString& folder, const QDateTime& when);
 // Marks the path as handed out; backupDatabase does so for every backup.
 void noteBackupPath(const QString& path);
 // newBackupPath for the backup about to be written: where the folder is on
-// this computer, the name is claimed by creating the file, so two programs
-// backing up in the same second never write one file.
+// this computer, the name is claimed by creating its partial file, so two
+// programs backing up in the same second never write one file.
 QString reserveBackupPath(const QString& folder, const QDateTime& when);
 
 // The text with every occurrence of the secret masked: what the server
 // reports must never show the account's password.
 QString withoutSecret(QString text, const QString& secret);
 
-// Writes the backup; throws BackupError with the server's text.
+// Where a backup is written until it is complete: beside its final name,
+// under a name no restore offers (it does not end in ".gbk").
+QString partialBackupPath(const QString& backupPath);
+
+// Writes the backup; throws BackupError with the server's text. Where the
+// folder is on this computer the engine writes the partial file, which gets
+// a closing block with the digest of its content and takes the final name
+// (owner-only) only when the run is complete, so a failed or killed backup
+// never leaves a file under that name. A server's own disks cannot be
+// reached from here: there it writes the final name.
 void backupDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
                     const LineHandler& onLine);
 
-// Restores into a new file beside the live database, checks that it opens
+// Restores into a new file beside the live database, checks that the run
+// was complete, that a backup file on this computer has its full length and
+// matches its digest (where it carries one), and that the new file opens
 // and holds a DBVERSION row, and only then puts it in place of the live
 // one. Every failure throws BackupError and leaves the live database as it
-// was. The live database must have no attachment of this program.
+// was; a broken-off or damaged backup gives kBackupDamaged. Side files that
+// an earlier, killed restore of this database left are removed first. The
+// live database must have no attachment of this program.
 void restoreDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
                      const LineHandler& onLine);
 

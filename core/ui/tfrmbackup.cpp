@@ -1,7 +1,6 @@
 #include "core/ui/tfrmbackup.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,14 +32,6 @@ orv::backup::ServerAccount account()
 {
     const InstallConfig config = DataModul ? DataModul->config() : InstallConfig{};
     return {DbServer.trimmed(), config.dbAdminUser, config.dbAdminPassword};
-}
-
-// The folder is made on this computer only when the database lies here; a
-// server's path means nothing on this machine's disks.
-bool databaseIsLocal()
-{
-    const QString server = DbServer.trimmed();
-    return server.isEmpty() || server.compare(u"localhost", Qt::CaseInsensitive) == 0 || server == u"127.0.0.1";
 }
 
 }  // namespace
@@ -102,8 +93,10 @@ void TfrmBackup::computeNames()
     m_path = orv::backup::newBackupPath(m_folder, QDateTime::currentDateTime());
     EKayitYolu->setText(m_folder);
     EDosyaAdi->setText(m_path.mid(m_folder.size()));
-    if (databaseIsLocal())
-        QDir().mkpath(m_folder);
+    // The folder is made on this computer only when the database lies here;
+    // a server's path means nothing on this machine's disks.
+    if (orv::backup::serverIsThisComputer(DbServer))
+        orv::backup::prepareBackupFolder(m_folder);
 }
 
 // The service runs to its end; closing the window under it would pull the

@@ -109,7 +109,7 @@ void TfrmRestore::GeriYukle()
     if (mainWindow)
         mainWindow->show();
     if (connected)
-        orv::ui::showWarning(kMevcutKorundu);
+        orv::ui::showWarning(m_backupDamaged ? kYedekBozuk : kMevcutKorundu);
 }
 
 bool TfrmRestore::restore()
@@ -117,6 +117,7 @@ bool TfrmRestore::restore()
     const InstallConfig config = DataModul ? DataModul->config() : InstallConfig{};
     const orv::backup::ServerAccount account{DbServer.trimmed(), config.dbAdminUser, config.dbAdminPassword};
     ServiceProgress progress(Memo, PBar, account.password);
+    m_backupDamaged = false;
     WaitCursor wait;
     progress.start();
     try {
@@ -128,6 +129,7 @@ bool TfrmRestore::restore()
         progress.finish();
         return true;
     } catch (const orv::backup::BackupError& e) {
+        m_backupDamaged = e.damagedBackup();
         progress.failed(kBasarisiz, e.message());
     } catch (const std::exception& e) {
         progress.failed(kBasarisiz, orv::backup::withoutSecret(ErrorText(e), account.password));

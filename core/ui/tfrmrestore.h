@@ -29,6 +29,9 @@ public:
     static inline const QString kMevcutKorundu = QStringLiteral(
         "Geri yükleme işlemi başarısız. Mevcut veritabanı değiştirilmedi; program bu veritabanıyla çalışmaya devam "
         "ediyor.");
+    static inline const QString kYedekBozuk = QStringLiteral(
+        "Yedek dosyası bozuk ya da eksik; geri yükleme yapılmadı. Mevcut veritabanı değiştirilmedi; program bu "
+        "veritabanıyla çalışmaya devam ediyor.");
 
     explicit TfrmRestore(QWidget* parent = nullptr);
 
@@ -54,4 +57,5 @@ private:
     bool reconnect();
 
     bool m_busy = false;
+    bool m_backupDamaged = false;
 };

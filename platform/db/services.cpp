@@ -21,7 +21,60 @@ QByteArray bytesOf(Firebird::IXpbBuilder* b, Status& st)
     return QByteArray(reinterpret_cast<const char*>(b->getBuffer(&st)), len);
 }
 
+// The engine's verbose texts (English in every Firebird release), without
+// the "gbak:" that a service puts before most of them.
+QString plainLine(const QString& line)
+{
+    QString text = line.trimmed();
+    if (text.startsWith(u"gbak:"))
+        text = text.mid(5).trimmed();
+    return text;
+}
+
+// A restore's last two steps; nothing but the second may follow the first.
+const QString kRestoreFinishing = QStringLiteral("finishing, closing, and going home");
+const QString kRestoreFlags = QStringLiteral("adjusting the ONLINE and FORCED WRITES flags");
+const QString kBackupClosing = QStringLiteral("closing file, committing, and finishing");
+const QString kRestoreCreated = QStringLiteral("created database");
+
+bool isErrorLine(const QString& text)
+{
+    // "Done with volume #1 ... Press return to reopen that file": the file
+    // ended before the backup did, and the engine asks for the next volume
+    // nobody can give it through the service.
+    return text.startsWith(u"ERROR:") || text.contains(u"Exiting before completion due to errors")
+           || text.startsWith(u"Done with volume #");
+}
+
 }  // namespace
+
+void ServiceOutputCheck::add(const QString& line)
+{
+    const QString text = plainLine(line);
+    if (text.isEmpty())
+        return;
+    if (m_errorLine.isEmpty() && isErrorLine(text))
+        m_errorLine = line.trimmed();
+    if (text.startsWith(kRestoreCreated))
+        m_begun = true;
+    if (text == kRestoreFinishing)
+        m_finishSeen = true;
+    m_lastLine = text;
+}
+
+QString ServiceOutputCheck::fault() const
+{
+    if (!m_errorLine.isEmpty())
+        return m_errorLine;
+    const bool complete = m_action == Action::Restore
+                              ? m_finishSeen && (m_lastLine == kRestoreFinishing || m_lastLine == kRestoreFlags)
+                              : m_lastLine.startsWith(kBackupClosing);
+    if (complete)
+        return {};
+    return QStringLiteral("the %1 output ended before the run was complete; last line: %2")
+        .arg(m_action == Action::Restore ? QStringLiteral("restore") : QStringLiteral("backup"),
+             m_lastLine.isEmpty() ? QStringLiteral("(none)") : m_lastLine);
+}
 
 ServiceManager::ServiceManager(QString server, QString user, QString password)
     : m_server(std::move(server)), m_user(std::move(user)), m_password(std::move(password))
@@ -38,7 +91,8 @@ void ServiceManager::backup(const QString& databasePath, const QString& backupFi
     const QByteArray start = bytesOf(spb, st);
     spb->dispose();
     st.check(QStringLiteral("backup"));
-    run(start, QStringLiteral("backup"), onLine);
+    ServiceOutputCheck check(ServiceOutputCheck::Action::Backup);
+    run(start, QStringLiteral("backup"), onLine, &check);
 }
 
 void ServiceManager::restore(const QString& backupFile, const QString& databasePath, bool replace,
@@ -54,7 +108,8 @@ void ServiceManager::restore(const QString& backupFile, const QString& databaseP
     const QByteArray start = bytesOf(spb, st);
     spb->dispose();
     st.check(QStringLiteral("restore"));
-    run(start, QStringLiteral("restore"), onLine);
+    ServiceOutputCheck check(ServiceOutputCheck::Action::Restore);
+    run(start, QStringLiteral("restore"), onLine, &check);
 }
 
 void ServiceManager::shutdown(const QString& databasePath)
@@ -87,7 +142,8 @@ void ServiceManager::bringOnline(const QString& databasePath)
     run(start, QStringLiteral("online"), {});
 }
 
-void ServiceManager::run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine)
+void ServiceManager::run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine,
+                         ServiceOutputCheck* check)
 {
     Status st;
     Firebird::IXpbBuilder* attach = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
@@ -120,6 +176,12 @@ void ServiceManager::run(const QByteArray& startSpb, const QString& what, const 
     const unsigned char request[] = {isc_info_svc_to_eof};
     std::vector<char> buffer(32768);
     QByteArray pending;
+    const auto hand = [&](const QString& line) {
+        if (check)
+            check->add(line);
+        if (onLine)
+            onLine(line);
+    };
     for (;;) {
         service->query(&st, 0, nullptr, sizeof request, request, unsigned(buffer.size()),
                        reinterpret_cast<unsigned char*>(buffer.data()));
@@ -131,20 +193,28 @@ void ServiceManager::run(const QByteArray& startSpb, const QString& what, const 
         const int len = int(isc_vax_integer(p, 2));
         p += 2;
         pending.append(p, len);
-        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
-            if (onLine)
-                onLine(QString::fromUtf8(pending.constData(), nl));
-        }
+        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1))
+            hand(QString::fromUtf8(pending.constData(), nl));
         const bool more = p[len] == isc_info_truncated;
         if (len == 0 && !more)
             break;
     }
-    if (!pending.isEmpty() && onLine)
-        onLine(QString::fromUtf8(pending));
+    if (!pending.isEmpty())
+        hand(QString::fromUtf8(pending));
     if (st.failed()) {
         DbError e = fb::errorFromStatus(st.get(), what, {});
         service->release();
+        if (check && check->begun())
+            throw ServiceRunIncomplete(e.message(), what);
         throw e;
+    }
+    // The service may end "successfully" on a run the engine gave up.
+    const QString fault = check ? check->fault() : QString();
+    if (!fault.isEmpty()) {
+        service->detach(&st);
+        if (st.failed())
+            service->release();
+        throw ServiceRunIncomplete(fault, what);
     }
     service->detach(&st);
     if (st.failed())

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include "core/data/databasebackup.h"
@@ -7,9 +9,11 @@
 #include "core/data/settings.h"
 #include "platform/db/query.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/schemafixture.h"
 
 using namespace orv::backup;
 using orv::test::DataModuleFixture;
+using orv::test::SchemaFixture;
 
 namespace {
 
@@ -31,6 +35,50 @@ QStringList leftovers(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*_geriyukleme_*"), QStringLiteral("*.eski_*")}, QDir::Files);
 }
 
+int countOf(const QString& table) { return SelectValue(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
+
+// Tables whose rows a restore from a broken-off backup lost in the live
+// database: exchange rates, report designs, group rights, firms.
+const QStringList kWatched = {QStringLiteral("FIYAT_DOVIZ_KURLARI"), QStringLiteral("\"reports\""),
+                              QStringLiteral("USER_GROUP_RIGHTS"), QStringLiteral("\"firma_bilgileri\"")};
+
+QList<int> watchedCounts()
+{
+    QList<int> counts;
+    for (const QString& table : kWatched)
+        counts << countOf(table);
+    return counts;
+}
+
+QFileDevice::Permissions modeOf(const QString& path)
+{
+    // The owner's, the group's and the others' bits (Qt's "user" bits are
+    // this process's own rights, not the file's mode).
+    return QFileInfo(path).permissions() & QFileDevice::Permissions(0x7077);
+}
+
+// The child of killedBackupLeavesNoFile: starts a backup and stops at its
+// first line until it is killed.
+const char* const kChildDatabase = "ORVELA_BACKUP_CHILD_DB";
+
+int runBackupChild()
+{
+    const ServerAccount account{qEnvironmentVariable("ORVELA_BACKUP_CHILD_SERVER"),
+                                qEnvironmentVariable("ORVELA_BACKUP_CHILD_USER"),
+                                qEnvironmentVariable("ORVELA_BACKUP_CHILD_PASSWORD")};
+    bool told = false;
+    backupDatabase(account, qEnvironmentVariable(kChildDatabase), qEnvironmentVariable("ORVELA_BACKUP_CHILD_FILE"),
+                   [&told](const QString&) {
+                       if (told)
+                           return;
+                       told = true;
+                       fputs("basladi\n", stdout);
+                       fflush(stdout);
+                       QThread::sleep(60);
+                   });
+    return 0;
+}
+
 }  // namespace
 
 class TstDatabaseBackup : public QObject {
@@ -45,8 +93,22 @@ private slots:
     void notABackupLeavesLive();
     void foreignDatabaseRefused();
     void databaseInUseRefused();
+    void damagedBackupLeavesLive_data();
+    void damagedBackupLeavesLive();
+    void restoreClearsOnlyOwnLeftovers();
+    void backupFilesOwnerOnly();
+    void failedBackupLeavesNoFile();
+    void killedBackupLeavesNoFile();
+    void cleanupTestCase();
 
 private:
+    // The full schema with rates added, its backup, and a change made after
+    // it, so a replaced live database shows in the counts.
+    bool prepareDamageFixture();
+    std::unique_ptr<SchemaFixture> m_damage;
+    QString m_goodBackup;
+    QList<int> m_liveCounts;
+
     // A database with a DBVERSION row and one firm, backed up into a folder
     // whose name has a blank; the data module is left disconnected.
     bool prepare(DataModuleFixture& fx, QString& backup);
@@ -93,11 +155,14 @@ void TstDatabaseBackup::namesInOneSecond()
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     QCOMPARE(newBackupPath(folder, later), folder + "Orvela_2026_03_04_05_06_08_2.gbk");
-    // The name of the backup about to be written is claimed on the disk, so
-    // another program asking in the same second is given the next one.
+    // The name of the backup about to be written is claimed on the disk by
+    // its partial file, so another program asking in the same second is
+    // given the next one; nothing lies under the final name yet.
     const QString claimed = reserveBackupPath(folder, later);
     QCOMPARE(claimed, folder + "Orvela_2026_03_04_05_06_08_2.gbk");
-    QVERIFY(QFileInfo::exists(claimed));
+    QVERIFY(QFileInfo::exists(partialBackupPath(claimed)));
+    QVERIFY(!QFileInfo::exists(claimed));
+    QVERIFY(!partialBackupPath(claimed).endsWith(u".gbk"));
     QCOMPARE(reserveBackupPath(folder, later), folder + "Orvela_2026_03_04_05_06_08_3.gbk");
 }
 
@@ -163,8 +228,14 @@ void TstDatabaseBackup::notABackupLeavesLive()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    QVERIFY_THROWS_EXCEPTION(BackupError,
-                             restoreDatabase(accountOf(fx.database()), fx.database().filePath(), bogus, {}));
+    try {
+        restoreDatabase(accountOf(fx.database()), fx.database().filePath(), bogus, {});
+        QFAIL("a file that is no backup was restored");
+    } catch (const BackupError& e) {
+        // The engine's own word on the file, not the damaged-backup text.
+        QVERIFY2(!e.damagedBackup() && !e.message().contains(kBackupDamaged), qPrintable(e.message()));
+        QVERIFY(!e.message().isEmpty());
+    }
     fx.module().cnn.open(fx.database().params());
     QCOMPARE(rows(fx.module().cnn), 3);
     QCOMPARE(ExecuteSQL("insert into \"firma_bilgileri\" values (4, 'SONRA', 0)"), QStringLiteral("0"));
@@ -214,5 +285,185 @@ void TstDatabaseBackup::databaseInUseRefused()
     QCOMPARE(leftovers(QFileInfo(fx.database().filePath()).path()), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TstDatabaseBackup)
+bool TstDatabaseBackup::prepareDamageFixture()
+{
+    if (!m_goodBackup.isEmpty())
+        return true;
+    if (!m_damage->connect())
+        return false;
+    for (int id = 1; id <= 6; ++id)
+        ExecuteSQL(QStringLiteral("insert into FIYAT_DOVIZ_KURLARI (ID_KUR, ID_BIRIM, KUR, TARIH, AKTIF) "
+                                  "values (%1, %2, 30.5, current_date, 1)")
+                       .arg(id)
+                       .arg(id % 3 + 1));
+    const QString folder = m_damage->folder() + QStringLiteral("/Yedek/");
+    QDir().mkpath(folder);
+    const QString backup = folder + QStringLiteral("iyi.gbk");
+    backupDatabase(accountOf(m_damage->database()), m_damage->database().filePath(), backup, {});
+    ExecuteSQL("insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\") values (900, 'SONRADAN')");
+    m_liveCounts = watchedCounts();
+    m_damage->module().cnn.close();
+    // Large enough that the cuts differ and half the file is more than 80 KB.
+    if (QFileInfo(backup).size() > 4 * 80 * 1024)
+        m_goodBackup = backup;
+    return !m_goodBackup.isEmpty();
+}
+
+void TstDatabaseBackup::damagedBackupLeavesLive_data()
+{
+    QTest::addColumn<qint64>("cut");  // bytes taken off the end; -1: half the file
+    QTest::addColumn<bool>("flip");   // one byte in the middle changed instead
+    QTest::newRow("a few bytes") << qint64(3) << false;
+    QTest::newRow("1 KB") << qint64(1024) << false;
+    QTest::newRow("30 KB") << qint64(30 * 1024) << false;
+    QTest::newRow("80 KB") << qint64(80 * 1024) << false;
+    QTest::newRow("half the file") << qint64(-1) << false;
+    QTest::newRow("one byte changed in the middle") << qint64(0) << true;
+}
+
+void TstDatabaseBackup::damagedBackupLeavesLive()
+{
+    QFETCH(qint64, cut);
+    QFETCH(bool, flip);
+    if (!m_damage)
+        m_damage = std::make_unique<SchemaFixture>(QStringLiteral("hasar"));
+    ORV_REQUIRE_DB(*m_damage);
+    QVERIFY(prepareDamageFixture());
+    QFile good(m_goodBackup);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QByteArray bytes = good.readAll();
+    if (flip)
+        bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0xff);
+    else
+        bytes.chop(cut < 0 ? bytes.size() / 2 : cut);
+    const QString broken = m_damage->folder() + QStringLiteral("/Yedek/bozuk.gbk");
+    QFile out(broken);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+
+    const QString live = m_damage->database().filePath();
+    try {
+        restoreDatabase(accountOf(m_damage->database()), live, broken, {});
+        QFAIL("a damaged backup was restored");
+    } catch (const BackupError& e) {
+        QVERIFY2(e.damagedBackup() && e.message().startsWith(kBackupDamaged), qPrintable(e.message()));
+    }
+    m_damage->module().cnn.open(m_damage->database().params());
+    const auto closed = qScopeGuard([this] { m_damage->module().cnn.close(); });
+    QCOMPARE(watchedCounts(), m_liveCounts);
+    QCOMPARE(leftovers(QFileInfo(live).path()), QStringList());
+}
+
+void TstDatabaseBackup::restoreClearsOnlyOwnLeftovers()
+{
+    DataModuleFixture fx("kalinti");
+    ORV_REQUIRE_DB(fx);
+    QString backup;
+    QVERIFY(prepare(fx, backup));
+    const QDir folder = QFileInfo(fx.database().filePath()).dir();
+    const QStringList own = {QStringLiteral("kalinti_geriyukleme_20250101_101010_123.fdb"),
+                             QStringLiteral("kalinti_geriyukleme_20260301_235959_001.fdb")};
+    // Another database's side files, and files that only look alike.
+    const QStringList foreign = {QStringLiteral("kalinti2_geriyukleme_20250101_101010_123.fdb"),
+                                 QStringLiteral("diger_geriyukleme_20250101_101010_123.fdb"),
+                                 QStringLiteral("x_kalinti_geriyukleme_20250101_101010_123.fdb"),
+                                 QStringLiteral("kalinti_geriyukleme_20250101_101010_123.fdb.not"),
+                                 QStringLiteral("kalinti_geriyukleme_notlar.fdb")};
+    for (const QString& name : own + foreign) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'k'));
+    }
+    restoreDatabase(accountOf(fx.database()), fx.database().filePath(), backup, {});
+    for (const QString& name : own)
+        QVERIFY2(!folder.exists(name), qPrintable(name));
+    for (const QString& name : foreign)
+        QVERIFY2(folder.exists(name), qPrintable(name));
+    fx.module().cnn.open(fx.database().params());
+    QCOMPARE(rows(fx.module().cnn), 2);
+}
+
+void TstDatabaseBackup::backupFilesOwnerOnly()
+{
+    DataModuleFixture fx("kip");
+    ORV_REQUIRE_DB(fx);
+    QVERIFY(fx.connect());
+    const QString fresh = fx.folder() + QStringLiteral("/App/Yedek/");
+    QVERIFY(prepareBackupFolder(fresh));
+    QCOMPARE(modeOf(fresh), QFileDevice::Permissions(0x7000));
+    // A folder an earlier version left open to everyone is narrowed.
+    const QString old = fx.folder() + QStringLiteral("/Eski Yedek");
+    QVERIFY(QDir().mkpath(old));
+    QVERIFY(QFile::setPermissions(old, QFileDevice::Permissions(0x7755)));
+    QVERIFY(prepareBackupFolder(old + u'/'));
+    QCOMPARE(modeOf(old), modeOf(fresh));
+
+    const QString path = reserveBackupPath(fresh, QDateTime::currentDateTime());
+    QCOMPARE(modeOf(partialBackupPath(path)), QFileDevice::Permissions(0x6000));
+    backupDatabase(accountOf(fx.database()), fx.database().filePath(), path, {});
+    QCOMPARE(modeOf(path), QFileDevice::Permissions(0x6000));
+    QVERIFY(!QFileInfo::exists(partialBackupPath(path)));
+    QVERIFY(QFileInfo(path).size() > 0);
+}
+
+void TstDatabaseBackup::failedBackupLeavesNoFile()
+{
+    DataModuleFixture fx("hatali");
+    ORV_REQUIRE_DB(fx);
+    QVERIFY(fx.connect());
+    const QString folder = fx.folder() + QStringLiteral("/Yedek/");
+    QVERIFY(prepareBackupFolder(folder));
+    const QString path = reserveBackupPath(folder, QDateTime::currentDateTime());
+    QVERIFY_THROWS_EXCEPTION(
+        BackupError, backupDatabase(accountOf(fx.database()), fx.folder() + QStringLiteral("/yok.fdb"), path, {}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+// A backup killed part-way (the program ended by force) leaves nothing a
+// restore would offer: the final name appears only after a complete run.
+void TstDatabaseBackup::killedBackupLeavesNoFile()
+{
+    DataModuleFixture fx("oldurulen");
+    ORV_REQUIRE_DB(fx);
+    QVERIFY(fx.connect());
+    ExecuteSQL(
+        "execute block as declare i integer = 10; begin while (i < 3000) do begin "
+        "insert into \"firma_bilgileri\" values (:i, 'F' || :i, 0); i = i + 1; end end");
+    fx.module().cnn.close();  // the embedded engine lets one process at the file
+    const QString folder = fx.folder() + QStringLiteral("/Yedek/");
+    QVERIFY(prepareBackupFolder(folder));
+    const QString path = reserveBackupPath(folder, QDateTime::currentDateTime());
+    const ServerAccount account = accountOf(fx.database());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildDatabase, fx.database().filePath());
+    env.insert("ORVELA_BACKUP_CHILD_FILE", path);
+    env.insert("ORVELA_BACKUP_CHILD_SERVER", account.server);
+    env.insert("ORVELA_BACKUP_CHILD_USER", account.user);
+    env.insert("ORVELA_BACKUP_CHILD_PASSWORD", account.password);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains("basladi") && child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("basladi"), child.readAllStandardError().constData());
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TstDatabaseBackup::cleanupTestCase() { m_damage.reset(); }
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kChildDatabase))
+        return runBackupChild();
+    TstDatabaseBackup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_databasebackup.moc"

@@ -59,6 +59,7 @@ private slots:
     void backupWritesFileAndLines();
     void refusedFileKeepsLiveDatabase();
     void restoreReplacesAndEnds();
+    void damagedBackupKeepsLiveDatabase();
 };
 
 void TstTfrmBackup::backupWritesFileAndLines()
@@ -154,6 +155,39 @@ void TstTfrmBackup::restoreReplacesAndEnds()
     QCOMPARE(shown.last().text, TfrmRestore::kYenidenBaslat);
     f.fx.module().cnn.open(f.fx.database().params());
     QCOMPARE(firms(), 1);
+}
+
+// A backup cut in half: the window says so and the program goes on with
+// the database it had, which still holds the row added after the backup.
+void TstTfrmBackup::damagedBackupKeepsLiveDatabase()
+{
+    Fixture f;
+    ORV_REQUIRE_DB(f.fx);
+    QVERIFY(f.connect());
+    TfrmBackup backup;
+    backup.btnYedekle->click();
+    f.made << backup.lastBackupPath();
+    QFile good(backup.lastBackupPath());
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const QString cut = f.fx.folder() + "/yarım yedek.gbk";
+    QFile out(cut);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 2));
+    out.close();
+    QCOMPARE(ExecuteSQL("insert into \"firma_bilgileri\" values (8, 'SONRA', 0)"), QStringLiteral("0"));
+
+    TfrmRestore w;
+    bool ended = false;
+    w.endProgram = [&ended] { ended = true; };
+    w.EDosya->setText(cut);
+    w.btnGeriYukle->click();
+    QVERIFY(!ended);
+    QVERIFY(w.Memo->toPlainText().contains(TfrmRestore::kBasarisiz));
+    QVERIFY(w.Memo->toPlainText().contains(orv::backup::kBackupDamaged));
+    QCOMPARE(f.fx.messages().shown().last().text, TfrmRestore::kYedekBozuk);
+    QVERIFY(f.fx.module().cnn.isOpen());
+    QCOMPARE(firms(), 2);
 }
 
 QTEST_MAIN(TstTfrmBackup)
