@@ -71,6 +71,8 @@ TfrmUpdate::TfrmUpdate(const PelvaneArguments& arguments, QWidget* parent)
     messagestr = arguments.messagestr;
     tempfile = current_dir + kTempFile;
     m_caFile = arguments.caFile;
+    if (arguments.outcome == PelvaneArguments::Outcome::AddressRefused)
+        m_refusal = arguments.refusal;
     lblMessage->setText(messagestr);
     lblStatus->setText(kConnecting);
 
@@ -128,9 +130,14 @@ void TfrmUpdate::Timer1Timer()
     if (m_running || !m_startedWith.isEmpty())
         return;
     m_running = true;
+    if (!m_refusal.isEmpty()) {
+        failed(m_refusal);
+        return;
+    }
     VerifiedDownload download;
     download.url = downfile;
     download.caFile = m_caFile;
+    download.limits = limits;
     download.onProgress = [this](qint64 total, qint64 received) { progress(total, received); };
     download.onTransferEnd = [this] {
         lblStatus->setText(kDisconnected);
@@ -139,12 +146,7 @@ void TfrmUpdate::Timer1Timer()
     QFile::remove(tempfile);
     QString error = download.run(tempfile);
     if (!error.isEmpty()) {
-        // The download never replaces anything: what arrived is removed and
-        // the old program starts again.
-        QFile::remove(tempfile);
-        orv::ui::showError(kDownloadFailed.arg(error));
-        pause(pauses.afterError);
-        finish(kNotUpdated);
+        failed(error);
         return;
     }
     lblStatus->setText(kReplacing);
@@ -160,6 +162,17 @@ void TfrmUpdate::Timer1Timer()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     pause(pauses.beforeStart);
     finish(kUpdated);
+}
+
+void TfrmUpdate::failed(const QString& reason)
+{
+    // The download never replaces anything: what arrived is removed (a
+    // partial file also gives back the space of a full disk) and the old
+    // program starts again.
+    QFile::remove(tempfile);
+    orv::ui::showError(kDownloadFailed.arg(reason));
+    pause(pauses.afterError);
+    finish(kNotUpdated);
 }
 
 void TfrmUpdate::finish(const QString& argument)

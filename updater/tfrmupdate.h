@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "updater/pelvanearguments.h"
+#include "updater/verifieddownload.h"
 
 class QLabel;
 class QProgressBar;
@@ -13,7 +14,8 @@ class QProgressBar;
 // Pelvane's one window: it downloads the new program file, checks it
 // against the digest published beside it, puts it in place of the old one
 // and starts the program again ("/Update", or "/NotUpdate" when anything
-// failed and the old file stayed).
+// failed and the old file stayed). An address the argument check refused
+// fails like a download that could not be made.
 class TfrmUpdate : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ public:
     QLabel* lblStatus = nullptr;
     QTimer Timer1;
     Pauses pauses;
+    // Time-outs and the size limit of the download (tests shorten them).
+    VerifiedDownload::Limits limits;
     // Runs after each progress report has reached the window.
     std::function<void()> onProgress;
 
@@ -72,10 +76,15 @@ protected:
 
 private:
     void progress(qint64 total, qint64 received);
+    // The download failed or was refused: the reason is shown and the old
+    // program starts again.
+    void failed(const QString& reason);
     void finish(const QString& argument);
     void pause(int ms);
 
     QString m_caFile;
+    // Set when the command line's address was refused: nothing is fetched.
+    QString m_refusal;
     bool m_running = false;
     bool m_connected = false;
     QString m_startedWith;

@@ -1,5 +1,6 @@
 #include "updater/verifieddownload.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -119,6 +120,9 @@ QString VerifiedDownload::run(const QString& target) const
     orv::net::Options options;
     options.caFile = caFile;
     options.headers = {{"Accept", "text/html, */*"}};
+    options.timeoutMs = limits.digestTimeoutMs;
+    options.stallTimeoutMs = std::min(limits.stallTimeoutMs, limits.digestTimeoutMs);
+    options.maxBodyBytes = kMaxDigestBytes;
     const orv::net::Result digestReply = orv::net::HttpClient(options).get(url + kDigestSuffix);
     const QString expected = digestReply.ok() ? programfile::publishedDigest(digestReply.body) : QString();
     if (expected.isEmpty())
@@ -126,12 +130,17 @@ QString VerifiedDownload::run(const QString& target) const
 
     QFile file(target);
     // A new file of our own: never one that was put there beforehand.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Unbuffered, so a full disk fails the write that hit it, not a flush
+    // long after.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return kNotSaved.arg(file.errorString());
-    // A large file: no limit on the whole exchange, only on one that stalls.
-    options.timeoutMs = 0;
+    // A large file over a slow line: a generous limit on the whole exchange,
+    // a tighter one on a transfer that crawls or stalls.
+    options.timeoutMs = limits.timeoutMs;
     options.connectTimeoutMs = 15000;
-    options.stallTimeoutMs = 30000;
+    options.stallTimeoutMs = limits.stallTimeoutMs;
+    options.lowSpeedBytesPerSecond = limits.lowSpeedBytesPerSecond;
+    options.maxDownloadBytes = limits.maxFileBytes;
     options.progress = [this](orv::net::Direction d, qint64 total, qint64 done) {
         if (d == orv::net::Direction::Receive && onProgress)
             onProgress(total, done);

@@ -14,12 +14,26 @@ struct VerifiedDownload {
     static inline const QString kNotSaved = QStringLiteral("İndirilen dosya kaydedilemedi: %1");
     static inline const QString kDigestSuffix = QStringLiteral(".sha256");
 
+    // Every part of the download ends within its time-out; the program file
+    // may take at most maxFileBytes, whatever its length announces.
+    struct Limits {
+        int digestTimeoutMs = 30000;
+        int timeoutMs = 60 * 60 * 1000;
+        int stallTimeoutMs = 30000;
+        // Bytes per second the transfer must keep up over stallTimeoutMs.
+        int lowSpeedBytesPerSecond = 1024;
+        qint64 maxFileBytes = qint64(512) << 20;
+    };
+    // The digest file holds one line of sha256sum's output.
+    static constexpr qint64 kMaxDigestBytes = 4096;
+
     QString url;
     QString caFile;  // beside the system store; empty for none
     // total is the announced length, 0 when none was announced.
     std::function<void(qint64 total, qint64 received)> onProgress;
     // The transfer is over (whether it worked or not); verification follows.
     std::function<void()> onTransferEnd;
+    Limits limits;
 
     // Writes target, which must not exist yet. Empty when target holds the
     // verified file; otherwise the reason, and target may hold a part.

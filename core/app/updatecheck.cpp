@@ -92,6 +92,9 @@ QString CheckForUpdate(bool verbose, const UpdateCheckSettings& settings)
     orv::net::Options options;
     options.timeoutMs = verbose ? settings.verboseTimeoutMs : settings.silentTimeoutMs;
     options.connectTimeoutMs = options.timeoutMs;
+    options.stallTimeoutMs = options.timeoutMs;
+    // The information file is a few lines of INI text.
+    options.maxBodyBytes = UpdateCheckSettings::kMaxInfoBytes;
     options.caFile = settings.caFile;
     orv::net::HttpClient client(options);
     const orv::net::Result reply = client.get(origin + UpdateTexts::kInfoPath);
@@ -132,8 +135,8 @@ QString CheckForUpdate(bool verbose, const UpdateCheckSettings& settings)
             orv::ui::showInformation(UpdateTexts::kUpToDate);
         return {};
     }
-    // The updater refuses any other address and ends without restarting
-    // Orvela, so such an offer is not made at all.
+    // The updater would refuse any other address and only start this
+    // version again, so such an offer is not made at all.
     if (!orv::net::isOnOrigin(info.downloadUrl, origin))
         return fail(UpdateTexts::kNoDownloadOnHost.arg(info.downloadUrl));
     const orv::ui::Answer answer = orv::ui::ask(

@@ -42,6 +42,8 @@ struct UpdateCheckSettings {
     // The silent check at start must not hold up the start-up.
     int silentTimeoutMs = 5000;
     int verboseTimeoutMs = 30000;
+    // A longer reply is no information file; the check fails on it.
+    static constexpr qint64 kMaxInfoBytes = 64 * 1024;
 
     static UpdateCheckSettings fromConfig(const InstallConfig& config);  // program folder, AppVersion
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <curl/curl.h>
-#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -29,15 +28,20 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-// An error page is kept for the caller to read, but only so much of it: a
-// failed download must not fill memory with whatever the server sends.
-constexpr qsizetype kMaxErrorBody = 1 << 20;
-
 struct Transfer {
     CURL* handle = nullptr;
     QIODevice* out = nullptr;
     QByteArray body;
+    // The most body may hold, and the most a download may write.
+    qint64 maxBody = 0;
+    qint64 maxFile = 0;
+    qint64 written = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
+    bool tooLong = false;
+    // An error page longer than maxBody: its start is kept, the rest is not
+    // waited for.
+    bool pageCut = false;
     std::atomic<bool>* cancel = nullptr;
     const ProgressFn* progress = nullptr;
     curl_off_t lastSend[2] = {-1, -1};
@@ -57,24 +61,70 @@ struct Transfer {
         }
         return true;
     }
+
+    long status() const
+    {
+        long code = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+    // The length the reply announced, -1 when none.
+    qint64 announced() const
+    {
+        curl_off_t length = -1;
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return qint64(length);
+    }
+
+    // A 2xx body of a download goes to the file, up to its limits.
+    size_t toFile(const char* data, size_t n)
+    {
+        written += qint64(n);
+        const qint64 length = announced();
+        if (written > maxFile) {
+            tooLarge = true;
+            return 0;
+        }
+        if (length >= 0 && written > length) {
+            tooLong = true;
+            return 0;
+        }
+        if (out->write(data, qint64(n)) != qint64(n)) {
+            writeFailed = true;
+            return 0;
+        }
+        return n;
+    }
+
+    // Everything else is held in memory, up to maxBody.
+    size_t toMemory(const char* data, size_t n, bool errorPage)
+    {
+        const qint64 room = maxBody - body.size();
+        if (qint64(n) <= room) {
+            body.append(data, qsizetype(n));
+            return n;
+        }
+        if (errorPage) {
+            body.append(data, qsizetype(std::max<qint64>(room, 0)));
+            pageCut = true;
+        } else {
+            // Nothing of a reply that did not fit is handed on.
+            body.clear();
+            tooLarge = true;
+        }
+        return 0;
+    }
 };
 
 size_t onWrite(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    long status = 0;
-    curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (t->out && status >= 200 && status < 300) {
-        if (t->out->write(data, qint64(n)) != qint64(n)) {
-            t->writeFailed = true;
-            return 0;
-        }
-        return n;
-    }
-    const qsizetype room = (t->out ? kMaxErrorBody : std::numeric_limits<qsizetype>::max()) - t->body.size();
-    t->body.append(data, qsizetype(std::min<size_t>(n, size_t(std::max<qsizetype>(room, 0)))));
-    return n;
+    const long status = t->status();
+    const bool success = status >= 200 && status < 300;
+    if (t->out && success)
+        return t->toFile(data, n);
+    return t->toMemory(data, n, !success);
 }
 
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
@@ -120,11 +170,29 @@ ErrorText describe(CURLcode rc)
             return {texts::kBrokenOff, false};
         case CURLE_WRITE_ERROR:
             return {texts::kWriteFailed, false};
+        case CURLE_FILESIZE_EXCEEDED:
+            return {texts::kTooLarge, false};
         case CURLE_ABORTED_BY_CALLBACK:
             return {texts::kCancelled, false};
         default:
             return {texts::kTransferFailed, false};
     }
+}
+
+// No request runs without a time-out, a low-speed limit and a size limit:
+// a server that never stops sending, or sends a byte a second, ends the call
+// within them.
+void applyLimits(CURL* h, const Options& o, qint64 maxBytes)
+{
+    const int total = o.timeoutMs > 0 ? o.timeoutMs : Options::kDefaultTimeoutMs;
+    const int stall = o.stallTimeoutMs > 0 ? o.stallTimeoutMs : Options::kDefaultStallTimeoutMs;
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(total));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(o.connectTimeoutMs > 0 ? std::min(o.connectTimeoutMs, total) : total));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, long(std::max(o.lowSpeedBytesPerSecond, 1)));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long((stall + 999) / 1000));
+    // A reply that announces more than it may carry is refused before its body.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
 }
 
 }  // namespace
@@ -152,6 +220,8 @@ Result HttpClient::perform(const QString& url, QIODevice* out, const QByteArray*
     t.out = out;
     t.cancel = &m_cancel;
     t.progress = &m_options.progress;
+    t.maxBody = std::max<qint64>(m_options.maxBodyBytes, 0);
+    t.maxFile = std::max<qint64>(m_options.maxDownloadBytes, 0);
 
     const QByteArray urlBytes = url.toUtf8();
     const bool https = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
@@ -183,12 +253,7 @@ Result HttpClient::perform(const QString& url, QIODevice* out, const QByteArray*
             curl_easy_setopt(h, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
 
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(m_options.timeoutMs));
-    if (m_options.stallTimeoutMs > 0) {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long((m_options.stallTimeoutMs + 999) / 1000));
-    }
+    applyLimits(h, m_options, out ? t.maxFile : t.maxBody);
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Orvela/" ORVELA_VERSION);
 
@@ -232,11 +297,26 @@ Result HttpClient::perform(const QString& url, QIODevice* out, const QByteArray*
         return result;
     }
 
-    const ErrorText e = describe(t.writeFailed ? CURLE_WRITE_ERROR : rc);
+    if (t.pageCut) {
+        // The start of an error page is all the caller reads of it.
+        result.error = QString::fromUtf8(texts::kHttpStatus).arg(status);
+        return result;
+    }
+    const bool tooLarge = t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED;
+    if (tooLarge)
+        result.body.clear();
+    const ErrorText e = tooLarge        ? ErrorText{texts::kTooLarge, false}
+                        : t.tooLong     ? ErrorText{texts::kTooLong, false}
+                        : t.writeFailed ? describe(CURLE_WRITE_ERROR)
+                                        : describe(rc);
     result.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
     result.unreachable = e.unreachable;
     QString detail = QString::fromUtf8(errorBuffer).trimmed();
-    if (t.writeFailed && out)
+    if (tooLarge)
+        detail = QString::fromUtf8(texts::kAtMost).arg(out ? t.maxFile : t.maxBody);
+    else if (t.tooLong)
+        detail = QStringLiteral("%1 > %2").arg(t.written).arg(t.announced());
+    else if (t.writeFailed && out)
         detail = out->errorString();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(rc));
@@ -271,33 +351,6 @@ QByteArray formEncode(const QList<QPair<QString, QString>>& fields)
         append(fields[i].second);
     }
     return body;
-}
-
-QString httpsOrigin(const QString& host)
-{
-    QString text = host.trimmed();
-    if (text.isEmpty())
-        return {};
-    if (!text.contains(QLatin1String("://")))
-        text.prepend(QLatin1String("https://"));
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() || !url.userInfo().isEmpty()
-        || (!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment())
-        return {};
-    QUrl origin;
-    origin.setScheme(QStringLiteral("https"));
-    origin.setHost(url.host());
-    origin.setPort(url.port());
-    return origin.toString();
-}
-
-bool isOnOrigin(const QString& url, const QString& origin)
-{
-    const QUrl u(url, QUrl::StrictMode);
-    const QUrl o(origin, QUrl::StrictMode);
-    return u.isValid() && o.isValid() && !o.host().isEmpty() && u.scheme() == QLatin1String("https")
-           && o.scheme() == QLatin1String("https") && u.userInfo().isEmpty()
-           && u.host().compare(o.host(), Qt::CaseInsensitive) == 0 && u.port(443) == o.port(443);
 }
 
 }  // namespace orv::net

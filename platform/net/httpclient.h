@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 
+#include "platform/net/origin.h"
+
 class QIODevice;
 
 namespace orv::net {
@@ -25,6 +27,10 @@ inline constexpr const char* kWriteFailed = "İndirilen veri yazılamadı";
 inline constexpr const char* kCancelled = "İşlem iptal edildi";
 inline constexpr const char* kBrokenOff = "Sunucu bağlantısı yarıda kesildi";
 inline constexpr const char* kTransferFailed = "Veri aktarımı başarısız";
+inline constexpr const char* kTooLarge = "Sunucunun yanıtı izin verilen boyutu aşıyor";
+inline constexpr const char* kTooLong = "Sunucu beklenenden fazla veri gönderdi";
+// The detail of kTooLarge: %1 the limit in bytes.
+inline constexpr const char* kAtMost = "en fazla %1 bayt";
 }  // namespace texts
 
 using Header = QPair<QByteArray, QByteArray>;
@@ -37,11 +43,25 @@ enum class Direction { Send, Receive };
 using ProgressFn = std::function<bool(Direction, qint64 total, qint64 done)>;
 
 struct Options {
-    // Whole exchange, 0 for none (a large download sets stallTimeoutMs instead).
-    int timeoutMs = 30000;
+    static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr int kDefaultStallTimeoutMs = 30000;
+
+    // The whole exchange. Every request has one: 0 or less takes the default.
+    int timeoutMs = kDefaultTimeoutMs;
     int connectTimeoutMs = 10000;
-    // Ends a transfer that moved no byte for this long; 0 for none.
-    int stallTimeoutMs = 30000;
+    // The low-speed limit: a transfer that moved fewer than
+    // lowSpeedBytesPerSecond on average over the last stallTimeoutMs ends as
+    // timed out (a server trickling a byte a second would otherwise hold the
+    // call for the whole time-out). Whole seconds; 0 or less takes the default.
+    int stallTimeoutMs = kDefaultStallTimeoutMs;
+    int lowSpeedBytesPerSecond = 512;
+    // get and post keep the reply in memory: one longer than this fails with
+    // kTooLarge and hands nothing on. Set it to what the reply carries.
+    qint64 maxBodyBytes = 256 * 1024;
+    // download: the most the file may take, announced or not; a reply that
+    // announces more fails before a byte is written, and one that sends more
+    // than it announced fails too.
+    qint64 maxDownloadBytes = qint64(1) << 30;
     // A PEM file of further trusted CAs (a firm's own update host); the system
     // store stays trusted beside it.
     QString caFile;
@@ -80,7 +100,8 @@ public:
 
     Result get(const QString& url);
     // Streams a 2xx body into out (opened for writing); memory stays flat.
-    // Result::body then holds nothing, or the error page of a failed reply.
+    // Result::body then holds nothing, or the start of the error page of a
+    // failed reply.
     Result download(const QString& url, QIODevice& out);
     // POSTs body as given, with options().headers as the request headers.
     Result post(const QString& url, const QByteArray& body);
@@ -100,12 +121,5 @@ private:
 // a blank as "+", letters, digits and "*-._" as they are, every other byte as
 // "%" and two upper-case hexadecimal digits.
 QByteArray formEncode(const QList<QPair<QString, QString>>& fields);
-
-// A configured host ("name", "name:port" or "https://name[:port][/]") as
-// "https://name[:port]"; empty when it is none of these.
-QString httpsOrigin(const QString& host);
-// True when url is an https address, without user information, on exactly
-// the host and port of origin (from httpsOrigin).
-bool isOnOrigin(const QString& url, const QString& origin);
 
 }  // namespace orv::net

@@ -29,6 +29,11 @@ using orv::samples::UploadDocument;
 namespace {
 
 constexpr int kProgressPerRow = 10;
+// The whole of one post, however slow the line.
+constexpr int kPostTimeoutMs = 10 * 60 * 1000;
+// The upload's reply is the service's result text, the login's a word or two.
+constexpr qint64 kMaxUploadReplyBytes = 256 * 1024;
+constexpr qint64 kMaxLoginReplyBytes = 64 * 1024;
 const QString kAdmin = QStringLiteral("admin");
 const QString kSizePattern = QStringLiteral("#,##0");
 const QString kPercentPattern = QStringLiteral("#,##0.00");
@@ -251,10 +256,12 @@ QString TFrmUploadDataWithJSON::post(const QUrl& address, const QString& path, c
     options.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("text/javascript")},
                        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
                        {QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("utf-8")}};
-    // A large upload over a slow line may take long; only a transfer that
-    // stands still ends it.
-    options.timeoutMs = 0;
+    // A large upload over a slow line may take long, but not for ever; a
+    // transfer that stands still or crawls ends sooner. The replies are short
+    // texts of the service: a longer one fails the post.
+    options.timeoutMs = kPostTimeoutMs;
     options.stallTimeoutMs = stallTimeout;
+    options.maxBodyBytes = path == kUploadPath ? kMaxUploadReplyBytes : kMaxLoginReplyBytes;
     bool sendEnded = false;
     bool receiving = false;
     if (logTransfer) {

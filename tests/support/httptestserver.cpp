@@ -189,6 +189,8 @@ struct HttpTestServer::Impl {
     void serve(int fd);
     void exchange(int fd);
     bool answer(Connection& c, const HttpRequest& request);
+    // The body of a route that sends forever or one byte at a time.
+    bool sendPaced(Connection& c, const HttpRoute& route);
     // False when stopping cut the wait short.
     bool sleepFor(int ms)
     {
@@ -361,13 +363,15 @@ bool HttpTestServer::Impl::answer(Connection& c, const HttpRequest& request)
         hasLength = hasLength || h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
         head += h.first + ": " + h.second + "\r\n";
     }
-    if (!hasLength)
+    if (!hasLength && !route.endless)
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!c.write(head))
         return false;
     if (request.method == "HEAD")
         return true;
+    if (route.endless || route.byteEveryMs > 0)
+        return sendPaced(c, route);
 
     const qint64 end = route.breakAfter >= 0 ? std::min(route.breakAfter, length) : length;
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
@@ -387,6 +391,28 @@ bool HttpTestServer::Impl::answer(Connection& c, const HttpRequest& request)
             return false;
     }
     return true;
+}
+
+bool HttpTestServer::Impl::sendPaced(Connection& c, const HttpRoute& route)
+{
+    const QByteArray& piece = route.body;
+    if (piece.isEmpty())
+        return true;
+    qsizetype at = 0;
+    while (!stopping) {
+        const qsizetype step = route.byteEveryMs > 0 ? 1 : piece.size() - at;
+        if (!c.write(piece.constData() + at, step))
+            return false;
+        at += step;
+        if (route.byteEveryMs > 0 && !sleepFor(route.byteEveryMs))
+            return false;
+        if (at == piece.size()) {
+            if (!route.endless)
+                return true;
+            at = 0;
+        }
+    }
+    return false;
 }
 
 HttpTestServer::HttpTestServer() : d(std::make_unique<Impl>()) {}
@@ -492,6 +518,37 @@ void HttpTestServer::clearRequests()
 {
     std::lock_guard lock(d->mutex);
     d->requests.clear();
+}
+
+namespace {
+
+qint64 statusField(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name)) {
+            bool ok = false;
+            const qint64 kb = line.mid(qsizetype(std::strlen(name))).simplified().split(' ').value(0).toLongLong(&ok);
+            return ok ? kb * 1024 : -1;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+qint64 residentBytes() { return statusField("VmRSS:"); }
+
+qint64 peakResidentBytes() { return statusField("VmHWM:"); }
+
+bool resetPeakMemory()
+{
+    // "5" resets the peak resident size to the current one (Linux 4.0 on).
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 && refs.flush()
+           && peakResidentBytes() - residentBytes() < 4 * 1024 * 1024;
 }
 
 }  // namespace orv::test

@@ -25,6 +25,11 @@ struct HttpRoute {
     // >= 0: sends this many body bytes, waits pauseMs, then sends the rest.
     qint64 pauseAfter = -1;
     int pauseMs = 0;
+    // Sends body over and over until the client hangs up or the server
+    // stops. No length is announced unless headers give one.
+    bool endless = false;
+    // > 0: sends the body one byte at a time, this many ms apart.
+    int byteEveryMs = 0;
 
     static HttpRoute reply(QByteArray body, int status = 200, QList<HttpHeader> headers = {})
     {
@@ -56,7 +61,32 @@ struct HttpRoute {
         breakAfter = bytes;
         return *this;
     }
+    // A server that never stops sending (64 KB pieces of "x" by default).
+    static HttpRoute sendingForever(QByteArray piece = QByteArray(64 * 1024, 'x'), QList<HttpHeader> headers = {})
+    {
+        HttpRoute r = reply(std::move(piece), 200, std::move(headers));
+        r.endless = true;
+        return r;
+    }
+    // One byte a second (or every ms), of body, or forever of "x".
+    HttpRoute& trickling(int ms = 1000)
+    {
+        byteEveryMs = ms;
+        return *this;
+    }
+    static HttpRoute oneBytePerSecond(QByteArray body = {})
+    {
+        HttpRoute r = body.isEmpty() ? sendingForever("x") : reply(std::move(body));
+        return r.trickling(1000);
+    }
 };
+
+// The process's resident memory, from /proc/self/status: now, and its peak
+// since the start or the last resetPeakMemory(). -1 when unreadable.
+qint64 residentBytes();
+qint64 peakResidentBytes();
+// False when the kernel does not let the peak be reset.
+bool resetPeakMemory();
 
 struct HttpRequest {
     QByteArray method;

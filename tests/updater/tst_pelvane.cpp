@@ -43,8 +43,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void goodUpdateSwapsAndRestarts();
-    void refusedCommandLineChangesNothing_data();
-    void refusedCommandLineChangesNothing();
+    void wrongArgumentCountChangesNothing_data();
+    void wrongArgumentCountChangesNothing();
 
 private:
     int runPelvane(const QStringList& arguments);
@@ -129,25 +129,18 @@ void TestPelvane::goodUpdateSwapsAndRestarts()
                                  QStringLiteral("GET /ovupt/orvela text/html, */*")}));
 }
 
-void TestPelvane::refusedCommandLineChangesNothing_data()
+void TestPelvane::wrongArgumentCountChangesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    // Not Orvela's command line: Pelvane ends without a word. Every other
+    // refusal shows a message (tested with the window in tst_tfrmupdate).
     const QString url = address(QStringLiteral("/ovupt/orvela"));
     const QString name = QStringLiteral("orvela");
     QTest::newRow("two arguments") << QStringList{url, name};
     QTest::newRow("four arguments") << QStringList{url, name, kTitle, QStringLiteral("fazla")};
-    QTest::newRow("folder part") << QStringList{url, QStringLiteral("baska/orvela"), kTitle};
-    QTest::newRow("parent folder") << QStringList{url, QStringLiteral("../orvela"), kTitle};
-    QTest::newRow("absolute path") << QStringList{url, QStringLiteral("/usr/bin/orvela"), kTitle};
-    QTest::newRow("no such program") << QStringList{url, QStringLiteral("orvela2"), kTitle};
-    QTest::newRow("plain http") << QStringList{QStringLiteral("http://127.0.0.1:%1/ovupt/orvela").arg(m_server.port()),
-                                               name, kTitle};
-    QTest::newRow("another host") << QStringList{
-        QStringLiteral("https://127.0.0.2:%1/ovupt/orvela").arg(m_server.port()), name, kTitle};
-    QTest::newRow("another port") << QStringList{QStringLiteral("https://127.0.0.1:1/ovupt/orvela"), name, kTitle};
 }
 
-void TestPelvane::refusedCommandLineChangesNothing()
+void TestPelvane::wrongArgumentCountChangesNothing()
 {
     QFETCH(QStringList, arguments);
     QVERIFY(UpdaterFolder::copyProgram(m_folder->path(QStringLiteral("orvela")),

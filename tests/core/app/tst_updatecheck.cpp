@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
@@ -81,6 +82,8 @@ private slots:
     void connectionErrors_data();
     void connectionErrors();
     void slowHostCountsAsUnreachable();
+    void endlessOrCrawlingHost_data();
+    void endlessOrCrawlingHost();
     void versionThatIsNotIntegers();
     void downloadElsewhereIsNotOffered();
     void questionScreenshot();
@@ -277,6 +280,43 @@ void TestUpdateCheck::slowHostCountsAsUnreachable()
              qPrintable(m_messages->shown().first().text));
 }
 
+void TestUpdateCheck::endlessOrCrawlingHost_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("sends without end") << 0 << QString::fromUtf8(orv::net::texts::kTooLarge);
+    QTest::newRow("announces too much") << 1 << QString::fromUtf8(orv::net::texts::kTooLarge);
+    QTest::newRow("a byte a second") << 2 << QString::fromUtf8(orv::net::texts::kTimedOut);
+}
+
+// The information file is small: a host that sends without end fails the
+// check at its cap, one that crawls at the time-out; memory stays flat and
+// nothing is offered.
+void TestUpdateCheck::endlessOrCrawlingHost()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, error);
+    const QByteArray ini = updateIni(QStringLiteral("2.10.214.0"), downloadUrl());
+    const HttpRoute routes[] = {HttpRoute::sendingForever(ini),
+                                HttpRoute::reply(ini + QByteArray(UpdateCheckSettings::kMaxInfoBytes, ';')),
+                                HttpRoute::oneBytePerSecond(ini)};
+    m_server.setRoute("/ovupt/update.ini", routes[kind]);
+    UpdateCheckSettings s = settings();
+    s.verboseTimeoutMs = 1500;
+    const bool peakReset = orv::test::resetPeakMemory();
+    const qint64 resident = orv::test::residentBytes();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(CheckForUpdate(true, s).isEmpty());
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    if (peakReset)
+        QVERIFY(orv::test::peakResidentBytes() - resident < 100 * 1024 * 1024);
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QString text = m_messages->shown().first().text;
+    QVERIFY2(text.startsWith(UpdateTexts::kConnectionError + error), qPrintable(text));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("upt.ini"))));
+}
+
 void TestUpdateCheck::versionThatIsNotIntegers()
 {
     publish(QStringLiteral("2.11.beta.1"));
@@ -292,7 +332,7 @@ void TestUpdateCheck::versionThatIsNotIntegers()
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("upt.ini"))));
 }
 
-// The updater would refuse the address and end without restarting Orvela.
+// The updater would refuse the address and only start this version again.
 void TestUpdateCheck::downloadElsewhereIsNotOffered()
 {
     const QString elsewhere = QStringLiteral("https://127.0.0.2/ovupt/orvela");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +36,21 @@ QByteArray pattern(qsizetype size)
     return bytes;
 }
 
+// The most the process may grow while a server sends without end.
+constexpr qint64 kMemoryBound = 100 * 1024 * 1024;
+
+// Peak resident memory above where it stood when the probe was made.
+class MemoryProbe {
+public:
+    MemoryProbe() : m_reset(orv::test::resetPeakMemory()), m_start(orv::test::residentBytes()) {}
+    // -1 when the kernel does not let the peak be reset.
+    qint64 growth() const { return m_reset ? orv::test::peakResidentBytes() - m_start : -1; }
+
+private:
+    bool m_reset;
+    qint64 m_start;
+};
+
 }  // namespace
 
 class TestHttpClient : public QObject {
@@ -59,6 +75,13 @@ private slots:
     void tlsVerification_data();
     void tlsVerification();
     void clientsOnSeveralThreads();
+    void repliesInMemoryAreCapped_data();
+    void repliesInMemoryAreCapped();
+    void crawlingServerEndsWithinTheLimits_data();
+    void crawlingServerEndsWithinTheLimits();
+    void downloadIsBounded_data();
+    void downloadIsBounded();
+    void downloadToAFullDisk();
     void standaloneServerProgram();
 
 private:
@@ -271,6 +294,9 @@ void TestHttpClient::addressOnOrigin_data()
     QTest::newRow("host as prefix") << h << o << QStringLiteral("https://guncelleme.example.org/x") << false;
     QTest::newRow("host as user") << h << o << QStringLiteral("https://guncelleme.example@example.org/x") << false;
     QTest::newRow("user information") << h << o << QStringLiteral("https://u:p@guncelleme.example/x") << false;
+    QTest::newRow("empty user part") << h << o << QStringLiteral("https://@guncelleme.example/x") << false;
+    QTest::newRow("empty user and password") << h << o << QStringLiteral("https://:@guncelleme.example/x") << false;
+    QTest::newRow("at sign in the path") << h << o << QStringLiteral("https://guncelleme.example/a@b") << true;
     QTest::newRow("other port") << h << o << QStringLiteral("https://guncelleme.example:8443/x") << false;
     QTest::newRow("not an address") << h << o << QStringLiteral("guncelleme.example/x") << false;
     QTest::newRow("host with port") << QStringLiteral("127.0.0.1:8443") << QStringLiteral("https://127.0.0.1:8443")
@@ -369,6 +395,155 @@ void TestHttpClient::clientsOnSeveralThreads()
         QVERIFY2(r.ok(), qPrintable(r.error));
         QVERIFY(r.body == pattern(200000));
     }
+}
+
+void TestHttpClient::repliesInMemoryAreCapped_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<QString>("error");   // empty: the reply arrives whole
+    QTest::addColumn<qsizetype>("kept");  // bytes of body handed on
+    const qsizetype cap = 64 * 1024;
+    m_http.setRoute("/endless", HttpRoute::sendingForever());
+    m_http.setRoute("/announced", HttpRoute::reply(pattern(cap + 1)));
+    m_http.setRoute("/unannounced", HttpRoute::sendingForever(pattern(cap + 1)));
+    m_http.setRoute("/fits", HttpRoute::reply(pattern(cap)));
+    HttpRoute endlessPage = HttpRoute::sendingForever();
+    endlessPage.status = 503;
+    m_http.setRoute("/endless-page", endlessPage);
+    const QString tooLarge = text(texts::kTooLarge);
+    QTest::newRow("get, sent without end") << QByteArray("/endless") << false << tooLarge << qsizetype(0);
+    QTest::newRow("post, sent without end") << QByteArray("/endless") << true << tooLarge << qsizetype(0);
+    QTest::newRow("announced a byte too long") << QByteArray("/announced") << false << tooLarge << qsizetype(0);
+    QTest::newRow("sent a byte too long") << QByteArray("/unannounced") << false << tooLarge << qsizetype(0);
+    QTest::newRow("exactly the cap") << QByteArray("/fits") << false << QString() << cap;
+    QTest::newRow("error page without end")
+        << QByteArray("/endless-page") << false << text(texts::kHttpStatus).arg(503) << cap;
+}
+
+// A reply longer than it may be fails at its cap and hands nothing on;
+// memory stays flat however long the server would go on.
+void TestHttpClient::repliesInMemoryAreCapped()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, post);
+    QFETCH(QString, error);
+    QFETCH(qsizetype, kept);
+    Options options;
+    options.timeoutMs = 20000;
+    options.maxBodyBytes = 64 * 1024;
+    HttpClient client(options);
+    const MemoryProbe memory;
+    QElapsedTimer clock;
+    clock.start();
+    const QString url = m_http.url(QString::fromLatin1(path));
+    const Result r = post ? client.post(url, "a=1") : client.get(url);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(memory.growth() < kMemoryBound, qPrintable(QString::number(memory.growth())));
+    QCOMPARE(r.body.size(), kept);
+    if (error.isEmpty()) {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        return;
+    }
+    QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+    if (error == text(texts::kTooLarge))
+        QCOMPARE(r.error, error + QStringLiteral(" (") + text(texts::kAtMost).arg(64 * 1024) + u')');
+    QVERIFY(!r.unreachable);
+}
+
+void TestHttpClient::crawlingServerEndsWithinTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("stallTimeoutMs");
+    m_http.setRoute("/crawling", HttpRoute::oneBytePerSecond());
+    m_http.setRoute("/crawling-faster", HttpRoute::sendingForever("x").trickling(200));
+    // The whole time-out, and the low-speed limit well before it: a byte a
+    // second keeps a transfer from standing still, not from crawling.
+    const QByteArray crawling = "/crawling";
+    QTest::newRow("get, time-out") << crawling << false << 1500 << 30000;
+    QTest::newRow("get, low speed") << crawling << false << 60000 << 1000;
+    QTest::newRow("download, low speed") << crawling << true << 60000 << 1000;
+    // Five bytes a second is no stall either, and still far too slow.
+    QTest::newRow("get, five bytes a second") << QByteArray("/crawling-faster") << false << 60000 << 1000;
+}
+
+void TestHttpClient::crawlingServerEndsWithinTheLimits()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, download);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, stallTimeoutMs);
+    Options options;
+    options.timeoutMs = timeoutMs;
+    options.stallTimeoutMs = stallTimeoutMs;
+    HttpClient client(options);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QElapsedTimer clock;
+    clock.start();
+    const QString url = m_http.url(QString::fromLatin1(path));
+    const Result r = download ? client.download(url, out) : client.get(url);
+    QVERIFY2(r.error.startsWith(text(texts::kTimedOut)), qPrintable(r.error));
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(r.body.isEmpty() || !download);
+}
+
+void TestHttpClient::downloadIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<qint64>("written");  // -1: at most the limit
+    const qint64 limit = 1024 * 1024;
+    m_http.setRoute("/dl-endless", HttpRoute::sendingForever());
+    m_http.setRoute("/dl-announced", HttpRoute::sendingForever("x", {{"Content-Length", "99999999999"}}));
+    m_http.setRoute("/dl-fits", HttpRoute::reply(pattern(limit)));
+    QTest::newRow("no length, without end") << QByteArray("/dl-endless") << text(texts::kTooLarge) << qint64(-1);
+    QTest::newRow("announced beyond the limit") << QByteArray("/dl-announced") << text(texts::kTooLarge) << qint64(0);
+    QTest::newRow("exactly the limit") << QByteArray("/dl-fits") << QString() << limit;
+}
+
+void TestHttpClient::downloadIsBounded()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, error);
+    QFETCH(qint64, written);
+    Options options;
+    options.maxDownloadBytes = 1024 * 1024;
+    options.timeoutMs = 20000;
+    HttpClient client(options);
+    QFile target(m_dir.filePath(QStringLiteral("bounded")));
+    QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const MemoryProbe memory;
+    const Result r = client.download(m_http.url(QString::fromLatin1(path)), target);
+    target.close();
+    QVERIFY2(memory.growth() < kMemoryBound, qPrintable(QString::number(memory.growth())));
+    if (written >= 0)
+        QCOMPARE(target.size(), written);
+    else
+        QVERIFY(target.size() <= options.maxDownloadBytes);
+    if (error.isEmpty()) {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+    } else {
+        QCOMPARE(r.error, error + QStringLiteral(" (") + text(texts::kAtMost).arg(1024 * 1024) + u')');
+        QVERIFY(r.body.isEmpty());
+    }
+}
+
+// A write that fails (here: the device that is always full) ends the
+// download at once with the system's reason.
+void TestHttpClient::downloadToAFullDisk()
+{
+    m_http.setRoute("/dl-big", HttpRoute::reply(pattern(4 * 1024 * 1024)));
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full");
+    HttpClient client;
+    const Result r = client.download(m_http.url(QStringLiteral("/dl-big")), full);
+    QVERIFY2(r.error.startsWith(text(texts::kWriteFailed) + QStringLiteral(" (")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral("No space left on device")), qPrintable(r.error));
+    QVERIFY(!r.unreachable);
 }
 
 // The program form of the server, as process-level tests and benchmarks use
