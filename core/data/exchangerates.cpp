@@ -1,71 +1,9 @@
 #include "core/data/exchangerates.h"
 
-#include <QXmlStreamReader>
-
 #include "core/data/dbroutines.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-
-namespace {
-
-int currencyOf(QStringView code)
-{
-    if (code == u"USD")
-        return CurrencyUsd;
-    if (code == u"EUR")
-        return CurrencyEur;
-    if (code == u"GBP")
-        return CurrencyGbp;
-    return 0;
-}
-
-// The text of the "ForexSelling" child of the current "Currency" element.
-QString forexSelling(QXmlStreamReader& xml)
-{
-    QString text;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"ForexSelling")
-            text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        else
-            xml.skipCurrentElement();
-    }
-    return text.trimmed();
-}
-
-}  // namespace
-
-std::optional<ExchangeBulletin> parseExchangeFeed(const QByteArray& feed)
-{
-    QXmlStreamReader xml(feed);
-    if (!xml.readNextStartElement())
-        return std::nullopt;
-    ExchangeBulletin bulletin;
-    bulletin.number = xml.attributes().value(QStringLiteral("Bulten_No")).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() != u"Currency") {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const int currency = currencyOf(xml.attributes().value(QStringLiteral("CurrencyCode")));
-        const QString text = forexSelling(xml);
-        if (currency == 0 || text.isEmpty())
-            continue;
-        // QString::toDouble reads the C locale: "1.2345" is 1.2345 on every
-        // workstation, never 12345.
-        bool ok = false;
-        const double rate = text.toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-        // A rate of 0 would make every cost in that currency 0; the
-        // previous rate stays the active one instead.
-        if (rate > 0)
-            bulletin.rates.append({currency, rate});
-    }
-    if (xml.hasError())
-        return std::nullopt;
-    return bulletin;
-}
 
 RateStore storeExchangeBulletin(orv::db::Connection& connection, const ExchangeBulletin& bulletin,
                                 const std::function<void()>& beforeCommit)

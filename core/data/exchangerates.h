@@ -1,35 +1,21 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 
+#include "core/data/exchangebulletin.h"
+
 namespace orv::db {
 class Connection;
 }
 
-// The central bank's daily exchange-rate file and the rates stored from it
+// The rates stored from the central bank's daily exchange-rate file
 // (FIYAT_DOVIZ_KURLARI). No widgets: the main window fetches the feed and
 // shows the rates; everything between is here.
-
-// Currencies whose rates are stored, as FIYAT_PARA_BIRIMLERI numbers them.
-enum ExchangeCurrency { CurrencyUsd = 2, CurrencyEur = 3, CurrencyGbp = 4 };
-
-struct ExchangeBulletin {
-    QString number;  // the root's "Bulten_No"; empty when it has none
-    // The forex selling rate of each currency the feed carries, by ID_BIRIM.
-    QList<std::pair<int, double>> rates;
-};
-
-// Reads the feed: a currency the feed does not carry (or carries with no
-// rate above 0) is left out. Std::nullopt for a text that is no XML
-// document or a rate that is no number. Rates are written with a point,
-// whatever the workstation's locale.
-std::optional<ExchangeBulletin> parseExchangeFeed(const QByteArray& feed);
 
 enum class RateStore {
     Stored,         // the bulletin's rows were inserted

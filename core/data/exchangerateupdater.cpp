@@ -26,6 +26,9 @@ bool ExchangeRateUpdater::start(const QString& url)
     options.timeoutMs = m_timeoutMs;
     options.connectTimeoutMs = std::min(m_timeoutMs, 5000);
     options.stallTimeoutMs = m_timeoutMs;
+    // The daily bulletin is some twenty kilobytes; anyone on a plain-HTTP
+    // path could answer with more, which must not fill the memory.
+    options.maxBodyBytes = 256 * 1024;
     m_client = std::make_shared<orv::net::HttpClient>(options);
     auto result = std::make_shared<orv::net::Result>();
     // The worker only downloads; the database is touched back on this

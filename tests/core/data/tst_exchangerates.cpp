@@ -56,6 +56,8 @@ private slots:
     void sameBulletinStoresOnce();
     void missingPoundKeepsTheOldRate();
     void twoConnectionsStoreOnce();
+    void rateFormsChangeNothing_data();
+    void rateFormsChangeNothing();
     void brokenFeedsChangeNothing();
     void fetchedTwiceStoresOnce();
     void oneFetchAtATime();
@@ -83,9 +85,11 @@ void TstExchangeRates::parse_data()
     QTest::newRow("full") << fullFeed("2026/240") << true << "2026/240" << QList<double>{34.1234, 36.5, 43.25};
     QTest::newRow("four decimals") << feed("1", {{"USD", "1.2345"}}) << true << "1" << QList<double>{1.2345, 0, 0};
     QTest::newRow("no number") << feed(QString(), {{"EUR", "2"}}) << true << "" << QList<double>{0, 2, 0};
-    QTest::newRow("zero rate left out") << feed("2", {{"USD", "0"}, {"GBP", "5"}}) << true << "2"
-                                        << QList<double>{0, 0, 5};
-    QTest::newRow("empty rate left out") << feed("3", {{"USD", ""}}) << true << "3" << QList<double>{0, 0, 0};
+    QTest::newRow("pound left out") << feed("2", {{"USD", "1"}, {"EUR", "2"}}) << true << "2" << QList<double>{1, 2, 0};
+    QTest::newRow("other currency in another form")
+        << feed("3", {{"AUD", "1e5"}, {"GBP", "5"}}) << true << "3" << QList<double>{0, 0, 5};
+    QTest::newRow("currency given twice takes the last")
+        << feed("4", {{"USD", "1"}, {"USD", "1.5"}}) << true << "4" << QList<double>{1.5, 0, 0};
     QTest::newRow("rate no number") << feed("4", {{"USD", "abc"}}) << false << "" << QList<double>{};
     QTest::newRow("not xml") << QByteArray("<html><body>Hata") << false << "" << QList<double>{};
     QTest::newRow("plain text") << QByteArray("Service Unavailable") << false << "" << QList<double>{};
@@ -178,6 +182,32 @@ void TstExchangeRates::twoConnectionsStoreOnce()
     QCOMPARE(storeExchangeBulletin(DataModul->cnn, *parseExchangeFeed(fullFeed("2026/301"))), RateStore::Stored);
     QCOMPARE(rows(), 6);
     second.close();
+}
+
+// Only digits with at most one point make a rate, and only a finite one
+// above 0; one rate in any other form leaves the stored rates untouched,
+// also the other currencies of the same feed.
+void TstExchangeRates::rateFormsChangeNothing_data()
+{
+    QTest::addColumn<QString>("rate");
+    for (const char* rate : {"inf", "-inf",  "INF", "infinity", "nan",     "NaN",  "1e308",      "1E3",   "3.6e1",
+                             "-1",  "+36.5", "0",   "0.0",      "0000",    "1,5",  "36,5000",    "1.5.0", "",
+                             " ",   ".5",    "5.",  "0x10",     "36.5 TL", "٣٦.٥", "36\u00a0500"})
+        QTest::addRow("'%s'", rate) << QString::fromUtf8(rate);
+    QTest::newRow("too large for a double") << QString(400, u'9');
+}
+
+void TstExchangeRates::rateFormsChangeNothing()
+{
+    QFETCH(QString, rate);
+    QVERIFY(UpdateExchangeRates(DataModul->cnn, fullFeed("50")));
+    QVERIFY(!parseExchangeFeed(feed("51", {{"USD", "35"}, {"EUR", rate}, {"GBP", "44"}})));
+    QVERIFY(!UpdateExchangeRates(DataModul->cnn, feed("51", {{"USD", "35"}, {"EUR", rate}, {"GBP", "44"}})));
+    QCOMPARE(rows(), 3);
+    QCOMPARE(active(CurrencyUsd), 34.1234);
+    QCOMPARE(active(CurrencyEur), 36.5);
+    QCOMPARE(SelectValue("select max(BULTEN_NO) from FIYAT_DOVIZ_KURLARI where AKTIF = 1").toString(),
+             QStringLiteral("50"));
 }
 
 void TstExchangeRates::brokenFeedsChangeNothing()
