@@ -38,7 +38,7 @@ bool SerialTerminal::setComm(const QString& port, int baud, int dataBits, int pa
         m_port.reset();
         return false;
     }
-    m_pending.clear();
+    m_lines.clear();
     return true;
 }
 
@@ -46,60 +46,22 @@ QString SerialTerminal::exchange(const QString& command)
 {
     if (!m_port || !m_port->isOpen())
         return {};
-    m_pending.clear();
+    m_lines.clear();
     m_port->readAll();  // an answer that came too late belongs to no command
     m_port->write(command.toUtf8() + "\r\n");
     m_port->flush();
     QElapsedTimer clock;
     clock.start();
-    while (!m_pending.contains('\n')) {
+    for (;;) {
+        if (std::optional<QString> line = m_lines.takeLine())
+            return *line;
         const int left = m_timeoutMs - int(clock.elapsed());
         if (left <= 0)
             return {};
         if (m_port->bytesAvailable() == 0 && !m_port->waitForReadyRead(left))
             return {};
-        m_pending += m_port->readAll();
+        m_lines.append(m_port->readAll());
     }
-    const qsizetype end = m_pending.indexOf('\n');
-    QByteArray line = m_pending.left(end);
-    m_pending.remove(0, end + 1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromUtf8(line);
 }
-
-bool SerialTerminal::answer(const QString& line, const QString& keyword, QString* rest)
-{
-    if (line == keyword) {
-        if (rest)
-            rest->clear();
-        return true;
-    }
-    if (!line.startsWith(keyword + u' '))
-        return false;
-    if (rest)
-        *rest = line.mid(keyword.size() + 1);
-    return true;
-}
-
-void SerialTerminal::online() { exchange(QStringLiteral("ONLINE")); }
-
-void SerialTerminal::offline() { exchange(QStringLiteral("OFFLINE")); }
-
-bool SerialTerminal::getData(const QString& command, QString& data)
-{
-    return answer(exchange(QStringLiteral("GET ") + command), QStringLiteral("DATA"), &data);
-}
-
-void SerialTerminal::upload(const QString& fileName) { exchange(QStringLiteral("UPLOAD ") + fileName); }
-
-bool SerialTerminal::getField(QString& field)
-{
-    return answer(exchange(QStringLiteral("FIELD")), QStringLiteral("FIELD"), &field);
-}
-
-void SerialTerminal::uploadFinish() { exchange(QStringLiteral("FINISH")); }
-
-void SerialTerminal::deleteData(const QString& fileName) { exchange(QStringLiteral("DELETE ") + fileName); }
 
 }  // namespace orv::terminal

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminalline.h"
 
 class QSerialPort;
 
@@ -15,28 +15,20 @@ QString portDevice(const QString& setting);
 
 // A terminal on a serial device speaking the line protocol of PROTOCOL.md:
 // one command line out, one answer line back, each within the timeout.
-class SerialTerminal : public Terminal {
+class SerialTerminal : public LineTerminal {
 public:
     explicit SerialTerminal(int timeoutMs = 3000);
     ~SerialTerminal() override;
 
     bool setComm(const QString& port, int baud, int dataBits, int parity, int stopBits) override;
-    void online() override;
-    void offline() override;
-    bool getData(const QString& command, QString& data) override;
-    void upload(const QString& fileName) override;
-    bool getField(QString& field) override;
-    void uploadFinish() override;
-    void deleteData(const QString& fileName) override;
+
+protected:
+    // Sends the command and returns the answer line; empty without one.
+    QString exchange(const QString& command) override;
 
 private:
-    // Sends the command and returns the answer line; empty without one.
-    QString exchange(const QString& command);
-    // The text after the answer's keyword when the answer starts with it.
-    static bool answer(const QString& line, const QString& keyword, QString* rest = nullptr);
-
     std::unique_ptr<QSerialPort> m_port;
-    QByteArray m_pending;
+    LineBuffer m_lines;
     int m_timeoutMs;
 };
 

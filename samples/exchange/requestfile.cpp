@@ -1,57 +1,43 @@
 #include "samples/exchange/requestfile.h"
 
-#include <iterator>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 
-#include "core/data/dbroutines.h"
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
 #include "platform/text/formats.h"
 #include "platform/text/xmlrows.h"
-#include "samples/exchange/exchangefiles.h"
 
 namespace orv::samples {
 namespace {
 
 using K = ValueKind;
 
-constexpr int kKeyChild = 0;
-constexpr int kPlaceChild = 1;
-constexpr int kLineChild = 20;
-// The child each parameter of the insert statements stands for. The new
-// key and the target place (the first parameters) are given here, not
-// taken from the file; a refused value maps back to its child by these.
-constexpr int kRequestParams[] = {kKeyChild, kPlaceChild, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                  12,        13,          14, 15, 16, 17, 18, 19, 30, 31, 32, 33};
-constexpr int kLineParams[] = {kKeyChild, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36};
+constexpr int kKeyElement = 0;
 
-const QString kInsertRequest = QStringLiteral(
-    "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"Tarih\", \"RecordDate\", \"VAdiSoyadi\", \"NotTxt\", "
-    "\"VFirma\", \"VFaaliyetAlani\", \"VAdres\", \"VTel\", \"VFax\", \"VGsm\", \"VGorevi\", \"VURL\", \"VEMail\", "
-    "\"RGenelBilgi\", \"RUrunBilgisi\", \"RZiyaret\", \"GorusenYetkili\", \"Saat\", FIYAT_TIPI, VULKE, YORUM, "
-    "RNUMUNE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-const QString kInsertLine = QStringLiteral(
-    "insert into \"fuar_numune\" (\"TalepID\", \"RecordDate\", \"Miktar\", \"Fiyat\", \"KaliteKodu\", "
-    "\"MiktarBirimID\", \"FiyatBirimID\", \"GonderimTarihi\", \"Gonderildi\", \"GonderimNot\", \"Fiyat1\", "
-    "\"Fiyat2\", \"Fiyat3\") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-
-RequestFileField field(const char* element, const char* source, ValueKind kind)
+RequestFileField field(const char* element, const char* source, ValueKind kind, int bits = 0)
 {
-    return {QString::fromLatin1(element), QString::fromLatin1(source), kind};
+    return {QString::fromLatin1(element), QString::fromLatin1(source), kind, bits};
 }
 
-// Runs one insert; a refusal names the row and the element of the value.
-void insertRow(orv::db::Query& insert, const QVariantList& params, int rowNumber, const int* children)
+// The first character of the text that XML 1.0 cannot carry in any form,
+// not even as a character reference: the control characters other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF and a lone half of a
+// surrogate pair.
+std::optional<char16_t> unwritableCharacter(const QString& text)
 {
-    insert.setParams(params);
-    try {
-        insert.execute();
-    } catch (const orv::db::ValueRefused& refused) {
-        const int child = children[refused.paramIndex()];
-        const QString& element = requestFileFields().at(child).element;
-        throw orv::db::DbError(RequestFile::kRowRefused.arg(QString::number(rowNumber), refusalOf(refused, element)));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+            return c;
     }
+    return std::nullopt;
 }
+
+QString characterCode(char16_t c) { return QStringLiteral("%1").arg(int(c), 4, 16, QChar(u'0')).toUpper(); }
 
 }  // namespace
 
@@ -83,12 +69,12 @@ const QList<RequestFileField>& requestFileFields()
         field("Miktar", "fn.\"Miktar\"", K::Number),
         field("Fiyat", "fn.\"Fiyat\"", K::Number),
         field("KaliteKodu", "fn.\"KaliteKodu\"", K::Text),
-        field("MiktarBirimID", "fn.\"MiktarBirimID\"", K::Integer),
-        field("FiyatBirimID", "fn.\"FiyatBirimID\"", K::Integer),
+        field("MiktarBirimID", "fn.\"MiktarBirimID\"", K::Integer, 32),
+        field("FiyatBirimID", "fn.\"FiyatBirimID\"", K::Integer, 32),
         field("GonderimTarihi", "fn.\"GonderimTarihi\"", K::Date),
-        field("Gonderildi", "fn.\"Gonderildi\"", K::Integer),
+        field("Gonderildi", "fn.\"Gonderildi\"", K::Integer, 16),
         field("GonderimNot", "fn.\"GonderimNot\"", K::Text),
-        field("FIYAT_TIPI", "ft.FIYAT_TIPI", K::Integer),
+        field("FIYAT_TIPI", "ft.FIYAT_TIPI", K::Integer, 16),
         field("VULKE", "ft.VULKE", K::Text),
         field("YORUM", "ft.YORUM", K::Text),
         field("RNUMUNE", "ft.RNUMUNE", K::Text),
@@ -110,25 +96,24 @@ QString RequestFile::exportSql()
         .arg(columns.join(QStringLiteral(", ")));
 }
 
-RequestFile RequestFile::fromQuery(orv::db::Query& query, const QString& fair, const QDateTime& moment)
-{
-    RequestFile file;
-    file.date = orv::text::formatDateTime(moment);
-    file.validate = kValidateTag;
-    file.fair = fair;
-    file.rows.reserve(query.recordCount());
-    for (int r = 0; r < query.recordCount(); ++r) {
-        QStringList row;
-        row.reserve(kRequestFieldCount);
-        for (int c = 0; c < kRequestFieldCount; ++c)
-            row << valueText(query.value(r, c));
-        file.rows << row;
-    }
-    return file;
-}
-
 QByteArray RequestFile::toXml() const
 {
+    if (const std::optional<char16_t> c = unwritableCharacter(fair))
+        throw std::runtime_error(kUnwritableFairName.arg(characterCode(*c)).toStdString());
+    for (const auto& [name, value] : {std::pair{kDateAttribute, date}, std::pair{kValidateAttribute, validate}}) {
+        if (const std::optional<char16_t> c = unwritableCharacter(value))
+            throw std::runtime_error(kUnwritableAttribute.arg(name, characterCode(*c)).toStdString());
+    }
+    const QList<RequestFileField>& fields = requestFileFields();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype f = 0; f < rows[r].size() && f < fields.size(); ++f) {
+            if (const std::optional<char16_t> c = unwritableCharacter(rows[r][f]))
+                throw std::runtime_error(
+                    kUnwritableCharacter
+                        .arg(QString::number(r + 1), rows[r].value(kKeyElement), fields[f].element, characterCode(*c))
+                        .toStdString());
+        }
+    }
     orv::text::XmlRows document;
     document.root = kRoot;
     document.attributes = {{kDateAttribute, date}, {kValidateAttribute, validate}, {kFairAttribute, fair}};
@@ -177,9 +162,20 @@ QList<QVariantList> RequestFile::values(QString& error) const
         for (int c = 0; c < kRequestFieldCount; ++c) {
             std::optional<QVariant> value = readValue(row[c], fields[c].kind);
             // The key groups the rows into requests: it cannot be missing.
-            if (!value || (c == kKeyChild && value->isNull())) {
+            if (!value || (c == kKeyElement && value->isNull())) {
                 error = kUnreadableValue.arg(number, fields[c].element, row[c]);
                 return {};
+            }
+            // The engine would refuse it with a text naming neither row nor field.
+            if (fields[c].bits > 0 && !value->isNull()) {
+                const qlonglong largest =
+                    fields[c].bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+                const qlonglong smallest = -largest - 1;
+                if (value->toLongLong() < smallest || value->toLongLong() > largest) {
+                    error = kOutOfRange.arg(number, fields[c].element, row[c], QString::number(smallest),
+                                            QString::number(largest));
+                    return {};
+                }
             }
             values << *value;
         }
@@ -187,37 +183,6 @@ QList<QVariantList> RequestFile::values(QString& error) const
     }
     error.clear();
     return converted;
-}
-
-int importRequests(const QList<QVariantList>& rows, int targetPlace)
-{
-    orv::db::Connection& connection = SharedDatabase();
-    orv::db::UnitOfWork work(connection);
-    orv::db::Query insertRequest(connection, kInsertRequest);
-    orv::db::Query insertLine(connection, kInsertLine);
-    QVariant previous;
-    int newKey = 0;
-    int requests = 0;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows[r];
-        if (r == 0 || row[kKeyChild] != previous) {
-            newKey = NextId(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000);
-            QVariantList params{newKey, targetPlace};
-            for (qsizetype p = params.size(); p < qsizetype(std::size(kRequestParams)); ++p)
-                params << row[kRequestParams[p]];
-            insertRow(insertRequest, params, r + 1, kRequestParams);
-            ++requests;
-        }
-        if (!row[kLineChild].isNull()) {
-            QVariantList params{newKey};
-            for (qsizetype p = params.size(); p < qsizetype(std::size(kLineParams)); ++p)
-                params << row[kLineParams[p]];
-            insertRow(insertLine, params, r + 1, kLineParams);
-        }
-        previous = row[kKeyChild];
-    }
-    work.commit();
-    return requests;
 }
 
 }  // namespace orv::samples

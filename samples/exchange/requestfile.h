@@ -10,8 +10,9 @@
 #include "samples/exchange/exchangetext.h"
 
 namespace orv::db {
+class Connection;
 class Query;
-}
+}  // namespace orv::db
 
 // The fair-request exchange file: the requests of one place with their
 // fabric lines as rows of 37 elements under a root that carries the
@@ -23,6 +24,7 @@ struct RequestFileField {
     QString element;  // the element's name and the export query's label
     QString source;   // the select expression
     ValueKind kind;
+    int bits = 0;  // an integer column's storage (16 or 32 bits); 0 when the import does not store it
 };
 
 // The 37 fields of a row, in file order.
@@ -46,8 +48,28 @@ public:
     // %1: row number, %2: element name, %3: the text.
     static inline const QString kUnreadableValue =
         QStringLiteral("XML dosyasının %1. kaydındaki \"%2\" alanının değeri okunamadı: \"%3\"");
+    // %1: row number, %2: element name, %3: the text, %4 and %5: the
+    // smallest and largest value the column holds.
+    static inline const QString kOutOfRange = QStringLiteral(
+        "XML dosyasının %1. kaydındaki \"%2\" alanının değeri (%3) bu alana sığmaz; %4 ile %5 arasında bir tam "
+        "sayı olmalıdır.");
     // %1: row number, %2: the database's refusal, naming the element.
     static inline const QString kRowRefused = QStringLiteral("XML dosyasının %1. kaydı: %2");
+    static inline const QString kKeyBusy = QStringLiteral(
+        "talep için yeni bir kod alınamadı; başka iş istasyonları aynı anda talep ekliyor. Aktarmayı tekrar "
+        "deneyiniz.");
+    // %1: row number, %2: the request's key, %3: element name, %4: the
+    // character's code. XML 1.0 has no form at all for these characters.
+    static inline const QString kUnwritableCharacter = QStringLiteral(
+        "Dışarı aktarılacak %1. kaydın (talep %2) \"%3\" alanında XML dosyasına yazılamayan bir denetim "
+        "karakteri var (kod %4). Dosya yazılmadı; bilgiyi düzeltip tekrar deneyiniz.");
+    // %1: the character's code.
+    static inline const QString kUnwritableFairName = QStringLiteral(
+        "Fuarın adında XML dosyasına yazılamayan bir denetim karakteri var (kod %1). Dosya yazılmadı; fuarın adını "
+        "düzeltip tekrar deneyiniz.");
+    // %1: the attribute, %2: the character's code.
+    static inline const QString kUnwritableAttribute = QStringLiteral(
+        "Dosyanın \"%1\" bilgisinde XML dosyasına yazılamayan bir denetim karakteri var (kod %2). Dosya yazılmadı.");
 
     // The export query; its one parameter is the place's key.
     static QString exportSql();
@@ -56,7 +78,9 @@ public:
     // made at the given moment.
     static RequestFile fromQuery(orv::db::Query& query, const QString& fair, const QDateTime& moment);
 
-    // The document in its file form.
+    // The document in its file form. A text the file cannot carry as it is
+    // refuses the whole document (std::runtime_error naming row and field)
+    // rather than reaching the peer changed.
     QByteArray toXml() const;
     // Reads a document; on failure error() tells why and there are no rows.
     static RequestFile fromXml(const QByteArray& bytes);
@@ -75,7 +99,11 @@ public:
 
 // Inserts the requests and lines of the rows into the place, each request
 // under a new key, all in one unit of work: a failure leaves none of them
-// and throws. Returns the number of requests inserted.
-int importRequests(const QList<QVariantList>& rows, int targetPlace);
+// and throws. A key another workstation took at the same moment is drawn
+// again. A line whose quality code names exactly one sample here, a woven
+// one, gets that product's key and design. Returns the number of requests
+// inserted.
+int importRequests(orv::db::Connection& connection, const QList<QVariantList>& rows, int targetPlace);
+int importRequests(const QList<QVariantList>& rows, int targetPlace);  // on the shared connection
 
 }  // namespace orv::samples

@@ -1,15 +1,13 @@
 #include "samples/exchange/swatchfile.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
-#include "core/data/dbroutines.h"
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
+#include <QStringDecoder>
+
 #include "platform/text/formats.h"
 #include "platform/text/win1254.h"
-#include "samples/exchange/exchangefiles.h"
 
 namespace orv::samples {
 namespace {
@@ -161,23 +159,26 @@ std::optional<QVariantList> readInsert(QStringView line)
     return values;
 }
 
+// A byte-order mark, or bytes beyond ASCII that all form valid UTF-8
+// sequences: in code page 1254 the Turkish letters are single bytes that
+// almost never line up as UTF-8 ("ü" is FC, never a lead byte).
+bool looksLikeUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    if (!beyondAscii)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return !utf8.hasError() && !text.isEmpty();
+}
+
 SwatchFile::Parsed refused(const QString& error)
 {
     SwatchFile::Parsed parsed;
     parsed.error = error;
     return parsed;
-}
-
-QString insertSql()
-{
-    QStringList columns;
-    QStringList markers;
-    for (const SwatchColumn& c : kColumns) {
-        columns << QuotedIdentifier(QString::fromLatin1(c.column));
-        markers << QStringLiteral("?");
-    }
-    return QStringLiteral("insert into \"kartela\" (%1) values (%2)")
-        .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -193,32 +194,28 @@ QString SwatchFile::exportSql()
         .arg(columns.join(QStringLiteral(", ")));
 }
 
-QByteArray SwatchFile::write(orv::db::Query& query, const std::function<void(int)>& progress)
+QString SwatchFile::columnName(int i) { return QString::fromLatin1(kColumns[i].column); }
+
+QString SwatchFile::insertLine(const QVariantList& values)
 {
-    QString text = kDeleteLine + kCrLf;
-    for (int r = 0; r < query.recordCount(); ++r) {
-        if (progress)
-            progress(r);
-        QStringList values;
-        for (int c = 0; c < kValueCount; ++c) {
-            const QVariant value = query.value(r, c);
-            // A line break inside a literal would split the statement over
-            // two lines, and no reader could take the file back.
-            if (value.toString().contains(u'\r') || value.toString().contains(u'\n'))
-                throw std::runtime_error(
-                    kLineBreakInValue.arg(query.value(r, 0).toString(), QString::fromLatin1(kColumns[c].column))
-                        .toStdString());
-            values << literal(value, kColumns[c].literal);
-        }
-        text += kInsertStart + values.join(u',') + kInsertEnd + kCrLf;
+    QStringList literals;
+    for (int c = 0; c < kValueCount; ++c) {
+        const QVariant value = values.value(c);
+        // A line break inside a literal would split the statement over two
+        // lines, and no reader could take the file back.
+        if (value.toString().contains(u'\r') || value.toString().contains(u'\n'))
+            throw std::runtime_error(kLineBreakInValue.arg(values.value(0).toString(), columnName(c)).toStdString());
+        literals << literal(value, kColumns[c].literal);
     }
-    return orv::text::toWin1254(text);
+    return kInsertStart + literals.join(u',') + kInsertEnd;
 }
 
 SwatchFile::Parsed SwatchFile::parse(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return refused(kEmptyFile);
+    if (looksLikeUtf8(bytes))
+        return refused(kNotCodePage);
     // The file's code page, whatever the machine's locale.
     const QString text = orv::text::fromWin1254(bytes);
     Parsed parsed;
@@ -231,6 +228,9 @@ SwatchFile::Parsed SwatchFile::parse(const QByteArray& bytes)
             return refused(kNoLineEnd.arg(lineNumber));
         if (line.isEmpty())
             return refused(kEmptyLine.arg(lineNumber));
+        // The decoder's mark for a byte the code page leaves undefined.
+        if (line.contains(QChar::ReplacementCharacter))
+            return refused(kUndefinedByte.arg(lineNumber));
         if (line == kDeleteLine) {
             parsed.statements << Statement{true, {}};
         } else if (std::optional<QVariantList> values = readInsert(line)) {
@@ -241,32 +241,6 @@ SwatchFile::Parsed SwatchFile::parse(const QByteArray& bytes)
         start = end + kCrLf.size();
     }
     return parsed;
-}
-
-void SwatchFile::run(const QList<Statement>& statements, const std::function<void(int)>& progress)
-{
-    orv::db::Connection& connection = SharedDatabase();
-    orv::db::UnitOfWork work(connection);
-    orv::db::Query clear(connection, QStringLiteral("delete from \"kartela\""));
-    orv::db::Query insert(connection, insertSql());
-    for (int i = 0; i < statements.size(); ++i) {
-        if (progress)
-            progress(i);
-        try {
-            if (statements[i].deleteAll) {
-                clear.execute();
-            } else {
-                insert.setParams(statements[i].values);
-                insert.execute();
-            }
-        } catch (const orv::db::ValueRefused& e) {
-            const QString column = QString::fromLatin1(kColumns[e.paramIndex()].column);
-            throw orv::db::DbError(kLineRefused.arg(QString::number(i + 1), refusalOf(e, column)));
-        } catch (const orv::db::DbError& e) {
-            throw orv::db::DbError(kLineRefused.arg(QString::number(i + 1), e.message()));
-        }
-    }
-    work.commit();
 }
 
 }  // namespace orv::samples

@@ -34,7 +34,13 @@ public:
         "\"%1\" kalite kodlu numunenin \"%2\" bilgisinde satır sonu var; kartela dosyasının her satırı tek bir "
         "kayıt olmalıdır. Bilgiyi düzeltip tekrar deneyiniz.");
     static inline const QString kEmptyFile = QStringLiteral("Dosya boş; aktarılacak kartela bilgisi yok.");
+    static inline const QString kNotCodePage = QStringLiteral(
+        "Dosya beklenen kod sayfasında (Windows-1254, Türkçe) değil; UTF-8 olarak kaydedilmiş görünüyor. Dosyayı "
+        "Windows-1254 kod sayfasıyla kaydedip tekrar deneyiniz. Dosya aktarılmadı, hiçbir bilgi değişmedi.");
     // %1: the line's number (from 1).
+    static inline const QString kUndefinedByte = QStringLiteral(
+        "Dosyanın %1. satırında Windows-1254 kod sayfasında karşılığı olmayan bir bayt var; dosya beklenen kod "
+        "sayfasında değil. Dosya aktarılmadı, hiçbir bilgi değişmedi.");
     static inline const QString kNoLineEnd =
         QStringLiteral("Dosyanın %1. satırı CR LF ile bitmiyor. Dosya aktarılmadı, hiçbir bilgi değişmedi.");
     static inline const QString kEmptyLine =
@@ -52,6 +58,11 @@ public:
     // the row index. Throws std::runtime_error for a value that would break
     // a line.
     static QByteArray write(orv::db::Query& query, const std::function<void(int)>& progress = {});
+    // One insert line for the twelve values, without its CR LF; throws as
+    // write() does.
+    static QString insertLine(const QVariantList& values);
+    // The swatch table's column of value i, in the order of the values.
+    static QString columnName(int i);
 
     // One line of the file: the delete line (no values) or an insert line.
     struct Statement {
@@ -62,6 +73,9 @@ public:
         QList<Statement> statements;
         QString error;  // empty when every line is good
     };
+    // A file in another code page (UTF-8 with letters beyond ASCII, or a
+    // byte-order mark) is refused whole: read as 1254 it would arrive as
+    // other letters without a word.
     static Parsed parse(const QByteArray& bytes);
 
     // Runs the statements in file order as one unit of work; on an error

@@ -44,3 +44,20 @@ target_link_libraries(fuzz_jpeg PRIVATE Qt6::Gui ${ORV_TURBOJPEG})
 
 orv_add_fuzzer(fuzz_preparedreport fuzz_preparedreport.cpp ${ORV_ROOT}/platform/report/io/preparedreportfile.cpp)
 target_link_libraries(fuzz_preparedreport PRIVATE Qt6::Gui)
+
+orv_add_fuzzer(fuzz_requestfile fuzz_requestfile.cpp ${ORV_ROOT}/samples/exchange/requestfile.cpp
+  ${ORV_ROOT}/samples/exchange/exchangetext.cpp ${ORV_ROOT}/platform/text/xmlrows.cpp
+  ${ORV_ROOT}/platform/text/formats.cpp ${ORV_ROOT}/platform/db/decimal.cpp)
+
+orv_add_fuzzer(fuzz_swatchfile fuzz_swatchfile.cpp ${ORV_ROOT}/samples/exchange/swatchfile.cpp
+  ${ORV_ROOT}/platform/text/formats.cpp ${ORV_ROOT}/platform/text/win1254.cpp)
+
+orv_add_fuzzer(fuzz_terminalline fuzz_terminalline.cpp ${ORV_ROOT}/platform/terminal/terminalline.cpp
+  ${ORV_ROOT}/platform/terminal/terminalread.cpp)
+
+orv_add_fuzzer(fuzz_rolldocument fuzz_rolldocument.cpp ${ORV_ROOT}/stock/rolls/rolldocument.cpp
+  ${ORV_ROOT}/platform/text/xmlrows.cpp ${ORV_ROOT}/platform/text/formats.cpp)
+
+orv_add_fuzzer(fuzz_exchangebulletin fuzz_exchangebulletin.cpp ${ORV_ROOT}/core/data/exchangebulletin.cpp)
+
+orv_add_fuzzer(fuzz_updateaddress fuzz_updateaddress.cpp ${ORV_ROOT}/platform/net/origin.cpp)

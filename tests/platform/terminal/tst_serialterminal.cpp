@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/terminal/serialterminal.h"
+#include "platform/terminal/terminalline.h"
 #include "platform/terminal/terminalread.h"
 #include "tests/support/scriptedterminal.h"
 
@@ -19,6 +20,8 @@ class TstSerialTerminal : public QObject {
 private slots:
     void portDevices_data();
     void portDevices();
+    void linesInPieces_data();
+    void linesInPieces();
     void directory_data();
     void directory();
     void reads_data();
@@ -47,6 +50,31 @@ void TstSerialTerminal::portDevices()
     QFETCH(QString, setting);
     QFETCH(QString, device);
     QCOMPARE(portDevice(setting), device);
+}
+
+void TstSerialTerminal::linesInPieces_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF split between reads")
+        << QList<QByteArray>{"FIE", "LD 1002", "5\r", "\nEND\r\n"} << QStringList{"FIELD 10025", "END"};
+    QTest::newRow("lone LF, empty line") << QList<QByteArray>{"OK\n\nOK\n"} << QStringList{"OK", "", "OK"};
+    QTest::newRow("no line end yet") << QList<QByteArray>{"DATA FUAR"} << QStringList{};
+    QTest::newRow("UTF-8 letter split") << QList<QByteArray>{"FIELD \xC3", "\x9C\r\n"} << QStringList{"FIELD Ü"};
+}
+
+void TstSerialTerminal::linesInPieces()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QStringList, lines);
+    LineBuffer buffer;
+    QStringList got;
+    for (const QByteArray& piece : pieces) {
+        buffer.append(piece);
+        while (std::optional<QString> line = buffer.takeLine())
+            got << *line;
+    }
+    QCOMPARE(got, lines);
 }
 
 void TstSerialTerminal::directory_data()

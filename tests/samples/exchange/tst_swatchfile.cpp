@@ -220,6 +220,14 @@ void TstSwatchFile::refusedFiles_data()
     QTest::newRow("LF only") << QByteArray(m_good).replace(";\r\nINSERT", ";\nINSERT") << SwatchFile::kNoLineEnd.arg(1);
     QTest::newRow("blank line") << m_good + "\r\n" + insert + "\r\n" << SwatchFile::kEmptyLine.arg(4);
     QTest::newRow("empty file") << QByteArray() << SwatchFile::kEmptyFile;
+    // The same lines saved as UTF-8 would arrive as "SÃœPREM".
+    const QByteArray utf8 = orv::text::fromWin1254(m_good).toUtf8();
+    QTest::newRow("UTF-8") << utf8 << SwatchFile::kNotCodePage;
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + utf8 << SwatchFile::kNotCodePage;
+    QTest::newRow("byte the code page lacks") << m_good + QByteArray(insert).replace("'w'", "'\x8F'") + "\r\n"
+                                              << SwatchFile::kUndefinedByte.arg(4);
+    QTest::newRow("byte-order mark, ASCII only")
+        << "\xEF\xBB\xBF" + QByteArray("delete from \"kartela\";\r\n") << SwatchFile::kNotCodePage;
 }
 
 // Nothing of a refused file runs, not even the lines before the bad one.

@@ -47,6 +47,8 @@ private slots:
     void cancelledSaveWritesNothing();
     void backClosesPreview();
     void unwritableFileStaysOnPage2();
+    void controlCharacterRefusesExport_data();
+    void controlCharacterRefusesExport();
 
 private:
     TfrmExport* openOnPlace(const QString& name);
@@ -204,6 +206,38 @@ void TstTfrmExport::unwritableFileStaysOnPage2()
     QCOMPARE(window->currentPage(), 1);
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QVERIFY(m_fx.messages().shown().first().text.startsWith(QStringLiteral("Hata: Dosya yazılamadı")));
+    window->close();
+}
+
+void TstTfrmExport::controlCharacterRefusesExport_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("\\x01 in a name") << "VFirma" << 1 << "0001";
+    QTest::newRow("vertical tab in a note") << "NotTxt" << 11 << "000B";
+}
+
+// XML 1.0 has no form for these characters: the export says where one
+// stands instead of leaving it out of the file.
+void TstTfrmExport::controlCharacterRefusesExport()
+{
+    QFETCH(QString, column);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    exec(QStringLiteral("update \"fuar_talep\" set \"%1\" = 'a' || ascii_char(%2) || 'b' where \"TalepID\" = 1003")
+             .arg(column)
+             .arg(code));
+    QPointer<TfrmExport> window = openOnPlace(QStringLiteral("ANKARA SHOWROOM"));
+    QTest::mouseClick(window->btnIleri, Qt::LeftButton);
+    const int before = QDir(m_out).entryList(QDir::Files | QDir::Hidden).size();
+    QTest::mouseClick(window->btnIleri, Qt::LeftButton);
+    exec(QStringLiteral("update \"fuar_talep\" set \"%1\" = null where \"TalepID\" = 1003").arg(column));
+    QCOMPARE(window->currentPage(), 1);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().first().text,
+             QStringLiteral("Hata: ") + RequestFile::kUnwritableCharacter.arg("1", "1003", column, shown));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden).size(), before);
     window->close();
 }
 

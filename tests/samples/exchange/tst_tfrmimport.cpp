@@ -1,3 +1,7 @@
+#include <latch>
+#include <mutex>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,11 +13,13 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/filequestions.h"
+#include "core/schema/databasecreator.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "samples/exchange/requestfile.h"
 #include "samples/exchange/tfrmimport.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/testdb.h"
 
 using orv::samples::RequestFile;
 using orv::test::SchemaFixture;
@@ -69,6 +75,8 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void failedInsertRollsBackWhole();
+    void wovenLinesFindTheirProduct();
+    void concurrentImportsGetDistinctKeys();
 
 private:
     TfrmImport* openWith(const QByteArray& file);
@@ -236,6 +244,10 @@ void TstTfrmImport::refusedFiles_data()
     badNumber.replace("<Fiyat>12,5</Fiyat>", "<Fiyat>12.5</Fiyat>");
     QByteArray badKey = good;
     badKey.replace("<TalepID>1002</TalepID>", "<TalepID>A1002</TalepID>");
+    QByteArray smallintTooLarge = good;
+    smallintTooLarge.replace("<FIYAT_TIPI>2</FIYAT_TIPI>", "<FIYAT_TIPI>70000</FIYAT_TIPI>");
+    QByteArray integerTooLarge = good;
+    integerTooLarge.replace("<MiktarBirimID>2100</MiktarBirimID>", "<MiktarBirimID>3000000000</MiktarBirimID>");
     QByteArray doctype = good;
     doctype.replace("<XML ", "<!DOCTYPE XML [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\r\n<XML ");
 
@@ -245,6 +257,11 @@ void TstTfrmImport::refusedFiles_data()
     QTest::newRow("bad date") << badDate << RequestFile::kUnreadableValue.arg(1).arg("Tarih", "2024-03-07");
     QTest::newRow("point in a number") << badNumber << RequestFile::kUnreadableValue.arg(1).arg("Fiyat", "12.5");
     QTest::newRow("key not a number") << badKey << RequestFile::kUnreadableValue.arg(4).arg("TalepID", "A1002");
+    QTest::newRow("FIYAT_TIPI beyond SMALLINT")
+        << smallintTooLarge << RequestFile::kOutOfRange.arg(1).arg("FIYAT_TIPI", "70000", "-32768", "32767");
+    QTest::newRow("MiktarBirimID beyond INTEGER")
+        << integerTooLarge
+        << RequestFile::kOutOfRange.arg(1).arg("MiktarBirimID", "3000000000", "-2147483648", "2147483647");
     QTest::newRow("document type") << doctype << QStringLiteral("Hata: Belge türü tanımı");
     QTest::newRow("not XML") << good.left(good.size() / 2) << QStringLiteral("Hata: Dosya okunamadı");
 }
@@ -283,6 +300,120 @@ void TstTfrmImport::failedInsertRollsBackWhole()
     window->close();
     QCOMPARE(count(QStringLiteral("fuar_talep")), 1);
     QCOMPARE(count(QStringLiteral("fuar_numune")), 0);
+}
+
+// A woven request exported by another installation: its lines carry the
+// quality code only, and each gets the product key and design of the one
+// woven product the code names here; a code that names none, several, or
+// a knitted sample leaves both empty.
+void TstTfrmImport::wovenLinesFindTheirProduct()
+{
+    orv::test::TestDatabase sender(QStringLiteral("gonderen"));
+    InstallConfig config;
+    config.dbAdminUser = sender.params().user;
+    config.dbAdminPassword = sender.params().password;
+    DatabaseCreator::create(sender.params(), config);
+    orv::db::Connection peer;
+    peer.open(sender.params());
+    orv::test::runStatements(
+        peer,
+        {"insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (1, 'DOKUMA FUARI')",
+         "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_DESIGN, DKI_ITEM_CODE) values "
+         "(10000, 'DK-1', 2, 'D-7', 'DK-1')",
+         "insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VAdiSoyadi\", FIYAT_TIPI) values (1000, 1, 'Ali', 1)",
+         "insert into \"fuar_numune\" (\"TalepID\", \"KaliteKodu\", \"Miktar\", NID, DESIGNNO) values "
+         "(1000, 'DK-1', 1, 10000, 'D-7')",
+         "insert into \"fuar_numune\" (\"TalepID\", \"KaliteKodu\", \"Miktar\") values (1000, 'DK-2', 2)",
+         "insert into \"fuar_numune\" (\"TalepID\", \"KaliteKodu\", \"Miktar\") values (1000, 'K-100', 3)",
+         "insert into \"fuar_numune\" (\"TalepID\", \"KaliteKodu\", \"Miktar\") values (1000, 'YOK', 4)"});
+    peer.transaction().commit();
+    orv::db::Query query(peer, RequestFile::exportSql());
+    query.setParams({1});
+    query.open();
+    const QByteArray file =
+        RequestFile::fromQuery(query, QStringLiteral("DOKUMA FUARI"), QDateTime::currentDateTime()).toXml();
+    query.close();
+    peer.close();
+
+    // Here DK-1 is another key, DK-2 has two designs, K-100 is knitted.
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_DESIGN, DKI_ITEM_CODE) values "
+        "(20000, 'DK-1', 2, 'D-7', 'DK-1')");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_DESIGN) values (20001, 'DK-2', 2, 'A')");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE, DKI_DESIGN) values (20002, 'DK-2', 2, 'B')");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (20003, 'K-100', 1)");
+    QPointer<TfrmImport> window = openWith(file);
+    QVERIFY(window->btnIleri->isEnabled());
+    m_fx.messages().queue(Answer::Yes);
+    QTest::mouseClick(window->btnIleri, Qt::LeftButton);
+    QCOMPARE(window->currentPage(), 2);
+    window->close();
+
+    QCOMPARE(SelectValue("select list(\"KaliteKodu\" || '=' || coalesce(cast(NID as varchar(12)), '-') || '/' || "
+                         "coalesce(DESIGNNO, '-'), "
+                         "' ') from (select fn.* from \"fuar_numune\" fn join \"fuar_talep\" ft on "
+                         "ft.\"TalepID\" = fn.\"TalepID\" where ft.\"FuarID\" = 5 order by fn.\"Miktar\")")
+                 .toString(),
+             QStringLiteral("DK-1=20000/D-7 DK-2=-/- K-100=-/- YOK=-/-"));
+    // The woven request report finds the product of the line.
+    QCOMPARE(SelectValue("select list(ITEM_CODE) from SP_DKI_FUAR_NUMUNE((select max(\"TalepID\") from "
+                         "\"fuar_talep\" where \"FuarID\" = 5))")
+                 .toString(),
+             QStringLiteral("DK-1"));
+    exec("delete from \"numune\" where \"NunumeID\" >= 20000");
+}
+
+// Four workstations import at the same moment, each drawing its keys as
+// the maximum plus one: every import is stored whole, under keys of its own.
+void TstTfrmImport::concurrentImportsGetDistinctKeys()
+{
+    QString error;
+    QList<QVariantList> once = RequestFile::fromXml(fixtureBytes()).values(error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // Five copies of the file's two requests in one import: ten requests.
+    QList<QVariantList> rows;
+    for (int copy = 0; copy < 5; ++copy) {
+        for (QVariantList row : std::as_const(once)) {
+            row[0] = row[0].toLongLong() + 10000 * copy;
+            rows << row;
+        }
+    }
+    constexpr int kWorkstations = 4;
+    std::latch start(kWorkstations);
+    QStringList failures;
+    std::mutex failuresLock;
+    std::vector<std::thread> workstations;
+    for (int w = 0; w < kWorkstations; ++w) {
+        workstations.emplace_back([&] {
+            try {
+                orv::db::Connection connection;
+                connection.open(m_fx.database().params());
+                start.arrive_and_wait();
+                const int requests = orv::samples::importRequests(connection, rows, kTarget);
+                connection.close();
+                if (requests != 10)
+                    throw std::runtime_error("requests imported: " + std::to_string(requests));
+            } catch (const std::exception& e) {
+                const std::lock_guard lock(failuresLock);
+                failures << QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& t : workstations)
+        t.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QCOMPARE(SelectValue("select count(distinct \"TalepID\") from \"fuar_talep\" where \"FuarID\" = 5").toInt(),
+             kWorkstations * 10);
+    // Each request kept its own lines: three for the first of each copy.
+    QCOMPARE(SelectValue("select count(*) from \"fuar_numune\" fn join \"fuar_talep\" ft on ft.\"TalepID\" = "
+                         "fn.\"TalepID\" where ft.\"FuarID\" = 5")
+                 .toInt(),
+             kWorkstations * 5 * 3);
+    QCOMPARE(SelectValue("select count(*) from (select fn.\"TalepID\" from \"fuar_numune\" fn join \"fuar_talep\" "
+                         "ft on ft.\"TalepID\" = fn.\"TalepID\" where ft.\"FuarID\" = 5 group by 1 having "
+                         "count(*) = 3)")
+                 .toInt(),
+             kWorkstations * 5);
 }
 
 QTEST_MAIN(TstTfrmImport)
