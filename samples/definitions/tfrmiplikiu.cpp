@@ -3,7 +3,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -11,7 +10,6 @@
 
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
-#include "platform/text/formats.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "samples/definitions/fibrecomposition.h"
@@ -76,17 +74,16 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
     grdElyaf->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return checkFibreRow(grid.value(row, 0), grid.value(row, 1));
     });
-    lblToplam = new QLabel(group);
+    grdElyaf->setSummaries({{QStringLiteral("ElyafTanimID"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
+                            {QStringLiteral("Oran"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")}});
     groupLayout->addLayout(navigator);
     groupLayout->addWidget(grdElyaf);
-    groupLayout->addWidget(lblToplam);
     layout->addWidget(group);
 
     connect(btnYeni, &QToolButton::clicked, this, [this] { grdElyaf->setCurrentRow(grdElyaf->rowCount()); });
     connect(btnSil, &QToolButton::clicked, this, [this] { grdElyaf->removeCurrentRow(); });
     connect(btnPost, &QToolButton::clicked, this, [this] { grdElyaf->postEdit(); });
     connect(btnIptal, &QToolButton::clicked, this, [this] { grdElyaf->cancelEdit(); });
-    connect(grdElyaf, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmIplikIU::updateFooter);
 
     bindColumn(QStringLiteral("IplikTanimi"), edIplikTanimi);
     bindColumn(QStringLiteral("BOYALI"), cbBoyali);
@@ -166,16 +163,6 @@ void TfrmIplikIU::showEvent(QShowEvent* event)
 {
     TInsertEditForm::showEvent(event);
     edIplikTanimi->setFocus();
-}
-
-void TfrmIplikIU::updateFooter()
-{
-    double sum = 0;
-    const int count = grdElyaf->rowCount();
-    for (int row = 0; row < count; ++row)
-        sum += grdElyaf->value(row, 1).toDouble();
-    lblToplam->setText(
-        QStringLiteral("Toplam: %1    (%2) elyaf").arg(orv::text::formatFloat(sum, u"#,###.00")).arg(count));
 }
 
 // The kit has written the fibre rows by now, inside the same unit of work.

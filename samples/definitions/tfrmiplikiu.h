@@ -3,7 +3,6 @@
 #include "core/ui/tinserteditform.h"
 
 class QAction;
-class QLabel;
 class QToolButton;
 class QLineEdit;
 
@@ -25,7 +24,6 @@ public:
     QLineEdit* edIplikTanimi = nullptr;
     orv::ui::LookupCombo* cbBoyali = nullptr;
     orv::ui::ChildRowGrid* grdElyaf = nullptr;
-    QLabel* lblToplam = nullptr;
     QAction* actElyafEkle = nullptr;
     QAction* actElyafDuzenle = nullptr;
 
@@ -38,6 +36,5 @@ private:
     QVariant currentFibre() const;
     void elyafEkle();
     void elyafDuzenle();
-    void updateFooter();
     void elyafKarisimiHesapla();
 };

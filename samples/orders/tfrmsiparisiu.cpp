@@ -15,7 +15,6 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
-#include "platform/text/formats.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -73,10 +72,6 @@ TfrmSiparisIU::TfrmSiparisIU(QWidget* parent)
     layout->setContentsMargins(8, 4, 8, 0);
     layout->addWidget(buildHead());
     layout->addWidget(buildLines(), 1);
-    lblFooter = new QLabel(body());
-    layout->addWidget(lblFooter);
-    connect(grdRenk, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmSiparisIU::updateFooter);
-    updateFooter();
     for (int n = 1; n <= 3; ++n) {
         m_labels[n - 1] = kAksesuar.arg(n);
         bindValue(
@@ -208,6 +203,10 @@ QWidget* TfrmSiparisIU::buildLines()
             << GridColumn::text(QStringLiteral("CREATED_BY"), QStringLiteral("Oluşturan"));
     grdRenk->setColumns(QStringLiteral("ID"), columns);
     grdRenk->setNewRowHint(kNewRowHint);
+    QList<orv::ui::GridSummary> summaries{{QStringLiteral("RENK"), orv::ui::SummaryKind::Count, QStringLiteral("(0) kayıt")}};
+    for (const char* field : {"MIKTAR", "GARNI_MIKTARI", "YAKA_MIKTARI", "RIBANA_MIKTARI"})
+        summaries.append({QString::fromLatin1(field), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0")});
+    grdRenk->setSummaries(summaries);
     // The line's note and its author are kept, not edited here.
     for (const char* hidden : {"ACIKLAMA", "CREATED_BY"})
         grdRenk->table()->setColumnHidden(grdRenk->columnOf(QString::fromLatin1(hidden)) + 1, true);
@@ -220,19 +219,6 @@ QWidget* TfrmSiparisIU::buildLines()
         }
     });
     return grdRenk;
-}
-
-void TfrmSiparisIU::updateFooter()
-{
-    const int rows = grdRenk->rowCount();
-    QStringList parts{orv::text::formatFloat(rows, u"(0) kayıt")};
-    for (const char* field : {"MIKTAR", "GARNI_MIKTARI", "YAKA_MIKTARI", "RIBANA_MIKTARI"}) {
-        double sum = 0;
-        for (int r = 0; r < rows; ++r)
-            sum += grdRenk->value(r, QString::fromLatin1(field)).toDouble();
-        parts << orv::text::formatFloat(sum, u"#,##0");
-    }
-    lblFooter->setText(parts.join(QStringLiteral("    ")));
 }
 
 int TfrmSiparisIU::aksesuarColumn(int n) const

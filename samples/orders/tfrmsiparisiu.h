@@ -8,7 +8,6 @@
 #include "core/ui/tinserteditform.h"
 #include "platform/db/query.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -68,7 +67,6 @@ public:
     orv::ui::MemoEdit* memoBoyama = nullptr;
     orv::ui::MemoEdit* memoAciklama = nullptr;
     orv::ui::ChildRowGrid* grdRenk = nullptr;
-    QLabel* lblFooter = nullptr;  // line count and the four quantity sums
 
     // Column of accessory n's quantity in the colour grid.
     int aksesuarColumn(int n) const;
@@ -81,7 +79,6 @@ private:
     QWidget* buildLines();
     void newFirm();
     void updateVeriAl();
-    void updateFooter();
 
     orv::db::Query m_qMusteri;
     orv::db::Query m_qKumas;

@@ -47,6 +47,7 @@ void RequestQueryForm::setupQuery(const PlaceYearFilter::Query& query, QList<orv
     setupList(query.base + QStringLiteral(" where 1 = 0 ") + query.ordering, std::move(columns), setup);
     for (QAction* a : {actEkle, actSil, actDuzelt})
         a->setEnabled(false);
+    grid()->setUserGrouping({});
     m_filter = new PlaceYearFilter(toolBar(), placeCaption);
     actSorgula =
         new QAction(SharedUi::instance().toolbarIcon(QStringLiteral("Sorgula")), QStringLiteral("Sorgula"), this);

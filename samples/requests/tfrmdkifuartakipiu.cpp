@@ -28,7 +28,6 @@
 #include "platform/db/decimal.h"
 #include "platform/terminal/serialterminal.h"
 #include "platform/terminal/terminalread.h"
-#include "platform/text/formats.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/memoedit.h"
@@ -256,12 +255,8 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
         tvKumas->table()->setColumnHidden(c + 1,
                                           c == colKaliteKodu || c == colOrigin || (c >= colFiyat && c <= colIncoterm));
     tvKumas->setNewRowPlace(ChildRowGrid::NewRowPlace::Bottom);
+    tvKumas->setSummaries({{QStringLiteral("NID"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
     layout->addWidget(tvKumas, 1);
-    lblAdet = new QLabel(box);
-    lblAdet->setObjectName(QStringLiteral("lblAdet"));
-    layout->addWidget(lblAdet);
-    connect(tvKumas, &ChildRowGrid::rowsChanged, this,
-            [this] { lblAdet->setText(orv::text::formatFloat(tvKumas->rowCount(), u"#,##0")); });
     connect(tvKumas->table(), &QTableWidget::cellDoubleClicked, this,
             [this](int line, int) { openProduct(tvKumas->rowOfLine(line)); });
     return box;

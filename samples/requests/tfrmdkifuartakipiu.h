@@ -120,7 +120,6 @@ public:
     QPushButton* btnAktifSil = nullptr;
     QPushButton* btnTumunuSil = nullptr;
     orv::ui::ChildRowGrid* tvKumas = nullptr;
-    QLabel* lblAdet = nullptr;
 
 signals:
     // A record of the terminal has become line i of n.

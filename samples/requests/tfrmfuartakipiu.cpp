@@ -29,6 +29,7 @@
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 
 using orv::ui::GridColumn;
@@ -234,9 +235,8 @@ void TfrmFuarTakipIU::buildGrid()
     tvKumas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     gl->addWidget(tvKumas, 1);
-    lblAdet = new QLabel(group);
-    lblAdet->setObjectName(QStringLiteral("lblAdet"));
-    gl->addWidget(lblAdet);
+    ftKumas = new orv::ui::GridFooter(tvKumas, tvKumas->horizontalHeader(), group);
+    gl->addWidget(ftKumas);
     static_cast<QVBoxLayout*>(body()->layout())->addWidget(group, 1);
     updateCount();
 
@@ -288,7 +288,11 @@ int TfrmFuarTakipIU::appendLine()
     return row;
 }
 
-void TfrmFuarTakipIU::updateCount() { lblAdet->setText(QStringLiteral("Barkod: %1").arg(tvKumas->rowCount())); }
+void TfrmFuarTakipIU::updateCount()
+{
+    const orv::ui::GridSummary count{QStringLiteral("KaliteKodu"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")};
+    ftKumas->setText(colKaliteKodu, orv::ui::summaryText(count, tvKumas->rowCount(), {}), Qt::AlignLeft);
+}
 
 void TfrmFuarTakipIU::fillSwatch(int row, const QString& code, const QVariant& qualityOfSample)
 {

@@ -17,6 +17,7 @@ class QTimeEdit;
 namespace orv::ui {
 class ChildCellDelegate;
 class DateEdit;
+class GridFooter;
 class MemoEdit;
 }  // namespace orv::ui
 
@@ -89,7 +90,7 @@ public:
     QLabel* lblYer = nullptr;
     QLineEdit* EKaliteKodu = nullptr;
     QTableWidget* tvKumas = nullptr;
-    QLabel* lblAdet = nullptr;
+    orv::ui::GridFooter* ftKumas = nullptr;  // the count of the lines under "Barkod"
     QPushButton* BitBtn3 = nullptr;  // "Tümünü Sil"
     QPushButton* BitBtn4 = nullptr;  // "Aktif Kaydı Sil"
     QPushButton* BitBtn5 = nullptr;  // "Sütunlar..."

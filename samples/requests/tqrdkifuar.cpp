@@ -65,4 +65,8 @@ FairReportForm::Kind wovenFairReport()
 
 }  // namespace
 
-TqrDKIFuar::TqrDKIFuar(QWidget* parent) : FairReportForm(wovenFairReport(), parent) {}
+TqrDKIFuar::TqrDKIFuar(QWidget* parent) : FairReportForm(wovenFairReport(), parent)
+{
+    grid()->setUserGrouping({{QStringLiteral("Fuar"), SummaryKind::Count, QStringLiteral("Kayıt Sayısı: #,##0")},
+                             {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("Toplam İstek Adedi: #,##0")}});
+}

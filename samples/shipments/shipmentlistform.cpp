@@ -16,6 +16,8 @@
 
 namespace {
 
+const QString kKnittedGroupCount = QStringLiteral("Kalite Kodu Sayısı: #,##0");
+const QString kWovenGroupCount = QStringLiteral("İstek Sayısı: #,##0");
 const QString kOrdering = QStringLiteral("order by v.\"VFirma\", v.\"KaliteKodu\"");
 
 // "Sıra No" is the line's place in the loaded list.
@@ -71,6 +73,8 @@ ShipmentListForm::ShipmentListForm(const Kind& kind, QWidget* parent) : RequestQ
                kind.columns, QStringLiteral("Yer"), QStringLiteral("FuarNumuneID"));
     actTazele->setVisible(true);
     grid()->setSummaries({{QStringLiteral("SiraNo"), orv::ui::SummaryKind::Count, {}}});
+    grid()->setUserGrouping({{QStringLiteral("KaliteKodu"), orv::ui::SummaryKind::Count,
+                              kind.woven ? kWovenGroupCount : kKnittedGroupCount}});
     if (kind.woven)
         grid()->setFilterRowVisible(true);
     for (int i = 0; i < kind.columns.size(); ++i)

@@ -221,12 +221,8 @@ QWidget* TfrmDKINumuneIU::buildDesigns()
     using B = ChildRowGrid::NavigatorButton;
     tvDesen->setNavigator({B::Insert, B::Delete, B::Post, B::Cancel});
     tvDesen->setRowCheck([this](const ChildRowGrid&, int row) { return checkDesignRow(row); });
+    tvDesen->setSummaries({{QStringLiteral("URUN_KODU"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
     layout->addWidget(tvDesen, 1);
-    lblDesenSayisi = new QLabel(box);
-    lblDesenSayisi->setObjectName(QStringLiteral("lblDesenSayisi"));
-    layout->addWidget(lblDesenSayisi);
-    connect(tvDesen, &ChildRowGrid::rowsChanged, this,
-            [this] { lblDesenSayisi->setText(orv::text::formatFloat(tvDesen->rowCount(), u"#,##0")); });
     return box;
 }
 

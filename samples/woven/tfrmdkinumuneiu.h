@@ -91,7 +91,6 @@ public:
     orv::ui::UpperEdit* ENumHazSuresi = nullptr;
     orv::ui::MemoEdit* ENot = nullptr;
     orv::ui::ChildRowGrid* tvDesen = nullptr;
-    QLabel* lblDesenSayisi = nullptr;
     std::array<QLabel*, kSlots> imgSymbols{};
     std::array<QPushButton*, kSlots> btnSilSymbols{};
 

@@ -1,15 +1,111 @@
 #include "platform/uikit/editors/numberedit.h"
 
-#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QValidator>
+#include <QWheelEvent>
 
 #include "platform/text/formats.h"
 
 namespace orv::ui {
 
+namespace {
+
+// Judges each keystroke against the edit's form and range.
+class RangeValidator : public QValidator {
+public:
+    explicit RangeValidator(NumberEdit& edit) : QValidator(&edit), m_edit(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        static const QRegularExpression form(QStringLiteral("^-?[0-9.]*(,[0-9]*)?$"));
+        if (!form.match(input).hasMatch() || (m_edit.wholeNumber() && input.contains(u',')))
+            return Invalid;
+        const bool negative = input.startsWith(u'-');
+        if (negative && m_edit.minimum() && *m_edit.minimum() >= 0)
+            return Invalid;
+        bool ok = false;
+        const double number = text::parseTypedNumber(input.trimmed(), &ok);
+        if (!ok)
+            return input.isEmpty() ? Acceptable : Intermediate;
+        if (m_edit.inRange(number))
+            return Acceptable;
+        // More digits only take the number further from zero: past the bound
+        // on that side it cannot come back, short of the other it still may.
+        const bool beyond = negative ? (m_edit.minimum() && number < *m_edit.minimum())
+                                     : (m_edit.maximum() && number > *m_edit.maximum());
+        return beyond ? Invalid : Intermediate;
+    }
+
+private:
+    NumberEdit& m_edit;
+};
+
+}  // namespace
+
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]*)?")), this));
+    setValidator(new RangeValidator(*this));
+}
+
+void NumberEdit::setRange(std::optional<double> minimum, std::optional<double> maximum)
+{
+    m_min = minimum;
+    m_max = maximum;
+}
+
+bool NumberEdit::inRange(double number) const { return (!m_min || number >= *m_min) && (!m_max || number <= *m_max); }
+
+void NumberEdit::stepBy(int steps)
+{
+    if (isReadOnly() || !isEnabled())
+        return;
+    const QVariant current = value();
+    double number = current.isNull() ? (m_min ? std::max(0.0, *m_min) : 0.0) : current.toDouble() + steps * m_step;
+    if (m_min)
+        number = std::max(number, *m_min);
+    if (m_max)
+        number = std::min(number, *m_max);
+    showValue(number, hasFocus());
+    selectAll();
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* event)
+{
+    int steps = 0;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            steps = 1;
+            break;
+        case Qt::Key_Down:
+            steps = -1;
+            break;
+        case Qt::Key_PageUp:
+            steps = 10;
+            break;
+        case Qt::Key_PageDown:
+            steps = -10;
+            break;
+        default:
+            QLineEdit::keyPressEvent(event);
+            return;
+    }
+    stepBy(steps);
+    event->accept();
+}
+
+void NumberEdit::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0 || isReadOnly()) {
+        QLineEdit::wheelEvent(event);
+        return;
+    }
+    stepBy(steps);
+    event->accept();
 }
 
 void NumberEdit::setDisplayFormat(const QString& pattern)
@@ -28,7 +124,13 @@ QVariant NumberEdit::value() const
     return ok ? QVariant(number) : QVariant();
 }
 
-bool NumberEdit::inputValid() const { return text().trimmed().isEmpty() || !value().isNull(); }
+bool NumberEdit::inputValid() const
+{
+    if (text().trimmed().isEmpty())
+        return true;
+    const QVariant number = value();
+    return !number.isNull() && inRange(number.toDouble());
+}
 
 void NumberEdit::setValue(const QVariant& value) { showValue(value, hasFocus()); }
 

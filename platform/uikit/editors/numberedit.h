@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QLineEdit>
 #include <QVariant>
 
@@ -11,6 +13,11 @@ namespace orv::ui {
 // pattern rounds only what is shown: value() keeps the number as typed.
 // A text that is no number stays as typed and makes inputValid false, so a
 // save can refuse it instead of storing null.
+// With a range, a keystroke that takes the number past a bound is refused
+// as a spin edit refuses it; a number still short of a positive minimum may
+// be typed on (its next digit can reach the range) and keeps inputValid
+// false until it does. The arrow keys, page keys and the wheel step the
+// number within the range.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
     // Bound editors of the edit dialogs read and write their value through it.
@@ -27,9 +34,22 @@ public:
     void setValue(const QVariant& value);
     bool inputValid() const;
 
+    void setRange(std::optional<double> minimum, std::optional<double> maximum);
+    std::optional<double> minimum() const { return m_min; }
+    std::optional<double> maximum() const { return m_max; }
+    void setSingleStep(double step) { m_step = step; }
+    double singleStep() const { return m_step; }
+    // No decimal comma can be typed.
+    void setWholeNumber(bool whole) { m_whole = whole; }
+    bool wholeNumber() const { return m_whole; }
+    bool inRange(double number) const;
+    void stepBy(int steps);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showValue(const QVariant& value, bool editing);
@@ -37,6 +57,10 @@ private:
     QString m_pattern = QStringLiteral("#,##0.##");
     QVariant m_value;
     QString m_shown;
+    std::optional<double> m_min;
+    std::optional<double> m_max;
+    double m_step = 1;
+    bool m_whole = false;
 };
 
 }  // namespace orv::ui

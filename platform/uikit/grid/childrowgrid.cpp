@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "platform/text/formats.h"
 #include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/childcelldelegate.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 
 namespace orv::ui {
@@ -128,10 +130,15 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_navigator->setContentsMargins(0, 0, 0, 0);
     m_navigator->addStretch(1);
     m_navigatorBar->hide();
+    m_footer = new GridFooter(m_table, m_table->horizontalHeader(), this);
+    m_footer->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_navigatorBar);
-    layout->addWidget(m_table);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_footer);
+    connect(this, &ChildRowGrid::rowsChanged, this, &ChildRowGrid::scheduleSummaries);
     connect(m_table, &QTableWidget::itemChanged, this, &ChildRowGrid::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, &ChildRowGrid::onCurrentCellChanged);
 }
@@ -199,6 +206,45 @@ void ChildRowGrid::setColumnReadOnly(QStringView field, bool readOnly)
     Updating updating(m_updating);
     for (int line = 0; line < m_table->rowCount(); ++line)
         m_table->item(line, column + 1)->setFlags(tickFlags(m_columns.at(column)));
+}
+
+void ChildRowGrid::setSummaries(QList<GridSummary> summaries)
+{
+    m_summaries = std::move(summaries);
+    updateSummaries();
+}
+
+QString ChildRowGrid::summaryText(int index) const
+{
+    if (index < 0 || index >= m_summaries.size())
+        return {};
+    const GridSummary& summary = m_summaries.at(index);
+    const int column = columnOf(summary.field);
+    return orv::ui::summaryText(summary, rowCount(), [&](int row) { return value(row, column); });
+}
+
+// Typing row after row, or a window appending many, redraws the line once.
+void ChildRowGrid::scheduleSummaries()
+{
+    if (m_summariesPending || m_summaries.isEmpty())
+        return;
+    m_summariesPending = true;
+    QTimer::singleShot(0, this, [this] { updateSummaries(); });
+}
+
+void ChildRowGrid::updateSummaries()
+{
+    m_summariesPending = false;
+    m_footer->clearTexts();
+    m_footer->setVisible(!m_summaries.isEmpty());
+    for (int i = 0; i < m_summaries.size(); ++i) {
+        const int column = columnOf(m_summaries.at(i).field);
+        if (column < 0)
+            continue;
+        const bool number = m_columns.at(column).kind == ColumnKind::Number;
+        const bool alignRight = number && m_summaries.at(i).kind != SummaryKind::Count;
+        m_footer->setText(column + 1, summaryText(i), alignRight ? Qt::AlignRight : Qt::AlignLeft);
+    }
 }
 
 void ChildRowGrid::setNavigator(const QList<NavigatorButton>& buttons)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/uikit/grid/gridcolumn.h"
+#include "platform/uikit/grid/gridsummary.h"
 
 class QHBoxLayout;
 class QTableWidget;
@@ -22,6 +23,7 @@ class Query;
 namespace orv::ui {
 
 class ChildCellDelegate;
+class GridFooter;
 
 // An editable grid of a dialog's child rows, not bound to a data set. Each
 // row carries its key (null for a row not yet saved) in a hidden column; an
@@ -79,6 +81,12 @@ public:
     void setChoices(QStringView field, LookupChoices choices, QList<QStringList> details = {});
     // The most characters a text column takes (its database column's length).
     void setMaxLength(QStringView field, int length);
+    // The summary line under the rows, as a list grid's: each summary under
+    // its column, following every edit and every added or removed row.
+    void setSummaries(QList<GridSummary> summaries);
+    const QList<GridSummary>& summaries() const { return m_summaries; }
+    QString summaryText(int index) const;  // the rows as they stand now
+    GridFooter* footer() const { return m_footer; }
     void setRowCheck(RowCheck check) { m_check = std::move(check); }
     // Asked before a row is removed (navigator, Ctrl+Delete, removeRow);
     // false keeps the row. The check tells the user why itself.
@@ -142,11 +150,16 @@ private:
     QString cellProblem(int line, int column) const;
     void onItemChanged(QTableWidgetItem* item);
     void onCurrentCellChanged(int line, int column, int previousLine, int previousColumn);
+    void scheduleSummaries();
+    void updateSummaries();
     void runNavigator(NavigatorButton button);
     void updateNavigator();
 
     QTableWidget* m_table = nullptr;
     ChildCellDelegate* m_delegate = nullptr;
+    GridFooter* m_footer = nullptr;
+    QList<GridSummary> m_summaries;
+    bool m_summariesPending = false;
     QHBoxLayout* m_navigator = nullptr;
     QWidget* m_navigatorBar = nullptr;
     QHash<NavigatorButton, QToolButton*> m_buttons;

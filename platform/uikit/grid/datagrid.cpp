@@ -1,9 +1,18 @@
 #include "platform/uikit/grid/datagrid.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -27,6 +36,55 @@ namespace orv::ui {
 namespace {
 
 constexpr int kPictureRowHeight = 52;
+const QString kColumnMime = QStringLiteral("application/x-orvela-grid-column");
+
+// The box above a grid that a column header is dragged into; it takes
+// only the headers of its own grid.
+class GroupDropBox : public QFrame {
+public:
+    GroupDropBox(QWidget* owner, std::function<void(int column)> drop)
+        : QFrame(owner), m_owner(owner), m_drop(std::move(drop))
+    {
+        setAcceptDrops(true);
+        setFrameShape(QFrame::StyledPanel);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::AlternateBase);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (column(event) >= 0)
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (column(event) >= 0)
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const int dropped = column(event);
+        if (dropped < 0)
+            return;
+        event->acceptProposedAction();
+        m_drop(dropped);
+    }
+
+private:
+    int column(const QDropEvent* event) const
+    {
+        const auto* source = qobject_cast<const QWidget*>(event->source());
+        if (!source || !m_owner->isAncestorOf(source) || !event->mimeData()->hasFormat(kColumnMime))
+            return -1;
+        bool ok = false;
+        const int dropped = QString::fromLatin1(event->mimeData()->data(kColumnMime)).toInt(&ok);
+        return ok ? dropped : -1;
+    }
+
+    QWidget* m_owner;
+    std::function<void(int)> m_drop;
+};
 
 }  // namespace
 
@@ -132,19 +190,6 @@ void DataGrid::scheduleSummaries()
     QTimer::singleShot(0, this, [this] { updateSummaries(); });
 }
 
-// A count pattern such as "(#) kayıt" would print "() kayıt" for an empty
-// list: its last digit is forced, so an empty list reads "(0) kayıt".
-QString DataGrid::countPattern(const GridSummary& summary)
-{
-    QString pattern = summary.format;
-    if (summary.kind != SummaryKind::Count)
-        return pattern;
-    const qsizetype last = pattern.lastIndexOf(u'#');
-    if (last >= 0 && !pattern.contains(u'0'))
-        pattern[last] = u'0';
-    return pattern;
-}
-
 void DataGrid::updateSummaries()
 {
     m_summariesPending = false;
@@ -156,24 +201,9 @@ void DataGrid::updateSummaries()
     const int rows = m_proxy->rowCount();
     for (const GridSummary& summary : std::as_const(m_summaries)) {
         const int column = m_model->columnOf(summary.field);
-        double total = 0;
-        int counted = 0;
-        if (summary.kind != SummaryKind::Count && column >= 0) {
-            for (int r = 0; r < rows; ++r) {
-                bool ok = false;
-                const double value = cellformat::toNumber(m_model->rawValue(queryRowOf(r), column), &ok);
-                if (ok) {
-                    total += value;
-                    ++counted;
-                }
-            }
-        }
-        double value = rows;
-        if (summary.kind == SummaryKind::Sum)
-            value = total;
-        else if (summary.kind == SummaryKind::Average)
-            value = counted > 0 ? total / counted : 0;
-        const QString text = text::formatFloat(value, countPattern(summary));
+        const QString text = orv::ui::summaryText(summary, rows, [&](int r) {
+            return column < 0 ? QVariant() : m_model->rawValue(queryRowOf(r), column);
+        });
         m_summaryTexts << text;
         if (column >= 0) {
             const bool number = m_model->column(column).kind == ColumnKind::Number;
@@ -430,6 +460,7 @@ void DataGrid::setGrouping(QStringView field, QList<GridSummary> groupSummaries)
         m_grouped = nullptr;
         m_view->show();
         setCurrentRow(row);
+        updateGroupBox();
         return;
     }
     if (!m_tree) {
@@ -454,12 +485,141 @@ void DataGrid::setGrouping(QStringView field, QList<GridSummary> groupSummaries)
                 [this](const QPoint& pos) { showContextMenu(m_tree, pos); });
         static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_view), m_tree, 1);
         m_footer->attach(m_tree, m_tree->header());
+        if (m_groupBox)
+            watchHeader(m_tree->header());
     }
     m_grouped->setGroupColumn(column, std::move(groupSummaries));
     mirrorColumns();
     m_view->hide();
     m_tree->show();
     setCurrentRow(row);
+    updateGroupBox();
+}
+
+QString DataGrid::groupField() const
+{
+    return m_grouped && m_model ? m_model->column(m_grouped->groupColumn()).field : QString();
+}
+
+void DataGrid::setUserGrouping(QList<GridSummary> groupSummaries)
+{
+    m_userGroupSummaries = std::move(groupSummaries);
+    if (!m_groupBox) {
+        m_groupBox = new GroupDropBox(this, [this](int column) { groupByUser(column); });
+        auto* row = new QHBoxLayout(m_groupBox);
+        row->setContentsMargins(6, 3, 6, 3);
+        m_groupLabel = new QLabel(m_groupBox);
+        m_groupLabel->setObjectName(QStringLiteral("groupLabel"));
+        m_ungroup = new QToolButton(m_groupBox);
+        m_ungroup->setText(QStringLiteral("✗"));
+        m_ungroup->setToolTip(kRemoveGrouping);
+        m_ungroup->setAutoRaise(true);
+        m_ungroup->setFocusPolicy(Qt::NoFocus);
+        connect(m_ungroup, &QToolButton::clicked, this, [this] { groupByUser(-1); });
+        row->addWidget(m_groupLabel);
+        row->addWidget(m_ungroup);
+        row->addStretch(1);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_groupBox);
+        m_groupBox->show();
+        watchHeader(m_view->horizontalHeader());
+        if (m_tree)
+            watchHeader(m_tree->header());
+    }
+    if (m_grouped)  // a grouping already chosen shows the new summaries
+        setGrouping(groupField(), m_userGroupSummaries);
+    updateGroupBox();
+}
+
+QString DataGrid::groupBoxText() const { return m_groupLabel ? m_groupLabel->text() : QString(); }
+
+void DataGrid::updateGroupBox()
+{
+    if (!m_groupBox)
+        return;
+    const bool grouped = m_grouped && m_model;
+    m_groupLabel->setText(grouped ? m_model->column(m_grouped->groupColumn()).caption : kGroupHint);
+    QFont font = m_groupLabel->font();
+    font.setBold(grouped);
+    m_groupLabel->setFont(font);
+    m_groupLabel->setForegroundRole(grouped ? QPalette::WindowText : QPalette::PlaceholderText);
+    m_ungroup->setVisible(grouped);
+}
+
+void DataGrid::groupByUser(int column)
+{
+    if (!m_model || column >= m_model->columnCount())
+        return;
+    setGrouping(column < 0 ? QString() : m_model->column(column).field, m_userGroupSummaries);
+    updateGroupBox();
+    (m_tree ? static_cast<QWidget*>(m_tree) : m_view)->setFocus();
+}
+
+// The header's context menu and the drag of a header into the group box.
+void DataGrid::watchHeader(QHeaderView* header)
+{
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint& pos) { showHeaderMenu(header, pos); });
+    header->viewport()->installEventFilter(this);
+}
+
+void DataGrid::showHeaderMenu(QHeaderView* header, const QPoint& pos)
+{
+    if (!m_groupBox || !m_model)
+        return;
+    const int column = header->logicalIndexAt(pos);
+    if (!m_headerMenu)
+        m_headerMenu = new QMenu(this);
+    m_headerMenu->clear();
+    QAction* group = m_headerMenu->addAction(kGroupByColumn, this, [this, column] { groupByUser(column); });
+    group->setEnabled(column >= 0 && column != (m_grouped ? m_grouped->groupColumn() : -1));
+    QAction* remove = m_headerMenu->addAction(kRemoveGrouping, this, [this] { groupByUser(-1); });
+    remove->setEnabled(isGrouped());
+    m_headerMenu->popup(header->viewport()->mapToGlobal(pos));
+}
+
+// A header dragged up out of its row goes to the group box; inside the row
+// the header keeps its own handling (resizing, moving).
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* header = watched->parent() ? qobject_cast<QHeaderView*>(watched->parent()) : nullptr;
+    if (!header || !m_groupBox)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            m_dragSection = mouse->button() == Qt::LeftButton ? header->logicalIndexAt(mouse->position().toPoint()) : -1;
+            m_dragStart = mouse->position().toPoint();
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint pos = mouse->position().toPoint();
+            if (m_dragSection < 0 || !(mouse->buttons() & Qt::LeftButton) || pos.y() >= 0 ||
+                (pos - m_dragStart).manhattanLength() < QApplication::startDragDistance())
+                break;
+            auto* mime = new QMimeData;
+            mime->setData(kColumnMime, QByteArray::number(m_dragSection));
+            auto* drag = new QDrag(header->viewport());
+            drag->setMimeData(mime);
+            const QString caption = m_model ? m_model->column(m_dragSection).caption : QString();
+            QPixmap picture(header->fontMetrics().horizontalAdvance(caption) + 12, header->height());
+            picture.fill(palette().color(QPalette::Button));
+            QPainter painter(&picture);
+            painter.drawText(picture.rect(), Qt::AlignCenter, caption);
+            painter.end();
+            drag->setPixmap(picture);
+            m_dragSection = -1;
+            drag->exec(Qt::MoveAction);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragSection = -1;
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Group lines run across the row: their text carries the group summaries.
@@ -515,7 +675,7 @@ void DataGrid::setCardView(bool on, QStringView pictureField)
     });
     connect(m_cards, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { showContextMenu(m_cards, pos); });
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_cards, 1);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_view), m_cards, 1);
     m_view->hide();
     if (m_tree)
         m_tree->hide();
@@ -531,6 +691,9 @@ void DataGrid::mirrorColumns()
     for (int i = 0; i < m_model->columnCount(); ++i) {
         m_tree->setColumnHidden(i, m_view->isColumnHidden(i));
         m_tree->setColumnWidth(i, m_view->columnWidth(i));
+        // A column's own drawing (state images, for one) stays when grouped.
+        if (QAbstractItemDelegate* own = m_view->itemDelegateForColumn(i))
+            m_tree->setItemDelegateForColumn(i, own);
     }
 }
 

@@ -11,8 +11,11 @@
 #include "platform/uikit/grid/gridview.h"
 #include "platform/uikit/grid/querymodel.h"
 
+class QHeaderView;
+class QLabel;
 class QListView;
 class QMenu;
+class QToolButton;
 class QTreeView;
 
 namespace orv::db {
@@ -35,6 +38,10 @@ class GroupedModel;
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
+    static inline const QString kGroupHint = QStringLiteral("Gruplamak istediğiniz sütunun başlığını buraya sürükleyin");
+    static inline const QString kGroupByColumn = QStringLiteral("Bu sütuna göre grupla");
+    static inline const QString kRemoveGrouping = QStringLiteral("Gruplamayı kaldır");
+
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
@@ -82,6 +89,19 @@ public:
     bool isGrouped() const { return m_tree != nullptr; }
     QTreeView* groupView() const { return m_tree; }
     GroupedModel* groupedModel() const { return m_grouped; }
+    QString groupField() const;  // empty while not grouped
+
+    // Grouping by the user: a group box above the grid takes a column header
+    // dragged into it, the header's context menu groups by its column or
+    // removes the grouping; each group line carries groupSummaries. The
+    // grouping follows the rows through every reopening and filter.
+    void setUserGrouping(QList<GridSummary> groupSummaries);
+    bool hasUserGrouping() const { return m_groupBox != nullptr; }
+    QWidget* groupBox() const { return m_groupBox; }
+    QString groupBoxText() const;
+    QMenu* headerMenu() const { return m_headerMenu; }  // as last shown
+    // Fills and shows the header menu for the column under pos.
+    void showHeaderMenu(QHeaderView* header, const QPoint& pos);
 
     // Card view: each row a card with the picture of pictureField (if any)
     // and its shown columns; off returns to the table.
@@ -94,9 +114,14 @@ signals:
     void rowDoubleClicked(int queryRow);
     void contextMenuRequested(const QPoint& globalPos, int queryRow);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void watchHeader(QHeaderView* header);
+    void groupByUser(int column);
+    void updateGroupBox();
     void applyColumns();
-    static QString countPattern(const GridSummary& summary);
     void updateSummaries();
     void scheduleSummaries();
     void restoreCurrent();
@@ -120,6 +145,13 @@ private:
     QListView* m_cards = nullptr;
     CardDelegate* m_cardDelegate = nullptr;
     QMenu* m_menu = nullptr;
+    QMenu* m_headerMenu = nullptr;
+    QWidget* m_groupBox = nullptr;
+    QLabel* m_groupLabel = nullptr;
+    QToolButton* m_ungroup = nullptr;
+    QList<GridSummary> m_userGroupSummaries;
+    int m_dragSection = -1;
+    QPoint m_dragStart;
     QList<GridSummary> m_summaries;
     QList<QString> m_summaryTexts;
     QueryModel::StyleCallback m_style;

@@ -3,8 +3,11 @@
 #include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 
+#include "platform/text/formats.h"
+#include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/sectionplacement.h"
 
 namespace orv::ui {
@@ -70,6 +73,45 @@ void GridFooter::paintEvent(QPaintEvent*)
         const QRect cell(x, 1, header->sectionSize(it.key()), height() - 1);
         painter.drawText(cell.adjusted(4, 0, -4, 0), int(it.value().alignment | Qt::AlignVCenter), it.value().text);
     }
+}
+
+namespace {
+
+// The words that lead a pattern ("Toplam miktar: #,##0.00") stay in front:
+// a negative sum reads "Toplam miktar: -0,50", not "-Toplam miktar: 0,50".
+QString formatted(double number, const QString& pattern)
+{
+    const qsizetype digits = pattern.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const QString lead = digits > 0 ? pattern.left(digits) : QString();
+    if (number >= 0 || lead.isEmpty() || lead.contains(u'"') || lead.contains(u'\'') || pattern.contains(u';'))
+        return text::formatFloat(number, pattern);
+    return lead + text::formatFloat(number, pattern.mid(digits));
+}
+
+}  // namespace
+
+QString summaryText(const GridSummary& summary, int rows, const std::function<QVariant(int row)>& value)
+{
+    QString pattern = summary.format;
+    if (summary.kind == SummaryKind::Count) {
+        const qsizetype last = pattern.lastIndexOf(u'#');
+        if (last >= 0 && !pattern.contains(u'0'))
+            pattern[last] = u'0';
+        return text::formatFloat(double(rows), pattern);
+    }
+    double total = 0;
+    int counted = 0;
+    for (int r = 0; value && r < rows; ++r) {
+        bool ok = false;
+        const double number = cellformat::toNumber(value(r), &ok);
+        if (ok) {
+            total += number;
+            ++counted;
+        }
+    }
+    if (summary.kind == SummaryKind::Average)
+        total = counted > 0 ? total / counted : 0;
+    return formatted(total, pattern);
 }
 
 }  // namespace orv::ui

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
+#include <QVariant>
 #include <QWidget>
+
+#include "platform/uikit/grid/gridsummary.h"
 
 class QAbstractScrollArea;
 class QHeaderView;
@@ -40,5 +45,11 @@ private:
     QHash<int, Cell> m_cells;
     int m_fixed = 0;
 };
+
+// The text of one summary over rows values: their count, or the sum or the
+// average of those that are numbers, in the summary's pattern. A count
+// pattern such as "(#) kayıt" forces its last digit, so that no rows read
+// "(0) kayıt" and not "() kayıt".
+QString summaryText(const GridSummary& summary, int rows, const std::function<QVariant(int row)>& value);
 
 }  // namespace orv::ui

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QHash>
+#include <QRegularExpression>
 
 #include "platform/text/formats.h"
 #include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/grid/querymodel.h"
 
 namespace orv::ui {
@@ -73,23 +75,9 @@ QStringList GroupedModel::summarise(const QList<int>& rows) const
     for (int i = 0; i < m_summaries.size(); ++i) {
         const GridSummary& summary = m_summaries.at(i);
         const int column = m_summaryColumns.at(i);
-        double total = 0;
-        int counted = 0;
-        for (int r : rows) {
-            bool ok = false;
-            const double value =
-                column < 0 ? 0 : cellformat::toNumber(model->rawValue(m_rows.sourceRow(r), column), &ok);
-            if (ok) {
-                total += value;
-                ++counted;
-            }
-        }
-        double value = double(rows.size());
-        if (summary.kind == SummaryKind::Sum)
-            value = total;
-        else if (summary.kind == SummaryKind::Average)
-            value = counted > 0 ? total / counted : 0;
-        texts << text::formatFloat(value, summary.format);
+        texts << summaryText(summary, int(rows.size()), [&](int r) {
+            return column < 0 ? QVariant() : model->rawValue(m_rows.sourceRow(rows.at(r)), column);
+        });
     }
     return texts;
 }
@@ -108,7 +96,9 @@ QString GroupedModel::groupLine(int group) const
     for (int i = 0; i < m_summaries.size(); ++i) {
         const int column = m_summaryColumns.at(i);
         const QString text = groupSummary(group, i);
-        parts << (column <= 0 || m_summaries.at(i).kind == SummaryKind::Count
+        // A pattern that names its figure ("Toplam miktar: #,##0.00") needs no caption.
+        const bool named = m_summaries.at(i).format.contains(QRegularExpression(QStringLiteral("\\p{L}")));
+        parts << (column <= 0 || named || m_summaries.at(i).kind == SummaryKind::Count
                       ? text
                       : QStringLiteral("%1: %2").arg(model->column(column).caption, text));
     }

@@ -11,6 +11,7 @@
 #include "core/ui/recordmessages.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/fibrecomposition.h"
@@ -39,6 +40,13 @@ QString karisim(int yarn)
 {
     return value(QStringLiteral("select \"Karisim\" from \"iplik_tanimlari\" where \"TanimID\" = %1").arg(yarn))
         .toString();
+}
+
+// The footer text drawn under a grid column, once the grid has redrawn it.
+QString footerUnder(orv::ui::ChildRowGrid& grid, QStringView field)
+{
+    QCoreApplication::processEvents();
+    return grid.footer()->text(grid.columnOf(field) + 1);
 }
 
 void setRight(int edit)
@@ -195,9 +203,19 @@ void TstIplik::addEditDeleteWithComposition()
         QCOMPARE(d->cbBoyali->text(), QStringLiteral("Boyalı"));
         QCOMPARE(d->grdElyaf->rowCount(), 2);
         const int polyester = d->grdElyaf->value(0, 0).toInt() == kPolyester ? 0 : 1;
+        QCOMPARE(footerUnder(*d->grdElyaf, u"ElyafTanimID"), QStringLiteral("2"));
+        QCOMPARE(footerUnder(*d->grdElyaf, u"Oran"), QStringLiteral("100,00"));
         QVERIFY(d->grdElyaf->removeRow(polyester));
+        QCOMPARE(footerUnder(*d->grdElyaf, u"ElyafTanimID"), QStringLiteral("1"));
+        QCOMPARE(footerUnder(*d->grdElyaf, u"Oran"), QStringLiteral("70,00"));
         d->grdElyaf->setValue(0, 1, 66.67);
+        QCOMPARE(footerUnder(*d->grdElyaf, u"Oran"), QStringLiteral("66,67"));
         d->grdElyaf->appendRow({kElastan, 33.33});
+        QCOMPARE(footerUnder(*d->grdElyaf, u"ElyafTanimID"), QStringLiteral("2"));
+        QCOMPARE(footerUnder(*d->grdElyaf, u"Oran"), QStringLiteral("100,00"));
+        const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+        QDir().mkpath(shots);
+        QVERIFY(d->grab().save(shots + "/tfrmiplikiu.png"));
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
     list.actDuzelt->trigger();

@@ -30,6 +30,7 @@
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
@@ -106,6 +107,13 @@ QString shotFolder()
     const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(shots);
     return shots;
+}
+
+// The footer text drawn under a grid column, once the grid has redrawn it.
+QString footerUnder(orv::ui::ChildRowGrid& grid, QStringView field)
+{
+    QCoreApplication::processEvents();
+    return grid.footer()->text(grid.columnOf(field) + 1);
 }
 
 // Fills the colour grid's line: colour, code, fabric quantity, accessory 1 quantity.
@@ -259,7 +267,13 @@ void TstSiparis::saveCycleWithLinesAndLabels()
         d->memoOrgu->setValue(QStringLiteral("Örgü ğüşiöç"));
         addLine(*d->grdRenk, QStringLiteral("Kırmızı"), 100, 5);
         addLine(*d->grdRenk, QStringLiteral("Mavi"), 50.25, 0);
-        QCOMPARE(d->lblFooter->text().split("    "), (QStringList{"(2) kayıt", "150", "5", "0", "0"}));
+        auto footer = [d] {
+            QStringList texts;
+            for (const char* field : {"RENK", "MIKTAR", "GARNI_MIKTARI", "YAKA_MIKTARI", "RIBANA_MIKTARI"})
+                texts << footerUnder(*d->grdRenk, QString::fromLatin1(field));
+            return texts;
+        };
+        QCOMPARE(footer(), (QStringList{"(2) kayıt", "150", "5", "0", "0"}));
         d->resize(1100, 700);
         QVERIFY(d->grab().save(shotFolder() + "/tfrmsiparisiu.png"));
         d->btnKaydet->click();
@@ -302,9 +316,16 @@ void TstSiparis::saveCycleWithLinesAndLabels()
         });
         emit d->grdRenk->table()->horizontalHeader()->sectionClicked(d->aksesuarColumn(1) + 1);
         QCOMPARE(d->grdRenk->table()->horizontalHeaderItem(d->aksesuarColumn(1) + 1)->text(), QStringLiteral("Ribana"));
+        QCOMPARE(footerUnder(*d->grdRenk, u"MIKTAR"), QStringLiteral("150"));
         d->grdRenk->setValue(0, d->grdRenk->columnOf(u"MIKTAR"), 80.0);
+        QCOMPARE(footerUnder(*d->grdRenk, u"MIKTAR"), QStringLiteral("130"));
         d->grdRenk->removeRow(1);
+        QCOMPARE(footerUnder(*d->grdRenk, u"RENK"), QStringLiteral("(1) kayıt"));
+        QCOMPARE(footerUnder(*d->grdRenk, u"MIKTAR"), QStringLiteral("80"));
         addLine(*d->grdRenk, QStringLiteral("Yeşil"), 7, 1);
+        QCOMPARE(footerUnder(*d->grdRenk, u"RENK"), QStringLiteral("(2) kayıt"));
+        QCOMPARE(footerUnder(*d->grdRenk, u"MIKTAR"), QStringLiteral("87"));
+        QCOMPARE(footerUnder(*d->grdRenk, u"GARNI_MIKTARI"), QStringLiteral("6"));
         d->btnKaydet->click();
     });
     list.actDuzelt->trigger();

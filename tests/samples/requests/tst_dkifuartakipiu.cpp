@@ -16,6 +16,7 @@
 #include "platform/terminal/serialterminal.h"
 #include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 #include "samples/requests/tfrmdkifuartakipiu.h"
 #include "samples/woven/tfrmdkinumuneiu.h"
@@ -183,7 +184,8 @@ void TstDKIFuarTakipIU::saveCycle()
     scan(d, "10025");  // the same product twice gives two lines
     d->tvKumas->setValue(0, Dialog::colMiktar, 2.0);
     d->tvKumas->setValue(0, Dialog::colMiktarBirim, 11);
-    QCOMPARE(d->lblAdet->text(), QStringLiteral("3"));
+    QCoreApplication::processEvents();
+    QCOMPARE(d->tvKumas->footer()->text(d->tvKumas->columnOf(u"NID") + 1), QStringLiteral("3"));
     QVERIFY(d->grab().save(m_shots + "/dkifuartakipiu.png"));
     QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(d));

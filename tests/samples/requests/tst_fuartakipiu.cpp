@@ -14,6 +14,7 @@
 #include "core/ui/recordmessages.h"
 #include "core/ui/tfrmsutunsecici.h"
 #include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 #include "samples/requests/tfrmfuartakipiu.h"
 #include "tests/support/modaldriver.h"
@@ -309,9 +310,12 @@ void TstFuarTakipIU::updateSave()
             dialog->setCell(r, Col::colMiktar, 7);
     }
     dialog->tvKumas->setCurrentCell(k200, Col::colKaliteKodu);
+    QCOMPARE(dialog->ftKumas->text(Col::colKaliteKodu), QStringLiteral("3"));
     dialog->BitBtn4->click();
+    QCOMPARE(dialog->ftKumas->text(Col::colKaliteKodu), QStringLiteral("2"));
     scan(dialog, "K-300");
     QCOMPARE(dialog->tvKumas->rowCount(), 3);
+    QCOMPARE(dialog->ftKumas->text(Col::colKaliteKodu), QStringLiteral("3"));
     QCOMPARE(m_fx.messages().shown().size(), 1);
     QCOMPARE(m_fx.messages().shown().first().text, TfrmFuarTakipIU::kAktifSil);
     (save ? dialog->btnKaydet : dialog->btnVazgec)->click();

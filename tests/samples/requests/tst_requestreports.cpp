@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
@@ -16,6 +17,8 @@
 #include "platform/report/io/designwriter.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/groupedmodel.h"
+#include "platform/uikit/grid/querymodel.h"
 #include "samples/requests/requestbarchart.h"
 #include "samples/requests/requestwindows.h"
 #include "samples/requests/tqrdkifuar.h"
@@ -96,6 +99,7 @@ private slots:
     void filter();
     void fairReportPrintsEachRequestsOwnLines();
     void detailReportOverListedRows();
+    void wovenReportGroupLinesCarryItsSummaries();
     void knittedAnalysisChartFollowsGrid();
     void wovenAnalysisTopTenAndComparison();
     void detailDialogs();
@@ -248,6 +252,40 @@ void TstRequestReports::fairReportPrintsEachRequestsOwnLines()
     QCOMPARE(orv::report::saveDesign(woven.ReportForm),
              orv::report::saveDesign(RequestQueryForm::storedDesign(QStringLiteral("RZ0004"))));
     QVERIFY(!RequestQueryForm::storedDesign(QStringLiteral("RZ0004")).name.isEmpty());
+}
+
+// Grouped by the user through the header's menu, each place's line counts
+// its requests and sums their lines; a new "Sorgula" keeps the grouping.
+void TstRequestReports::wovenReportGroupLinesCarryItsSummaries()
+{
+    TqrDKIFuar woven;
+    woven.resize(1000, 400);
+    woven.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&woven));
+    woven.filter()->setYear(2026);
+    QVERIFY(woven.sorgula());
+    orv::ui::DataGrid* grid = woven.grid();
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const int place = grid->model()->columnOf(u"Fuar");
+    emit header->customContextMenuRequested({header->sectionViewportPosition(place) + 5, header->height() / 2});
+    QVERIFY(grid->headerMenu());
+    grid->headerMenu()->close();
+    grid->headerMenu()->actions().value(0)->trigger();
+    auto lines = [grid] {
+        QStringList texts;
+        for (int g = 0; g < grid->groupedModel()->groupCount(); ++g)
+            texts << grid->groupedModel()->index(g, 0).data().toString();
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const QStringList expected{"Fuar : MERKEZ SHOWROOM   Kayıt Sayısı: 1   Toplam İstek Adedi: 1",
+                               "Fuar : İSTANBUL FUARI   Kayıt Sayısı: 2   Toplam İstek Adedi: 3"};
+    QCOMPARE(lines(), expected);
+    QTRY_COMPARE(grid->summaryText(1), QStringLiteral("4"));  // the footer sums the whole list
+    shoot(woven, QStringLiteral("tqrdkifuar_grouped"));
+    QVERIFY(woven.sorgula());
+    QCOMPARE(grid->groupField(), QStringLiteral("Fuar"));
+    QCOMPARE(lines(), expected);
 }
 
 void TstRequestReports::detailReportOverListedRows()

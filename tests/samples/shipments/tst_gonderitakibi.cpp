@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/groupedmodel.h"
+#include "platform/uikit/grid/querymodel.h"
 #include "samples/shipments/tfrmdkigonderitakibi.h"
 #include "samples/shipments/tfrmgonderiiu.h"
 #include "samples/shipments/tfrmgonderitakibi.h"
@@ -110,6 +113,7 @@ private slots:
     void shipmentLabelDecodesToProduct();
     void productLabelBatchGoesAway();
     void detailsGetTheLinesProduct();
+    void groupingChosenFromTheHeaderSurvivesTazele();
 
 private:
     SchemaFixture m_fx{QStringLiteral("gonderitakibi")};
@@ -422,6 +426,44 @@ void TstGonderiTakibi::detailsGetTheLinesProduct()
         list.istekDetaylari();
     }
     QCOMPARE(handed, (QStringList{"5001", ""}));
+}
+
+// The user groups the lines by "Durum" through the header's menu; the group
+// lines carry the window's count and stay grouped over "Tazele".
+void TstGonderiTakibi::groupingChosenFromTheHeaderSurvivesTazele()
+{
+    TfrmGonderiTakibi list;
+    list.resize(1100, 500);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    orv::ui::DataGrid* grid = list.grid();
+    QCOMPARE(grid->groupBoxText(), orv::ui::DataGrid::kGroupHint);
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const int state = grid->model()->columnOf(u"Gonderildi");
+    emit header->customContextMenuRequested({header->sectionViewportPosition(state) + 5, header->height() / 2});
+    QMenu* menu = grid->headerMenu();
+    QVERIFY(menu && menu->isVisible());
+    QAction* groupBy = menu->actions().value(0);
+    QCOMPARE(groupBy->text(), orv::ui::DataGrid::kGroupByColumn);
+    menu->close();
+    groupBy->trigger();
+    auto lines = [grid] {
+        QStringList texts;
+        for (int g = 0; g < grid->groupedModel()->groupCount(); ++g)
+            texts << grid->groupedModel()->index(g, 0).data().toString();
+        return texts;
+    };
+    QCOMPARE(grid->groupBoxText(), QStringLiteral("Durum"));
+    QCOMPARE(lines(), (QStringList{"Durum : Bekliyor   Kalite Kodu Sayısı: 4", "Durum : Gönderildi   Kalite Kodu Sayısı: 2"}));
+    QTRY_COMPARE(grid->summaryText(0), QStringLiteral("6"));
+    QVERIFY(list.grab().save(QStringLiteral("/tmp/gonderitakibi_grouped.png")));
+
+    exec("insert into \"fuar_numune\" (\"FuarNumuneID\", \"TalepID\", \"KaliteKodu\") values (7, 1, 'K-7')");
+    list.actTazele->trigger();
+    QVERIFY(grid->isGrouped());
+    QCOMPARE(grid->groupField(), QStringLiteral("Gonderildi"));
+    QCOMPARE(lines(), (QStringList{"Durum : Bekliyor   Kalite Kodu Sayısı: 5", "Durum : Gönderildi   Kalite Kodu Sayısı: 2"}));
+    QTRY_COMPARE(grid->summaryText(0), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TstGonderiTakibi)

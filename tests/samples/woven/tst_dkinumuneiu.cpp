@@ -22,6 +22,7 @@
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/woven/designcodes.h"
@@ -117,6 +118,7 @@ private slots:
     void fabricCodeRule_data();
     void fabricCodeRule();
     void requiredDuplicateAndLength();
+    void priceBeyondItsColumnIsRefusedByName();
     void copy();
     void readOnlyFromRequest();
     void codesBeyond99();
@@ -195,7 +197,8 @@ void TstDKINumuneIU::saveCycle()
     for (const char* colour : {"KIRMIZI", "MAVİ", "YEŞİL"})
         QVERIFY(typeColour(card, card->tvDesen->rowCount(), QString::fromUtf8(colour)));
     QCOMPARE(gridRows(card), (QStringList{"00=KIRMIZI", "01=MAVİ", "02=YEŞİL"}));
-    QCOMPARE(card->lblDesenSayisi->text(), QStringLiteral("3"));
+    QCoreApplication::processEvents();
+    QCOMPARE(card->tvDesen->footer()->text(card->tvDesen->columnOf(u"URUN_KODU") + 1), QStringLiteral("3"));
     QVERIFY(card->grab().save(m_shots + "/dkinumuneiu.png"));
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
@@ -365,6 +368,46 @@ void TstDKINumuneIU::requiredDuplicateAndLength()
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(count("\"numune\" where \"KaliteKodu\" = 'DUP'"), 2);
+}
+
+// The purchase price is a NUMERIC(18,4), kept in 64 bits: a price past
+// them is refused naming the field, where it once wrapped around to a
+// negative price.
+void TstDKINumuneIU::priceBeyondItsColumnIsRefusedByName()
+{
+    auto typePrice = [](Card* card, const char* text) {
+        card->EAlisFiyati.price->setFocus();
+        card->EAlisFiyati.price->selectAll();
+        QTest::keyClicks(card->EAlisFiyati.price, text);
+        card->btnKaydet->setFocus();
+        QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    };
+    const QString refused =
+        QString(RecordMessages::kOutOfRange)
+            .arg("Alış Fiyatı", "1.000.000.000.000.000", "-922.337.203.685.477,5808", "922.337.203.685.477,5807");
+    QPointer<Card> card = openCard("i", -1);
+    card->EKumasKodu->setValue("FIYAT-1");
+    card->EDesenNo->setValue("D1");
+    typePrice(card, "1000000000000000");
+    QCOMPARE(m_fx.messages().shown().last().text, refused);
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->focusWidget(), card->EAlisFiyati.price);
+    QCOMPARE(count("\"numune\""), 0);
+
+    typePrice(card, "922337203685477");
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    const int key = value("select \"NunumeID\" from \"numune\" where DKI_ITEM_CODE = 'FIYAT-1'").toInt();
+    QCOMPARE(value("select DKI_PRODUCER_PRICE from \"numune\"").toString(), QStringLiteral("922337203685477.0000"));
+
+    // Changing the stored card: the same refusal, and the stored price stays.
+    card = openCard("u", key);
+    typePrice(card, "1000000000000000");
+    QCOMPARE(m_fx.messages().shown().last().text, refused);
+    QVERIFY(card->isVisible());
+    QCOMPARE(value("select DKI_PRODUCER_PRICE from \"numune\"").toString(), QStringLiteral("922337203685477.0000"));
+    m_fx.messages().queue(orv::ui::Answer::Yes);  // leave without saving
+    QTest::keyClick(card, Qt::Key_Escape);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
 }
 
 void TstDKINumuneIU::copy()

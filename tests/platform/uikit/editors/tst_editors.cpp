@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "core/data/querybuilder.h"
@@ -35,6 +36,9 @@ private slots:
     void upperEdit();
     void numberEdit_data();
     void numberEdit();
+    void numberEditRangeRefusesKeystrokes_data();
+    void numberEditRangeRefusesKeystrokes();
+    void numberEditStepsWithinRange();
     void dateEdit_data();
     void dateEdit();
     void spinEdit();
@@ -179,6 +183,76 @@ void TstEditors::numberEdit()
     edit->setFocus();
     if (!value.isNull())
         QCOMPARE(edit->text(), orv::text::formatFloat(value.toDouble(), u""));
+}
+
+void TstEditors::numberEditRangeRefusesKeystrokes_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("digit past the maximum") << 0.0 << 99.0 << false << "100" << "10" << true;
+    QTest::newRow("maximum itself") << 0.0 << 99.0 << false << "99" << "99" << true;
+    QTest::newRow("decimals past the maximum") << 0.0 << 99.0 << false << "99,5" << "99," << true;
+    QTest::newRow("minus below a zero minimum") << 0.0 << 99.0 << false << "-5" << "5" << true;
+    QTest::newRow("comma of a whole number") << 1.0 << 40.0 << true << "4,5" << "4" << true;
+    QTest::newRow("short of the minimum may go on") << 10.0 << 40.0 << false << "1" << "1" << false;
+    QTest::newRow("negative range") << -50.0 << -10.0 << false << "-60" << "-6" << false;
+}
+
+// A keystroke that leaves the range is refused there and then, as in a
+// spin edit; the text never holds a number the save would have to refuse.
+void TstEditors::numberEditRangeRefusesKeystrokes()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, whole);
+    QFETCH(QString, typed);
+    auto* edit = place<NumberEdit>(m_form.get());
+    edit->setRange(minimum, maximum);
+    edit->setWholeNumber(whole);
+    typeText(edit, typed);
+    QTEST(edit->text(), "kept");
+    QTEST(edit->inputValid(), "valid");
+}
+
+void TstEditors::numberEditStepsWithinRange()
+{
+    auto* edit = place<NumberEdit>(m_form.get());
+    edit->setRange(0, 99);
+    QTest::keyClick(edit, Qt::Key_Up);  // from empty to the lowest value
+    QCOMPARE(edit->value(), QVariant(0.0));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(edit->value(), QVariant(0.0));
+    edit->setValue(97);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(edit->value(), QVariant(98.0));
+    QTest::keyClick(edit, Qt::Key_PageUp);
+    QCOMPARE(edit->value(), QVariant(99.0));
+    QCOMPARE(edit->text(), QStringLiteral("99"));
+
+    auto wheel = [edit](int delta) {
+        const QPointF at = edit->rect().center();
+        QWheelEvent event(at, edit->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(edit, &event);
+    };
+    wheel(-240);
+    QCOMPARE(edit->value(), QVariant(97.0));
+    wheel(120);
+    QCOMPARE(edit->value(), QVariant(98.0));
+
+    // A value from the database beyond the range is shown, but not valid.
+    edit->setValue(150);
+    QVERIFY(!edit->inputValid());
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(edit->value(), QVariant(99.0));
+
+    edit->setReadOnly(true);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(edit->value(), QVariant(99.0));
 }
 
 void TstEditors::dateEdit_data()

@@ -13,6 +13,7 @@
 #include "platform/uikit/grid/cellformat.h"
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/testdb.h"
 
@@ -66,6 +67,8 @@ private slots:
     void newRowLineOnTop();
     void navigatorAndFixedRows();
     void tickColumnsHoldOneOrZero();
+    void footerFollowsEditsAddsAndRemoves_data();
+    void footerFollowsEditsAddsAndRemoves();
 
 private:
     TestDatabase m_db{QStringLiteral("childrowgrid")};
@@ -488,6 +491,53 @@ void TstChildRowGrid::tickColumnsHoldOneOrZero()
     QCOMPARE(grid.value(0, u"GOR").toInt(), 0);
     grid.setValue(0, 2, 1);  // the program still sets it
     QCOMPARE(table->item(0, 3)->checkState(), Qt::Checked);
+}
+
+void TstChildRowGrid::footerFollowsEditsAddsAndRemoves_data()
+{
+    QTest::addColumn<bool>("top");
+    QTest::newRow("new-row line at the bottom") << false;
+    QTest::newRow("new-row line on top") << true;
+}
+
+void TstChildRowGrid::footerFollowsEditsAddsAndRemoves()
+{
+    QFETCH(bool, top);
+    if (top)
+        m_grid->setNewRowPlace(ChildRowGrid::NewRowPlace::Top);
+    m_grid->setSummaries({{"IPLIKID", SummaryKind::Count, "(#) kayıt"}, {"ORAN", SummaryKind::Sum, "#,##0.00"}});
+    QTableWidget* table = m_grid->table();
+    auto footer = [&] {
+        QCoreApplication::processEvents();
+        // The texts stand under their own columns (the hidden key is column 0).
+        return QStringList{m_grid->footer()->text(Yarn + 1), m_grid->footer()->text(Ratio + 1),
+                           m_grid->footer()->text(Note + 1)};
+    };
+    QVERIFY(m_grid->footer()->isVisible());
+    QCOMPARE(footer(), (QStringList{"(2) kayıt", "100,50", ""}));
+
+    // Typed into the new-row line: counted while still in edit.
+    const int newLine = m_grid->lineOf(m_grid->rowCount());
+    table->item(newLine, Ratio + 1)->setData(Qt::EditRole, 9.5);
+    QCOMPARE(footer(), (QStringList{"(3) kayıt", "110,00", ""}));
+    table->item(m_grid->lineOf(2), Yarn + 1)->setData(Qt::EditRole, 1);
+    QVERIFY(m_grid->postEdit());
+
+    table->item(m_grid->lineOf(0), Ratio + 1)->setData(Qt::EditRole, 50.25);
+    QCOMPARE(footer(), (QStringList{"(3) kayıt", "100,25", ""}));
+    // A text that is no number (kept for correction) is left out of the sum.
+    table->item(m_grid->lineOf(1), Ratio + 1)->setData(Qt::EditRole, QStringLiteral("abc"));
+    QCOMPARE(m_grid->summaryText(1), QStringLiteral("59,75"));
+    m_grid->setValue(1, Ratio, 40.5);
+
+    m_grid->appendRow({2, 0.25});
+    QCOMPARE(footer(), (QStringList{"(4) kayıt", "100,50", ""}));
+    QVERIFY(m_grid->removeRow(0));
+    QVERIFY(m_grid->removeRow(0));
+    QCOMPARE(footer(), (QStringList{"(2) kayıt", "9,75", ""}));
+    m_grid->clear();
+    QCOMPARE(footer(), (QStringList{"(0) kayıt", "0,00", ""}));
+    QCOMPARE(m_grid->summaryText(0), QStringLiteral("(0) kayıt"));
 }
 
 QTEST_MAIN(TstChildRowGrid)

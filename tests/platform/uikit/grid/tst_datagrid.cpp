@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -79,6 +80,7 @@ private slots:
     void selectionDoubleClickAndContextMenu();
     void columnVisibilityAndFixedBand();
     void groupedViewWithSummaries();
+    void userGroupingFromHeaderMenu();
     void cardViewWithPictures();
     void rendersToPicture();
 
@@ -338,6 +340,70 @@ void TstDataGrid::groupedViewWithSummaries()
     m_grid->setGrouping({});
     QVERIFY(!m_grid->isGrouped());
     QCOMPARE(m_grid->currentRow(), 4);
+}
+
+// Chooses an entry of the header menu over a column, as a right click does.
+static void chooseFromHeaderMenu(DataGrid& grid, QHeaderView* header, int column, const QString& entry)
+{
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    emit header->customContextMenuRequested(at);
+    QMenu* menu = grid.headerMenu();
+    QVERIFY(menu);
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == entry)
+            chosen = action;
+    QVERIFY(chosen && chosen->isEnabled());
+    menu->close();
+    chosen->trigger();
+}
+
+void TstDataGrid::userGroupingFromHeaderMenu()
+{
+    // Without it a grid has no group box and its header no menu.
+    emit m_grid->view()->horizontalHeader()->customContextMenuRequested({5, 5});
+    QVERIFY(!m_grid->groupBox() && !m_grid->headerMenu());
+
+    orv::test::runStatements(*c, {"insert into item (id, code, amount, kind) values (4, 'C', 10, 10)"});
+    const auto restore = qScopeGuard([this] { orv::test::runStatements(*c, {"delete from item where id > 3"}); });
+    m_grid->reopen(false);
+    m_grid->setSummaries({{"ID", SummaryKind::Count, "(#) kayıt"}});
+    m_grid->setUserGrouping({{"ID", SummaryKind::Count, "Kayıt Sayısı: #,##0"},
+                             {"AMOUNT", SummaryKind::Sum, "Toplam Tutar: #,##0.00"}});
+    QVERIFY(m_grid->groupBox()->isVisible());
+    QCOMPARE(m_grid->groupBoxText(), DataGrid::kGroupHint);
+
+    chooseFromHeaderMenu(*m_grid, m_grid->view()->horizontalHeader(), Kind, DataGrid::kGroupByColumn);
+    QCOMPARE(m_grid->groupField(), QStringLiteral("KIND"));
+    QCOMPARE(m_grid->groupBoxText(), QStringLiteral("Tür"));
+    GroupedModel* grouped = m_grid->groupedModel();
+    auto lines = [grouped] {
+        QStringList texts;
+        for (int g = 0; g < grouped->groupCount(); ++g)
+            texts << grouped->index(g, 0).data().toString();
+        return texts;
+    };
+    QCOMPARE(lines(), (QStringList{"Tür : Örme   Kayıt Sayısı: 2   Toplam Tutar: 1.244,50",
+                                   "Tür : Dokuma   Kayıt Sayısı: 1   Toplam Tutar: -0,50",
+                                   "Tür :    Kayıt Sayısı: 1   Toplam Tutar: 0,00"}));
+    QVERIFY(m_grid->groupView()->isExpanded(grouped->index(0, 0)));
+    QTRY_COMPARE(m_grid->summaryText(0), QStringLiteral("(4) kayıt"));  // the footer stays the whole list's
+    saveSnapshot(m_grid->grab(), QStringLiteral("usergrouped.png"));
+
+    // Reopened and filtered, the rows stay grouped.
+    orv::test::runStatements(*c, {"insert into item (id, code, amount, kind) values (5, 'D', 20, 20)"});
+    m_grid->reopen(true, u"ID");
+    QVERIFY(m_grid->isGrouped());
+    QCOMPARE(lines().at(1), QStringLiteral("Tür : Dokuma   Kayıt Sayısı: 2   Toplam Tutar: 19,50"));
+    m_grid->proxy()->setConditions({{Amount, FilterOperator::Greater, "0"}});
+    QCOMPARE(lines(), (QStringList{"Tür : Örme   Kayıt Sayısı: 2   Toplam Tutar: 1.244,50",
+                                   "Tür : Dokuma   Kayıt Sayısı: 1   Toplam Tutar: 20,00"}));
+
+    // The grouped view's header offers the same menu; removing returns to the table.
+    chooseFromHeaderMenu(*m_grid, m_grid->groupView()->header(), Code, DataGrid::kRemoveGrouping);
+    QVERIFY(!m_grid->isGrouped());
+    QCOMPARE(m_grid->groupBoxText(), DataGrid::kGroupHint);
+    QVERIFY(m_grid->view()->isVisible());
 }
 
 void TstDataGrid::cardViewWithPictures()
