@@ -73,12 +73,36 @@ BEGIN
     EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS :ID, :CODE;
 END)");
 
+// Databases of 2.10.214 and before took only a missing address for none,
+// so the empty WEB_URL of a new installation gave a QR code holding a bare
+// path. An address that is missing, empty or blank now gives no URL, and
+// the label prints no QR code; the label statement that calls the
+// procedure stays as it is.
+const QString kKartelaUrlProcedure = QStringLiteral(R"(CREATE OR ALTER PROCEDURE SP_GET_KARTELA_URL (NID INTEGER)
+RETURNS (URL VARCHAR(200))
+AS
+DECLARE VARIABLE WEB_URL VARCHAR(1000);
+DECLARE VARIABLE WEB_KEY VARCHAR(1000);
+BEGIN
+    WEB_URL = NULL;
+    WEB_KEY = NULL;
+    SELECT FIRST 1 "Ayar" FROM "ayar" WHERE "AyarStr" = 'WEB_URL' INTO :WEB_URL;
+    SELECT FIRST 1 "Ayar" FROM "ayar" WHERE "AyarStr" = 'WEB_UNIQUE_KEY' INTO :WEB_KEY;
+    IF (COALESCE(TRIM(WEB_URL), '') = '' OR WEB_KEY IS NULL) THEN
+        URL = '';
+    ELSE
+        URL = LEFT(WEB_URL || '/k.php?k=' || WEB_KEY || '&n=' || COALESCE(CAST(NID AS VARCHAR(11)), ''), 200);
+    SUSPEND;
+END)");
+
 }  // namespace
 
 QList<UpgradeStep> UpgradeSteps()
 {
-    return {
-        script(QStringLiteral("2.10.213.1"), kCodePartsTable), script(QStringLiteral("2.10.213.2"), kCodePartsIndex),
-        script(QStringLiteral("2.10.213.3"), kCodePartsProcedure),
-        script(QStringLiteral("2.10.213.4"), kCodePartsTrigger), script(QStringLiteral("2.10.214"), kCodePartsFill)};
+    return {script(QStringLiteral("2.10.213.1"), kCodePartsTable),
+            script(QStringLiteral("2.10.213.2"), kCodePartsIndex),
+            script(QStringLiteral("2.10.213.3"), kCodePartsProcedure),
+            script(QStringLiteral("2.10.213.4"), kCodePartsTrigger),
+            script(QStringLiteral("2.10.214"), kCodePartsFill),
+            script(QStringLiteral("2.10.215"), kKartelaUrlProcedure)};
 }

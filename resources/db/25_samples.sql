@@ -461,6 +461,9 @@ BEGIN
     END
 END^
 
+/* The page of a sample that its label's QR code opens. An address that is missing, empty
+   or blank gives no URL at all: without a host the text is only a path, which no telephone
+   opens, and an empty text prints no QR code. */
 CREATE PROCEDURE SP_GET_KARTELA_URL (NID INTEGER)
 RETURNS (URL VARCHAR(200))
 AS
@@ -471,7 +474,7 @@ BEGIN
     WEB_KEY = NULL;
     SELECT FIRST 1 "Ayar" FROM "ayar" WHERE "AyarStr" = 'WEB_URL' INTO :WEB_URL;
     SELECT FIRST 1 "Ayar" FROM "ayar" WHERE "AyarStr" = 'WEB_UNIQUE_KEY' INTO :WEB_KEY;
-    IF (WEB_URL IS NULL OR WEB_KEY IS NULL) THEN
+    IF (COALESCE(TRIM(WEB_URL), '') = '' OR WEB_KEY IS NULL) THEN
         URL = '';
     ELSE
         URL = LEFT(WEB_URL || '/k.php?k=' || WEB_KEY || '&n=' || COALESCE(CAST(NID AS VARCHAR(11)), ''), 200);

@@ -13,6 +13,7 @@
 #include "platform/db/columninfo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
+#include "samples/labels/qrcodenotice.h"
 
 TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
 {
@@ -24,6 +25,8 @@ TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
     };
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(new QLabel(QStringLiteral("Yazdırmak istediğiniz etiketin kodunu ve miktarını giriniz"), this));
+    lblQrNotice = QrCodeNotice::create(this);
+    m_layout->addWidget(lblQrNotice);
     m_scanRow = new QHBoxLayout;
     EBarkod = new QLineEdit(this);
     EBarkod->setObjectName(QStringLiteral("EBarkod"));

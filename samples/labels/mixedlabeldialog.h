@@ -33,6 +33,7 @@ public:
     virtual int count(int row) const = 0;
 
     QLineEdit* EBarkod = nullptr;
+    QLabel* lblQrNotice = nullptr;  // shown while the labels get no QR code
     QLabel* lblFooter = nullptr;
     QPushButton* btnOnizleme = nullptr;
     QPushButton* btnKapat = nullptr;

@@ -11,6 +11,7 @@
 #include "core/ui/appexception.h"
 #include "core/ui/reportservice.h"
 #include "platform/uikit/messages.h"
+#include "samples/labels/qrcodenotice.h"
 
 TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent)
     : TfrmBarkodEtiket(parent, {QString(), QStringLiteral("select ID from VW_NUMUNE_BARKOD where ID = ?"), false})
@@ -26,6 +27,8 @@ TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent, Kind kind) : QDialog(parent)
     };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Seçili alanlara etiket yazdırılacak"), this));
+    lblQrNotice = QrCodeNotice::create(this);
+    layout->addWidget(lblQrNotice);
     sheet = new QFrame(this);
     sheet->setObjectName(QStringLiteral("sheet"));
     sheet->setFixedSize(kSheetWidth, kSheetHeight);

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QFrame;
+class QLabel;
 class QPushButton;
 
 // Labels of one sample on a sheet of label positions: the user clears the
@@ -35,6 +36,7 @@ public:
     QAbstractButton* position(int k) const { return m_boxes.value(k); }
     int positionCount() const { return int(m_boxes.size()); }
 
+    QLabel* lblQrNotice = nullptr;  // shown while the labels get no QR code
     QFrame* sheet = nullptr;
     QPushButton* btnOnizleme = nullptr;
     QPushButton* btnKapat = nullptr;

@@ -595,6 +595,8 @@ void TstDbBehaviour::kartelaUrl_data()
     QTest::newRow("both") << address << QVariant("A1B2") << "https://ornek.test/ovio/k.php?k=A1B2&n=10001";
     QTest::newRow("empty key, as a new installation has it")
         << address << QVariant("") << "https://ornek.test/ovio/k.php?k=&n=10001";
+    QTest::newRow("empty address, as a new database has it") << QVariant("") << QVariant("A1B2") << "";
+    QTest::newRow("blank address") << QVariant("   ") << QVariant("A1B2") << "";
     QTest::newRow("only WEB_URL") << address << none << "";
     QTest::newRow("only WEB_UNIQUE_KEY") << none << QVariant("A1B2") << "";
     QTest::newRow("neither") << none << none << "";

@@ -5,6 +5,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
+#include "core/schema/databasecreator.h"
 #include "core/schema/schemaupgrade.h"
 #include "tests/support/datamodulefixture.h"
 
@@ -25,6 +26,27 @@ int tableExists(const QString& name)
     return SelectValue("select count(*) from rdb$relations where rdb$relation_name = :n", {name}).toInt();
 }
 
+// The page-address procedure as databases up to 2.10.214 have it: only a
+// missing address counts as none, so an empty one gives a bare path.
+const QString kOlderKartelaUrl = QStringLiteral(R"(create or alter procedure SP_GET_KARTELA_URL (NID integer)
+returns (URL varchar(200))
+as
+declare variable WEB_URL varchar(1000);
+declare variable WEB_KEY varchar(1000);
+begin
+  WEB_URL = null;
+  WEB_KEY = null;
+  select first 1 "Ayar" from "ayar" where "AyarStr" = 'WEB_URL' into :WEB_URL;
+  select first 1 "Ayar" from "ayar" where "AyarStr" = 'WEB_UNIQUE_KEY' into :WEB_KEY;
+  if (WEB_URL is null or WEB_KEY is null) then
+    URL = '';
+  else
+    URL = left(WEB_URL || '/k.php?k=' || WEB_KEY || '&n=' || coalesce(cast(NID as varchar(11)), ''), 200);
+  suspend;
+end)");
+
+QString kartelaUrl() { return SelectValue("select URL from SP_GET_KARTELA_URL(7)").toString(); }
+
 }  // namespace
 
 class TstSchemaUpgrade : public QObject {
@@ -41,6 +63,9 @@ private slots:
     void secondWorkstationAppliesNothingTwice();
     void olderDatabaseRefused_data();
     void olderDatabaseRefused();
+    void kartelaUrlOfOlderDatabase_data();
+    void kartelaUrlOfOlderDatabase();
+    void scriptAndStepDefineOneKartelaUrl();
 
 private:
     QString log();
@@ -214,6 +239,61 @@ void TstSchemaUpgrade::olderDatabaseRefused()
         QVERIFY(refusal.contains(version.toString()));
         QVERIFY(refusal.contains("2.10.213"));
     }
+}
+
+void TstSchemaUpgrade::kartelaUrlOfOlderDatabase_data()
+{
+    QTest::addColumn<QVariant>("address");  // null: no WEB_URL row
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty, as a new installation has it") << QVariant("") << "/k.php?k=K1&n=7"
+                                                         << "";
+    QTest::newRow("blanks") << QVariant("   ") << "   /k.php?k=K1&n=7"
+                            << "";
+    QTest::newRow("no row") << QVariant() << ""
+                            << "";
+    QTest::newRow("configured") << QVariant("https://ornek.test/ovio") << "https://ornek.test/ovio/k.php?k=K1&n=7"
+                                << "https://ornek.test/ovio/k.php?k=K1&n=7";
+}
+
+// A database of the previous version gets the procedure at its next start
+// and the labels of an empty or blank address no QR code text.
+void TstSchemaUpgrade::kartelaUrlOfOlderDatabase()
+{
+    QFETCH(QVariant, address);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QCOMPARE(ExecuteSQL(kOlderKartelaUrl), QStringLiteral("0"));
+    QCOMPARE(ExecuteSQL("delete from \"ayar\" where \"AyarStr\" = 'WEB_URL'"), QStringLiteral("0"));
+    if (!address.isNull())
+        SetSetting("WEB_URL", address.toString());
+    SetSetting("WEB_UNIQUE_KEY", "K1");
+    SetSetting("DBVERSION", "2.10.214");
+    QCOMPARE(kartelaUrl(), before);
+
+    QVERIFY(UpgradeDatabase());
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.215"));
+    QCOMPARE(kartelaUrl(), after);
+}
+
+// A new database runs the creation scripts and then every step: both must
+// define the procedure alike, or the script's version would be replaced
+// unseen by the step's.
+void TstSchemaUpgrade::scriptAndStepDefineOneKartelaUrl()
+{
+    const QString script = DatabaseCreator::scriptText("25_samples.sql");
+    const qsizetype start = script.indexOf("CREATE PROCEDURE SP_GET_KARTELA_URL");
+    QVERIFY(start >= 0);
+    const qsizetype end = script.indexOf("END^", start);
+    QVERIFY(end > start);
+    QString fromScript = script.mid(start, end + 3 - start);
+    fromScript.replace("CREATE PROCEDURE", "CREATE OR ALTER PROCEDURE");
+    QString fromStep;
+    for (const UpgradeStep& step : UpgradeSteps())
+        if (step.version == "2.10.215")
+            fromStep = step.lines.join(u'\n');
+    QCOMPARE(fromScript, fromStep);
 }
 
 QTEST_GUILESS_MAIN(TstSchemaUpgrade)

@@ -4,13 +4,18 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
+#include "core/reports/printreport.h"
+#include "core/reports/tfrmprintman.h"
+#include "core/ui/reportservice.h"
 #include "samples/labels/labelbatch.h"
+#include "samples/labels/qrcodenotice.h"
 #include "samples/labels/tfrmbarkodetiket.h"
 #include "tests/support/schemafixture.h"
 
@@ -48,6 +53,8 @@ private slots:
     void activeReport_data();
     void activeReport();
     void stampsDiffer();
+    void qrCodeFollowsWebAddress_data();
+    void qrCodeFollowsWebAddress();
 
 private:
     std::unique_ptr<TfrmBarkodEtiket> open(int rows, int columns);
@@ -202,6 +209,60 @@ void TstBarkodEtiket::stampsDiffer()
     // Another connection at the same moment: its number tells its stamps apart.
     const QString mine = LabelBatch::newStamp();
     QVERIFY(mine.contains("-" + SelectValue("select current_connection from rdb$database").toString() + "-"));
+}
+
+void TstBarkodEtiket::qrCodeFollowsWebAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("activeLabel");
+    QTest::addColumn<QString>("url");  // the QR code's text on every label; empty: no QR code printed
+    const QString configured = "https://ornek.test/ovio";
+    const QString full = configured + "/k.php?k=ANAHTAR&n=10025";
+    QTest::newRow("configured") << configured << 100 << full;
+    QTest::newRow("configured, second design") << configured << 5 << full;
+    QTest::newRow("empty, as a new database has it") << "" << 100 << "";
+    QTest::newRow("blanks, second design") << "   " << 5 << "";
+}
+
+// The labels carry the sample's page address while a web address is
+// configured; without one their QR codes are empty and the window says so
+// once, in a line of its own.
+void TstBarkodEtiket::qrCodeFollowsWebAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(int, activeLabel);
+    QFETCH(QString, url);
+    const QString kept = GetSetting("WEB_URL");
+    SetSetting("WEB_URL", address);
+    SetSetting("WEB_UNIQUE_KEY", "ANAHTAR");
+    WriteIniSetting("AktifEtiket", activeLabel);
+    const ReportService::Viewer viewer =
+        ReportService::setViewer([](const QString& id, bool printFlag, const QString& title, const QString& subtitle,
+                                    int count, const QVariantList& values, const QString& masterSql) {
+            PrintReport(id, printFlag, title, subtitle, count, values, masterSql);
+        });
+    QStringList texts;
+    int barcodes = 0;
+    TfrmPrintMan::setPreviewHandler([&texts, &barcodes](orv::report::PreparedReport& report) {
+        for (const auto& page : report.pages) {
+            for (const auto& item : page.items) {
+                if (item.objectName == u"qrURL")
+                    texts << item.text;
+                barcodes += item.objectName == u"bcID";
+            }
+        }
+    });
+    auto window = open(2, 1);
+    window->btnOnizleme->click();
+    TfrmPrintMan::setPreviewHandler({});
+    ReportService::setViewer(viewer);
+    SetSetting("WEB_URL", kept);
+
+    QCOMPARE(barcodes, 2);  // both labels printed
+    QCOMPARE(texts, url.isEmpty() ? QStringList() : (QStringList{url, url}));
+    QCOMPARE(window->lblQrNotice->isHidden(), !url.isEmpty());
+    QCOMPARE(window->lblQrNotice->text(), QrCodeNotice::kNoWebAddress);
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 QTEST_MAIN(TstBarkodEtiket)

@@ -11,6 +11,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "samples/labels/qrcodenotice.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "tests/support/schemafixture.h"
 
@@ -81,6 +82,8 @@ private slots:
     void typedAndPickedRows();
     void fromRequest();
     void emptyListAndClose();
+    void qrCodeNotice_data();
+    void qrCodeNotice();
 
 private:
     QString m_shots;
@@ -222,6 +225,34 @@ void TstBarkodEtiketKarisik::emptyListAndClose()
     QTest::keyClick(w, Qt::Key_Escape);  // Yes
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
+}
+
+void TstBarkodEtiketKarisik::qrCodeNotice_data()
+{
+    QTest::addColumn<QVariant>("address");  // null: no WEB_URL row
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("configured") << QVariant("https://ornek.test/ovio") << false;
+    QTest::newRow("empty") << QVariant("") << true;
+    QTest::newRow("blanks") << QVariant("  ") << true;
+    QTest::newRow("no row") << QVariant() << true;
+}
+
+// The mixed windows say once, in a line under their caption, that the
+// labels get no QR code while no web address is configured.
+void TstBarkodEtiketKarisik::qrCodeNotice()
+{
+    QFETCH(QVariant, address);
+    QFETCH(bool, shown);
+    const QString kept = GetSetting("WEB_URL");
+    exec("delete from \"ayar\" where \"AyarStr\" = 'WEB_URL'");
+    if (!address.isNull())
+        SetSetting("WEB_URL", address.toString());
+    TfrmBarkodEtiketKarisik window;
+    SetSetting("WEB_URL", kept);
+    window.show();
+    QCOMPARE(window.lblQrNotice->isVisible(), shown);
+    QCOMPARE(window.lblQrNotice->text(), QrCodeNotice::kNoWebAddress);
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 QTEST_MAIN(TstBarkodEtiketKarisik)

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -15,7 +16,9 @@
 #include "core/reports/tfrmprintman.h"
 #include "core/schema/restorefactoryreport.h"
 #include "core/ui/reportservice.h"
+#include "platform/report/render/millimetres.h"
 #include "platform/report/render/pageimage.h"
+#include "samples/labels/qrcodenotice.h"
 #include "samples/labels/tfrmdkibarkodetiket.h"
 #include "tests/support/schemafixture.h"
 
@@ -45,6 +48,27 @@ QList<const orv::report::PreparedItem*> itemsOf(const orv::report::PreparedPage&
 
 int labelsOn(const orv::report::PreparedPage& page) { return int(itemsOf(page, "Art").size()); }
 
+// What zbar reads on the page drawn at 300 dpi, each text once, sorted; the
+// test is skipped without zbarimg.
+QStringList decodedAt300Dpi(const orv::report::PreparedPage& page, const QString& png)
+{
+    if (!orv::report::renderPageImage(page, 300).save(png))
+        return {QStringLiteral("not saved: ") + png};
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        return {};
+    QProcess p;
+    p.start(zbar, {QStringLiteral("-q"), png});
+    if (!p.waitForFinished(60000))
+        return {QStringLiteral("zbarimg did not finish")};
+    QStringList decoded = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    decoded.removeDuplicates();
+    decoded.sort();
+    return decoded;
+}
+
+bool haveZbar() { return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(); }
+
 }  // namespace
 
 class TstDKIBarkodEtiket : public QObject {
@@ -56,6 +80,8 @@ private slots:
     void sheetVariants_data();
     void sheetVariants();
     void blankPositionsAndDecoding();
+    void noQrCodeWithoutWebAddress_data();
+    void noQrCodeWithoutWebAddress();
     void settingsBelowOne_data();
     void settingsBelowOne();
     void batchGoneWhenPreviewFails();
@@ -76,7 +102,6 @@ void TstDKIBarkodEtiket::initTestCase()
         " DKI_COMPOSITION, DKI_SM1, DKI_SM2, DKI_SM3) values (?, 'WV-1', 'WV-1-10025', 'D4', 2, 185,"
         " '%100 KETEN', 101, 301, 0)",
         {kProduct});
-    SetSetting("WEB_URL", "https://ornek.com.tr");
     SetSetting("WEB_UNIQUE_KEY", "ANAHTAR");
     ReportService::setViewer([](const QString& id, bool printFlag, const QString& title, const QString& subtitle,
                                 int count, const QVariantList& values, const QString& masterSql) {
@@ -90,6 +115,7 @@ void TstDKIBarkodEtiket::init()
 {
     m_fx.messages().clear();
     m_shown.reset();
+    SetSetting("WEB_URL", "https://ornek.com.tr");
     TfrmPrintMan::setPreviewHandler([this](PreparedReport& report) {
         QVERIFY(batchRows() > 0);  // the batch is there while the report reads it
         m_shown = report;
@@ -153,6 +179,7 @@ void TstDKIBarkodEtiket::blankPositionsAndDecoding()
     auto window = open(3, 2);
     QTest::mouseClick(window->position(1), Qt::LeftButton);  // first column, second row
     window->show();
+    QVERIFY(window->lblQrNotice->isHidden());
     QVERIFY(window->grab().save(m_shots + "/dkibarkodetiket.png"));
     window->btnOnizleme->click();
     QVERIFY(m_shown.has_value());
@@ -164,18 +191,66 @@ void TstDKIBarkodEtiket::blankPositionsAndDecoding()
     QCOMPARE(itemsOf(page, "qrURL").first()->text, kUrl);
     QCOMPARE(itemsOf(page, "bcID").first()->text, QString::number(kProduct));
 
-    const QString png = m_shots + "/rk0003.png";
-    QVERIFY(orv::report::renderPageImage(page, 300).save(png));
-    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbar.isEmpty())
+    if (!haveZbar())
         QSKIP("zbarimg is not installed");
-    QProcess p;
-    p.start(zbar, {QStringLiteral("-q"), png});
-    QVERIFY(p.waitForFinished(60000));
-    QStringList decoded = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    decoded.removeDuplicates();
-    decoded.sort();
-    QCOMPARE(decoded, (QStringList{"CODE-128:10025", "QR-Code:" + kUrl}));
+    QCOMPARE(decodedAt300Dpi(page, m_shots + "/rk0003.png"), (QStringList{"CODE-128:10025", "QR-Code:" + kUrl}));
+}
+
+void TstDKIBarkodEtiket::noQrCodeWithoutWebAddress_data()
+{
+    QTest::addColumn<QVariant>("address");  // null: no WEB_URL row
+    QTest::newRow("empty, as a new database has it") << QVariant("");
+    QTest::newRow("blanks") << QVariant("   ");
+    QTest::newRow("no row") << QVariant();
+}
+
+// Without a web address the QR code's place stays white: no bare path that
+// a telephone cannot open, and no error mark. The window says so once, and
+// the barcode prints as before.
+void TstDKIBarkodEtiket::noQrCodeWithoutWebAddress()
+{
+    QFETCH(QVariant, address);
+    QVERIFY(RestoreFactoryReport("RK0003", QString()));
+    auto withAddress = open(1, 2);
+    QVERIFY(withAddress->lblQrNotice->isHidden());
+    withAddress->btnOnizleme->click();
+    QVERIFY(m_shown.has_value());
+    QList<QRectF> places;
+    for (const auto* code : itemsOf(m_shown->pages.first(), "qrURL"))
+        places << code->rect;
+    QCOMPARE(places.size(), 2);
+
+    exec("delete from \"ayar\" where \"AyarStr\" = 'WEB_URL'");
+    if (!address.isNull())
+        SetSetting("WEB_URL", address.toString());
+    m_shown.reset();
+    auto window = open(1, 2);
+    window->show();
+    QVERIFY(window->lblQrNotice->isVisible());
+    QCOMPARE(window->lblQrNotice->text(), QrCodeNotice::kNoWebAddress);
+    QVERIFY(window->grab().save(m_shots + "/dkibarkodetiket-noqr.png"));
+    window->btnOnizleme->click();
+    QVERIFY(m_fx.messages().shown().isEmpty());  // a line in the window, no box at a print
+    QVERIFY(m_shown.has_value());
+    const auto& page = m_shown->pages.first();
+    QVERIFY(itemsOf(page, "qrURL").isEmpty());
+    QCOMPARE(itemsOf(page, "bcID").size(), 2);
+    const QImage image = orv::report::renderPageImage(page, 300);
+    for (const QRectF& place : std::as_const(places)) {
+        // The inside of the place, clear of a neighbour's edge.
+        const QRect dots =
+            QRect(orv::report::mmToPixels(place.left(), 300), orv::report::mmToPixels(place.top(), 300),
+                  orv::report::mmToPixels(place.width(), 300), orv::report::mmToPixels(place.height(), 300))
+                .adjusted(3, 3, -3, -3);
+        int dark = 0;
+        for (int y = dots.top(); y <= dots.bottom(); ++y)
+            for (int x = dots.left(); x <= dots.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        QCOMPARE(dark, 0);
+    }
+    if (!haveZbar())
+        QSKIP("zbarimg is not installed");
+    QCOMPARE(decodedAt300Dpi(page, m_shots + "/rk0003-noqr.png"), QStringList{"CODE-128:10025"});
 }
 
 void TstDKIBarkodEtiket::settingsBelowOne_data()

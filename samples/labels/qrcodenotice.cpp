@@ -1,0 +1,27 @@
+#include "samples/labels/qrcodenotice.h"
+
+#include <QLabel>
+
+#include "core/data/dbroutines.h"
+#include "core/ui/appexception.h"
+
+bool QrCodeNotice::labelsHaveQrCode()
+{
+    return !SelectValue(QStringLiteral("select URL from SP_GET_KARTELA_URL(null)")).toString().isEmpty();
+}
+
+QLabel* QrCodeNotice::create(QWidget* parent)
+{
+    auto* notice = new QLabel(kNoWebAddress, parent);
+    notice->setObjectName(QStringLiteral("lblQrNotice"));
+    notice->setWordWrap(true);
+    notice->setStyleSheet(QStringLiteral("QLabel { color: #A00000; }"));
+    bool shown = false;
+    try {
+        shown = !labelsHaveQrCode();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    notice->setVisible(shown);
+    return notice;
+}
