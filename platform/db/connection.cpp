@@ -84,6 +84,7 @@ void Connection::close()
 {
     if (!m_h->attachment)
         return;
+    m_h->statements.clear();
     ++m_generation;
     DbError pending;
     bool commitFailed = false;
@@ -113,6 +114,7 @@ void Connection::drop()
 {
     if (!m_h->attachment)
         return;
+    m_h->statements.clear();
     if (m_transaction->isActive())
         m_transaction->rollback();
     ++m_generation;
@@ -129,6 +131,18 @@ bool Connection::isOpen() const { return m_h->attachment != nullptr; }
 const ConnectParams& Connection::params() const { return m_params; }
 
 Transaction& Connection::transaction() { return *m_transaction; }
+
+int Connection::statementCacheLimit() const { return m_h->statements.limit(); }
+
+void Connection::setStatementCacheLimit(int limit) { m_h->statements.setLimit(limit); }
+
+int Connection::cachedStatements() const { return m_h->statements.size(); }
+
+quint64 Connection::statementsPrepared() const { return m_h->statements.prepares(); }
+
+void Connection::dropStatementCache() { m_h->statements.clear(); }
+
+StatementCache& Connection::statementCache() { return m_h->statements; }
 
 Connection::Handles& Connection::handles()
 {

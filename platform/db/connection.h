@@ -1,12 +1,36 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 namespace orv::db {
 
+class StatementCache;
 class Transaction;
+
+// What one run of a statement sent to the server, for measuring the layer
+// against the client library with exactly the same statements and values.
+struct StatementRun {
+    struct Param {
+        unsigned type = 0;  // SQL_* as sent, with its nullable bit (the server converts)
+        int subType = 0;
+        unsigned length = 0;
+        int scale = 0;
+        unsigned charset = 0;
+    };
+    QByteArray text;     // as sent, in the connection's code page
+    QByteArray message;  // the input message
+    std::vector<Param> params;
+    // The contents of the blob parameters, by position (empty for others):
+    // a blob id in the message belongs to its transaction.
+    std::vector<QByteArray> blobs;
+    bool hasCursor = false;
+};
+using StatementRecorder = std::function<void(const StatementRun&)>;
 
 struct ConnectParams {
     QString database;  // "server:path" over TCP, or a bare path for the embedded engine
@@ -40,11 +64,28 @@ public:
     // attachment are prepared again.
     quint64 generation() const { return m_generation; }
 
+    // Statements are kept prepared for reuse, at most this many idle ones
+    // (the least recently used go first); 0 prepares every statement afresh.
+    int statementCacheLimit() const;
+    void setStatementCacheLimit(int limit);
+    int cachedStatements() const;
+    // Statements prepared on the attachment so far; reuses are not counted.
+    quint64 statementsPrepared() const;
+    // Frees the idle statements: one that is prepared holds its tables and
+    // procedures in use, so a metadata change of this attachment would fail.
+    void dropStatementCache();
+    StatementCache& statementCache();
+
+    // Every statement run is handed to the recorder until it is cleared.
+    void setRecorder(StatementRecorder recorder) { m_recorder = std::move(recorder); }
+    const StatementRecorder& recorder() const { return m_recorder; }
+
 private:
     std::unique_ptr<Handles> m_h;
     std::unique_ptr<Transaction> m_transaction;
     ConnectParams m_params;
     quint64 m_generation = 0;
+    StatementRecorder m_recorder;
 };
 
 // The connection's one read-committed, record-version, no-wait transaction.

@@ -34,6 +34,12 @@ bool DbError::isUniqueViolation() const { return hasCode(isc_unique_key_violatio
 
 bool DbError::isUserException() const { return hasCode(isc_except) || hasCode(isc_except2); }
 
+void DbError::setMessage(QString message)
+{
+    m_message = std::move(message);
+    updateWhat();
+}
+
 void DbError::updateWhat() { m_what = m_message.toUtf8(); }
 
 ValueRefused::ValueRefused(Reason reason, int paramIndex, QString paramName, QString message, QString sqlText)
@@ -51,22 +57,59 @@ QString ValueRefused::label(int paramIndex, const QString& paramName)
 ValueRefused ValueRefused::tooLong(int paramIndex, const QString& paramName, int length, int limit, bool inBytes,
                                    const QString& sqlText)
 {
-    const QString& text = inBytes ? kTooLongBytesText : kTooLongText;
-    ValueRefused e(Reason::TooLong, paramIndex, paramName,
-                   text.arg(label(paramIndex, paramName), QString::number(length), QString::number(limit)), sqlText);
+    ValueRefused e(Reason::TooLong, paramIndex, paramName, {}, sqlText);
     e.m_length = length;
     e.m_limit = limit;
     e.m_inBytes = inBytes;
+    e.setMessage(e.messageFor(label(paramIndex, paramName)));
     return e;
 }
 
 ValueRefused ValueRefused::outsideCodePage(int paramIndex, const QString& paramName, const QString& character,
                                            const QString& sqlText)
 {
-    ValueRefused e(Reason::OutsideCodePage, paramIndex, paramName,
-                   kOutsideCodePageText.arg(label(paramIndex, paramName), character), sqlText);
-    e.m_character = character;
+    return ofContent(paramIndex, paramName, Content{Reason::OutsideCodePage, character, {}, {}, {}}, sqlText);
+}
+
+ValueRefused ValueRefused::outOfRange(int paramIndex, const QString& paramName, const QString& value,
+                                      const QString& minimum, const QString& maximum, const QString& sqlText)
+{
+    return ofContent(paramIndex, paramName, Content{Reason::OutOfRange, {}, value, minimum, maximum}, sqlText);
+}
+
+ValueRefused ValueRefused::notFinite(int paramIndex, const QString& paramName, const QString& sqlText)
+{
+    return ofContent(paramIndex, paramName, Content{Reason::NotFinite, {}, {}, {}, {}}, sqlText);
+}
+
+ValueRefused ValueRefused::ofContent(int paramIndex, const QString& paramName, const Content& content,
+                                     const QString& sqlText)
+{
+    // A length is no content; the text refusal is the old meaning of this form.
+    const Reason reason = content.reason == Reason::TooLong ? Reason::OutsideCodePage : content.reason;
+    ValueRefused e(reason, paramIndex, paramName, {}, sqlText);
+    e.m_character = content.character;
+    e.m_value = content.value;
+    e.m_minimum = content.minimum;
+    e.m_maximum = content.maximum;
+    e.setMessage(e.messageFor(label(paramIndex, paramName)));
     return e;
+}
+
+QString ValueRefused::messageFor(const QString& label) const
+{
+    switch (m_reason) {
+        case Reason::TooLong:
+            return (m_inBytes ? kTooLongBytesText : kTooLongText)
+                .arg(label, QString::number(m_length), QString::number(m_limit));
+        case Reason::OutsideCodePage:
+            return kOutsideCodePageText.arg(label, m_character);
+        case Reason::OutOfRange:
+            return kOutOfRangeText.arg(label, m_value, m_minimum, m_maximum);
+        case Reason::NotFinite:
+            return kNotFiniteText.arg(label);
+    }
+    return {};
 }
 
 }  // namespace orv::db

@@ -34,6 +34,9 @@ public:
     void setSqlText(const QString& sql) { m_sqlText = sql; }
     void setCodes(int sqlCode, QList<qint64> gdsCodes, QString constraint);
 
+protected:
+    void setMessage(QString message);
+
 private:
     void updateWhat();
 
@@ -47,12 +50,24 @@ private:
 };
 
 // A parameter value refused before it is sent: longer than its column (or
-// than one message field carries), or holding a character the WIN1254
-// connection lacks and the client would quietly turn into '?'. Callers map
-// the parameter back to the field the user typed into.
+// than one message field carries), holding a character the WIN1254
+// connection lacks and the client would quietly turn into '?', a number its
+// column's storage cannot hold (the client would wrap it around), or NaN or
+// an infinity. Callers map the parameter back to the field the user typed
+// into.
 class ValueRefused : public DbError {
 public:
-    enum class Reason { TooLong, OutsideCodePage };
+    enum class Reason { TooLong, OutsideCodePage, OutOfRange, NotFinite };
+
+    // What stopped a value other than its length: the one character, or the
+    // number with the range of its column (texts in the stored form, "-12.5").
+    struct Content {
+        Reason reason = Reason::OutsideCodePage;
+        QString character;
+        QString value;
+        QString minimum;
+        QString maximum;
+    };
 
     static inline const QString kTooLongText =
         QStringLiteral("%1 için girilen değer çok uzun: %2 karakter, en çok %3 karakter olabilir.");
@@ -60,6 +75,10 @@ public:
         QStringLiteral("%1 için girilen değer çok uzun: %2 bayt, en çok %3 bayt olabilir.");
     static inline const QString kOutsideCodePageText = QStringLiteral(
         "%1 için girilen değerdeki \"%2\" karakteri veritabanına yazılamaz (Türkçe kod sayfasında yok).");
+    static inline const QString kOutOfRangeText =
+        QStringLiteral("%1 için girilen %2 değeri sütuna sığmaz: en az %3, en çok %4 olabilir.");
+    static inline const QString kNotFiniteText =
+        QStringLiteral("%1 için girilen değer bir sayı değil (sonsuz ya da tanımsız).");
     static inline const QString kParameterLabel = QStringLiteral("%1. parametre");
 
     // Too long: length and limit in characters (bytes when inBytes).
@@ -67,7 +86,12 @@ public:
                                 const QString& sqlText);
     static ValueRefused outsideCodePage(int paramIndex, const QString& paramName, const QString& character,
                                         const QString& sqlText);
-
+    static ValueRefused outOfRange(int paramIndex, const QString& paramName, const QString& value,
+                                   const QString& minimum, const QString& maximum, const QString& sqlText);
+    static ValueRefused notFinite(int paramIndex, const QString& paramName, const QString& sqlText);
+    // Any refusal other than a length, by its content.
+    static ValueRefused ofContent(int paramIndex, const QString& paramName, const Content& content,
+                                  const QString& sqlText);
     Reason reason() const { return m_reason; }
     int paramIndex() const { return m_paramIndex; }
     const QString& paramName() const { return m_paramName; }  // empty for a positional parameter
@@ -75,6 +99,13 @@ public:
     int limit() const { return m_limit; }
     bool inBytes() const { return m_inBytes; }
     const QString& character() const { return m_character; }
+    // OutOfRange: the number and its column's range, in the stored form.
+    const QString& value() const { return m_value; }
+    const QString& minimum() const { return m_minimum; }
+    const QString& maximum() const { return m_maximum; }
+
+    // The same refusal worded for another label, such as a field's caption.
+    QString messageFor(const QString& label) const;
 
 private:
     ValueRefused(Reason reason, int paramIndex, QString paramName, QString message, QString sqlText);
@@ -87,6 +118,9 @@ private:
     int m_limit = 0;
     bool m_inBytes = false;
     QString m_character;
+    QString m_value;
+    QString m_minimum;
+    QString m_maximum;
 };
 
 }  // namespace orv::db

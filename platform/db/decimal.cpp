@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include <QMetaType>
@@ -10,13 +11,90 @@ namespace orv::db {
 
 namespace {
 
-std::int64_t pow10(int n)
+// Wide enough for any int64 units times 10^18, so rescaling and comparing
+// never overflow on the way to the range check.
+using Wide = __int128;
+
+constexpr Wide kMaxMagnitude = Wide(INT64_MAX) + 1;  // of a negative value
+
+Wide pow10(int n)
 {
-    std::int64_t p = 1;
+    Wide p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
 }
+
+bool toUnits(Wide value, std::int64_t& units)
+{
+    if (value > INT64_MAX || value < INT64_MIN)
+        return false;
+    units = std::int64_t(value);
+    return true;
+}
+
+// A number as typed: an optional sign, ASCII digits and at most one decimal
+// point ('.' or ','), digits on at least one side of it.
+struct DecimalText {
+    bool negative = false;
+    QStringView integer;
+    QStringView fraction;
+};
+
+std::optional<DecimalText> splitDecimal(QStringView text)
+{
+    QStringView t = text.trimmed();
+    DecimalText d;
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
+        d.negative = t[0] == u'-';
+        t = t.mid(1);
+    }
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if ((c == u'.' || c == u',') && point < 0) {
+            point = i;
+            continue;
+        }
+        return std::nullopt;
+    }
+    d.integer = point < 0 ? t : t.left(point);
+    d.fraction = point < 0 ? QStringView() : t.mid(point + 1);
+    if (d.integer.isEmpty() && d.fraction.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+// The text's value at `scale`, rounded half away from zero: only the first
+// dropped digit decides. False past the 64 bits of units.
+bool unitsOf(const DecimalText& d, int scale, std::int64_t& units)
+{
+    Wide m = 0;
+    auto push = [&m](QChar c) {
+        m = m * 10 + (c.unicode() - u'0');
+        return m <= kMaxMagnitude;  // once past it, more digits only grow it
+    };
+    for (QChar c : d.integer)
+        if (!push(c))
+            return false;
+    for (qsizetype i = 0; i < scale; ++i)
+        if (!push(i < d.fraction.size() ? d.fraction[i] : QChar(u'0')))
+            return false;
+    if (d.fraction.size() > scale && d.fraction[scale] >= u'5')
+        ++m;
+    return toUnits(d.negative ? -m : m, units);
+}
+
+// Both values at the larger scale, where they compare exactly.
+std::pair<Wide, Wide> aligned(const Decimal& a, const Decimal& b)
+{
+    const int s = qMax(a.scale, b.scale);
+    return {Wide(a.units) * pow10(s - a.scale), Wide(b.units) * pow10(s - b.scale)};
+}
+
+Wide storageLimit(int bits) { return Wide(1) << (qBound(1, bits, 64) - 1); }
 
 }  // namespace
 
@@ -24,82 +102,87 @@ Decimal Decimal::fromString(QStringView text, bool* ok)
 {
     Decimal d;
     bool good = false;
-    QStringView t = text.trimmed();
-    bool negative = false;
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
-        negative = t[0] == u'-';
-        t = t.mid(1);
-    }
-    bool afterPoint = false;
-    bool digits = false;
-    for (QChar c : t) {
-        if (c.isDigit()) {
-            if (d.units > (INT64_MAX - 9) / 10) {
-                good = false;
-                digits = false;
-                break;
-            }
-            d.units = d.units * 10 + c.digitValue();
-            digits = true;
-            if (afterPoint)
-                ++d.scale;
-        } else if ((c == u'.' || c == u',') && !afterPoint) {
-            afterPoint = true;
-        } else {
-            digits = false;
-            break;
+    if (std::optional<DecimalText> t = splitDecimal(text)) {
+        // Zeros at the end say nothing about the value: "1.5000…0" keeps
+        // to the 18 digits a column can hold.
+        while (t->fraction.size() > kMaxScale && t->fraction.endsWith(u'0'))
+            t->fraction.chop(1);
+        if (t->fraction.size() <= kMaxScale) {
+            d.scale = int(t->fraction.size());
+            good = unitsOf(*t, d.scale, d.units);
         }
     }
-    good = digits && d.scale <= 18;
     if (!good)
         d = Decimal();
-    if (negative)
-        d.units = -d.units;
     if (ok)
         *ok = good;
     return d;
 }
 
-Decimal Decimal::fromDouble(double value, int scale)
+Decimal Decimal::fromStringAt(QStringView text, int scale, bool* ok)
+{
+    Decimal d;
+    d.scale = scale;
+    const std::optional<DecimalText> t = splitDecimal(text);
+    const bool good = t && unitsOf(*t, scale, d.units);
+    if (!good)
+        d.units = 0;
+    if (ok)
+        *ok = good;
+    return d;
+}
+
+bool Decimal::isNumberText(QStringView text) { return splitDecimal(text).has_value(); }
+
+Decimal Decimal::fromDouble(double value, int scale, bool* ok)
 {
     // Round the shortest decimal text of the double, not its binary value:
     // 2.675 (stored as 2.67499999…) still becomes 2.68.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    bool ok = false;
-    Decimal exact = res.ec == std::errc() ? fromString(QString::fromLatin1(buf, res.ptr - buf), &ok) : Decimal();
-    if (!ok) {
-        // Too many digits for 64 bits: round the binary value instead.
-        Decimal d;
-        d.scale = scale;
-        d.units = std::llround(value * double(pow10(scale)));
-        return d;
+    Decimal d;
+    d.scale = scale;
+    bool good = false;
+    if (std::isfinite(value)) {
+        char buf[400];  // the longest fixed form of a double is 327 characters
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        const QString text = QString::fromLatin1(buf, res.ptr - buf);
+        const std::optional<DecimalText> t = res.ec == std::errc() ? splitDecimal(text) : std::nullopt;
+        good = t && unitsOf(*t, scale, d.units);
     }
-    return exact.rescaled(scale);
+    if (!good)
+        d.units = 0;
+    if (ok)
+        *ok = good;
+    return d;
 }
 
-Decimal Decimal::rescaled(int newScale) const
+Decimal Decimal::rescaled(int newScale, bool* ok) const
 {
     Decimal d;
     d.scale = newScale;
+    Wide q;
     if (newScale >= scale) {
-        d.units = units * pow10(newScale - scale);
-        return d;
+        q = Wide(units) * pow10(newScale - scale);
+    } else {
+        const Wide div = pow10(scale - newScale);
+        q = Wide(units) / div;
+        const Wide r = Wide(units) % div;
+        if (2 * (r < 0 ? -r : r) >= div)
+            q += units < 0 ? -1 : 1;
     }
-    const std::int64_t div = pow10(scale - newScale);
-    std::int64_t q = units / div;
-    const std::int64_t r = units % div;
-    if (2 * (r < 0 ? -r : r) >= div)
-        q += units < 0 ? -1 : 1;
-    d.units = q;
+    const bool good = toUnits(q, d.units);
+    if (!good)
+        d.units = 0;
+    if (ok)
+        *ok = good;
     return d;
 }
 
 QString Decimal::toString() const
 {
-    const bool negative = units < 0;
-    QString digits = QString::number(negative ? -(units + 0) : units);
-    if (digits.startsWith(u'-'))
+    // The digits of the units themselves: negating INT64_MIN has no value.
+    QString digits = QString::number(units);
+    const bool negative = digits.startsWith(u'-');
+    if (negative)
         digits.remove(0, 1);
     if (scale > 0) {
         while (digits.size() <= scale)
@@ -114,15 +197,32 @@ double Decimal::toDouble() const
     // Below 2^53 both operands are exact doubles, so one division rounds
     // correctly; beyond that the decimal text is the exact source.
     constexpr std::int64_t exactLimit = std::int64_t(1) << 53;
-    if (units > -exactLimit && units < exactLimit && scale <= 18)
-        return double(units) / double(pow10(scale));
+    if (units > -exactLimit && units < exactLimit && scale <= kMaxScale)
+        return double(units) / double(std::int64_t(pow10(scale)));
     return toString().toDouble();
 }
 
 bool Decimal::operator==(const Decimal& other) const
 {
-    const int s = qMax(scale, other.scale);
-    return rescaled(s).units == other.rescaled(s).units;
+    const auto [a, b] = aligned(*this, other);
+    return a == b;
+}
+
+bool Decimal::operator<(const Decimal& other) const
+{
+    const auto [a, b] = aligned(*this, other);
+    return a < b;
+}
+
+Decimal storageMinimum(int bits, int scale) { return Decimal{std::int64_t(-storageLimit(bits)), scale}; }
+
+Decimal storageMaximum(int bits, int scale) { return Decimal{std::int64_t(storageLimit(bits) - 1), scale}; }
+
+bool fitsStorage(const Decimal& value, int bits, int scale)
+{
+    bool ok = false;
+    const Decimal r = value.rescaled(scale, &ok);
+    return ok && !(r < storageMinimum(bits, scale)) && !(storageMaximum(bits, scale) < r);
 }
 
 void registerDecimalType()

@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/statementcache.h"
 
 namespace orv::db::fb {
 
@@ -39,6 +40,7 @@ namespace orv::db {
 
 struct Connection::Handles {
     Firebird::IAttachment* attachment = nullptr;
+    StatementCache statements;
 };
 
 }  // namespace orv::db

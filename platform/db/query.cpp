@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ibase.h>
+#include <iberror.h>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/db/fbclient.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlparams.h"
+#include "platform/db/statementcache.h"
 #include "platform/db/valuecodec.h"
 #include "platform/text/win1254.h"
 
@@ -26,9 +28,50 @@ Firebird::ITransaction* traOf(Transaction& t) { return static_cast<Firebird::ITr
 
 QString decodeName(const char* s) { return s ? text::fromWin1254(s, qstrlen(s)) : QString(); }
 
+// Statement kinds kept for reuse: the ones programs run over and over.
+// Anything else (metadata changes above all) is prepared for its one use.
+bool reusable(unsigned type)
+{
+    switch (type) {
+        case isc_info_sql_stmt_select:
+        case isc_info_sql_stmt_insert:
+        case isc_info_sql_stmt_update:
+        case isc_info_sql_stmt_delete:
+        case isc_info_sql_stmt_exec_procedure:
+        case isc_info_sql_stmt_select_for_upd:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The engine refusing a statement prepared before a metadata change: a
+// fresh prepare sees the new metadata.
+bool metadataChanged(const DbError& e) { return e.hasCode(isc_obj_in_use) || e.hasCode(isc_obsolete_metadata); }
+
+// A value the kept statement's parameter formats refuse: another attachment
+// may have widened the column since the statement was prepared.
+bool formatRefused(const DbError& e)
+{
+    if (const auto* refused = dynamic_cast<const ValueRefused*>(&e))
+        return refused->reason() == ValueRefused::Reason::TooLong
+               || refused->reason() == ValueRefused::Reason::OutOfRange;
+    return e.hasCode(isc_string_truncation) || e.hasCode(isc_arith_except) || e.hasCode(isc_convert_error);
+}
+
+// A cursor still open for the statement (one whose close was lost, refused
+// by the server or by the client library) stops the open; a fresh
+// statement is free of it.
+bool cursorLeftOpen(const DbError& e)
+{
+    return e.hasCode(isc_dsql_cursor_open_err) || e.hasCode(isc_cursor_already_open);
+}
+
 }  // namespace
 
 struct Query::Impl {
+    using InputLayout = PreparedStatement::InputLayout;
+
     Connection& connection;
     Transaction* transaction;
     QString sql;
@@ -36,23 +79,13 @@ struct Query::Impl {
     ParsedSql parsed;
     QVariantList params;  // one per distinct name (or per position in raw mode)
 
-    Firebird::IStatement* statement = nullptr;
-    Firebird::IMessageMetadata* inDeclared = nullptr;
-    Firebird::IMessageMetadata* outMeta = nullptr;
-    std::vector<FieldInfo> fields;
-    std::vector<ColumnLayout> layout;
-    std::vector<ColumnLayout> declaredInput;
-    struct InputLayout {
-        Firebird::IMessageMetadata* meta = nullptr;
-        unsigned length = 0;
-        std::vector<unsigned> offsets, nullOffsets;
-    };
-    QHash<QByteArray, InputLayout> inLayouts;
+    std::unique_ptr<PreparedStatement> prepared;
+    // Set by a failed run: the statement is freed rather than kept for
+    // reuse, whatever state the failure left it in.
+    bool failed = false;
+    // Prepared for this query and not yet run: nothing stale about it.
+    bool fresh = false;
     bool affectedKnown = false;
-    QHash<QString, int> byName;
-    unsigned stmtType = 0;
-    quint64 generation = 0;
-    bool hasCursor = false;
 
     RowStore rows;
     bool open = false;
@@ -67,32 +100,40 @@ struct Query::Impl {
     Transaction& tra() { return *transaction; }
     Firebird::IAttachment* att() { return connection.handles().attachment; }
 
+    // Accessors of the prepared statement; valid after prepare().
+    PreparedStatement& ps() const { return *prepared; }
+    const std::vector<FieldInfo>& fields() const
+    {
+        static const std::vector<FieldInfo> none;
+        return prepared ? prepared->fields : none;
+    }
+    const std::vector<ColumnLayout>& layout() const
+    {
+        static const std::vector<ColumnLayout> none;
+        return prepared ? prepared->layout : none;
+    }
+
+    bool attachmentAlive() const { return prepared && prepared->generation == connection.generation(); }
+
+    // Gives the statement back to the connection for the next query of its
+    // text, or frees it when it must not be reused.
     void unprepare()
     {
         clearRows();
-        for (const InputLayout& l : std::as_const(inLayouts))
-            l.meta->release();
-        inLayouts.clear();
-        declaredInput.clear();
-        if (inDeclared)
-            inDeclared->release();
-        if (outMeta)
-            outMeta->release();
-        inDeclared = outMeta = nullptr;
-        if (statement) {
-            if (generation == connection.generation()) {
-                Status st;
-                statement->free(&st);
-                if (st.failed())
-                    statement->release();
-            } else {
-                statement->release();  // its attachment is gone
-            }
-        }
-        statement = nullptr;
-        fields.clear();
-        layout.clear();
-        byName.clear();
+        if (!prepared)
+            return;
+        if (attachmentAlive() && !failed && reusable(prepared->type))
+            connection.statementCache().put(std::move(prepared));
+        else
+            discard();
+        failed = false;
+    }
+
+    void discard()
+    {
+        if (prepared)
+            prepared->dispose(attachmentAlive());
+        prepared.reset();
     }
 
     void clearRows()
@@ -107,44 +148,68 @@ struct Query::Impl {
 
     void prepare()
     {
-        if (statement && generation != connection.generation())
-            unprepare();
-        if (statement)
-            return;
-        generation = connection.generation();
+        if (prepared && !attachmentAlive())
+            discard();
+        if (!prepared) {
+            const QByteArray text = serverBytes();
+            prepared = connection.statementCache().take(text);
+            fresh = !prepared;
+            if (!prepared)
+                prepared = prepareFresh(text);
+        }
+        if (mode == ParamMode::Raw) {
+            const int n = int(ps().declaredInput.size());
+            while (params.size() < n)
+                params << QVariant();
+        }
+    }
+
+    QByteArray serverBytes() const
+    {
         // The connection's code page would turn any other character of a
         // literal into '?'.
         const qsizetype outside = text::firstOutsideWin1254(serverText());
         if (outside >= 0)
             throw DbError(Query::kStatementOutsideCodePageText.arg(text::characterAt(serverText(), outside)),
                           QStringLiteral("prepare"), sql);
-        Status st;
-        const QByteArray text = text::toWin1254(serverText());
-        statement = att()->prepare(&st, traOf(tra()), text.size(), text.constData(), 3,
-                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        st.check(QStringLiteral("prepare"), sql);
-        stmtType = statement->getType(&st);
-        hasCursor = (statement->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-        inDeclared = statement->getInputMetadata(&st);
-        outMeta = statement->getOutputMetadata(&st);
-        st.check(QStringLiteral("prepare"), sql);
-        describeOutput();
-        describeInput();
-        if (mode == ParamMode::Raw) {
-            const int n = int(inDeclared->getCount(&st));
-            while (params.size() < n)
-                params << QVariant();
-        }
+        return text::toWin1254(serverText());
     }
 
-    void describeOutput()
+    std::unique_ptr<PreparedStatement> prepareFresh(const QByteArray& text)
+    {
+        auto p = std::make_unique<PreparedStatement>();
+        p->text = text;
+        p->generation = connection.generation();
+        Status st;
+        p->statement = att()->prepare(&st, traOf(tra()), unsigned(p->text.size()), p->text.constData(), 3,
+                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        st.check(QStringLiteral("prepare"), sql);
+        connection.statementCache().countPrepare();
+        p->type = p->statement->getType(&st);
+        p->hasCursor = (p->statement->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+        p->inDeclared = p->statement->getInputMetadata(&st);
+        p->outMeta = p->statement->getOutputMetadata(&st);
+        st.check(QStringLiteral("prepare"), sql);
+        p->outLength = p->outMeta->getMessageLength(&st);
+        st.check(QStringLiteral("prepare"), sql);
+        describeOutput(*p);
+        describeInput(*p);
+        // A statement kept prepared holds the objects it names in use, and
+        // this attachment's own metadata change would fail on them at commit.
+        if (p->type == isc_info_sql_stmt_ddl)
+            connection.statementCache().clear();
+        return p;
+    }
+
+    void describeOutput(PreparedStatement& p)
     {
         Status st;
+        Firebird::IMessageMetadata* outMeta = p.outMeta;
         const unsigned n = outMeta->getCount(&st);
-        fields.resize(n);
-        layout.resize(n);
+        p.fields.resize(n);
+        p.layout.resize(n);
         for (unsigned i = 0; i < n; ++i) {
-            ColumnLayout& c = layout[i];
+            ColumnLayout& c = p.layout[i];
             c.type = outMeta->getType(&st, i) & ~1u;
             c.subType = outMeta->getSubType(&st, i);
             c.scale = outMeta->getScale(&st, i);
@@ -152,7 +217,7 @@ struct Query::Impl {
             c.charset = outMeta->getCharSet(&st, i);
             c.offset = outMeta->getOffset(&st, i);
             c.nullOffset = outMeta->getNullOffset(&st, i);
-            FieldInfo& f = fields[i];
+            FieldInfo& f = p.fields[i];
             f.name = decodeName(outMeta->getAlias(&st, i));
             f.field = decodeName(outMeta->getField(&st, i));
             f.relation = decodeName(outMeta->getRelation(&st, i));
@@ -162,27 +227,27 @@ struct Query::Impl {
             f.charset = int(c.charset);
             f.subType = c.subType;
             f.nullable = outMeta->isNullable(&st, i);
-            if (!byName.contains(f.name))
-                byName.insert(f.name, int(i));
+            if (!p.byName.contains(f.name))
+                p.byName.insert(f.name, int(i));
             const QString upper = f.name.toUpper();
-            if (!byName.contains(upper))
-                byName.insert(upper, int(i));
+            if (!p.byName.contains(upper))
+                p.byName.insert(upper, int(i));
         }
         st.check(QStringLiteral("describe"), sql);
     }
 
-    void describeInput()
+    void describeInput(PreparedStatement& p)
     {
         Status st;
-        const unsigned n = inDeclared->getCount(&st);
-        declaredInput.resize(n);
+        const unsigned n = p.inDeclared->getCount(&st);
+        p.declaredInput.resize(n);
         for (unsigned i = 0; i < n; ++i) {
-            ColumnLayout& d = declaredInput[i];
-            d.type = inDeclared->getType(&st, i) & ~1u;
-            d.subType = inDeclared->getSubType(&st, i);
-            d.scale = inDeclared->getScale(&st, i);
-            d.length = inDeclared->getLength(&st, i);
-            d.charset = inDeclared->getCharSet(&st, i);
+            ColumnLayout& d = p.declaredInput[i];
+            d.type = p.inDeclared->getType(&st, i) & ~1u;
+            d.subType = p.inDeclared->getSubType(&st, i);
+            d.scale = p.inDeclared->getScale(&st, i);
+            d.length = p.inDeclared->getLength(&st, i);
+            d.charset = p.inDeclared->getCharSet(&st, i);
         }
         st.check(QStringLiteral("describe"), sql);
     }
@@ -205,13 +270,14 @@ struct Query::Impl {
         }
         if (r.tooLong)
             return ValueRefused::tooLong(index, name, r.length, r.limit, r.inBytes, sql);
-        return ValueRefused::outsideCodePage(index, name, r.character, sql);
+        return ValueRefused::ofContent(index, name, r.content, sql);
     }
 
     // Builds the input message in types of our choosing; the server converts.
     // Message layouts are cached by their signature.
     Firebird::IMessageMetadata* buildInput(std::vector<char>& buffer)
     {
+        const std::vector<ColumnLayout>& declaredInput = ps().declaredInput;
         const size_t n = declaredInput.size();
         if (n == 0)
             return nullptr;
@@ -224,6 +290,7 @@ struct Query::Impl {
                 throw refusedAt(int(i), *wires[i].refusal);
             wires[i].appendSignature(signature);
         }
+        QHash<QByteArray, InputLayout>& inLayouts = ps().inLayouts;
         auto it = inLayouts.find(signature);
         if (it == inLayouts.end())
             it = inLayouts.insert(signature, makeLayout(wires));
@@ -317,20 +384,32 @@ struct Query::Impl {
         return out;
     }
 
+    // A statement the engine refuses for its own state (a cursor left open,
+    // metadata changed since it was prepared) is prepared again and run once
+    // more, and so is a kept one whose parameter formats refused a value
+    // (failed statements change nothing). A statement that failed is never
+    // kept for reuse.
     void execute()
     {
-        // A cursor still open for this statement (one whose close was lost,
-        // refused by the server or by the client library) stops the open; a
-        // fresh statement is free of it.
         for (int attempt = 1;; ++attempt) {
+            bool kept = false;
             try {
+                prepare();
+                kept = !fresh;
                 executeOnce();
+                failed = false;
+                fresh = false;
                 return;
             } catch (const DbError& e) {
-                const bool cursorLeftOpen = e.hasCode(isc_dsql_cursor_open_err) || e.hasCode(isc_cursor_already_open);
-                if (attempt > 1 || !cursorLeftOpen)
+                failed = true;
+                const bool stale = metadataChanged(e) || (kept && formatRefused(e));
+                if (attempt > 1 || !(stale || cursorLeftOpen(e)))
                     throw;
-                unprepare();
+                if (stale)
+                    connection.statementCache().clear();
+                clearRows();
+                discard();
+                failed = false;
             }
         }
     }
@@ -341,12 +420,15 @@ struct Query::Impl {
         clearRows();
         std::vector<char> input;
         Firebird::IMessageMetadata* inMeta = buildInput(input);
+        if (connection.recorder())
+            record(inMeta, input);
         Status st;
         Firebird::ITransaction* t = traOf(tra());
-        const unsigned outLen = outMeta->getMessageLength(&st);
+        PreparedStatement& p = ps();
+        const unsigned outLen = p.outLength;
         rows.reset(outLen);
-        if (hasCursor) {
-            Firebird::IResultSet* rs = statement->openCursor(&st, t, inMeta, input.data(), outMeta, 0);
+        if (p.hasCursor) {
+            Firebird::IResultSet* rs = p.statement->openCursor(&st, t, inMeta, input.data(), p.outMeta, 0);
             st.check(QStringLiteral("open"), sql);
             try {
                 fetchAll(rs);
@@ -362,9 +444,9 @@ struct Query::Impl {
             affected = rows.count();
             affectedKnown = true;
         } else {
-            const bool hasOutput = outMeta->getCount(&st) > 0;
+            const bool hasOutput = !p.layout.empty();
             char* out = hasOutput ? rows.append() : nullptr;
-            statement->execute(&st, t, inMeta, input.data(), hasOutput ? outMeta : nullptr, out);
+            p.statement->execute(&st, t, inMeta, input.data(), hasOutput ? p.outMeta : nullptr, out);
             if (st.failed())
                 rows.reset(outLen);
             st.check(QStringLiteral("execute"), sql);
@@ -372,6 +454,28 @@ struct Query::Impl {
         }
         open = true;
         current = rows.count() > 0 ? 0 : -1;
+    }
+
+    void record(Firebird::IMessageMetadata* inMeta, const std::vector<char>& input)
+    {
+        StatementRun run;
+        run.text = ps().text;
+        run.hasCursor = ps().hasCursor;
+        run.message = QByteArray(input.data(), qsizetype(input.size()));
+        Status st;
+        const unsigned n = inMeta ? inMeta->getCount(&st) : 0;
+        for (unsigned i = 0; i < n; ++i) {
+            StatementRun::Param p;
+            p.type = inMeta->getType(&st, i);
+            p.subType = inMeta->getSubType(&st, i);
+            p.length = inMeta->getLength(&st, i);
+            p.scale = inMeta->getScale(&st, i);
+            p.charset = inMeta->getCharSet(&st, i);
+            const bool blob = (p.type & ~1u) == SQL_BLOB;
+            run.blobs.push_back(blob ? planParam(paramForSlot(int(i)), ps().declaredInput[i]).bytes : QByteArray());
+            run.params.push_back(p);
+        }
+        connection.recorder()(run);
     }
 
     void fetchAll(Firebird::IResultSet* rs)
@@ -405,6 +509,7 @@ struct Query::Impl {
 
     QVariant value(int row, int column) const
     {
+        const std::vector<ColumnLayout>& layout = this->layout();
         if (column < 0 || column >= int(layout.size()))
             throw DbError(QStringLiteral("Alan numarası geçersiz: %1").arg(column), QStringLiteral("field"), sql);
         if (row < 0 || row >= rows.count())
@@ -500,20 +605,20 @@ std::weak_ptr<const void> Query::lifetime() const { return m->alive; }
 bool Query::isSelect() const
 {
     m->prepare();
-    return m->hasCursor;
+    return m->ps().hasCursor;
 }
 
 bool Query::isDdl() const
 {
     m->prepare();
-    return m->stmtType == isc_info_sql_stmt_ddl;
+    return m->ps().type == isc_info_sql_stmt_ddl;
 }
 
 qint64 Query::rowsAffected() const
 {
-    if (!m->affectedKnown && m->statement && m->open) {
+    if (!m->affectedKnown && m->prepared && m->open) {
         Status st;
-        m->affected = qint64(m->statement->getAffectedRecords(&st));
+        m->affected = qint64(m->prepared->statement->getAffectedRecords(&st));
         if (st.failed())
             m->affected = -1;
         m->affectedKnown = true;
@@ -554,21 +659,24 @@ bool Query::prior()
 bool Query::eof() const { return m->current >= recordCount() || recordCount() == 0; }
 bool Query::bof() const { return m->current < 0 || recordCount() == 0; }
 
-int Query::fieldCount() const { return int(m->fields.size()); }
-const FieldInfo& Query::field(int index) const { return m->fields.at(size_t(index)); }
+int Query::fieldCount() const { return int(m->fields().size()); }
+const FieldInfo& Query::field(int index) const { return m->fields().at(size_t(index)); }
 
 int Query::fieldIndex(QStringView name) const
 {
-    auto it = m->byName.constFind(name.toString());
-    if (it == m->byName.constEnd())
-        it = m->byName.constFind(name.toString().toUpper());
-    return it == m->byName.constEnd() ? -1 : *it;
+    if (!m->prepared)
+        return -1;
+    const QHash<QString, int>& byName = m->prepared->byName;
+    auto it = byName.constFind(name.toString());
+    if (it == byName.constEnd())
+        it = byName.constFind(name.toString().toUpper());
+    return it == byName.constEnd() ? -1 : *it;
 }
 
 QStringList Query::fieldNames() const
 {
     QStringList names;
-    for (const FieldInfo& f : m->fields)
+    for (const FieldInfo& f : m->fields())
         names << f.name;
     return names;
 }
@@ -591,7 +699,7 @@ bool Query::isNull(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
         return true;
-    return isNullAt(m->rows.at(row), m->layout[size_t(column)]);
+    return isNullAt(m->rows.at(row), m->layout()[size_t(column)]);
 }
 
 bool Query::locate(QStringView fieldName, const QVariant& value)

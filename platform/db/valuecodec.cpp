@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <ibase.h>
 
 #include <QDateTime>
@@ -114,7 +116,102 @@ std::optional<Refusal> codePageRefusal(const QString& text, unsigned charset)
     const qsizetype at = text::firstOutsideWin1254(text);
     if (at < 0)
         return std::nullopt;
-    return Refusal{false, 0, 0, false, text::characterAt(text, at)};
+    Refusal r;
+    r.content = {ValueRefused::Reason::OutsideCodePage, text::characterAt(text, at), {}, {}, {}};
+    return r;
+}
+
+// The bits of a scaled-integer column: NUMERIC and DECIMAL are stored in
+// one of these whatever their declared precision, and a value beyond them
+// would wrap around on its way to the server.
+int storageBits(unsigned type)
+{
+    switch (type) {
+        case SQL_SHORT:
+            return 16;
+        case SQL_LONG:
+            return 32;
+        default:
+            return 64;
+    }
+}
+
+Refusal rangeRefusal(const QString& value, int bits, int scale)
+{
+    Refusal r;
+    r.content.reason = ValueRefused::Reason::OutOfRange;
+    r.content.value = value;
+    r.content.minimum = storageMinimum(bits, scale).toString();
+    r.content.maximum = storageMaximum(bits, scale).toString();
+    return r;
+}
+
+// Refused unless the value, at the column's scale, fits its storage.
+std::optional<Refusal> storageRefusal(const Decimal& value, const QString& shown, const ColumnLayout& declared)
+{
+    const int bits = storageBits(declared.type);
+    if (fitsStorage(value, bits, -declared.scale))
+        return std::nullopt;
+    return rangeRefusal(shown, bits, -declared.scale);
+}
+
+// A double as its shortest plain text; the exponent form only where the
+// digits would run on ("1e+300").
+QString doubleText(double value)
+{
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc() || res.ptr - buf > 30)
+        res = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+Refusal notFinite()
+{
+    Refusal r;
+    r.content.reason = ValueRefused::Reason::NotFinite;
+    return r;
+}
+
+WireParam integerWire(qint64 value, const ColumnLayout& declared)
+{
+    WireParam w;
+    w.type = SQL_INT64;
+    w.length = 8;
+    w.integer = value;
+    if (isInteger(declared.type))
+        w.refusal = storageRefusal(Decimal{value, 0}, QString::number(value), declared);
+    return w;
+}
+
+WireParam doubleWire(double value, const ColumnLayout& declared)
+{
+    WireParam w;
+    w.type = SQL_DOUBLE;
+    w.length = 8;
+    w.real = value;
+    if (!std::isfinite(value)) {
+        w.refusal = notFinite();
+        return w;
+    }
+    if (isInteger(declared.type)) {
+        // Round once, in decimal, to the column's scale.
+        bool ok = false;
+        const Decimal d = Decimal::fromDouble(value, -declared.scale, &ok);
+        w.type = SQL_INT64;
+        w.scale = declared.scale;
+        w.integer = d.units;
+        w.refusal = ok ? storageRefusal(d, doubleText(value), declared)
+                       : rangeRefusal(doubleText(value), storageBits(declared.type), -declared.scale);
+        return w;
+    }
+    if (declared.type == SQL_FLOAT && std::abs(value) > double(std::numeric_limits<float>::max())) {
+        const QString limit = doubleText(double(std::numeric_limits<float>::max()));
+        Refusal r;
+        r.content = {ValueRefused::Reason::OutOfRange, {}, doubleText(value), u'-' + limit, limit};
+        w.refusal = r;
+    }
+    return w;
 }
 
 WireParam stringWire(const QString& text, const ColumnLayout& declared, unsigned charset)
@@ -125,6 +222,22 @@ WireParam stringWire(const QString& text, const ColumnLayout& declared, unsigned
         const int length = isUnicode(charset) ? int(text.toUcs4().size()) : int(w.bytes.size());
         w.refusal = lengthRefusal(length, w.bytes.size(), declared, charset, false);
     }
+    return w;
+}
+
+// A text bound to a number column: the server reads it, but a number the
+// column cannot hold is refused here like any other.
+WireParam numberTextWire(const QString& text, const ColumnLayout& declared, unsigned charset)
+{
+    WireParam w = stringWire(text, declared, charset);
+    if (w.refusal || !isInteger(declared.type))
+        return w;
+    if (!Decimal::isNumberText(text))
+        return w;
+    bool ok = false;
+    const Decimal d = Decimal::fromStringAt(text, -declared.scale, &ok);
+    w.refusal = ok ? storageRefusal(d, text.trimmed(), declared)
+                   : rangeRefusal(text.trimmed(), storageBits(declared.type), -declared.scale);
     return w;
 }
 
@@ -285,6 +398,8 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
         w.length = 8;
         w.scale = -d.scale;
         w.integer = d.units;
+        if (isInteger(declared.type))
+            w.refusal = storageRefusal(d, d.toString(), declared);
         return w;
     }
     switch (type) {
@@ -300,36 +415,26 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Char:
         case QMetaType::UChar:
         case QMetaType::Long:
-        case QMetaType::ULong: {
-            WireParam w;
-            w.type = SQL_INT64;
-            w.length = 8;
-            w.integer = value.toLongLong();
+            return integerWire(value.toLongLong(), declared);
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong u = value.toULongLong();
+            if (u <= qulonglong(INT64_MAX))
+                return integerWire(qint64(u), declared);
+            // Beyond 64 signed bits: only a floating-point column holds it.
+            WireParam w = doubleWire(double(u), declared);
+            if (isInteger(declared.type))
+                w.refusal = rangeRefusal(QString::number(u), storageBits(declared.type), -declared.scale);
             return w;
         }
         case QMetaType::Double:
-        case QMetaType::Float: {
-            WireParam w;
-            if (isInteger(declared.type) && declared.scale < 0) {
-                // Round once, in decimal, to the column's scale.
-                Decimal d = Decimal::fromDouble(value.toDouble(), -declared.scale);
-                w.type = SQL_INT64;
-                w.length = 8;
-                w.scale = declared.scale;
-                w.integer = d.units;
-                return w;
-            }
-            w.type = SQL_DOUBLE;
-            w.length = 8;
-            w.real = value.toDouble();
-            return w;
-        }
+        case QMetaType::Float:
+            return doubleWire(value.toDouble(), declared);
         case QMetaType::QDate: {
             WireParam w;
             w.type = SQL_TYPE_DATE;
@@ -354,7 +459,7 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
         case QMetaType::QByteArray:
             return bytesWire(value.toByteArray(), declared);
         default:
-            return stringWire(value.toString(), declared, textCharset);
+            return numberTextWire(value.toString(), declared, textCharset);
     }
 }
 

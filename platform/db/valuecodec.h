@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include "platform/db/dberror.h"
 #include "platform/db/fieldinfo.h"
 
 namespace orv::db {
@@ -24,11 +25,13 @@ struct ColumnLayout {
 
 // Why a value may not travel; the caller adds which parameter it was.
 struct Refusal {
-    bool tooLong = false;  // otherwise: a character outside the code page
+    bool tooLong = false;  // otherwise: what the content says
     int length = 0;
     int limit = 0;
     bool inBytes = false;
-    QString character;
+    // A character outside the code page, a number outside its column's
+    // range, or one that is not finite.
+    ValueRefused::Content content;
 };
 
 // The longest VARCHAR a message field carries: 32,767 bytes less the two
