@@ -3,7 +3,8 @@
 // Stok" is painted) over 1,000 scans, and writes 1,000 roll labels (60 x 30,
 // Code 128C) to a PDF through the report engine against the same labels
 // drawn directly with QPdfWriter + QPainter + the barcode encoder, as the
-// labels benchmark's reference does.
+// labels benchmark's reference does; and the save of a quick issue of 200
+// scanned rolls against the same statements through the raw client.
 
 #include <algorithm>
 #include <random>
@@ -15,10 +16,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "bench/benchoutput.h"
+#include "bench/fetch/rawclient.h"
+#include "bench/fetch/rawreplay.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/handover.h"
@@ -28,6 +32,7 @@
 #include "platform/report/export/pdfsink.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/messages.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/tfrmtbkshizlicikis.h"
 #include "stock/rolls/tqrtbksetiket.h"
@@ -132,6 +137,62 @@ void scans(int count, int rolls)
     dialog.hide();
 }
 
+// "Kaydet" of a quick issue of that many scanned rolls against the same
+// statements through the raw client, each on the database as it was before
+// the save: after each side the issue's rows go again, and the replay
+// writes them under the same keys.
+void issueSave(int count, int rolls)
+{
+    constexpr int kRounds = 3;
+    const QStringList texts = scanMix(count, rolls);
+    auto messages = std::make_shared<orv::ui::ScriptedMessages>();
+    const std::shared_ptr<orv::ui::MessageSink> previous = orv::ui::setMessageSink(messages);
+    const QString countSql = QStringLiteral("select count(*) from CEKILIST_STOK where STOKANAID = %1").arg(kIssue);
+    const int before = SelectValue(countSql).toInt();
+    const QVariant lastKey = SelectValue(QStringLiteral("select max(ID) from CEKILIST_STOK"));
+    int stored = -1;
+    const auto save = [&](bench::Recording& recording) {
+        TfrmTBKSHizliCikis dialog;
+        dialog.Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), kIssue, QString());
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (const QString& text : texts) {
+            dialog.edBarkod->setText(text);
+            QTest::keyClick(dialog.edBarkod, Qt::Key_Return);
+        }
+        recording.start();
+        QElapsedTimer timer;
+        timer.start();
+        dialog.btnKaydet->click();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        recording.stop();
+        if (dialog.result() != QDialog::Accepted)
+            throw std::runtime_error("the quick issue was not saved");
+        return ms;
+    };
+    const auto undo = [&] {
+        const int written = SelectValue(countSql).toInt() - before;
+        if (written <= 0 || (stored >= 0 && written != stored))
+            throw std::runtime_error("the quick issue was not written whole");
+        stored = written;
+        orv::db::Query remove(DataModul->cnn, QStringLiteral("delete from CEKILIST_STOK where ID > ?"));
+        remove.setParams({lastKey});
+        remove.execute();
+        DataModul->cnn.transaction().commitRetaining();
+    };
+    const bench::SaveComparison figures =
+        bench::compareSave(DataModul->cnn, {QStringLiteral("CEKILIST_STOK")}, kRounds, save, undo);
+    orv::ui::setMessageSink(previous);
+    print("issue_rolls", QString::number(count));
+    print("issue_lines_stored", QString::number(stored));
+    print("issue_save_rounds", QString::number(kRounds));
+    print("issue_statements", QString::number(figures.statements));
+    print("issue_save_ms", figures.layerMs);
+    print("issue_save_statements_span_ms", figures.spanMs);
+    print("issue_save_raw_ms", figures.rawMs);
+    print("issue_save_ratio", figures.ratio());
+}
+
 // The labels drawn directly, the design's layout by hand.
 void referenceLabels(const report::MemoryDataSet& rows, const QString& fileName)
 {
@@ -225,6 +286,8 @@ int main(int argc, char** argv)
     parser.addOption(
         {QStringLiteral("rolls"), QStringLiteral("Rolls in the database (default 200000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("scans"), QStringLiteral("Scans timed (default 1000)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("issue-rolls"), QStringLiteral("Rolls of the saved quick issue (default 200)."),
+                      QStringLiteral("n")});
     parser.addOption({QStringLiteral("labels"), QStringLiteral("Labels written (default 1000)."), QStringLiteral("n")});
     parser.addOption(
         {QStringLiteral("reps"), QStringLiteral("Runs of each label side (default 5)."), QStringLiteral("n")});
@@ -247,6 +310,7 @@ int main(int argc, char** argv)
         print("rolls", QString::number(rolls));
         print("seed_seconds", double(seedTimer.nsecsElapsed()) / 1e9);
         scans(scanCount, rolls);
+        issueSave(bench::intOption(parser, QStringLiteral("issue-rolls"), 200), rolls);
         labels(labelCount, reps);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_rolls: %s\n", e.what());

@@ -2,7 +2,8 @@
 // and 10,000 fair prices. Times Enter in the barcode field until the new line
 // is painted, over 1,000 scans of a realistic mix (sample IDs with and
 // without a price at the active place, quality codes, unknown texts), and
-// the save of a request of 50 lines.
+// the save of a request of 50 lines against the same statements through the
+// raw client.
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +18,11 @@
 #include <QtTest>
 
 #include "bench/benchoutput.h"
+#include "bench/fetch/rawclient.h"
+#include "bench/fetch/rawreplay.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "platform/db/query.h"
 #include "samples/requests/tfrmfuartakipiu.h"
 #include "tests/support/schemafixture.h"
 
@@ -26,6 +30,9 @@ namespace {
 
 constexpr int kFair = 1;
 constexpr int kFirstSample = 10000;
+constexpr int kSaveLines = 50;
+constexpr int kSaveRounds = 5;
+const QStringList kSavedTables = {QStringLiteral("\"fuar_talep\""), QStringLiteral("\"fuar_numune\"")};
 
 void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }
 void print(const char* key, double value) { print(key, QString::number(value, 'f', 3)); }
@@ -117,6 +124,40 @@ double timeScan(TfrmFuarTakipIU* dialog, const QString& text)
     return ms;
 }
 
+// "Kaydet" of a request of 50 scanned lines against the same statements
+// through the raw client, each on the database as it was before the save:
+// after each side the request goes again, and the replay writes it under
+// the same keys.
+orv::bench::SaveComparison compareSave(const QStringList& texts)
+{
+    const auto save = [&](orv::bench::Recording& recording) {
+        std::unique_ptr<TfrmFuarTakipIU> dialog(openDialog());
+        for (int i = 0; i < kSaveLines; ++i)
+            timeScan(dialog.get(), texts[i]);
+        recording.start();
+        QElapsedTimer timer;
+        timer.start();
+        dialog->btnKaydet->click();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        recording.stop();
+        return ms;
+    };
+    const auto undo = [] {
+        const int stored = SelectValue(QStringLiteral("select count(*) from \"fuar_numune\"")).toInt();
+        if (stored != kSaveLines)
+            throw std::runtime_error("the request of 50 lines stored " + std::to_string(stored));
+        const QVariant request = SelectValue(QStringLiteral("select max(\"TalepID\") from \"fuar_talep\""));
+        for (const char* sql : {"delete from \"fuar_numune\" where \"TalepID\" = ?",
+                                "delete from \"fuar_talep\" where \"TalepID\" = ?"}) {
+            orv::db::Query remove(DataModul->cnn, QString::fromLatin1(sql));
+            remove.setParams({request});
+            remove.execute();
+        }
+        DataModul->cnn.transaction().commitRetaining();
+    };
+    return orv::bench::compareSave(DataModul->cnn, kSavedTables, kSaveRounds, save, undo);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,18 +210,13 @@ int main(int argc, char** argv)
         print("p99", percentile(times, 0.99));
         print("max", *std::max_element(times.begin(), times.end()));
 
-        dialog = openDialog();
-        for (int i = 0; i < 50; ++i)
-            timeScan(dialog, texts[i]);
-        QElapsedTimer saveTimer;
-        saveTimer.start();
-        dialog->btnKaydet->click();
-        const double saveMs = double(saveTimer.nsecsElapsed()) / 1e6;
-        const int stored = SelectValue(QStringLiteral("select count(*) from \"fuar_numune\"")).toInt();
-        if (stored != 50)
-            throw std::runtime_error("the request of 50 lines stored " + std::to_string(stored));
-        print("save_50_lines_ms", saveMs);
-        delete dialog;
+        const orv::bench::SaveComparison save = compareSave(texts);
+        print("save_rounds", QString::number(kSaveRounds));
+        print("save_statements", QString::number(save.statements));
+        print("save_50_lines_ms", save.layerMs);
+        print("save_statements_span_ms", save.spanMs);
+        print("save_raw_ms", save.rawMs);
+        print("save_ratio", save.ratio());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_scan: %s\n", e.what());
         return 1;

@@ -1,9 +1,10 @@
 // bench_stock: the general stock over a database of 20,000 cards and
 // 1,000,000 document lines in five depots. Part (b) times Enter in the
 // receipt dialog's code box until the appended line is painted, over 1,000
-// scans; (c) the save of a 200-line receipt; (d) 1,000 issues of one card
-// from two workstations at once on the Firebird server, checking that the
-// balance never went below zero. Part (a), the balance report's first
+// scans; (c) the save of a 200-line receipt against the same statements
+// through the raw client, embedded and on the Firebird server; (d) 1,000
+// issues of one card from two workstations at once on the Firebird server,
+// checking that the balance never went below zero. Part (a), the balance report's first
 // paint, runs last: its "ratio" line ends the output.
 
 #include <algorithm>
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
 
         docsScan(orv::bench::intOption(parser, QStringLiteral("scans"), 1000), size.cards);
         docsSave(orv::bench::intOption(parser, QStringLiteral("save-lines"), 200), size.cards);
+        docsSaveTcp(orv::bench::intOption(parser, QStringLiteral("save-lines"), 200), size.cards);
         docsRace(QCoreApplication::applicationFilePath(), issues);
         reportFirstPaint();
     } catch (const std::exception& e) {

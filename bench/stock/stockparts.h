@@ -14,8 +14,10 @@ double percentile(std::vector<double> values, double p);
 
 // (b) Enter in the receipt dialog's code box until the appended line is painted.
 void docsScan(int scans, int cards);
-// (c) "Kaydet" of a receipt of that many lines.
+// (c) "Kaydet" of a receipt of that many lines, against the same statements
+// through the raw client; embedded, and with docsSaveTcp on the server.
 void docsSave(int lines, int cards);
+void docsSaveTcp(int lines, int cards);
 // (d) Issues of one card from two workstations at once, on the server; a
 // workstation is a process of this program started with --race-worker.
 void docsRace(const QString& program, int issues);
