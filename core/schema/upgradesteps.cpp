@@ -95,6 +95,35 @@ BEGIN
     SUSPEND;
 END)");
 
+// NextId and MaxId read the highest key, and Firebird answers max() from a
+// descending index only: with the ascending primary key alone every key
+// drawn for a receipt line or a roll read the whole table. The tables that
+// grow with daily work get a descending index on their key. A database
+// whose version is set back takes the step again, so an index already
+// there is left as it is, and so is a table without that key column.
+QString descendingKeyIndex(const QString& index, const QString& table, const QString& column)
+{
+    return QStringLiteral(R"(EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1')
+      AND EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS f JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = f.RDB$RELATION_NAME
+                 WHERE f.RDB$RELATION_NAME = '%2' AND f.RDB$FIELD_NAME = '%3' AND r.RDB$VIEW_BLR IS NULL)) THEN
+    EXECUTE STATEMENT 'CREATE DESCENDING INDEX %1 ON "%2" ("%3")';
+END)")
+        .arg(index, table, column);
+}
+
+const QStringList kDescendingKeyIndexes = {
+    descendingKeyIndex(QStringLiteral("IX_STOCK_ACTIONS_ID_DESC"), QStringLiteral("STOCK_ACTIONS"), QStringLiteral("ID")),
+    descendingKeyIndex(QStringLiteral("IX_STOCK_ACTION_DETAILS_ID_DESC"), QStringLiteral("STOCK_ACTION_DETAILS"),
+                       QStringLiteral("ID")),
+    descendingKeyIndex(QStringLiteral("IX_CEKILIST_STOK_ANA_ID_DESC"), QStringLiteral("CEKILIST_STOK_ANA"),
+                       QStringLiteral("ID")),
+    descendingKeyIndex(QStringLiteral("IX_CEKILIST_STOK_ID_DESC"), QStringLiteral("CEKILIST_STOK"), QStringLiteral("ID")),
+    descendingKeyIndex(QStringLiteral("IX_NUMUNE_ID_DESC"), QStringLiteral("numune"), QStringLiteral("NunumeID")),
+    descendingKeyIndex(QStringLiteral("IX_FUAR_TALEP_ID_DESC"), QStringLiteral("fuar_talep"), QStringLiteral("TalepID")),
+};
+
 }  // namespace
 
 QList<UpgradeStep> UpgradeSteps()
@@ -104,5 +133,11 @@ QList<UpgradeStep> UpgradeSteps()
             script(QStringLiteral("2.10.213.3"), kCodePartsProcedure),
             script(QStringLiteral("2.10.213.4"), kCodePartsTrigger),
             script(QStringLiteral("2.10.214"), kCodePartsFill),
+            script(QStringLiteral("2.10.214.1"), kDescendingKeyIndexes[0]),
+            script(QStringLiteral("2.10.214.2"), kDescendingKeyIndexes[1]),
+            script(QStringLiteral("2.10.214.3"), kDescendingKeyIndexes[2]),
+            script(QStringLiteral("2.10.214.4"), kDescendingKeyIndexes[3]),
+            script(QStringLiteral("2.10.214.5"), kDescendingKeyIndexes[4]),
+            script(QStringLiteral("2.10.214.6"), kDescendingKeyIndexes[5]),
             script(QStringLiteral("2.10.215"), kKartelaUrlProcedure)};
 }
