@@ -1,18 +1,48 @@
 #include "core/app/startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "core/app/instanceguard.h"
 #include "core/app/tmainform.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/installconfig.h"
+#include "core/data/locations.h"
+#include "core/data/waitcursor.h"
+#include "core/schema/databasecreator.h"
 #include "core/schema/schemaupgrade.h"
 #include "core/ui/tfrmneleryeni.h"
 #include "core/ui/tfrmuserlogin.h"
 #include "core/ui/tfrmuserpassword.h"
 #include "core/ui/tfrmveritabani.h"
+#include "platform/db/connection.h"
 #include "platform/uikit/messages.h"
+
+namespace {
+
+bool isEmbedded(const QString& server) { return server.trimmed().isEmpty(); }
+
+bool isDefaultLocation(const QString& server, const QString& path)
+{
+    return isEmbedded(server) && QDir::cleanPath(path.trimmed()) == QDir::cleanPath(DefaultDatabasePath());
+}
+
+// The embedded engine's own report of a missing file is an English I/O
+// error; a file this machine can look for is named in Turkish instead.
+QString checkedLocation()
+{
+    const QString name = ReadDbLocation();
+    // The name is "server:path" only with a server; a local path starts with '/'.
+    const bool local = name.startsWith(u'/') || !name.contains(u':');
+    if (local && !QFileInfo::exists(name))
+        throw DbLocationError(Startup::kDatabaseFileMissing.arg(QFileInfo(name).absoluteFilePath()));
+    return name;
+}
+
+}  // namespace
 
 Startup::Startup() = default;
 
@@ -57,7 +87,7 @@ bool Startup::startBody(const QString& first)
     // The location file is read (and made when missing) as the main window
     // comes up; a damaged one ends the start-up with its own message.
     LoadDbLocation();
-    m_dataModule->locationReader = [] { return ReadDbLocation(); };
+    m_dataModule->locationReader = [] { return checkedLocation(); };
     m_mainForm = std::make_unique<TMainForm>();
     if (first == u"/Update") {
         orv::ui::showInformation(kUpdated);
@@ -67,6 +97,8 @@ bool Startup::startBody(const QString& first)
 
     m_mainForm->checkForUpdates(false);
 
+    if (!createMissingDefaultDatabase())
+        return false;
     if (!m_dataModule->ConnectDatabase())
         return false;
 
@@ -97,6 +129,31 @@ bool Startup::passFirstLogin()
     TfrmUserPassWord change;
     change.IlkGiris = u'i';
     return change.exec() == QDialog::Accepted;
+}
+
+// A program started directly on a fresh installation finds the default
+// location but no database there: it makes the database as orvela-createdb
+// would. A changed location is never filled with a new, empty database.
+bool Startup::createMissingDefaultDatabase()
+{
+    if (!isDefaultLocation(DbServer, DbPath) || QFileInfo::exists(DbPath))
+        return true;
+    const QString target = QFileInfo(DbPath.trimmed()).absoluteFilePath();
+    orv::ui::showInformation(kCreatingDatabase.arg(target));
+    const InstallConfig config = InstallConfig::load();
+    orv::db::ConnectParams params;
+    params.database = target;
+    params.user = config.dbAdminUser;
+    params.password = config.dbAdminPassword;
+    try {
+        WaitCursor wait;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        DatabaseCreator::create(params, config);
+    } catch (const std::exception& e) {
+        orv::ui::showError(kCreateFailed.arg(target, ErrorText(e)));
+        return false;
+    }
+    return true;
 }
 
 bool CheckSingleInstance(InstanceGuard& guard)

@@ -15,6 +15,11 @@ class Startup {
 public:
     static inline const QString kAlreadyRunning = QStringLiteral("Program zaten çalışıyor!");
     static inline const QString kUpdated = QStringLiteral("Orvela başarıyla güncellendi...");
+    // %1: the database file's full path.
+    static inline const QString kCreatingDatabase =
+        QStringLiteral("Veritabanı dosyası bulunamadı:\n\r%1\n\rBu konumda yeni, boş bir veritabanı oluşturulacak.");
+    static inline const QString kCreateFailed = QStringLiteral("Veritabanı oluşturulamadı:\n\r%1\n\rHata: %2");
+    static inline const QString kDatabaseFileMissing = QStringLiteral("Veritabanı dosyası yok: %1");
 
     Startup();
     ~Startup();
@@ -32,6 +37,7 @@ public:
 private:
     bool startBody(const QString& firstArgument);
     bool passFirstLogin();
+    bool createMissingDefaultDatabase();
 
     std::unique_ptr<TDataModul> m_dataModule;
     std::unique_ptr<TMainForm> m_mainForm;

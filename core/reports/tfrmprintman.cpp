@@ -48,6 +48,14 @@ bool isNull(const orv::db::Query& row, const QString& column)
     return i < 0 || row.isNull(0, i);
 }
 
+QString firstNonEmpty(std::initializer_list<QString> texts)
+{
+    for (const QString& text : texts)
+        if (!text.trimmed().isEmpty())
+            return text.trimmed();
+    return {};
+}
+
 QString aliasText(const orv::db::Query& row, const QString& column)
 {
     return isNull(row, column) ? QString() : decodeAliasList(row.value(0, row.fieldIndex(column)).toString());
@@ -178,6 +186,7 @@ void TfrmPrintMan::ShowReport()
             orv::ui::showError(ReportTexts::kNotFound);
             return;
         }
+        m_storedName = isNull(row, QStringLiteral("NAME")) ? QString() : row.value(u"NAME").toString();
         for (int n = 1; n <= 5; ++n) {
             const QString column = QStringLiteral("SQL%1").arg(n);
             const bool own = n == 1 && !m_masterSql.isEmpty();
@@ -221,6 +230,7 @@ void TfrmPrintMan::showDesigner()
 {
     orv::report::ReportDesigner designer(QApplication::activeWindow());
     designer.setDataSets(m_dataSets);
+    designer.setPreviewCaption(caption());
     ReportDesign design = m_design;
     if (design.pages.isEmpty()) {
         design = orv::report::ReportDesigner::emptyDesign();
@@ -238,14 +248,17 @@ void TfrmPrintMan::showDesigner()
     designer.exec();
 }
 
+QString TfrmPrintMan::caption() const { return firstNonEmpty({ReportTitle, m_storedName, ReportName}); }
+
 PreparedReport TfrmPrintMan::prepare(const ReportDesign& design)
 {
     CollectingSink sink;
     WaitCursor wait;
     orv::report::prepareReport(design, m_dataSets, sink);
     PreparedReport report = std::move(sink.report());
-    if (report.name.isEmpty())
-        report.name = ReportTitle.isEmpty() ? ReportName : ReportTitle;
+    // A built-in design carries a working name of its own; the user knows
+    // the report by the name it is printed under.
+    report.name = caption();
     return report;
 }
 

@@ -65,6 +65,9 @@ public:
     orv::report::ReportDesign& design() { return m_design; }
     const orv::report::DataSets& dataSets() const { return m_dataSets; }
     orv::report::PreparedReport prepare(const orv::report::ReportDesign& design);
+    // The preview's caption: the title the caller prints under, else the
+    // report's name in its row, else its ID; never the design's own name.
+    QString caption() const;
 
     static void setPreviewHandler(PreviewHandler handler);
     static void setDesignerHandler(DesignerHandler handler);
@@ -99,4 +102,5 @@ private:
     orv::report::DataSets m_dataSets;
     orv::report::ReportDesign m_design;
     QString m_masterSql;
+    QString m_storedName;  // the row's NAME
 };

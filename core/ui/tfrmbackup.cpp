@@ -1,6 +1,7 @@
 #include "core/ui/tfrmbackup.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -136,4 +137,10 @@ void TfrmBackup::Yedekle()
         orv::ui::showInformation(kBasariylaTamamlandi);
 }
 
-void TfrmBackup::openBackupFolder() { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); }
+// A desktop without a file manager opens nothing; the user is told where
+// the backups are so that he can reach them another way.
+void TfrmBackup::openBackupFolder()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)))
+        orv::ui::showWarning(kKlasorAcilamadi.arg(QDir::toNativeSeparators(m_folder)));
+}

@@ -19,6 +19,8 @@ public:
     static inline const QString kBasarili = QStringLiteral("Yedekleme işlemi başarılı");
     static inline const QString kBasariylaTamamlandi = QStringLiteral("Yedekleme işlemi başarıyla tamamlandı");
     static inline const QString kBasarisiz = QStringLiteral("Yedekleme işlemi başarısız");
+    // %1: the backup folder.
+    static inline const QString kKlasorAcilamadi = QStringLiteral("Yedek klasörü açılamadı:\n\r%1");
 
     explicit TfrmBackup(QWidget* parent = nullptr);
 

@@ -83,21 +83,24 @@ void PropertyPanel::showSelection(int page, const DesignRefs& selection)
     m_content = new QWidget;
     m_form = new QFormLayout(m_content);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    // The rows are made before the content goes into the shown panel: rows
+    // added to a visible widget are shown only later, and until then the
+    // layout leaves them out of its size, which squeezed every row.
+    const ReportDesign& design = m_document.design();
+    if (page >= 0 && page < design.pages.size()) {
+        if (!selection.isEmpty() && selection.first().isObject()) {
+            if (const ReportObject* object = m_document.object(selection.first()))
+                buildObject(*object);
+        } else if (!selection.isEmpty() && selection.first().isBand()) {
+            if (const Band* band = m_document.band(selection.first()))
+                buildBand(*band);
+        } else {
+            buildPage(design.pages[page]);
+        }
+    }
     m_scroll->takeWidget();
     m_scroll->setWidget(m_content);
-
-    const ReportDesign& design = m_document.design();
-    if (page < 0 || page >= design.pages.size())
-        return;
-    if (!selection.isEmpty() && selection.first().isObject()) {
-        if (const ReportObject* object = m_document.object(selection.first()))
-            buildObject(*object);
-    } else if (!selection.isEmpty() && selection.first().isBand()) {
-        if (const Band* band = m_document.band(selection.first()))
-            buildBand(*band);
-    } else {
-        buildPage(design.pages[page]);
-    }
     // Scroll rather than squeeze the editors when the panel is short.
     m_content->setMinimumHeight(m_content->sizeHint().height());
 }

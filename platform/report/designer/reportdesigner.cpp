@@ -221,6 +221,10 @@ QWidget* ReportDesigner::buildSidePanels()
     side->addWidget(dataBox);
     side->setStretchFactor(0, 3);
     side->setStretchFactor(1, 2);
+    // The splitter would start from the panels' size hints, which for a
+    // scrolling panel is a few rows; an object's properties want about
+    // two thirds of the height, the data tree the rest.
+    side->setSizes({600, 260});
     return side;
 }
 
@@ -367,7 +371,10 @@ void ReportDesigner::preview()
     auto prepare = [this](const ReportDesign& design) {
         CollectingSink sink;
         prepareReport(design, m_dataSets, sink);
-        return sink.report();
+        PreparedReport prepared = sink.report();
+        if (!m_previewCaption.isEmpty())
+            prepared.name = m_previewCaption;
+        return prepared;
     };
     PreparedReport report = prepare(design());
     if (m_preview) {

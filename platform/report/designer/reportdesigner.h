@@ -58,6 +58,8 @@ public:
 
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
     void setPreviewHandler(PreviewHandler handler) { m_preview = std::move(handler); }
+    // The caption of the preview window, in place of the design's own name.
+    void setPreviewCaption(const QString& caption) { m_previewCaption = caption; }
     void setPageSetupQuestion(PageSetupQuestion question) { m_pageSetupQuestion = std::move(question); }
 
     bool isModified() const;
@@ -114,6 +116,7 @@ private:
     DataSets m_dataSets;
     SaveHandler m_save;
     PreviewHandler m_preview;
+    QString m_previewCaption;
     PageSetupQuestion m_pageSetupQuestion;
 };
 

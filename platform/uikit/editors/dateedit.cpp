@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include "platform/text/formats.h"
@@ -74,10 +75,23 @@ void DateEdit::showMask(bool on)
         m_edit->setInputMask(on ? kMask : QString());
 }
 
+// An empty box's mask is all blanks; a cursor placed after them (a click to
+// the right of the mask, or wherever the box last had it) takes no digit, so
+// typing would be lost until Home. The date is always typed from its start.
 bool DateEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn)
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
         showMask(true);
+        if (text().isEmpty())
+            m_edit->setCursorPosition(0);
+    }
+    if (watched == m_edit && text().isEmpty()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_edit->setFocus(Qt::MouseFocusReason);
+        m_edit->setCursorPosition(0);
+        return true;
+    }
     if (watched == m_edit && event->type() == QEvent::FocusOut) {
         finishEditing();
         showMask(!text().isEmpty());

@@ -54,6 +54,8 @@ private slots:
     void olderDatabaseRefusedUnchanged_data();
     void olderDatabaseRefusedUnchanged();
     void oldestUpgradableTakesNewerSteps();
+    void firstStartCreatesDefaultDatabase();
+    void firstStartCreationFailureEnds();
 
 private:
     void setFlag(const QVariant& value);
@@ -145,6 +147,9 @@ void TstStartup::failedConnection()
         m_messages->shown()[0].text.startsWith("Veritabanıyla bağlantı kurulamadı! Uygulama sonlandırılacak\n\rHata:"));
     QVERIFY(!startup.mainForm() && !startup.dataModule());
     QVERIFY(!QFile::exists(m_db.folder() + "/missing.fdb"));
+    // Only the default location is filled with a new database; any other
+    // missing file is named in Turkish rather than by the engine's I/O error.
+    QVERIFY(m_messages->shown()[0].text.endsWith(Startup::kDatabaseFileMissing.arg(m_db.folder() + "/missing.fdb")));
     WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
 }
 
@@ -229,7 +234,7 @@ void TstStartup::fullStartShowsMainWindow()
     QVERIFY(driver.done());
     TMainForm* main = startup.mainForm();
     QVERIFY(main && main->isVisible());
-    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.214"));
+    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.215"));
     QVERIFY(main->panelText(0).startsWith(TMainForm::kUserPrefix));
     QVERIFY(DataModul && DataModul->cnn.isOpen());
     QCOMPARE(DataModul->UName, QStringLiteral("admin"));
@@ -335,6 +340,64 @@ void TstStartup::oldestUpgradableTakesNewerSteps()
     QVERIFY(settingsRows().contains("DBVERSION=" + FinalDatabaseVersion()));
     QVERIFY(settingsRows().contains("TerminalPort=COM1"));
     QCOMPARE(objectCount("STOCK_ITEM_CODE_PARTS"), 1);
+}
+
+// Started directly on a fresh installation: the location file is made with
+// the default location and the database is made there, after a word to the
+// user, and the start goes on to the login on the new database.
+void TstStartup::firstStartCreatesDefaultDatabase()
+{
+    const QString target = DefaultDatabasePath();
+    QFile::remove(target);
+    QFile::remove(orv::dblocation::kFileName.toString());
+    ModalDriver driver;
+    // The new database's admin logs in with the installation's password and
+    // is asked to choose his own, as on any fresh database.
+    driver.expect("TfrmUserLogIn", [](QWidget* d) { login(d, "admin", "1234"); });
+    driver.expect("TfrmUserPassWord", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY2(driver.done(), qPrintable(driver.seen().join(", ")));
+    QCOMPARE(DbPath, target);
+    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_messages->shown()[0].kind == MessageKind::Information);
+    QCOMPARE(m_messages->shown()[0].text, Startup::kCreatingDatabase.arg(target));
+    QVERIFY(QFile::exists(target));
+    // The second start finds the database and makes nothing.
+    m_messages->clear();
+    ModalDriver again;
+    again.expect("TfrmUserLogIn", reject);
+    Startup second;
+    QVERIFY(!second.start({"orvela"}));
+    QVERIFY(again.done());
+    QVERIFY(m_messages->shown().isEmpty());
+    second.AbortStartup();
+    QFile::remove(target);
+    WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
+}
+
+void TstStartup::firstStartCreationFailureEnds()
+{
+    const QString target = DefaultDatabasePath();
+    QFile::remove(target);
+    // A file where the data folder belongs: the database cannot be made.
+    const QString folder = QFileInfo(target).absolutePath();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    WriteDbLocation(JoinServerPath(QString(), target));
+    ModalDriver driver;  // no login
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY2(driver.seen().isEmpty(), qPrintable(driver.seen().join(", ")));
+    QCOMPARE(m_messages->shown().size(), 2);
+    QCOMPARE(m_messages->shown()[0].text, Startup::kCreatingDatabase.arg(target));
+    QVERIFY(m_messages->shown()[1].kind == MessageKind::Error);
+    QVERIFY(m_messages->shown()[1].text.startsWith(Startup::kCreateFailed.arg(target, QString()).trimmed()));
+    QVERIFY(!startup.mainForm() && !startup.dataModule());
+    QFile::remove(folder);
+    WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
 }
 
 QTEST_MAIN(TstStartup)

@@ -11,6 +11,7 @@
 #include "core/reports/tfrmprintman.h"
 #include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designwriter.h"
+#include "platform/report/preview/reportpreview.h"
 #include "platform/text/win1254.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
@@ -84,6 +85,9 @@ private slots:
     void ownMasterStatementLeavesTheRowAlone();
     void designerSaveIsDurable();
     void designerOpensFromPrintReport();
+    void previewCaptionIsTheReportsName_data();
+    void previewCaptionIsTheReportsName();
+    void designerPreviewCaptionIsTheReportsName();
 
 private:
     SchemaFixture m_fx{QStringLiteral("printman")};
@@ -274,6 +278,70 @@ void TstPrintMan::designerOpensFromPrintReport()
     QVERIFY(m_fx.messages().shown().isEmpty());
     QVERIFY(m_shown);
     QCOMPARE(texts(*m_shown, "M"), (QStringList{"Süprem", "Ribana", "İnterlok"}));
+}
+
+// The built-in designs carry working names of their own ("Sipariş Satış
+// Sözleşmesi"); the window shows the name the report is printed under, or
+// its name in the report table when the caller gives no title.
+void TstPrintMan::previewCaptionIsTheReportsName_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("order contract") << "RP1001"
+                                    << "Kumaş Sipariş Sözleşmesi"
+                                    << "Kumaş Sipariş Sözleşmesi";
+    QTest::newRow("order contract with pictures") << "RP1004"
+                                                  << "Kumaş Sipariş Sözleşmesi"
+                                                  << "Kumaş Sipariş Sözleşmesi";
+    QTest::newRow("knitted label") << "RK0001"
+                                   << "Etiket"
+                                   << "Etiket";
+    QTest::newRow("no title: the table's name") << "RP1006"
+                                                << ""
+                                                << "Eksik Ürün Raporu";
+}
+
+void TstPrintMan::previewCaptionIsTheReportsName()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    TfrmPrintMan::setPreviewHandler({});
+    QString shown;
+    orv::test::ModalDriver driver;
+    driver.expect("orv::report::ReportPreview", [&shown, id](QWidget* w) {
+        shown = w->windowTitle();
+        w->resize(900, 700);
+        const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+        QDir().mkpath(shots);
+        w->grab().save(shots + "/printman-preview-" + id + ".png");
+        static_cast<QDialog*>(w)->reject();
+    });
+    const bool oneParameter = id != u"RP1006";
+    PrintReport(id, true, title, "", oneParameter ? 1 : 0, oneParameter ? QVariantList{1} : QVariantList{});
+    QVERIFY2(driver.done(), qPrintable(driver.seen().join(", ")));
+    QCOMPARE(shown, caption);
+}
+
+void TstPrintMan::designerPreviewCaptionIsTheReportsName()
+{
+    QString shown;
+    orv::test::ModalDriver driver;
+    driver.expect("orv::report::ReportDesigner",
+                  [](QWidget* w) { static_cast<ReportDesigner*>(w)->action("preview")->trigger(); });
+    driver.expect("orv::report::ReportPreview", [&shown](QWidget* w) {
+        shown = w->windowTitle();
+        static_cast<QDialog*>(w)->reject();
+        // Back in the designer, which closes unchanged.
+        QTimer::singleShot(0, [] {
+            if (auto* designer = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                designer->reject();
+        });
+    });
+    PrintReport("RP1001", false, "Kumaş Sipariş Sözleşmesi", "", 1, {1});
+    QVERIFY2(driver.done(), qPrintable(driver.seen().join(", ")));
+    QCOMPARE(shown, QStringLiteral("Kumaş Sipariş Sözleşmesi"));
 }
 
 QTEST_MAIN(TstPrintMan)

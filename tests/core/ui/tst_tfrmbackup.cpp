@@ -1,3 +1,4 @@
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -24,6 +25,15 @@ void saveShot(QWidget* w, const QString& name)
     QDir().mkpath(shots);
     QVERIFY(w->grab().save(shots + "/" + name + ".png"));
 }
+
+// The desktop's file manager: records the folder it was asked to open.
+class FileManagerStandIn : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 int firms() { return SelectValue("select count(*) from \"firma_bilgileri\"").toInt(); }
 
@@ -60,6 +70,7 @@ private slots:
     void refusedFileKeepsLiveDatabase();
     void restoreReplacesAndEnds();
     void damagedBackupKeepsLiveDatabase();
+    void openFolderSaysWhenNothingOpens();
 };
 
 void TstTfrmBackup::backupWritesFileAndLines()
@@ -188,6 +199,33 @@ void TstTfrmBackup::damagedBackupKeepsLiveDatabase()
     QCOMPARE(f.fx.messages().shown().last().text, TfrmRestore::kYedekBozuk);
     QVERIFY(f.fx.module().cnn.isOpen());
     QCOMPARE(firms(), 2);
+}
+
+// The test platform has no desktop services of its own, like a desktop with
+// no file manager; a stand-in handler plays the one that opens the folder.
+void TstTfrmBackup::openFolderSaysWhenNothingOpens()
+{
+    Fixture f;
+    ORV_REQUIRE_DB(f.fx);
+    QVERIFY(f.connect());
+    if (!DbServer.isEmpty())
+        QSKIP("the folder is opened only for a database on this computer");
+    TfrmBackup w;
+    w.show();
+    const QString folder = w.EKayitYolu->text();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openDocument|does not support"));
+    QTest::mouseClick(w.btnKlasorAc, Qt::LeftButton);
+    QCOMPARE(f.fx.messages().shown().size(), 1);
+    QVERIFY(f.fx.messages().shown()[0].kind == orv::ui::MessageKind::Warning);
+    QCOMPARE(f.fx.messages().shown()[0].text, TfrmBackup::kKlasorAcilamadi.arg(folder));
+
+    FileManagerStandIn fileManager;
+    QDesktopServices::setUrlHandler("file", &fileManager, "open");
+    QTest::mouseClick(w.btnKlasorAc, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(fileManager.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    QCOMPARE(f.fx.messages().shown().size(), 1);
 }
 
 QTEST_MAIN(TstTfrmBackup)

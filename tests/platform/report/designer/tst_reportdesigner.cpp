@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QUndoStack>
@@ -260,6 +261,8 @@ private slots:
     void closeWithUnsavedChanges_data();
     void closeWithUnsavedChanges();
     void screenshotOfLabelDesign();
+    void propertyRowsVisibleWhenOpened_data();
+    void propertyRowsVisibleWhenOpened();
 
 private:
     std::shared_ptr<orv::ui::ScriptedMessages> m_messages;
@@ -813,6 +816,51 @@ void TestReportDesigner::screenshotOfLabelDesign()
     BandItem* band = f.designer.scene()->bandItem(1);
     const QPoint inside = f.designer.view()->viewport()->mapTo(&f.designer, f.viewPoint(band, QPointF(50, 65)));
     QCOMPARE(shot.pixelColor(inside), QColor(Qt::white));
+}
+
+void TestReportDesigner::propertyRowsVisibleWhenOpened_data()
+{
+    QTest::addColumn<DesignRefs>("selection");
+    QTest::addColumn<int>("windowHeight");  // 0: the designer's own size
+    QTest::newRow("page") << DesignRefs{} << 0;
+    QTest::newRow("band") << DesignRefs{DesignRef{0, 1}} << 0;
+    QTest::newRow("barcode") << DesignRefs{DesignRef{0, 1, 5}} << 0;
+    QTest::newRow("barcode, short window") << DesignRefs{DesignRef{0, 1, 5}} << 480;
+}
+
+// Opened as the report manager opens it, every property row has its full
+// height and, at the designer's own size, lies inside the panel unscrolled;
+// a window too short for them scrolls the rows rather than squeezing them.
+// The selection changes while the panel is already on screen.
+void TestReportDesigner::propertyRowsVisibleWhenOpened()
+{
+    QFETCH(DesignRefs, selection);
+    QFETCH(int, windowHeight);
+    ReportDesigner designer;
+    designer.setDesign(labelDesign());
+    if (windowHeight > 0)
+        designer.resize(designer.width(), windowHeight);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    QApplication::processEvents();
+    designer.scene()->select(selection);
+    QApplication::processEvents();
+    auto* scroll = designer.properties()->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget());
+    const QList<QWidget*> rows = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(rows.size() > 8);
+    const QRect viewport = scroll->viewport()->rect();
+    for (QWidget* row : rows) {
+        QVERIFY2(row->isVisible(), qPrintable(row->objectName()));
+        QVERIFY2(row->height() >= row->sizeHint().height(), qPrintable(row->objectName()));
+        const QRect shown(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        if (windowHeight == 0)
+            QVERIFY2(viewport.contains(shown), qPrintable(row->objectName()));
+    }
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QVERIFY(QDir().mkpath(dir));
+    const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("_"));
+    QVERIFY(designer.grab().save(dir + QStringLiteral("/report_designer_properties_%1.png").arg(tag)));
 }
 
 QTEST_MAIN(TestReportDesigner)
