@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QUrl>
 
 #include "core/app/updatecheck.h"
@@ -108,6 +110,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     setWindowState(windowState() | Qt::WindowMaximized);
     setupStatusBar();
     connectMenu();
+    // Ctrl+F4 closes the active child window, whatever control has the focus.
+    auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    closeChild->setContext(Qt::WindowShortcut);
+    connect(closeChild, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* sub = ui->mdiArea->activeSubWindow())
+            sub->close();
+    });
     if (DataModul)
         DataModul->menuRights = [this] { applyViewRights(); };
     if (DataModul)
@@ -337,6 +346,14 @@ QWidget* TMainForm::addChild(std::unique_ptr<QWidget> window)
     QWidget* child = window.release();
     QMdiSubWindow* sub = ui->mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's own Ctrl+F4 (its system menu's "Close") would make the key
+    // ambiguous with the main window's, and then neither closes anything.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction* action : sub->findChildren<QAction*>()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(ctrlF4) > 0)
+            action->setShortcuts(keys);
+    }
     if (child->windowIcon().isNull())
         sub->setWindowIcon(blankIcon());
     sub->show();

@@ -13,7 +13,8 @@ QList<QPushButton*> addDialogButtons(QWidget* dialog, QBoxLayout* layout, const 
     for (const DialogButton& b : buttons) {
         auto* button = new QPushButton(b.text, dialog);
         button->setObjectName(b.objectName);
-        button->setAutoDefault(false);
+        // Enter on a focused button presses it, as on any desktop.
+        button->setAutoDefault(true);
         row->addWidget(button);
         made << button;
     }

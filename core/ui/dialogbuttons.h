@@ -13,6 +13,6 @@ struct DialogButton {
 };
 
 // The foot row of a dialog, added to layout: the buttons right-aligned in the
-// order given, none of them an automatic default button, so Enter in an editor
-// does not close the dialog. Returns the buttons in that order.
+// order given; Enter presses the focused one. The dialog names its default
+// button itself. Returns the buttons in that order.
 QList<QPushButton*> addDialogButtons(QWidget* dialog, QBoxLayout* layout, const QList<DialogButton>& buttons);

@@ -5,6 +5,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
+#include "platform/uikit/messages.h"
 #include "ui_tfrmyersec.h"
 
 namespace {
@@ -50,8 +51,11 @@ void TfrmYerSec::hazirla(int fuarid, int istekformtipi)
 void TfrmYerSec::secClick()
 {
     QTableWidget* grid = ui->grdYer;
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+    if (grid->rowCount() == 0 || grid->currentRow() < 0) {
+        // Nothing happening at all would leave the user wondering why.
+        orv::ui::showWarning(kBosListe);
         return;
+    }
     SetSetting(fAyarStr, grid->item(grid->currentRow(), kKodColumn)->data(Qt::UserRole).toString());
     accept();
 }

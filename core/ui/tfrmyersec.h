@@ -17,6 +17,7 @@ class TfrmYerSec : public QDialog {
 public:
     static inline const QString kFuarAyar = QStringLiteral("IstekFuarAktifYer");
     static inline const QString kShowroomAyar = QStringLiteral("IstekSRAktifYer");
+    static inline const QString kBosListe = QStringLiteral("Seçilecek bir yer tanımlı değil!");
     static inline const QString kSelectSql =
         QStringLiteral("select \"FuarID\", \"Fuar\" from \"fuar_tanimlari\" order by \"Fuar\"");
 

@@ -4,8 +4,10 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -38,6 +40,7 @@ TListForm::TListForm(QWidget* parent) : TParkForm(parent), m_dataSet(DataModul->
     m_grid->setObjectName(QStringLiteral("Grid"));
     layout->addWidget(m_grid, 1);
     buildToolBar();
+    m_grid->view()->installEventFilter(this);
     connect(m_grid, &orv::ui::DataGrid::rowDoubleClicked, this, [this] {
         if (actDuzelt->isEnabled())
             actDuzelt->trigger();
@@ -81,19 +84,34 @@ void TListForm::buildToolBar()
         }
     });
     m_toolBar->addAction(actAktar);
+    // Every list is worked from the keyboard the same way; a window that
+    // hides a command hides its key with it.
+    actEkle->setShortcut(Qt::Key_F3);
+    actSil->setShortcut(Qt::Key_F4);
+    actTazele->setShortcut(Qt::Key_F5);
+    actDuzelt->setShortcut(Qt::Key_F6);
     for (QAction* a : {actEkle, actSil, actDuzelt, actTazele})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+// Enter on a row is "Düzelt", like a double click.
+bool TListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_grid->view()->currentIndex().isValid()
+            && actDuzelt->isVisible() && actDuzelt->isEnabled()) {
+            actDuzelt->trigger();
+            return true;
+        }
+    }
+    return TParkForm::eventFilter(watched, event);
 }
 
 void TListForm::setupList(const QString& sql, QList<orv::ui::GridColumn> columns, const Setup& setup)
 {
     m_setup = setup;
-    if (setup.functionKeys) {
-        actEkle->setShortcut(Qt::Key_F3);
-        actSil->setShortcut(Qt::Key_F4);
-        actTazele->setShortcut(Qt::Key_F5);
-        actDuzelt->setShortcut(Qt::Key_F6);
-    }
     if (!setup.codeColumn.isEmpty()) {
         m_toolBar->addSeparator();
         m_toolBar->addWidget(new QLabel(QStringLiteral(" Ara: "), m_toolBar));
@@ -288,6 +306,8 @@ void execListModal(TListForm& list, const QString& title)
     QEventLoop loop;
     CloseWatcher watcher(loop);
     list.installEventFilter(&watcher);
+    // Esc is the window's "Kapat", as in every modal window.
+    QShortcut close(QKeySequence(Qt::Key_Escape), &list, &list, &QWidget::close, Qt::WidgetWithChildrenShortcut);
     list.show();
     loop.exec();
     list.removeEventFilter(&watcher);

@@ -19,8 +19,8 @@ class DataGrid;
 }
 
 // A list window with the shared conventions: toolbar "Ekle", "Sil",
-// "Düzelt", the navigation actions, "Süz", "Tazele", "Aktar"; F3/F4/F5/F6
-// when asked; the code search box; the edit right of the window's code on
+// "Düzelt", the navigation actions, "Süz", "Tazele", "Aktar"; F3/F4/F5/F6;
+// Enter or a double click on a row for "Düzelt"; the code search box; the edit right of the window's code on
 // the actions themselves (so buttons, shortcuts, double-click and menus all
 // follow it). A window gives its statement, columns and dialog; the rest is
 // here.
@@ -35,7 +35,7 @@ public:
         QString deleteSql;    // one parameter: the key of the current row
         QString insertGuide;  // guide texts of the dialog
         QString editGuide;
-        bool functionKeys = false;
+        bool functionKeys = true;  // every list has F3/F4/F5/F6 now; kept for callers
     };
 
     explicit TListForm(QWidget* parent = nullptr);
@@ -75,6 +75,7 @@ protected:
     virtual void deleteCurrent();
     // After every reopen of the list (panels that follow the list).
     virtual void afterRefresh() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void ekle();
     void duzelt();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -291,6 +292,9 @@ void TfrmFuarFiyat::addProduct()
     const QString text = edBarkod->text().trimmed();
     if (!m_canEdit || text.isEmpty() || fuarId().isNull())
         return;
+    // The reader's next code goes into the box again, whatever this one gave:
+    // a code typed into a grid cell would change a price.
+    const auto backToBox = qScopeGuard([this] { edBarkod->setFocus(Qt::OtherFocusReason); });
     try {
         if (!grid->postEdit())
             return;

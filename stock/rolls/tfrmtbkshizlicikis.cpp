@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QMap>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -181,6 +182,8 @@ std::optional<double> TfrmTBKSHizliCikis::available(const QString& barcode)
 
 void TfrmTBKSHizliCikis::scan(const QString& text)
 {
+    // The next roll is read into the box again, whatever this one gave.
+    const auto backToBox = qScopeGuard([this] { edBarkod->setFocus(Qt::OtherFocusReason); });
     try {
         const RollScan read = m_scanner->read(text);
         if (!read.roll) {

@@ -116,6 +116,7 @@ void TfrmTBKSStokFisiGiris::scan(const QString& text)
         const RollScan read = readRollBarcode(text);
         if (!read.roll) {
             orv::ui::showError(read.message);
+            edBarkod->setFocus();  // the next roll is read into the box again
             return;
         }
         const ScannedRoll& roll = *read.roll;

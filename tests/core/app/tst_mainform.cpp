@@ -166,6 +166,7 @@ private slots:
     void menuVisibility_data();
     void menuVisibility();
     void showChildFormReusesAndRestores();
+    void ctrlF4ClosesTheActiveChild();
     void sameWindowFromBothMenus();
     void requestFormsByCaption();
     void missingWindowIsNotReady_data();
@@ -418,6 +419,30 @@ void TstMainForm::showChildFormReusesAndRestores()
     QVERIFY(form.ShowChildForm(QStringLiteral("TfrmDeneme")));
     QCOMPARE(form.mdiArea()->subWindowList().size(), 1);
     QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+void TstMainForm::ctrlF4ClosesTheActiveChild()
+{
+    WindowRegistry::instance().add(QStringLiteral("TfrmIkinci"), [](QWidget* p) { return new ListWindow(p); });
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QPointer<QWidget> first = form.ShowChildForm(QStringLiteral("TfrmDeneme"), QStringLiteral("Deneme Listesi"));
+    QPointer<QWidget> second = form.ShowChildForm(QStringLiteral("TfrmIkinci"), QStringLiteral("İkinci Liste"));
+    QVERIFY(first && second);
+    QCOMPARE(form.mdiArea()->activeSubWindow()->widget(), second.data());
+    // From a control inside the child, as a user types it.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : second.data();
+    QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(second.isNull());
+    QVERIFY(first);
+    QCOMPARE(form.mdiArea()->subWindowList().size(), 1);
+    QTest::keyClick(&form, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(form.mdiArea()->subWindowList().isEmpty());
+    // With no child left the key does nothing.
+    QTest::keyClick(&form, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(form.isVisible());
 }
 
 void TstMainForm::sameWindowFromBothMenus()

@@ -7,6 +7,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/settings.h"
 #include "core/ui/tfrmyersec.h"
+#include "platform/uikit/messages.h"
 #include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
@@ -146,16 +147,24 @@ void TstTfrmYerSec::choice()
 void TstTfrmYerSec::emptyListStaysOpen()
 {
     fillPlaces(false);
+    auto messages = std::make_shared<orv::ui::ScriptedMessages>();
+    const auto previous = orv::ui::setMessageSink(messages);
     bool stayedOpen = false;
     const int got = run(11, 1, [&stayedOpen](TfrmYerSec* dlg) {
         QTest::mouseClick(button(dlg, "btnSec"), Qt::LeftButton);
         QTest::mouseDClick(grid(dlg)->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::keyClick(dlg, Qt::Key_Return);
         stayedOpen = dlg->isVisible();
         dlg->reject();
     });
+    orv::ui::setMessageSink(previous);
     QVERIFY(stayedOpen);
     QCOMPARE(got, int(QDialog::Rejected));
     QCOMPARE(GetSetting(TfrmYerSec::kFuarAyar), QStringLiteral("none"));
+    // "Seç" and Enter both tell the user there is nothing to choose.
+    QCOMPARE(messages->shown().size(), 2);
+    for (const auto& shown : messages->shown())
+        QCOMPARE(shown.text, TfrmYerSec::kBosListe);
 }
 
 QTEST_MAIN(TstTfrmYerSec)

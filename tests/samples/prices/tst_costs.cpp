@@ -87,6 +87,7 @@ private slots:
     void dyeProcessPrices();
     void costParameters();
     void costGroups();
+    void costGroupsFromTheKeyboard();
 
 private:
     SchemaFixture m_fx{QStringLiteral("costs")};
@@ -398,6 +399,69 @@ void TstCosts::costGroups()
     TfrmFLFiyatParametreleri params;
     const auto& choices = params.grid->columns().at(params.grid->columnOf(u"FIYAT_ID_GRUP")).choices;
     QCOMPARE(choices.size(), 2);
+}
+
+// The group list opened from the parameters ("..."), worked with the keys
+// alone: F3 adds, F6 and Enter on a row edit, F4 deletes, Esc closes.
+void TstCosts::costGroupsFromTheKeyboard()
+{
+    exec("delete from FIYAT_FASON_MALIYET_GRUP");
+    // Keys go where the focus is. The offscreen platform does not give the
+    // list its activation back when a dialog closes, a desktop does.
+    const auto target = [] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !QApplication::activeWindow()) {
+            modal->activateWindow();
+            (void)QTest::qWaitForWindowActive(modal);
+        }
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : QApplication::activeWindow();
+    };
+    const auto press = [&](auto key) { QTest::keyClick(target(), key); };
+    const auto type = [&](const char* text) { QTest::keyClicks(target(), text); };
+    orv::test::ModalDriver driver;
+    bool listClosed = false;
+    driver.expect("TfrmFLFasonGrupTanimlari", [&](QWidget* w) {
+        driver.leaveAlone(w);
+        auto* list = static_cast<TfrmFLFasonGrupTanimlari*>(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        list->grid()->view()->setFocus();
+        // Enter in the dialog's only field saves.
+        driver.expect("TfrmFLFasonGrupTanimlariIU", [&](QWidget*) {
+            QTRY_VERIFY(QApplication::focusWidget());
+            type("Kasar");
+            press(Qt::Key_Return);
+        });
+        press(Qt::Key_F3);
+        QCOMPARE(count("FIYAT_FASON_MALIYET_GRUP where GRUP = 'Kasar'"), 1);
+        driver.expect("TfrmFLFasonGrupTanimlariIU", [&](QWidget* d) {
+            QTRY_VERIFY(QApplication::focusWidget());
+            QCOMPARE(static_cast<TfrmFLFasonGrupTanimlariIU*>(d)->edGrup->text(), QStringLiteral("Kasar"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            type("Ribana");
+            press(Qt::Key_Return);
+        });
+        list->grid()->view()->setFocus();
+        press(Qt::Key_F6);
+        QCOMPARE(count("FIYAT_FASON_MALIYET_GRUP where GRUP = 'Ribana'"), 1);
+        driver.expect("TfrmFLFasonGrupTanimlariIU", [&](QWidget*) {
+            QTRY_VERIFY(QApplication::focusWidget());
+            type("x");
+            press(Qt::Key_Escape);  // "Vazgeç": nothing stored
+        });
+        list->grid()->view()->setFocus();
+        press(Qt::Key_Return);
+        QVERIFY(driver.done());
+        QCOMPARE(count("FIYAT_FASON_MALIYET_GRUP where GRUP = 'Ribana'"), 1);
+        press(Qt::Key_F4);  // confirmed: the scripted answer is yes
+        QCOMPARE(count("FIYAT_FASON_MALIYET_GRUP"), 0);
+        press(Qt::Key_Escape);
+        listClosed = !list->isVisible();
+    });
+    TfrmFLFasonGrupTanimlari::showModal(nullptr);
+    QVERIFY(listClosed);
+    QVERIFY(driver.done());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(',')));
 }
 
 QTEST_MAIN(TstCosts)

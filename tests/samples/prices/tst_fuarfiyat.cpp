@@ -104,6 +104,7 @@ private slots:
     void keysHeldByOtherWorkstations();
     void productBeingAddedElsewhere();
     void fourWorkstationsAddAtOnce();
+    void scansInARowStayInTheBox();  // last: starts from no prices
 
 private:
     SchemaFixture m_fx{QStringLiteral("fuarfiyat")};
@@ -170,6 +171,37 @@ void TstFuarFiyat::scanAddsOncePerPlace()
     scan(w, "FP-1");
     QCOMPARE(w.grid->rowCount(), 1);
     QCOMPARE(count("URUN_FIYAT where NUMUNE_ID = 20001"), 2);
+}
+
+// The reader types into whatever has the focus: after each scan, added or
+// refused, that is the scan box again.
+void TstFuarFiyat::scansInARowStayInTheBox()
+{
+    exec("delete from URUN_FIYAT");
+    TfrmFuarFiyat w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edBarkod->setFocus();
+    const auto reader = [](const char* code) {
+        QTest::keyClicks(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    reader("FP-1");
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    reader("FP-2");
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    QVERIFY(w.edBarkod->text().isEmpty());
+    reader("FP-1");  // refused: the code stays selected, the next one replaces it
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarFiyat::kAlreadyAdded);
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    QCOMPARE(w.edBarkod->selectedText(), QStringLiteral("FP-1"));
+    reader("20003");
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 11 and NUMUNE_ID in (20001, 20002, 20003)"), 3);
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 11"), 3);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
 }
 
 void TstFuarFiyat::priceStoredWhenLeavingTheRow()

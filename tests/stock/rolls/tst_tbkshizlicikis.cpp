@@ -133,6 +133,7 @@ private slots:
     void secondScanOfExhaustedRollSkipped();
     void capIsTheFreshBalanceUnrounded();
     void tenthDoesNotQualifyAndSplit();
+    void scanAndSplitFromTheKeyboard();
     void zeroQuantitySkippedEmptySave();
     void deletingIssueLinesGivesBack();
     void twoConnectionsNeverIssueMoreThanReceived();
@@ -292,6 +293,47 @@ void TstTBKSHizliCikis::tenthDoesNotQualifyAndSplit()
     QCOMPARE(q->grid->value(1, Col::Miktar).toDouble(), 4.0);
     q->kaydet();
     QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(2).arg(1));
+    QCOMPARE(issued(3), 4.0);
+}
+
+// A roll read into the box, split with "Böl" and saved, from the keys
+// alone: Enter in the split's quantity is its "Kaydet".
+void TstTBKSHizliCikis::scanAndSplitFromTheKeyboard()
+{
+    roll(3, kReceipt, "1100001", 12.5, "110000112502");
+    auto q = quickIssue();
+    q->show();
+    q->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(q.get()));
+    q->edBarkod->setFocus();
+    const auto keys = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    keys("110000112502");
+    QCOMPARE(q->grid->rowCount(), 1);
+    QCOMPARE(QApplication::focusWidget(), q->edBarkod);
+    keys("99");  // too short for a roll's barcode: a beep, the box keeps it
+    QCOMPARE(QApplication::focusWidget(), q->edBarkod);
+    q->edBarkod->clear();
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmTBKSStokHizliCikisIU", [&](QWidget* d) {
+        auto* split = static_cast<TfrmTBKSStokHizliCikisIU*>(d);
+        QTRY_COMPARE(QApplication::focusWidget(), split->edMiktar);
+        keys("13");  // more than the roll: refused, the dialog stays
+        QVERIFY(split->isVisible());
+        QCOMPARE(m_fx.messages().shown().size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        keys("4");
+    });
+    q->btnBol->setFocus();
+    QTest::keyClick(q->btnBol, Qt::Key_Return);
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(q->grid->value(0, Col::Miktar).toDouble(), 4.0);
+    q->btnKaydet->setFocus();
+    QTest::keyClick(q->btnKaydet, Qt::Key_Space);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(1).arg(1));
     QCOMPARE(issued(3), 4.0);
 }
 
