@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QString>
 #include <QThread>
@@ -28,17 +29,40 @@ inline constexpr int kAttempts = 20;
 inline void pauseAfterClash(int attempt) { QThread::msleep(QRandomGenerator::global()->bounded(1, 5 * attempt + 1)); }
 
 // The insert met another workstation's row with the same key, committed or
-// not: the server reports a primary-key violation (or, as the transaction
-// does not wait, a lock conflict). A clash on any other unique constraint
-// is no key clash and goes to the caller.
+// not: the server reports a violation of the table's primary key. A clash
+// on any other unique constraint is no key clash, nor is a lock conflict
+// (a trigger of the insert meeting a row another workstation holds): drawing
+// again cannot cure those, so they go to the caller at once.
 inline bool isClash(const std::exception& error, const QString& primaryKey)
 {
     const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
-    if (!db)
+    if (!db || !db->isUniqueViolation())
         return false;
-    if (db->isUniqueViolation())
-        return db->constraintName().isEmpty() || db->constraintName() == primaryKey;
-    return db->isLockConflict();
+    return db->constraintName().isEmpty() || db->constraintName() == primaryKey;
+}
+
+// NextId for a table that grows large: max() over the whole table reads
+// every row (the key's index ascends, and the engine walks it only for
+// min()), while the rows from the highest key this process has seen on are
+// found through the index. Where none is left there (deleted meanwhile),
+// the whole table is read as NextId does.
+inline qint64 nextKey(const QString& table, const QString& keyColumn, qint64 start)
+{
+    static QHash<QString, qint64> seen;
+    const QString name = table + u'.' + keyColumn;
+    const auto at = seen.constFind(name);
+    QVariant top;
+    if (at != seen.constEnd())
+        top = SelectValue(QStringLiteral("select max(%1) from %2 where %1 >= ?")
+                              .arg(QuotedIdentifier(keyColumn), QuotedIdentifier(table)),
+                          {*at});
+    if (top.isNull())
+        top = SelectValue(
+            QStringLiteral("select max(%1) from %2").arg(QuotedIdentifier(keyColumn), QuotedIdentifier(table)));
+    if (top.isNull())
+        return start;
+    seen.insert(name, top.toLongLong());
+    return top.toLongLong() + 1;
 }
 
 }  // namespace DrawnKey

@@ -13,6 +13,10 @@ inline const QString kChanged = QStringLiteral(
     "Kaydı yeniden yüklemek ister misiniz?");
 inline const QString kDeleted =
     QStringLiteral("Kayıt başka bir kullanıcı tarafından silinmiş. Hiçbir değişiklik yazılmadı.");
+// A new record whose writes meet rows another workstation holds right now.
+inline const QString kBusy = QStringLiteral(
+    "Kaydın yazacağı bilgiler şu anda başka bir iş istasyonunda kullanılıyor. Kaydınız yazılmadı; lütfen biraz "
+    "sonra tekrar deneyiniz.");
 // %1: the field's caption.
 inline const QString kRequired = QStringLiteral("'%1' alanı boş geçilemez!");
 // %1: the field's caption, %2: what it holds.
@@ -20,6 +24,12 @@ inline const QString kUnreadable = QStringLiteral("'%1' alanındaki \"%2\" değe
 // A text longer than its column: %1 the field, %2 its length, %3 the column's.
 inline const QString kTooLong =
     QStringLiteral("'%1' alanı en çok %3 karakter alabilir; girilen metin %2 karakter. Kayıt yapılmadı.");
+// A number its column cannot hold: %1 the field, %2 the number, %3 and %4
+// the least and the largest the column takes.
+inline const QString kOutOfRange = QStringLiteral(
+    "'%1' alanına girilen %2 değeri bu alana sığmaz: en az %3, en çok %4 olabilir. Kayıt yapılmadı.");
+// NaN or an infinity: %1 the field.
+inline const QString kNotFinite = QStringLiteral("'%1' alanına girilen değer geçerli bir sayı değil. Kayıt yapılmadı.");
 // %1: the character, %2: the field's caption.
 inline const QString kCharacter =
     QStringLiteral("\"%1\" karakteri veritabanına yazılamaz ('%2' alanı). Lütfen bu karakteri değiştiriniz.");

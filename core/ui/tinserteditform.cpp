@@ -15,16 +15,20 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
 #include "core/ui/appexception.h"
 #include "core/ui/dialogbuttons.h"
 #include "core/ui/recordmessages.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/dberror.h"
+#include "platform/text/formats.h"
 #include "platform/text/win1254.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
@@ -69,16 +73,76 @@ struct SaveStopped : std::exception {
     const char* what() const noexcept override { return "save stopped"; }
 };
 
+// Enter moves on from every editor, check boxes and combo boxes included;
+// a memo keeps it for its line breaks, a push button is pressed by it.
 bool movesOnEnter(const QObject* o)
 {
     return !qobject_cast<const QPlainTextEdit*>(o) && !qobject_cast<const QTextEdit*>(o)
-           && !qobject_cast<const QAbstractButton*>(o);
+           && !qobject_cast<const QPushButton*>(o) && !qobject_cast<const QToolButton*>(o);
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+orv::ui::ChildRowGrid* gridOf(const QObject* o)
+{
+    for (QObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (auto* grid = qobject_cast<orv::ui::ChildRowGrid*>(p))
+            return grid;
+    return nullptr;
+}
+
+// A cell Enter can stop on: shown, and not one the grid keeps read-only.
+bool enterable(const orv::ui::ChildRowGrid& grid, int line, int column)
+{
+    const QTableWidget* t = grid.table();
+    if (column <= 0 || t->isColumnHidden(column) || column > grid.columns().size())
+        return false;
+    if (grid.columns().at(column - 1).readOnly)
+        return false;
+    const QTableWidgetItem* item = t->item(line, column);
+    return !item || (item->flags() & Qt::ItemIsEnabled);
+}
+
+int firstEnterable(const orv::ui::ChildRowGrid& grid, int line, int from)
+{
+    for (int c = from; c < grid.table()->columnCount(); ++c)
+        if (enterable(grid, line, c))
+            return c;
+    return -1;
+}
+
+// Enter in a grid: the next cell of the row, then the first cell of the next
+// row; past the last row the new-row line where rows may be added. The focus
+// never leaves the grid.
+void advanceInGrid(orv::ui::ChildRowGrid& grid)
+{
+    QTableWidget* t = grid.table();
+    const int line = t->currentRow();
+    if (line < 0)
+        return;
+    if (const int next = firstEnterable(grid, line, t->currentColumn() + 1); next >= 0) {
+        t->setCurrentCell(line, next);
+        return;
+    }
+    const bool topEntry = grid.newRowPlace() == orv::ui::ChildRowGrid::NewRowPlace::Top && line == 0;
+    if (topEntry || line + 1 >= t->rowCount()) {
+        if (!grid.rowsFixed() && grid.postEdit())
+            grid.goToNewRow();
+        t->setFocus();
+        return;
+    }
+    if (const int first = firstEnterable(grid, line + 1, 0); first >= 0)
+        t->setCurrentCell(line + 1, first);
+    t->setFocus();
 }
 
 using orv::db::Query;
 
 const QString kVersionField = QStringLiteral("ORV$VERSION");
-constexpr int kKeyAttempts = 5;
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -179,34 +243,73 @@ QString gridCaption(const QWidget* w)
     return {};
 }
 
-// A key drawn with NextId that another workstation took at the same moment:
-// the insert fails on the primary key (or waits on its uncommitted row).
-bool isKeyClash(const std::exception& error, const QString& primaryKey)
+// A value the data layer refused before sending it, worded for the field
+// the user typed it into; the save stops and the focus goes to that field.
+class FieldRefused : public std::exception {
+public:
+    FieldRefused(QString message, std::function<void()> focus)
+        : m_message(std::move(message)), m_focus(std::move(focus))
+    {}
+    const char* what() const noexcept override { return "value refused"; }
+    const QString& message() const { return m_message; }
+    void focus() const
+    {
+        if (m_focus)
+            m_focus();
+    }
+
+private:
+    QString m_message;
+    std::function<void()> m_focus;
+};
+
+// The stored form ("-1234567.5") as the editors show numbers ("-1.234.567,5").
+QString turkishNumber(const QString& plain)
 {
-    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
-    if (!db)
-        return false;
-    if (db->isUniqueViolation())
-        return db->constraintName().isEmpty() || db->constraintName() == primaryKey;
-    return db->isLockConflict();
+    QString integer = plain.section(u'.', 0, 0);
+    const QString fraction = plain.section(u'.', 1);
+    if (plain.contains(u'e', Qt::CaseInsensitive))
+        return integer + (fraction.isEmpty() ? QString() : orv::text::kDecimalSeparator + fraction);
+    const bool negative = integer.startsWith(u'-');
+    if (negative)
+        integer.remove(0, 1);
+    for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
+        integer.insert(at, orv::text::kThousandsSeparator);
+    QString out = negative ? u'-' + integer : integer;
+    if (!fraction.isEmpty())
+        out += orv::text::kDecimalSeparator + fraction;
+    return out;
 }
 
-// Inserts with a key from draw(); a clash on the primary key draws again,
-// past the key that clashed, inside the same unit of work.
-template <class Draw, class Insert>
-void insertWithDrawnKey(const QString& primaryKey, Draw draw, Insert insert)
+QString refusalMessage(const orv::db::ValueRefused& e, const QString& caption)
 {
-    int tried = -1;
-    for (int attempt = 1;; ++attempt) {
-        const int key = std::max(draw(), tried + 1);
-        try {
-            insert(key);
-            return;
-        } catch (const std::exception& e) {
-            if (attempt >= kKeyAttempts || !isKeyClash(e, primaryKey))
-                throw;
-            tried = key;
-        }
+    using Reason = orv::db::ValueRefused::Reason;
+    switch (e.reason()) {
+        case Reason::TooLong:
+            return QString(RecordMessages::kTooLong).arg(caption).arg(e.length()).arg(e.limit());
+        case Reason::OutsideCodePage:
+            return QString(RecordMessages::kCharacter).arg(e.character(), caption);
+        case Reason::OutOfRange:
+            return QString(RecordMessages::kOutOfRange)
+                .arg(caption, turkishNumber(e.value()), turkishNumber(e.minimum()), turkishNumber(e.maximum()));
+        case Reason::NotFinite:
+            return QString(RecordMessages::kNotFinite).arg(caption);
+    }
+    return e.message();
+}
+
+// Runs q; a refused value that trace() follows back to a field stops the
+// save with a message naming that field. Others go on as they are.
+template <class Trace>
+void executeTraced(Query& q, Trace trace)
+{
+    try {
+        q.execute();
+    } catch (const orv::db::ValueRefused& e) {
+        const auto field = trace(e);
+        if (!field)
+            throw;
+        throw FieldRefused(refusalMessage(e, field->caption), field->focus);
     }
 }
 
@@ -232,6 +335,7 @@ TInsertEditForm::TInsertEditForm(QWidget* parent) : QDialog(parent), qrSelect(Da
                                                           {QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç")}});
     btnKaydet = buttons[0];
     btnVazgec = buttons[1];
+    btnKaydet->setDefault(true);
     connect(btnKaydet, &QPushButton::clicked, this, &TInsertEditForm::save);
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -259,6 +363,8 @@ void TInsertEditForm::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     btnKaydet->setVisible(!readOnly);
+    btnKaydet->setDefault(!readOnly);
+    btnVazgec->setDefault(readOnly);
     btnVazgec->setText(readOnly ? QStringLiteral("Tamam") : QStringLiteral("Vazgeç"));
 }
 
@@ -372,8 +478,13 @@ void TInsertEditForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_prepared)
         return;
+    // Grids keep Enter for moving between their cells (below); their cell
+    // editors come and go, so only the table itself is watched.
     for (QWidget* w : m_body->findChildren<QWidget*>())
-        w->installEventFilter(this);
+        if (!gridOf(w))
+            w->installEventFilter(this);
+    for (orv::ui::ChildRowGrid* grid : m_body->findChildren<orv::ui::ChildRowGrid*>())
+        enterMovesThroughCells(grid);
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
     try {
@@ -504,6 +615,27 @@ QList<const TInsertEditForm::Binding*> TInsertEditForm::written(bool insert) con
             list << &b;
     }
     return list;
+}
+
+TInsertEditForm::RefusedField TInsertEditForm::fieldOf(const Binding& b)
+{
+    QWidget* editor = b.editor;
+    return {b.caption.isEmpty() ? captionOf(editor) : b.caption, [editor] {
+                if (editor)
+                    editor->setFocus();
+            }};
+}
+
+// The bound field a hand-written statement's parameter takes its value
+// from, as bindParams finds it.
+std::optional<TInsertEditForm::RefusedField> TInsertEditForm::fieldOfParam(const QString& name) const
+{
+    if (name.isEmpty() || extraParam(name).isValid())
+        return std::nullopt;
+    for (const Binding& b : m_bindings)
+        if (b.get && b.column.compare(name, Qt::CaseInsensitive) == 0)
+            return fieldOf(b);
+    return std::nullopt;
 }
 
 bool TInsertEditForm::changed(const Binding& b) const { return !sameValue(b.get(), b.loaded); }
@@ -717,13 +849,27 @@ void TInsertEditForm::save()
         RecordKey = keyBefore;
         conflict(e);
         return;
+    } catch (const FieldRefused& e) {
+        // Refused before it was sent; the unit of work undoes the rest.
+        RecordKey = keyBefore;
+        orv::ui::showError(e.message());
+        e.focus();
+        return;
     } catch (const std::exception& e) {
         // Everything of this save is undone; the input stays for another try.
         RecordKey = keyBefore;
+        // A lock conflict on an edited row: another workstation is changing
+        // it right now. A new record has no row anyone else could change;
+        // what it met is a row its writes touch that another workstation
+        // holds, so it is told to try again.
         const auto* db = dynamic_cast<const orv::db::DbError*>(&e);
-        if (db && db->isLockConflict())  // another workstation is changing the row right now
+        if (saveFailed(e))
+            return;
+        if (db && db->isLockConflict() && RecordMode == u'u')
             conflict(RecordConflict(RecordConflict::Changed));
-        else if (!saveFailed(e))
+        else if (db && db->isLockConflict())
+            orv::ui::showError(RecordMessages::kBusy);
+        else
             AppException(e);
         return;
     }
@@ -754,7 +900,7 @@ void TInsertEditForm::writeRow()
         if (!SQLStr.modify.isEmpty()) {
             qrCommand.setSql(SQLStr.modify);
             bindParams(qrCommand);
-            qrCommand.execute();
+            executeTraced(qrCommand, [this](const orv::db::ValueRefused& e) { return fieldOfParam(e.paramName()); });
             requireOneRow(qrCommand);
         } else if (!m_table.isEmpty()) {
             updateRow();
@@ -763,7 +909,7 @@ void TInsertEditForm::writeRow()
     }
     if (m_keySource == KeySource::NextId && !m_table.isEmpty()) {
         const QString pk = orv::db::tableInfo(DataModul->cnn, m_table).primaryKeyConstraint;
-        insertWithDrawnKey(
+        InsertWithDrawnKey(
             pk, [this] { return NextId(m_table, m_keyColumn, m_keyStart); },
             [this](int key) {
                 RecordKey = key;
@@ -779,18 +925,26 @@ void TInsertEditForm::insertRow()
     if (!SQLStr.insert.isEmpty()) {
         qrCommand.setSql(SQLStr.insert);
         bindParams(qrCommand);
+        executeTraced(qrCommand, [this](const orv::db::ValueRefused& e) { return fieldOfParam(e.paramName()); });
     } else {
         if (m_table.isEmpty())
             return;
         qrCommand.setSql(derivedInsert());
         QVariantList values;
-        if (m_keySource == KeySource::NextId)
+        const int first = m_keySource == KeySource::NextId ? 1 : 0;
+        if (first)
             values << RecordKey;
-        for (const Binding* b : written(true))
+        const QList<const Binding*> bindings = written(true);
+        for (const Binding* b : bindings)
             values << b->get();
         qrCommand.setParams(values);
+        executeTraced(qrCommand, [&](const orv::db::ValueRefused& e) -> std::optional<RefusedField> {
+            const int at = e.paramIndex() - first;
+            if (at < 0 || at >= bindings.size())
+                return std::nullopt;
+            return fieldOf(*bindings[at]);
+        });
     }
-    qrCommand.execute();
     takeReturnedKey();
 }
 
@@ -800,16 +954,24 @@ void TInsertEditForm::updateRow()
     if (sql.isEmpty())
         return;  // nothing changed; the row was checked
     QVariantList values;
-    for (const Binding* b : written(false))
-        if (changed(*b))
+    QList<const Binding*> bindings;
+    for (const Binding* b : written(false)) {
+        if (changed(*b)) {
             values << b->get();
+            bindings << b;
+        }
+    }
     values << RecordKey;
     const bool versioned = m_loadedVersion.isValid();
     if (versioned)
         values << m_loadedVersion;
     qrCommand.setSql(versioned ? sql + QStringLiteral(" and rdb$record_version = ?") : sql);
     qrCommand.setParams(values);
-    qrCommand.execute();
+    executeTraced(qrCommand, [&](const orv::db::ValueRefused& e) -> std::optional<RefusedField> {
+        if (e.paramIndex() < 0 || e.paramIndex() >= bindings.size())
+            return std::nullopt;
+        return fieldOf(*bindings[e.paramIndex()]);
+    });
     if (qrCommand.rowsAffected() == 0)
         notAsLoaded(m_table, m_keyColumn, RecordKey);
 }
@@ -856,20 +1018,33 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
                  QStringLiteral("insert into %1 (%2) values (%3)")
                      .arg(QuotedIdentifier(t.table), columnList(insertColumns), placeholders(insertColumns.size())));
     const QString pk = nextId ? orv::db::tableInfo(DataModul->cnn, t.table).primaryKeyConstraint : QString();
-    auto write = [&](Query& q, QVariantList values, const QString& key) {
+    // A refused value names the grid's column and puts the cursor on its cell.
+    auto cellOf = [&grid](int row, int column) -> std::optional<RefusedField> {
+        if (column < 0 || column >= grid.columns().size())
+            return std::nullopt;
+        return RefusedField{grid.columns()[column].caption, [&grid, row, column] { grid.setCurrentRow(row, column); }};
+    };
+    // cells: the grid column of each value, in order.
+    auto write = [&](Query& q, QVariantList values, const QString& key, int row, const QList<int>& cells) {
         q.setParams(values << key << child.versions.value(key));
-        q.execute();
+        executeTraced(q, [&](const orv::db::ValueRefused& e) {
+            return cellOf(row, e.paramIndex() < cells.size() ? cells.value(e.paramIndex()) : -1);
+        });
         if (q.rowsAffected() == 0)
             notAsLoaded(t.table, t.keyColumn, key);
     };
-    for (const orv::ui::ChildRowGrid::Row& row : grid.rows()) {
+    const auto& rows = grid.rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        const orv::ui::ChildRowGrid::Row& row = rows[r];
         if (row.key.isNull()) {
             auto run = [&](const QVariantList& head) {
                 insert.setParams(head + QVariantList{RecordKey} + row.values);
-                insert.execute();
+                const int firstCell = int(head.size()) + 1;
+                executeTraced(insert,
+                              [&](const orv::db::ValueRefused& e) { return cellOf(r, e.paramIndex() - firstCell); });
             };
             if (nextId)
-                insertWithDrawnKey(
+                InsertWithDrawnKey(
                     pk, [&] { return NextId(t.table, t.keyColumn, t.keyStart); }, [&](int key) { run({key}); });
             else
                 run({});
@@ -883,21 +1058,72 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
         for (int c : cells)
             values << row.values.value(c);
         Query update(DataModul->cnn, childUpdate(t, fields, cells));
-        write(update, values, key);
+        write(update, values, key, r, cells);
     }
     Query del(DataModul->cnn, QStringLiteral("delete from %1 where %2 = ? and rdb$record_version = ?")
                                   .arg(QuotedIdentifier(t.table), QuotedIdentifier(t.keyColumn)));
     for (const QString& key : grid.removedKeys())
-        write(del, {}, key);
+        write(del, {}, key, -1, {});
+}
+
+namespace {
+
+// Watches a grid's table for Enter on a cell that is not being edited.
+class GridEnterFilter : public QObject {
+public:
+    explicit GridEnterFilter(orv::ui::ChildRowGrid* grid) : QObject(grid), m_grid(grid) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_grid->table() && event->type() == QEvent::KeyPress
+            && isEnter(static_cast<QKeyEvent*>(event))) {
+            advanceInGrid(*m_grid);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    orv::ui::ChildRowGrid* m_grid;
+};
+
+}  // namespace
+
+void enterMovesThroughCells(orv::ui::ChildRowGrid* grid)
+{
+    if (grid->table()->property("enterMovesThroughCells").toBool())
+        return;
+    grid->table()->setProperty("enterMovesThroughCells", true);
+    grid->table()->installEventFilter(new GridEnterFilter(grid));
+    // Enter in an open cell editor commits it (the delegate's own handling)
+    // and then moves on like Enter on the cell.
+    QObject::connect(grid->table()->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid,
+                     [grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint == QAbstractItemDelegate::SubmitModelCache)
+                             advanceInGrid(*grid);
+                     });
+}
+
+// The control after `from` in the focus chain that Tab would go to.
+static QWidget* nextFocusable(QWidget* from)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) && w->isEnabled()
+            && !w->focusProxy())
+            return w;
+    return nullptr;
 }
 
 bool TInsertEditForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
-            && movesOnEnter(watched)) {
-            focusNextChild();
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        if (movesOnEnter(watched)) {
+            // From the last field Enter saves, as the default button.
+            QWidget* focus = focusWidget() ? focusWidget() : qobject_cast<QWidget*>(watched);
+            QWidget* next = focus ? nextFocusable(focus) : nullptr;
+            if (next && !m_body->isAncestorOf(next) && btnKaydet->isVisible() && btnKaydet->isEnabled())
+                btnKaydet->click();
+            else
+                focusNextChild();
             return true;
         }
     }

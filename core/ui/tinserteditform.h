@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QChar>
 #include <QDialog>
@@ -18,6 +19,12 @@ class QPushButton;
 namespace orv::ui {
 class ChildRowGrid;
 }
+
+// Enter in the grid commits the cell and moves to the next cell of the row,
+// then to the first cell of the next row, past the last row to the new-row
+// line where rows may be added; the focus stays in the grid. Every edit
+// dialog does this for its grids; other windows with a grid call it.
+void enterMovesThroughCells(orv::ui::ChildRowGrid* grid);
 
 // The base of every edit dialog: a white header band (LabelCaption,
 // LabelKlavuz), the body for the dialog's own controls, and "Kaydet" /
@@ -178,6 +185,13 @@ private:
         QHash<QString, QVariant> versions;    // row key as text -> record version
     };
 
+    // Where a value the data layer refused came from: the field's caption,
+    // and how to put the focus on it.
+    struct RefusedField {
+        QString caption;
+        std::function<void()> focus;
+    };
+
     void prepareEditors();
     void load();
     void loadChildren();
@@ -196,6 +210,8 @@ private:
     void bindParams(orv::db::Query& q) const;
     void takeReturnedKey();
     QList<const Binding*> written(bool insert) const;
+    static RefusedField fieldOf(const Binding& b);
+    std::optional<RefusedField> fieldOfParam(const QString& name) const;
     bool changed(const Binding& b) const;
 
     QWidget* m_body = nullptr;

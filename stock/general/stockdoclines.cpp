@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "core/data/dbroutines.h"
+#include "core/data/drawnkey.h"
 #include "core/data/dmodul.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -20,9 +21,10 @@ namespace {
 
 // Another workstation saving a line of the same card holds the card's row
 // (the total trigger updates it) until it commits; our no-wait transaction
-// retries for a few seconds.
-constexpr int kLockAttempts = 200;
-constexpr unsigned long kLockPauseMs = 25;
+// retries for a few seconds. Such a hold lasts some milliseconds: a short
+// pause takes the card soon after it is free.
+constexpr int kLockAttempts = 500;
+constexpr unsigned long kLockPauseMs = 10;
 // Quantities have two decimals; a float sum may miss by a rounding step.
 constexpr double kCent = 0.005;
 
@@ -35,6 +37,13 @@ const QString kTransferredOutSql = QStringLiteral(
     "d.STOCK_ACTION_ID join STOCK_ACTION_TYPES t on t.ID = a.ACTION_TYPE_ID where t.ACTION_WAY = 'T' and "
     "d.STOCK_ITEM_ID = ? and d.STOCK_UNIT_ID is not distinct from ? and d.FIRST_PLACE_ID = ?");
 
+const QString kLinePrimaryKey = QStringLiteral("PK_STOCK_ACTION_DETAILS");
+
+QString cardCode(qint64 card)
+{
+    return SelectValue(QStringLiteral("select STOCK_CODE from STOCK_ITEMS where ID = ?"), {card}).toString();
+}
+
 double number(const QString& sql, const QVariantList& params)
 {
     const QVariant v = SelectValue(sql, params);
@@ -43,8 +52,7 @@ double number(const QString& sql, const QVariantList& params)
 
 QString shortMessage(const QString& pattern, qint64 card, const QVariant& unit, int depot, double balance)
 {
-    const QString code =
-        SelectValue(QStringLiteral("select STOCK_CODE from STOCK_ITEMS where ID = ?"), {card}).toString();
+    const QString code = cardCode(card);
     const QString title = SelectValue(QStringLiteral("select TITLE from STOCK_PLACE where ID = ?"), {depot}).toString();
     const QString unitName = unit.isNull() ? QString()
                                            : SelectValue(QStringLiteral("select \"Birim\" from \"birim_tanimlari\" "
@@ -54,37 +62,24 @@ QString shortMessage(const QString& pattern, qint64 card, const QVariant& unit, 
     return pattern.arg(code, title, orv::text::formatFloat(balance, u"#,##0.##"), unitName).trimmed();
 }
 
-constexpr int kKeyAttempts = 20;
-
-bool isKeyClash(const std::exception& error)
-{
-    const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
-    if (!db)
-        return false;
-    if (db->isUniqueViolation())
-        return db->constraintName().isEmpty() || db->constraintName() == QStringLiteral("PK_STOCK_ACTION_DETAILS");
-    return db->isLockConflict();
-}
-
 }  // namespace
 
 qint64 LineKeys::insert(const std::function<void(qint64 key)>& insert)
 {
-    for (int attempt = 1;; ++attempt) {
-        if (m_next == 0)
-            m_next = NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000);
-        const qint64 key = m_next;
-        try {
-            insert(key);
-            ++m_next;
-            return key;
-        } catch (const std::exception& e) {
-            if (attempt >= kKeyAttempts || !isKeyClash(e))
-                throw;
-            m_next =
-                std::max<qint64>(NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000), key + 1);
-        }
-    }
+    // The first draw of a save reads the highest key; the following lines
+    // count on from it, and a clash reads it again.
+    bool reread = m_next == 0;
+    const int key = InsertWithDrawnKey(
+        kLinePrimaryKey,
+        [&] {
+            if (reread)
+                m_next = DrawnKey::nextKey(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000);
+            reread = true;
+            return int(m_next);
+        },
+        [&](int id) { insert(id); });
+    m_next = key + 1;
+    return key;
 }
 
 double depotBalance(qint64 card, const QVariant& unit, int depot)
@@ -92,20 +87,54 @@ double depotBalance(qint64 card, const QVariant& unit, int depot)
     return number(kBalanceSql, {card, unit, depot}) - number(kTransferredOutSql, {card, unit, depot});
 }
 
-void lockCard(qint64 card)
+namespace {
+
+const QString kLockSql = QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock");
+
+void lockWith(Query& lock, qint64 card)
 {
-    Query lock(DataModul->cnn, QStringLiteral("select ID from STOCK_ITEMS where ID = ? with lock"));
     lock.setParams({card});
     for (int attempt = 1;; ++attempt) {
         try {
             lock.execute();
             return;
         } catch (const orv::db::DbError& e) {
-            if (!e.isLockConflict() || attempt >= kLockAttempts)
+            if (!e.isLockConflict())
                 throw;
+            if (attempt >= kLockAttempts)
+                throw CardBusy(StockDocTexts::kCardBusy.arg(cardCode(card)));
             QThread::msleep(kLockPauseMs);
         }
     }
+}
+
+}  // namespace
+
+void lockCard(qint64 card)
+{
+    Query lock(DataModul->cnn, kLockSql);
+    lockWith(lock, card);
+}
+
+void lockCards(std::vector<qint64> cards)
+{
+    std::sort(cards.begin(), cards.end());
+    cards.erase(std::unique(cards.begin(), cards.end()), cards.end());
+    Query lock(DataModul->cnn, kLockSql);
+    for (qint64 card : cards)
+        lockWith(lock, card);
+}
+
+std::vector<qint64> documentCards(qint64 document)
+{
+    Query lines(DataModul->cnn, QStringLiteral("select distinct STOCK_ITEM_ID from STOCK_ACTION_DETAILS where "
+                                               "STOCK_ACTION_ID = ? and STOCK_ITEM_ID is not null"));
+    lines.setParams({document});
+    lines.execute();
+    std::vector<qint64> cards;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        cards.push_back(lines.value(r, 0).toLongLong());
+    return cards;
 }
 
 qint64 insertOutLine(const OutLine& line)
@@ -142,9 +171,12 @@ void removeLine(qint64 lineId)
     row.execute();
     if (row.isEmpty())
         return;  // already gone
+    // The line's trigger updates the card's total: its row is locked first,
+    // as every stock write does.
+    if (!row.isNull(0))
+        lockCard(row.value(0).toLongLong());
     if (row.value(4).toString() == QStringLiteral("T") && !row.isNull(0) && !row.isNull(2)) {
         const qint64 card = row.value(0).toLongLong();
-        lockCard(card);
         const int target = row.value(2).toInt();
         const double balance = depotBalance(card, row.value(1), target);
         if (row.value(3).toDouble() > balance + kCent)
@@ -179,15 +211,14 @@ void BalanceGuard::watch(qint64 card, const QVariant& unit, int depot)
     m_places.push_back({card, u, depot});
 }
 
-void BalanceGuard::lock()
+void BalanceGuard::lock(const std::vector<qint64>& alsoLock)
 {
+    // Judged in card order, so the refusal names the same place each time.
     std::sort(m_places.begin(), m_places.end(), [](const Place& a, const Place& b) { return a.card < b.card; });
-    qint64 locked = -1;
-    for (const Place& p : m_places) {
-        if (p.card != locked)
-            lockCard(p.card);
-        locked = p.card;
-    }
+    std::vector<qint64> cards = alsoLock;
+    for (const Place& p : m_places)
+        cards.push_back(p.card);
+    lockCards(std::move(cards));
     for (Place& p : m_places)
         p.before = depotBalance(p.card, p.unit, p.depot);
 }
@@ -206,7 +237,7 @@ void deleteDocument(qint64 document)
     orv::db::UnitOfWork work(DataModul->cnn);
     BalanceGuard guard(StockDocTexts::kDeleteShort);
     guard.watchDocument(document);
-    guard.lock();
+    guard.lock(documentCards(document));
     Query lines(DataModul->cnn, QStringLiteral("delete from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = ?"));
     lines.setParams({document});
     lines.execute();

@@ -24,6 +24,14 @@ private:
     QString m_message;
 };
 
+// The card's row stayed held by another workstation past the bounded
+// retry. It is told and handled like a short balance: the user reads the
+// message naming the card, the dialog keeps its input, nothing was written.
+class CardBusy : public BalanceShort {
+public:
+    using BalanceShort::BalanceShort;
+};
+
 struct OutLine {
     qint64 document = 0;
     qint64 card = 0;
@@ -44,9 +52,11 @@ qint64 insertOutLine(const OutLine& line);
 // taken back only while its target depot still holds its quantity.
 void removeLine(qint64 lineId);
 
-// Keys for the new lines of one save: the highest key is read once (a
-// full read of the lines without a descending index), then counted up; a
-// key another workstation took meanwhile is passed over.
+// Keys for the new lines of one save: the highest key is read once
+// (DrawnKey::nextKey: through the index from the highest key seen), then
+// counted up; a
+// key another workstation took meanwhile, committed or not, is passed over
+// as InsertWithDrawnKey does.
 class LineKeys {
 public:
     // Runs insert with a fresh key and returns that key.
@@ -57,8 +67,16 @@ private:
 };
 
 // Holds the card's row until the current unit of work ends; waits a few
-// seconds for another workstation that holds it.
+// seconds for another workstation that holds it, then throws CardBusy.
 void lockCard(qint64 card);
+
+// Locks the cards in key order (each once), as every stock write does
+// before it writes a line: the line triggers then meet no held card row,
+// and two writes never wait on each other in a circle.
+void lockCards(std::vector<qint64> cards);
+
+// The cards of all lines of the document, whatever their way.
+std::vector<qint64> documentCards(qint64 document);
 
 // A change that may lower depot balances (deleting a document, removing or
 // lowering receipt or transfer lines) runs inside a guard: the cards are
@@ -77,8 +95,9 @@ public:
     // database: receipt lines and a transfer's target depots.
     void watchDocument(qint64 document);
     void watch(qint64 card, const QVariant& unit, int depot);
-    // Locks the cards and reads the balances as they are before the change.
-    void lock();
+    // Locks the watched cards together with alsoLock in key order and reads
+    // the balances as they are before the change.
+    void lock(const std::vector<qint64>& alsoLock = {});
     // After the change, still inside the unit of work.
     void check() const;
 

@@ -60,6 +60,11 @@ inline const QString kDeleteShort = QStringLiteral(
 inline const QString kDocumentBusy = QStringLiteral(
     "Belgenin stok kartları şu anda başka bir iş istasyonunda kaydediliyor. Belge silinmedi; lütfen biraz sonra "
     "tekrar deneyiniz.");
+// A card another workstation keeps saving lines of past the wait: %1 the
+// card's code. Nothing of the save was written; the window keeps its input.
+inline const QString kCardBusy = QStringLiteral(
+    "\"%1\" stok kartı şu anda başka bir iş istasyonunda kullanılıyor.\n\rİşlem kaydedilmedi; lütfen biraz sonra "
+    "tekrar deneyiniz.");
 inline const QString kLowerShort = QStringLiteral(
     "\"%1\" stok kartının \"%2\" deposundaki bakiye (%3 %4) bu değişikliğe yetmiyor; bakiye sıfırın altına "
     "düşerdi.\n\rKayıt yapılmadı.");

@@ -1,6 +1,7 @@
 #include "stock/general/tfrmstokhareketiu.h"
 
 #include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -209,6 +210,7 @@ void TfrmStokHareketIU::kodGirildi()
     if (m_cards.isEmpty()) {
         orv::ui::showInformation(StockDocTexts::kCardNotFound);
         edKod->selectAll();
+        edKod->setFocus();  // the reader's next code replaces this one
         return;
     }
     if (!grid->postEdit())
@@ -272,11 +274,21 @@ bool TfrmStokHareketIU::validate()
 // have already left its depot.
 void TfrmStokHareketIU::saveDetails()
 {
+    // Each line's trigger updates its card's row: all cards of the save (the
+    // lines as typed and, on an edit, as stored) are locked in key order
+    // before any line is written, so the writes meet no held row and two
+    // saves never wait on each other in a circle.
+    std::vector<qint64> cards;
+    for (const ChildRowGrid::Row& row : grid->rows())
+        if (!row.values.value(StockItemId).isNull())
+            cards.push_back(row.values.value(StockItemId).toLongLong());
     std::optional<StockDocLines::BalanceGuard> guard;
     if (RecordMode == u'u') {
         guard.emplace(StockDocTexts::kLowerShort);
         guard->watchDocument(RecordKey);
-        guard->lock();
+        guard->lock(cards);
+    } else {
+        StockDocLines::lockCards(cards);
     }
     Query update(DataModul->cnn,
                  QStringLiteral("update STOCK_ACTION_DETAILS set STOCK_ACTION_ID = ?, STOCK_ITEM_ID = ?, "

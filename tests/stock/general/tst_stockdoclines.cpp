@@ -3,11 +3,17 @@
 
 #include <QtTest>
 
+#include <QPushButton>
+
 #include "core/data/dmodul.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "stock/general/stockdoclines.h"
+#include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
+#include "stock/general/tfrmstokhareketiu.h"
+#include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/schemafixture.h"
 
@@ -26,6 +32,9 @@ private slots:
     void deleteFollowsWhereGoodsWent();
     void deleteRace_data();
     void deleteRace();
+    void receiptWaitsForNoHeldCard();
+    void receiptPassesKeysHeldUncommitted();
+    void lineKeysAfterTheTopLinesWentAway();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stockrace")};
@@ -183,6 +192,119 @@ void TstStockDocLines::deleteRace()
     QCOMPARE(count("select count(*) from STOCK_ACTIONS where ID = 500"), receiptStays ? 1 : 0);
     QCOMPARE(balance(1000, kKg, kMerkez), 0.0);
     QCOMPARE(total(1000, "AMOUNT_KG").toDouble(), 0.0);
+}
+
+namespace {
+
+// A new receipt as the user fills it: one line per card, 5 KG each into Merkez.
+std::unique_ptr<TfrmStokHareketIU> newReceipt(const QList<qint64>& cards)
+{
+    using Col = TfrmStokHareketIU::Column;
+    auto d = std::make_unique<TfrmStokHareketIU>();
+    d->Hazirla(StockDocTexts::kTitleReceiptNew, "i", {}, -1, StockDocTexts::kGuideReceiptNew);
+    d->show();
+    QCoreApplication::processEvents();
+    d->header->cbTip->setValue(100);
+    for (qint64 c : cards) {
+        QVariantList values(Col::Aciklama + 1);
+        values[Col::StockItemId] = c;
+        values[Col::Miktar] = 5;
+        values[Col::Birim] = kKg;
+        values[Col::GirisDepo] = kMerkez;
+        d->grid->appendRow(values);
+    }
+    return d;
+}
+
+}  // namespace
+
+// Another workstation keeps a line of card B20 uncommitted past the wait:
+// the receipt over A10, B20 and C30 is told B20 is in use, keeps its lines
+// and stores nothing (A10, locked first, is released again); once the other
+// workstation commits, the same dialog saves.
+void TstStockDocLines::receiptWaitsForNoHeldCard()
+{
+    card(1001, "B20", "8690002", "Ribana");
+    card(1002, "C30", "8690003", "İnterlok");
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    orv::db::Query hold(other, "insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, "
+                               "STOCK_UNIT_ID, MIKTAR, PLACE_ID) values (700, 500, 1001, 3000, 1, 100)");
+    hold.execute();
+    auto d = newReceipt({1002, 1000, 1001});
+    d->btnKaydet->click();
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QVERIFY(d->isVisible());
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kCardBusy.arg("B20"));
+    QCOMPARE(d->grid->rowCount(), 3);
+    QCOMPARE(count("select count(*) from STOCK_ACTIONS"), 3);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 1);
+    // Nothing of the failed save still holds a card.
+    orv::db::Query lockA(other, "select ID from STOCK_ITEMS where ID in (1000, 1002) with lock");
+    lockA.execute();
+    other.transaction().commit();
+
+    d->btnKaydet->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 5);
+    QCOMPARE(balance(1001, kKg, kMerkez), 6.0);
+    QCOMPARE(total(1001, "AMOUNT_KG").toDouble(), 6.0);
+    QCOMPARE(total(1002, "AMOUNT_KG").toDouble(), 5.0);
+    other.close();
+}
+
+// Slow saves on other workstations hold the next eight header keys and the
+// next eight line keys uncommitted: the receipt passes over all of them.
+void TstStockDocLines::receiptPassesKeysHeldUncommitted()
+{
+    card(1001, "B20", "8690002", "Ribana");
+    orv::db::Connection other;
+    other.open(m_fx.database().params());
+    for (int k = 503; k <= 510; ++k) {
+        orv::db::Query header(other, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, "
+                                                    "FIRMA_ID) values (%1, 100, current_date, 999)")
+                                         .arg(k));
+        header.execute();
+    }
+    for (int k = 601; k <= 608; ++k) {
+        orv::db::Query line(other, QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, "
+                                                  "STOCK_ITEM_ID, STOCK_UNIT_ID, MIKTAR, PLACE_ID) values (%1, "
+                                                  "501, 1001, 3000, 1, 100)")
+                                       .arg(k));
+        line.execute();
+    }
+    int saved = -1;
+    auto d = newReceipt({1000, 1000});
+    QObject::connect(d.get(), &TInsertEditForm::saved, [&saved](int k) { saved = k; });
+    d->btnKaydet->click();
+    other.transaction().rollback();
+    other.close();
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(saved, 511);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = 511 and ID > 608"), 2);
+    QCOMPARE(balance(1000, kKg, kMerkez), 20.0);
+}
+
+// A line key is read from the highest key this program has seen on; when
+// the lines above it are gone, the next key still comes after the lines
+// that remain.
+void TstStockDocLines::lineKeysAfterTheTopLinesWentAway()
+{
+    StockDocLines::OutLine out;
+    out.document = 501;
+    out.card = 1000;
+    out.unit = kKg;
+    out.fromDepot = kMerkez;
+    out.miktar = 1;
+    line(650, 500, 1000, kKg, 10, kMerkez);
+    QCOMPARE(StockDocLines::insertOutLine(out), 651);
+    exec("delete from STOCK_ACTION_DETAILS where ID >= 650");
+    QCOMPARE(StockDocLines::insertOutLine(out), 601);
+    line(900, 500, 1000, kKg, 10, kMerkez);  // another workstation's line
+    QCOMPARE(StockDocLines::insertOutLine(out), 901);
 }
 
 QTEST_MAIN(TstStockDocLines)

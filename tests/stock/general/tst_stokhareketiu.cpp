@@ -67,6 +67,7 @@ private slots:
     void codeEntry_data();
     void codeEntry();
     void onlyEnterActs();
+    void fiveScansAndAQuantityByKeyboard();
     void lookupFollowsEveryCardChange();
     void upgradeIndexesTheCardsBeforeIt();
     void lineNeedsDepot();
@@ -227,6 +228,48 @@ void TstStokHareketIU::onlyEnterActs()
     QCOMPARE(m_fx.messages().beeps(), 1);
     QCOMPARE(d->grid->rowCount(), 0);
     QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+// A reader's codes, one after another, each landing in the code box; then
+// a quantity typed into the grid and the receipt saved, all from the keys.
+void TstStokHareketIU::fiveScansAndAQuantityByKeyboard()
+{
+    auto d = receipt();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    d->header->cbTip->setValue(100);
+    // Lines without the entry bar's values: the quantity is typed in the grid.
+    d->chkIlave->setFocus();
+    QTest::keyClick(d->chkIlave, Qt::Key_Space);
+    QVERIFY(!d->chkIlave->isChecked());
+    d->edKod->setFocus();
+    // Each key goes where the focus is at that moment, as a reader's do.
+    const auto keys = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const char* code : {"8690001", "8690002", "YOK-1", "8690005", "8690006", "8690001"}) {
+        keys(QString::fromUtf8(code));
+        QVERIFY2(QApplication::focusWidget() == d->edKod, code);
+    }
+    QCOMPARE(m_fx.messages().shown().size(), 1);  // the unknown code
+    QCOMPARE(m_fx.messages().shown().last().text, StockDocTexts::kCardNotFound);
+    QCOMPARE(codes(*d), QStringList({"A10", "B100", "Z_%9", "ŞĞ-Çİ5", "A10"}));
+    // The last line stands on its quantity: type it, Enter moves along the row.
+    QTableWidget* table = d->grid->table();
+    table->setFocus();
+    QCOMPARE(table->currentColumn(), Col::Miktar + 1);
+    keys("7,5");
+    QCOMPARE(table->currentRow(), d->grid->lineOf(4));
+    QCOMPARE(table->currentColumn(), Col::Birim + 1);
+    QCOMPARE(d->grid->value(4, Col::Miktar).toDouble(), 7.5);
+    d->btnKaydet->setFocus();
+    QTest::keyClick(d->btnKaydet, Qt::Key_Return);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS"), 5);
+    QCOMPARE(number("select sum(MIKTAR) from STOCK_ACTION_DETAILS where STOCK_ITEM_ID = 1000"), 7.5);
+    QCOMPARE(balance(1000, kMt, kMerkez), 7.5);
 }
 
 void TstStokHareketIU::lineNeedsDepot()
