@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/app/windowregistry.h"
@@ -369,7 +370,10 @@ void TstFuarFiyat::priceListWithBarcodes()
     QVERIFY(texts.contains("FP-1"));
     QVERIFY2(texts.contains("12,3456") && texts.contains("99,0000"), qPrintable(texts.join('|')));
 
-    const QString png = shotFolder() + "/rp1008.png";
+    // The embedded and the server run of this test go side by side: the
+    // page each decodes is its own.
+    QTemporaryDir pageFolder;
+    const QString png = pageFolder.filePath("rp1008.png");
     QVERIFY(orv::report::renderPageImage(shown->pages.first(), 300).save(png));
     const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (zbar.isEmpty())
