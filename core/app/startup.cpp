@@ -140,15 +140,10 @@ bool Startup::createMissingDefaultDatabase()
         return true;
     const QString target = QFileInfo(DbPath.trimmed()).absoluteFilePath();
     orv::ui::showInformation(kCreatingDatabase.arg(target));
-    const InstallConfig config = InstallConfig::load();
-    orv::db::ConnectParams params;
-    params.database = target;
-    params.user = config.dbAdminUser;
-    params.password = config.dbAdminPassword;
     try {
         WaitCursor wait;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        DatabaseCreator::create(params, config);
+        DatabaseCreator::create(target, InstallConfig::load());
     } catch (const std::exception& e) {
         orv::ui::showError(kCreateFailed.arg(target, ErrorText(e)));
         return false;

@@ -128,6 +128,15 @@ void dropDatabase(const ConnectParams& params)
 
 }  // namespace
 
+void DatabaseCreator::create(const QString& database, const InstallConfig& config)
+{
+    ConnectParams params;
+    params.database = database;
+    params.user = config.dbAdminUser;
+    params.password = config.dbAdminPassword;
+    create(params, config);
+}
+
 void DatabaseCreator::create(const ConnectParams& params, const InstallConfig& config)
 {
     const Target target = splitTarget(params.database);

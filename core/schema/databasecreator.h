@@ -22,6 +22,8 @@ public:
     // fails or is killed never leaves a half-made database at the target
     // (a database on a server that is not this machine is built in place).
     static void create(const orv::db::ConnectParams& params, const InstallConfig& config);
+    // The same, connecting with the installation's database administrator.
+    static void create(const QString& database, const InstallConfig& config);
 
     static inline const QString kTextTargetExists = QStringLiteral("Dosya zaten var: %1");
 

@@ -27,13 +27,8 @@ int main(int argc, char* argv[])
         err << DatabaseCreator::kTextTargetExists.arg(target) << '\n';
         return 1;
     }
-    const InstallConfig config = InstallConfig::load();
-    orv::db::ConnectParams params;
-    params.database = target;
-    params.user = config.dbAdminUser;
-    params.password = config.dbAdminPassword;
     try {
-        DatabaseCreator::create(params, config);
+        DatabaseCreator::create(target, InstallConfig::load());
     } catch (const orv::db::DbError& e) {
         err << "Veritabanı oluşturulamadı: " << e.message() << '\n';
         return 1;
