@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include <QHash>
 #include <QRandomGenerator>
 #include <QString>
 #include <QThread>
@@ -39,30 +38,6 @@ inline bool isClash(const std::exception& error, const QString& primaryKey)
     if (!db || !db->isUniqueViolation())
         return false;
     return db->constraintName().isEmpty() || db->constraintName() == primaryKey;
-}
-
-// NextId for a table that grows large: max() over the whole table reads
-// every row (the key's index ascends, and the engine walks it only for
-// min()), while the rows from the highest key this process has seen on are
-// found through the index. Where none is left there (deleted meanwhile),
-// the whole table is read as NextId does.
-inline qint64 nextKey(const QString& table, const QString& keyColumn, qint64 start)
-{
-    static QHash<QString, qint64> seen;
-    const QString name = table + u'.' + keyColumn;
-    const auto at = seen.constFind(name);
-    QVariant top;
-    if (at != seen.constEnd())
-        top = SelectValue(QStringLiteral("select max(%1) from %2 where %1 >= ?")
-                              .arg(QuotedIdentifier(keyColumn), QuotedIdentifier(table)),
-                          {*at});
-    if (top.isNull())
-        top = SelectValue(
-            QStringLiteral("select max(%1) from %2").arg(QuotedIdentifier(keyColumn), QuotedIdentifier(table)));
-    if (top.isNull())
-        return start;
-    seen.insert(name, top.toLongLong());
-    return top.toLongLong() + 1;
 }
 
 }  // namespace DrawnKey

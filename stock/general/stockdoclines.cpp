@@ -73,7 +73,7 @@ qint64 LineKeys::insert(const std::function<void(qint64 key)>& insert)
         kLinePrimaryKey,
         [&] {
             if (reread)
-                m_next = DrawnKey::nextKey(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000);
+                m_next = NextId(QStringLiteral("STOCK_ACTION_DETAILS"), QStringLiteral("ID"), 1000);
             reread = true;
             return int(m_next);
         },
