@@ -171,6 +171,7 @@ SaveComparison compareSave(db::Connection& connection, const QStringList& tables
     std::vector<double> layer;
     std::vector<double> reference;
     std::vector<double> spans;
+    std::vector<double> leads;
     std::vector<db::StatementRun> recorded;
     SaveComparison result;
     const auto layerSide = [&] {
@@ -180,6 +181,7 @@ SaveComparison compareSave(db::Connection& connection, const QStringList& tables
         recording.stop();
         recorded = recording.runs();
         spans.push_back(recording.spanMs());
+        leads.push_back(recording.leadMs());
         result.statements = int(recorded.size());
         result.texts = recording.distinctTexts();
         undo();
@@ -208,6 +210,7 @@ SaveComparison compareSave(db::Connection& connection, const QStringList& tables
     result.layerMs = percentile(layer, 0.5);
     result.rawMs = percentile(reference, 0.5);
     result.spanMs = percentile(spans, 0.5);
+    result.leadMs = percentile(leads, 0.5);
     return result;
 }
 

@@ -29,6 +29,9 @@ public:
     // From the start of the first statement to the start of the last: what
     // of a timed save lies between its statements.
     double spanMs() const { return m_runs.empty() ? 0 : double(m_lastNs - m_firstNs) / 1e6; }
+    // From start() to the first statement: what a save does before it
+    // writes (checks, its first prepare).
+    double leadMs() const { return m_runs.empty() ? 0 : double(m_firstNs) / 1e6; }
 
 private:
     db::Connection& m_connection;
@@ -61,6 +64,7 @@ struct SaveComparison {
     int statements = 0;
     int texts = 0;
     double spanMs = 0;  // the layer's, from its first statement to its last
+    double leadMs = 0;  // the layer's, from the start of the save to its first statement
     double ratio() const { return rawMs > 0 ? layerMs / rawMs : 0; }
 };
 SaveComparison compareSave(db::Connection& connection, const QStringList& tables, int rounds,

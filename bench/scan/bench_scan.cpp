@@ -215,6 +215,7 @@ int main(int argc, char** argv)
         print("save_statements", QString::number(save.statements));
         print("save_50_lines_ms", save.layerMs);
         print("save_statements_span_ms", save.spanMs);
+        print("save_lead_ms", save.leadMs);
         print("save_raw_ms", save.rawMs);
         print("save_ratio", save.ratio());
     } catch (const std::exception& e) {

@@ -93,6 +93,7 @@ struct Query::Impl {
     qint64 affected = -1;
     mutable QHash<qint64, QVariant> blobCache;
     std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
+    Status runStatus;
 
     Impl(Connection& c, Transaction* t) : connection(c), transaction(t ? t : &c.transaction()) {}
     ~Impl() { unprepare(); }
@@ -138,7 +139,7 @@ struct Query::Impl {
 
     void clearRows()
     {
-        rows.reset(1);
+        rows.clear();
         open = false;
         current = -1;
         blobCache.clear();
@@ -252,12 +253,13 @@ struct Query::Impl {
         st.check(QStringLiteral("describe"), sql);
     }
 
-    QVariant paramForSlot(int position) const
+    const QVariant& paramForSlot(int position) const
     {
+        static const QVariant none;
         if (mode == ParamMode::Raw)
-            return position < params.size() ? params[position] : QVariant();
+            return position < params.size() ? params[position] : none;
         const int index = position < parsed.markers.size() ? parsed.markers[position] : -1;
-        return index >= 0 && index < params.size() ? params[index] : QVariant();
+        return index >= 0 && index < params.size() ? params[index] : none;
     }
 
     ValueRefused refusedAt(int position, const Refusal& r) const
@@ -274,42 +276,56 @@ struct Query::Impl {
     }
 
     // Builds the input message in types of our choosing; the server converts.
-    // Message layouts are cached by their signature.
-    Firebird::IMessageMetadata* buildInput(std::vector<char>& buffer)
+    // Message layouts are cached by their signature; the buffers are the
+    // statement's own, kept from run to run.
+    Firebird::IMessageMetadata* buildInput()
     {
-        const std::vector<ColumnLayout>& declaredInput = ps().declaredInput;
+        PreparedStatement& p = ps();
+        const std::vector<ColumnLayout>& declaredInput = p.declaredInput;
         const size_t n = declaredInput.size();
+        p.input.clear();
         if (n == 0)
             return nullptr;
-        std::vector<WireParam> wires(n);
-        QByteArray signature;
-        signature.reserve(qsizetype(n * WireParam::kSignatureSize));
+        p.wires.resize(n);
+        p.signature.resize(qsizetype(n * WireParam::kSignatureSize));
+        char* signature = p.signature.data();
         for (size_t i = 0; i < n; ++i) {
-            wires[i] = planParam(paramForSlot(int(i)), declaredInput[i]);
-            if (wires[i].refusal)
-                throw refusedAt(int(i), *wires[i].refusal);
-            wires[i].appendSignature(signature);
+            WireParam& wire = p.wires[i];
+            planParam(paramForSlot(int(i)), declaredInput[i], wire);
+            if (wire.refusal)
+                throw refusedAt(int(i), *wire.refusal);
+            wire.writeSignature(signature + i * WireParam::kSignatureSize);
         }
-        QHash<QByteArray, InputLayout>& inLayouts = ps().inLayouts;
-        auto it = inLayouts.find(signature);
-        if (it == inLayouts.end())
-            it = inLayouts.insert(signature, makeLayout(wires));
-        const InputLayout& l = *it;
-        buffer.assign(l.length, 0);
+        const InputLayout& l = layoutFor(p);
+        p.input.assign(l.length, 0);
         for (size_t i = 0; i < n; ++i) {
-            char* field = buffer.data() + l.offsets[i];
-            auto* null = reinterpret_cast<short*>(buffer.data() + l.nullOffsets[i]);
-            *null = wires[i].isNull ? -1 : 0;
-            if (wires[i].isNull)
+            WireParam& wire = p.wires[i];
+            char* field = p.input.data() + l.offsets[i];
+            auto* null = reinterpret_cast<short*>(p.input.data() + l.nullOffsets[i]);
+            *null = wire.isNull ? -1 : 0;
+            if (wire.isNull)
                 continue;
-            if (wires[i].type == SQL_BLOB) {
-                ISC_QUAD id = writeBlob(wires[i].bytes);
+            if (wire.type == SQL_BLOB) {
+                ISC_QUAD id = writeBlob(wire.bytes);
                 std::memcpy(field, &id, sizeof id);
+                wire.bytes = QByteArray();  // a picture is not kept with the statement
             } else {
-                writeWire(wires[i], field);
+                writeWire(wire, field);
             }
         }
         return l.meta;
+    }
+
+    const InputLayout& layoutFor(PreparedStatement& p)
+    {
+        if (p.lastLayout && p.signature == p.lastSignature)
+            return *p.lastLayout;
+        auto it = p.inLayouts.find(p.signature);
+        if (it == p.inLayouts.end())
+            it = p.inLayouts.insert(p.signature, makeLayout(p.wires));
+        p.lastSignature = p.signature;
+        p.lastLayout = &*it;
+        return *it;
     }
 
     InputLayout makeLayout(const std::vector<WireParam>& wires)
@@ -418,17 +434,19 @@ struct Query::Impl {
     {
         prepare();
         clearRows();
-        std::vector<char> input;
-        Firebird::IMessageMetadata* inMeta = buildInput(input);
+        Firebird::IMessageMetadata* inMeta = buildInput();
+        PreparedStatement& p = ps();
+        std::vector<char>& input = p.input;
+        void* in = inMeta ? input.data() : nullptr;
         if (connection.recorder())
             record(inMeta, input);
-        Status st;
+        Status& st = runStatus;
+        st.get()->init();
         Firebird::ITransaction* t = traOf(tra());
-        PreparedStatement& p = ps();
         const unsigned outLen = p.outLength;
         rows.reset(outLen);
         if (p.hasCursor) {
-            Firebird::IResultSet* rs = p.statement->openCursor(&st, t, inMeta, input.data(), p.outMeta, 0);
+            Firebird::IResultSet* rs = p.statement->openCursor(&st, t, inMeta, in, p.outMeta, 0);
             st.check(QStringLiteral("open"), sql);
             try {
                 fetchAll(rs);
@@ -446,7 +464,7 @@ struct Query::Impl {
         } else {
             const bool hasOutput = !p.layout.empty();
             char* out = hasOutput ? rows.append() : nullptr;
-            p.statement->execute(&st, t, inMeta, input.data(), hasOutput ? p.outMeta : nullptr, out);
+            p.statement->execute(&st, t, inMeta, in, hasOutput ? p.outMeta : nullptr, out);
             if (st.failed())
                 rows.reset(outLen);
             st.check(QStringLiteral("execute"), sql);
@@ -586,6 +604,14 @@ void Query::setParam(QStringView name, const QVariant& value)
 
 void Query::setParams(const QVariantList& values)
 {
+    // A save sets a whole row per run: a list that replaces every value is
+    // shared rather than copied value by value.
+    const bool whole = values.size() == m->params.size()
+                       || (m->mode == ParamMode::Raw && values.size() > m->params.size());
+    if (whole) {
+        m->params = values;
+        return;
+    }
     for (int i = 0; i < values.size(); ++i)
         setParam(i, values[i]);
 }

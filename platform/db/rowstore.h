@@ -17,24 +17,36 @@ public:
     RowStore& operator=(const RowStore&) = delete;
 
     void reset(unsigned rowSize);
+    // No rows; the small block is kept for the next run.
+    void clear() { reset(m_stride); }
 
     char* append()
     {
-        if (m_count == qsizetype(m_chunks.size()) * m_perChunk)
+        if (m_count == m_capacity)
             addChunk();
         return at(m_count++);
     }
     void dropLast() { --m_count; }
 
-    char* at(qsizetype row) const { return m_chunks[size_t(row / m_perChunk)] + (row % m_perChunk) * m_stride; }
+    char* at(qsizetype row) const
+    {
+        if (row < m_firstRows)
+            return m_first + row * m_stride;
+        row -= m_firstRows;
+        return m_chunks[size_t(row / m_perChunk)] + (row % m_perChunk) * m_stride;
+    }
     qsizetype count() const { return m_count; }
-    qint64 memory() const { return qint64(m_chunks.size()) * qint64(chunkBytes()); }
+    qint64 memory() const;
 
 private:
     // Chunks are 2 MiB and aligned to it, so that large results can live on
     // huge pages: first-touch page faults of 4 KiB pages otherwise cost more
     // than the fetch itself.
     static constexpr qsizetype kChunkBytes = qsizetype(2) << 20;
+    // Most statements a save runs return a row or a few: those rows live in
+    // one small heap block, since mapping and unmapping a chunk per run costs
+    // more system calls than the statement itself.
+    static constexpr qsizetype kFirstBytes = qsizetype(16) << 10;
 
     size_t chunkBytes() const
     {
@@ -44,8 +56,11 @@ private:
     void addChunk();
     void release();
 
+    char* m_first = nullptr;
+    qsizetype m_firstRows = 0;
     std::vector<char*> m_chunks;
     qsizetype m_count = 0;
+    qsizetype m_capacity = 0;
     qsizetype m_perChunk = 1;
     unsigned m_stride = 8;
 };

@@ -11,6 +11,8 @@ void PreparedStatement::dispose(bool attachmentAlive)
     for (const InputLayout& l : std::as_const(inLayouts))
         l.meta->release();
     inLayouts.clear();
+    lastLayout = nullptr;
+    lastSignature.clear();
     if (inDeclared)
         inDeclared->release();
     if (outMeta)

@@ -49,6 +49,15 @@ struct PreparedStatement {
     QHash<QString, int> byName;
     // Input messages in the types the parameters travel in, by signature.
     QHash<QByteArray, InputLayout> inLayouts;
+
+    // Kept from run to run, so that a run allocates nothing: the parameters
+    // as they travel, the input message, and the layout of the last run
+    // with its signature (rows of one statement mostly share it).
+    std::vector<WireParam> wires;
+    std::vector<char> input;
+    QByteArray signature;
+    QByteArray lastSignature;
+    const InputLayout* lastLayout = nullptr;
 };
 
 // The idle prepared statements of one attachment, at most one per text, the

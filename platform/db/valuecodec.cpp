@@ -76,18 +76,86 @@ int bytesPerChar(unsigned charset)
     return charset == kCharsetFss ? 3 : 1;
 }
 
-WireParam textWire(const QByteArray& bytes, const ColumnLayout& declared, unsigned charset)
+unsigned textCharsetOf(const ColumnLayout& declared)
 {
-    WireParam w;
+    return isText(declared.type) && declared.charset != kCharsetNone ? declared.charset : kCharsetWin1254;
+}
+
+// The characters of Turkish texts beyond ASCII: the Latin-1 letters keep
+// their byte in the code page, the six Turkish ones have bytes of their own.
+// -1 for anything else (the code page's full table decides those).
+int turkishByte(char16_t c)
+{
+    if (c >= 0xA0 && c <= 0xFF) {
+        switch (c) {
+            case 0xD0:
+            case 0xDD:
+            case 0xDE:
+            case 0xF0:
+            case 0xFD:
+            case 0xFE:
+                return -1;  // their bytes are the Turkish letters'
+            default:
+                return c;
+        }
+    }
+    switch (c) {
+        case 0x011E:  // Ğ
+            return 0xD0;
+        case 0x0130:  // İ
+            return 0xDD;
+        case 0x015E:  // Ş
+            return 0xDE;
+        case 0x011F:  // ğ
+            return 0xF0;
+        case 0x0131:  // ı
+            return 0xFD;
+        case 0x015F:  // ş
+            return 0xFE;
+        default:
+            return -1;
+    }
+}
+
+// Texts are encoded into the parameter's kept buffer, without a new one per
+// run. True when a character outside the code page may be among them (it
+// became '?').
+bool encodeInto(QStringView text, unsigned charset, QByteArray& out)
+{
+    if (isUnicode(charset)) {
+        out = text.toUtf8();
+        return false;
+    }
+    const qsizetype n = text.size();
+    out.resize(n);
+    char* o = out.data();
+    const char16_t* s = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            o[i] = char(c);
+            continue;
+        }
+        const int byte = turkishByte(c);
+        if (byte < 0) {
+            out = text::toWin1254(text);
+            return out.contains('?');
+        }
+        o[i] = char(byte);
+    }
+    return false;
+}
+
+void setTextShape(WireParam& w, const ColumnLayout& declared, unsigned charset)
+{
     w.type = SQL_VARYING;
     w.charset = charset;
-    w.bytes = bytes;
     // Keeping the declared length makes the message layout (and so its
     // cached metadata) the same from row to row.
     const unsigned declaredLength = isText(declared.type) ? declared.length : 0;
-    w.length = qMax<unsigned>(qMax<unsigned>(declaredLength, unsigned(bytes.size())), 1);
-    return w;
+    w.length = qMax<unsigned>(qMax<unsigned>(declaredLength, unsigned(w.bytes.size())), 1);
 }
+
 
 // The client would cut a value to the message field (a length prefix of 16
 // bits) and the server trims it to the column only when the excess is blank:
@@ -146,14 +214,28 @@ Refusal rangeRefusal(const QString& value, int bits, int scale)
     return r;
 }
 
-// Refused unless the value, at the column's scale, fits its storage.
-std::optional<Refusal> storageRefusal(const Decimal& value, const QString& shown, const ColumnLayout& declared)
+
+// Whether the value, rounded to the column's scale, fits its storage; a
+// value already at that scale needs no rescaling to tell.
+bool fitsColumn(const Decimal& value, const ColumnLayout& declared)
 {
     const int bits = storageBits(declared.type);
-    if (fitsStorage(value, bits, -declared.scale))
-        return std::nullopt;
-    return rangeRefusal(shown, bits, -declared.scale);
+    if (value.scale != -declared.scale)
+        return fitsStorage(value, bits, -declared.scale);
+    if (bits == 64)
+        return true;
+    const qint64 limit = qint64(1) << (bits - 1);
+    return value.units >= -limit && value.units < limit;
 }
+
+// The refusal's text is made only for a value that is refused.
+template <typename Shown>
+void checkStorage(const Decimal& value, const ColumnLayout& declared, WireParam& w, Shown shown)
+{
+    if (!fitsColumn(value, declared))
+        w.refusal = rangeRefusal(shown(), storageBits(declared.type), -declared.scale);
+}
+
 
 // A double as its shortest plain text; the exponent form only where the
 // digits would run on ("1e+300").
@@ -173,26 +255,24 @@ Refusal notFinite()
     return r;
 }
 
-WireParam integerWire(qint64 value, const ColumnLayout& declared)
+
+void integerWire(qint64 value, const ColumnLayout& declared, WireParam& w)
 {
-    WireParam w;
     w.type = SQL_INT64;
     w.length = 8;
     w.integer = value;
     if (isInteger(declared.type))
-        w.refusal = storageRefusal(Decimal{value, 0}, QString::number(value), declared);
-    return w;
+        checkStorage(Decimal{value, 0}, declared, w, [value] { return QString::number(value); });
 }
 
-WireParam doubleWire(double value, const ColumnLayout& declared)
+void doubleWire(double value, const ColumnLayout& declared, WireParam& w)
 {
-    WireParam w;
     w.type = SQL_DOUBLE;
     w.length = 8;
     w.real = value;
     if (!std::isfinite(value)) {
         w.refusal = notFinite();
-        return w;
+        return;
     }
     if (isInteger(declared.type)) {
         // Round once, in decimal, to the column's scale.
@@ -201,9 +281,11 @@ WireParam doubleWire(double value, const ColumnLayout& declared)
         w.type = SQL_INT64;
         w.scale = declared.scale;
         w.integer = d.units;
-        w.refusal = ok ? storageRefusal(d, doubleText(value), declared)
-                       : rangeRefusal(doubleText(value), storageBits(declared.type), -declared.scale);
-        return w;
+        if (ok)
+            checkStorage(d, declared, w, [value] { return doubleText(value); });
+        else
+            w.refusal = rangeRefusal(doubleText(value), storageBits(declared.type), -declared.scale);
+        return;
     }
     if (declared.type == SQL_FLOAT && std::abs(value) > double(std::numeric_limits<float>::max())) {
         const QString limit = doubleText(double(std::numeric_limits<float>::max()));
@@ -211,51 +293,117 @@ WireParam doubleWire(double value, const ColumnLayout& declared)
         r.content = {ValueRefused::Reason::OutOfRange, {}, doubleText(value), u'-' + limit, limit};
         w.refusal = r;
     }
-    return w;
 }
 
-WireParam stringWire(const QString& text, const ColumnLayout& declared, unsigned charset)
+void stringWire(const QString& text, const ColumnLayout& declared, unsigned charset, WireParam& w)
 {
-    WireParam w = textWire(encodeText(text, charset), declared, charset);
-    w.refusal = codePageRefusal(text, charset);
+    const bool maybeOutside = encodeInto(text, charset, w.bytes);
+    setTextShape(w, declared, charset);
+    if (maybeOutside)
+        w.refusal = codePageRefusal(text, charset);
     if (!w.refusal) {
         const int length = isUnicode(charset) ? int(text.toUcs4().size()) : int(w.bytes.size());
         w.refusal = lengthRefusal(length, w.bytes.size(), declared, charset, false);
     }
-    return w;
 }
 
 // A text bound to a number column: the server reads it, but a number the
 // column cannot hold is refused here like any other.
-WireParam numberTextWire(const QString& text, const ColumnLayout& declared, unsigned charset)
+void numberTextWire(const QString& text, const ColumnLayout& declared, unsigned charset, WireParam& w)
 {
-    WireParam w = stringWire(text, declared, charset);
+    stringWire(text, declared, charset, w);
     if (w.refusal || !isInteger(declared.type))
-        return w;
+        return;
     if (!Decimal::isNumberText(text))
-        return w;
+        return;
     bool ok = false;
     const Decimal d = Decimal::fromStringAt(text, -declared.scale, &ok);
-    w.refusal = ok ? storageRefusal(d, text.trimmed(), declared)
-                   : rangeRefusal(text.trimmed(), storageBits(declared.type), -declared.scale);
-    return w;
+    if (ok)
+        checkStorage(d, declared, w, [&text] { return text.trimmed(); });
+    else
+        w.refusal = rangeRefusal(text.trimmed(), storageBits(declared.type), -declared.scale);
 }
 
-WireParam bytesWire(const QByteArray& bytes, const ColumnLayout& declared)
+void bytesWire(const QByteArray& bytes, const ColumnLayout& declared, WireParam& w)
 {
-    WireParam w = textWire(bytes, declared, kCharsetOctets);
+    w.bytes = bytes;
+    setTextShape(w, declared, kCharsetOctets);
     w.refusal =
         lengthRefusal(int(qMin<qsizetype>(bytes.size(), INT_MAX)), bytes.size(), declared, kCharsetOctets, true);
-    return w;
+}
+
+// Everything but the text buffer, which keeps its memory unless it grew big.
+void resetWire(WireParam& w)
+{
+    w.type = 0;
+    w.subType = 0;
+    w.scale = 0;
+    w.length = 0;
+    w.charset = 0;
+    w.isNull = false;
+    w.integer = 0;
+    w.time = 0;
+    w.real = 0;
+    w.refusal.reset();
+    if (w.bytes.capacity() > 4096)
+        w.bytes = QByteArray();
+}
+
+// The common integer types read in place, the others converted.
+qint64 integerOf(const QVariant& value, int type)
+{
+    switch (type) {
+        case QMetaType::Int:
+            return *static_cast<const int*>(value.constData());
+        case QMetaType::LongLong:
+            return *static_cast<const qlonglong*>(value.constData());
+        default:
+            return value.toLongLong();
+    }
+}
+
+void planNull(const ColumnLayout& declared, WireParam& w)
+{
+    w.isNull = true;
+    if (declared.type == SQL_NULL || declared.length == 0) {
+        w.type = SQL_VARYING;
+        w.length = 1;
+        w.charset = kCharsetWin1254;
+    } else {
+        w.type = declared.type;
+        w.subType = declared.subType;
+        w.scale = declared.scale;
+        w.length = declared.length;
+        w.charset = declared.charset;
+    }
+}
+
+void planBlob(const QVariant& value, const ColumnLayout& declared, WireParam& w)
+{
+    w.type = SQL_BLOB;
+    w.subType = declared.subType;
+    w.charset = declared.charset;
+    w.length = sizeof(ISC_QUAD);
+    if (value.typeId() == QMetaType::QByteArray) {
+        w.bytes = value.toByteArray();
+    } else if (declared.subType == isc_blob_text) {
+        const QString text = value.toString();
+        w.bytes = encodeText(text, declared.charset);
+        w.refusal = codePageRefusal(text, declared.charset);
+    } else {
+        w.bytes = encodeText(value.toString(), kCharsetWin1254);
+    }
 }
 
 }  // namespace
 
-void WireParam::appendSignature(QByteArray& out) const
+void WireParam::writeSignature(char* out) const
 {
     const quint32 parts[5] = {type, quint32(subType), quint32(scale), length, charset};
-    out.append(reinterpret_cast<const char*>(parts), sizeof parts);
+    static_assert(sizeof parts == kSignatureSize);
+    std::memcpy(out, parts, sizeof parts);
 }
+
 
 FieldType fieldTypeOf(const ColumnLayout& c)
 {
@@ -304,9 +452,9 @@ QString decodeText(const char* data, qsizetype size, unsigned charset)
 
 QByteArray encodeText(const QString& text, unsigned charset)
 {
-    if (isUnicode(charset))
-        return text.toUtf8();
-    return text::toWin1254(text);
+    QByteArray bytes;
+    encodeInto(text, charset, bytes);
+    return bytes;
 }
 
 QVariant decodeValue(const char* message, const ColumnLayout& c)
@@ -355,61 +503,36 @@ QVariant decodeValue(const char* message, const ColumnLayout& c)
 
 WireParam planParam(const QVariant& value, const ColumnLayout& declared)
 {
-    const unsigned textCharset =
-        isText(declared.type) && declared.charset != kCharsetNone ? declared.charset : kCharsetWin1254;
-    if (value.isNull() || !value.isValid()) {
-        WireParam w;
-        w.isNull = true;
-        if (declared.type == SQL_NULL || declared.length == 0) {
-            w.type = SQL_VARYING;
-            w.length = 1;
-            w.charset = kCharsetWin1254;
-        } else {
-            w.type = declared.type;
-            w.subType = declared.subType;
-            w.scale = declared.scale;
-            w.length = declared.length;
-            w.charset = declared.charset;
-        }
-        return w;
-    }
-    if (declared.type == SQL_BLOB) {
-        WireParam w;
-        w.type = SQL_BLOB;
-        w.subType = declared.subType;
-        w.charset = declared.charset;
-        w.length = sizeof(ISC_QUAD);
-        if (value.typeId() == QMetaType::QByteArray) {
-            w.bytes = value.toByteArray();
-        } else if (declared.subType == isc_blob_text) {
-            const QString text = value.toString();
-            w.bytes = encodeText(text, declared.charset);
-            w.refusal = codePageRefusal(text, declared.charset);
-        } else {
-            w.bytes = encodeText(value.toString(), kCharsetWin1254);
-        }
-        return w;
-    }
+    WireParam w;
+    planParam(value, declared, w);
+    return w;
+}
+
+void planParam(const QVariant& value, const ColumnLayout& declared, WireParam& w)
+{
+    resetWire(w);
+    if (value.isNull())  // an invalid QVariant is null too
+        return planNull(declared, w);
+    if (declared.type == SQL_BLOB)
+        return planBlob(value, declared, w);
     const int type = value.typeId();
     if (type == qMetaTypeId<Decimal>()) {
-        Decimal d = value.value<Decimal>();
-        WireParam w;
+        const Decimal d = *static_cast<const Decimal*>(value.constData());
         w.type = SQL_INT64;
         w.length = 8;
         w.scale = -d.scale;
         w.integer = d.units;
         if (isInteger(declared.type))
-            w.refusal = storageRefusal(d, d.toString(), declared);
-        return w;
+            checkStorage(d, declared, w, [&d] { return d.toString(); });
+        return;
     }
     switch (type) {
         case QMetaType::Bool:
             if (declared.type == SQL_BOOLEAN) {
-                WireParam w;
                 w.type = SQL_BOOLEAN;
                 w.length = 1;
                 w.integer = value.toBool() ? 1 : 0;
-                return w;
+                return;
             }
             [[fallthrough]];
         case QMetaType::Int:
@@ -420,46 +543,46 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
         case QMetaType::Char:
         case QMetaType::UChar:
         case QMetaType::Long:
-            return integerWire(value.toLongLong(), declared);
+            return integerWire(integerOf(value, type), declared, w);
         case QMetaType::ULong:
         case QMetaType::ULongLong: {
             const qulonglong u = value.toULongLong();
             if (u <= qulonglong(INT64_MAX))
-                return integerWire(qint64(u), declared);
+                return integerWire(qint64(u), declared, w);
             // Beyond 64 signed bits: only a floating-point column holds it.
-            WireParam w = doubleWire(double(u), declared);
+            doubleWire(double(u), declared, w);
             if (isInteger(declared.type))
                 w.refusal = rangeRefusal(QString::number(u), storageBits(declared.type), -declared.scale);
-            return w;
+            return;
         }
         case QMetaType::Double:
         case QMetaType::Float:
-            return doubleWire(value.toDouble(), declared);
-        case QMetaType::QDate: {
-            WireParam w;
+            return doubleWire(value.toDouble(), declared, w);
+        case QMetaType::QDate:
             w.type = SQL_TYPE_DATE;
             w.length = sizeof(ISC_DATE);
-            w.temporal = value;
-            return w;
-        }
-        case QMetaType::QTime: {
-            WireParam w;
+            w.integer = fromDate(value.toDate());
+            return;
+        case QMetaType::QTime:
             w.type = SQL_TYPE_TIME;
             w.length = sizeof(ISC_TIME);
-            w.temporal = value;
-            return w;
-        }
+            w.integer = fromTime(value.toTime());
+            return;
         case QMetaType::QDateTime: {
-            WireParam w;
+            const QDateTime dt = value.toDateTime();
             w.type = SQL_TIMESTAMP;
             w.length = sizeof(ISC_TIMESTAMP);
-            w.temporal = value;
-            return w;
+            w.integer = fromDate(dt.date());
+            w.time = fromTime(dt.time());
+            return;
         }
         case QMetaType::QByteArray:
-            return bytesWire(value.toByteArray(), declared);
+            return bytesWire(value.toByteArray(), declared, w);
+        case QMetaType::QString:
+            return numberTextWire(*static_cast<const QString*>(value.constData()), declared,
+                                  textCharsetOf(declared), w);
         default:
-            return numberTextWire(value.toString(), declared, textCharset);
+            return numberTextWire(value.toString(), declared, textCharsetOf(declared), w);
     }
 }
 
@@ -480,21 +603,19 @@ void writeWire(const WireParam& w, char* field)
             store<double>(field, w.real);
             break;
         case SQL_TYPE_DATE:
-            store<ISC_DATE>(field, fromDate(w.temporal.toDate()));
+            store<ISC_DATE>(field, ISC_DATE(w.integer));
             break;
         case SQL_TYPE_TIME:
-            store<ISC_TIME>(field, fromTime(w.temporal.toTime()));
+            store<ISC_TIME>(field, ISC_TIME(w.integer));
             break;
-        case SQL_TIMESTAMP: {
-            const QDateTime dt = w.temporal.toDateTime();
-            ISC_TIMESTAMP ts{fromDate(dt.date()), fromTime(dt.time())};
-            store<ISC_TIMESTAMP>(field, ts);
+        case SQL_TIMESTAMP:
+            store<ISC_TIMESTAMP>(field, ISC_TIMESTAMP{ISC_DATE(w.integer), ISC_TIME(w.time)});
             break;
-        }
         default:
             break;
     }
 }
+
 
 bool valuesEqual(const QVariant& a, const QVariant& b)
 {

@@ -47,13 +47,14 @@ struct WireParam {
     unsigned charset = 0;
     bool isNull = false;
     QByteArray bytes;    // text, binary or blob contents
-    qint64 integer = 0;  // SQL_INT64 units, SQL_BOOLEAN
+    qint64 integer = 0;  // SQL_INT64 units, SQL_BOOLEAN, ISC_DATE, ISC_TIME, a timestamp's date
+    unsigned time = 0;   // a timestamp's ISC_TIME
     double real = 0;
-    QVariant temporal;
     std::optional<Refusal> refusal;  // set when the value must not be sent
 
     static constexpr int kSignatureSize = 20;
-    void appendSignature(QByteArray& out) const;
+    // The message layout this parameter needs, kSignatureSize bytes at out.
+    void writeSignature(char* out) const;
 };
 
 FieldType fieldTypeOf(const ColumnLayout& c);
@@ -63,6 +64,8 @@ QString decodeText(const char* data, qsizetype size, unsigned charset);
 QByteArray encodeText(const QString& text, unsigned charset);
 
 WireParam planParam(const QVariant& value, const ColumnLayout& declared);
+// The same into a kept WireParam, whose text buffer is reused from run to run.
+void planParam(const QVariant& value, const ColumnLayout& declared, WireParam& out);
 void writeWire(const WireParam& wire, char* field);
 
 bool valuesEqual(const QVariant& a, const QVariant& b);

@@ -324,6 +324,11 @@ void TstQuery::refusedValues_data()
         << int(32765) << QString();
     QTest::newRow("cyrillic") << alltypes.arg("vc") << QVariant(QStringLiteral("abЖc")) << false << 0
                               << QStringLiteral("Ж");
+    // Latin-1 letters whose bytes are the Turkish letters' in the code page.
+    QTest::newRow("latin-1 letter the code page lacks")
+        << alltypes.arg("vc") << QVariant(QStringLiteral("kumaş Ð")) << false << 0 << QStringLiteral("Ð");
+    QTest::newRow("typed question mark before the character")
+        << alltypes.arg("vc") << QVariant(QStringLiteral("ne? şu: þ")) << false << 0 << QStringLiteral("þ");
     QTest::newRow("emoji whole") << alltypes.arg("vc") << QVariant(QStringLiteral("ab\U0001F600")) << false << 0
                                  << QStringLiteral("\U0001F600");
     QTest::newRow("cjk in a text blob") << alltypes.arg("tb") << QVariant(QStringLiteral("kumaş 布")) << false << 0

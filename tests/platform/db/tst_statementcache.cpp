@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/text/win1254.h"
 #include "tests/support/testdb.h"
 
 using namespace orv::db;
@@ -52,6 +53,8 @@ private slots:
     void initTestCase();
     void init();
     void reuseGivesTheRowsOfAFreshPrepare();
+    void runAfterRunLeavesNothingBehind();
+    void resultsOfEverySizeInARow();
     void secondUserOfATextGetsItsOwnStatement();
     void boundFreesTheLeastRecentlyUsed();
     void ownMetadataChangeIsNotBlockedAndIsSeen();
@@ -127,6 +130,96 @@ void TstStatementCache::reuseGivesTheRowsOfAFreshPrepare()
                  line[3].isNull() ? QString() : QString::number(line[3].toDouble(), 'f', 2));
     }
     QCOMPARE(fresh.cachedStatements(), 0);
+}
+
+// One query run line after line, as a save runs it: each run's message is
+// built in buffers kept from the run before, so a shorter text, a NULL after
+// a value, another type for the same parameter or a refused value in between
+// must leave nothing of an earlier run behind.
+void TstStatementCache::runAfterRunLeavesNothingBehind()
+{
+    // Every character of the code page, 40 to a note.
+    QByteArray codePage;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        codePage.append(char(b));
+    QString all = orv::text::fromWin1254(codePage);
+    all.remove(QChar(0xFFFD));
+    // The number goes as a double, a Decimal and an integer of another scale
+    // in a row: a message laid out for the run before would store 0.40.
+    QList<QVariantList> lines = {
+        {1, 7, "ÇÖZGÜ-UZUN-1", 12.5, QString(40, u'ş')},
+        {2, 7, "Ş", QVariant::fromValue(Decimal{1999, 2}), "a"},
+        {3, 8, "K-3", qlonglong(40), QStringLiteral("İıĞğ € “tırnak” ş?")},
+        {4, QVariant(), QVariant(), QStringLiteral("3.75"), QVariant()},
+        {5, 8, "", QVariant(), "son"},
+    };
+    for (int i = 0; i * 40 < all.size(); ++i)
+        lines.append({10 + i, 9, "KOD", 1, all.mid(i * 40, 40)});
+    Query insert(*c, kInsertLine);
+    {
+        UnitOfWork unit(*c);
+        for (int i = 0; i < lines.size(); ++i) {
+            insert.setParams(lines[i]);
+            insert.execute();
+            if (i == 3) {
+                insert.setParams({99, 7, "x", 1, QString(41, u'x')});
+                QVERIFY_THROWS_EXCEPTION(ValueRefused, insert.execute());
+            }
+        }
+        unit.commit();
+    }
+    // A value set by name after a whole row changes the query's copy only.
+    const QVariantList last{6, 9, "K-6", 1, "liste"};
+    insert.setParams(last);
+    insert.setParam(u"note", QStringLiteral("değişti"));
+    insert.execute();
+    c->transaction().commitRetaining();
+    QCOMPARE(last[4].toString(), QStringLiteral("liste"));
+    lines.append({6, 9, "K-6", 1, QStringLiteral("değişti")});
+
+    Connection fresh;
+    fresh.open(m_db.params());
+    fresh.setStatementCacheLimit(0);
+    for (const QVariantList& line : lines) {
+        const QVariantList stored = lineRow(fresh, line[0].toInt());
+        QVERIFY2(stored.size() == 6, qPrintable(line[0].toString()));
+        for (int col : {1, 2, 4}) {
+            QCOMPARE(stored[col].isNull(), line[col].isNull());
+            QCOMPARE(stored[col].toString(), line[col].toString());
+        }
+        QCOMPARE(stored[3].isNull(), line[3].isNull());
+        if (!line[3].isNull())
+            QCOMPARE(stored[3].toDouble(), line[3].toDouble());
+    }
+    QVERIFY(lineRow(fresh, 99).isEmpty());
+}
+
+// A select run again with results of very different sizes gives each run's
+// own rows, never those of a larger or smaller run before.
+void TstStatementCache::resultsOfEverySizeInARow()
+{
+    constexpr int kRows = 600;  // more than the first block of rows holds
+    {
+        UnitOfWork unit(*c);
+        Query insert(*c, kInsertLine);
+        for (int id = 1; id <= kRows; ++id) {
+            insert.setParams({id, id % 7, QStringLiteral("K-%1").arg(id), QVariant(), QStringLiteral("satır %1").arg(id)});
+            insert.execute();
+        }
+        unit.commit();
+    }
+    Query q(*c, "select id, note from line where id <= ? order by id");
+    for (int n : {1, kRows, 2, 0, kRows, 3}) {
+        q.setParams({n});
+        q.execute();
+        QCOMPARE(q.recordCount(), n);
+        for (int r : {0, n / 2, n - 1}) {
+            if (r < 0 || r >= n)
+                continue;
+            QCOMPARE(q.value(r, 0).toInt(), r + 1);
+            QCOMPARE(q.value(r, 1).toString(), QStringLiteral("satır %1").arg(r + 1));
+        }
+    }
 }
 
 void TstStatementCache::secondUserOfATextGetsItsOwnStatement()
