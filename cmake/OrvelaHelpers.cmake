@@ -34,7 +34,12 @@ function(orv_add_folder_tests)
   cmake_parse_arguments(T "" "" "LIBS;LABELS;SERVER;ASAN" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   # Making the header costs about as much as four test files save by it, so
-  # a folder of fewer tests compiles faster without one.
+  # a folder of fewer tests compiles faster without one. The libraries have
+  # none: compiled in unity batches of eight, each has at most four
+  # translation units, and a header of the Qt modules they use costs more to
+  # make and to load than those batches save (measured: the window libraries
+  # took 795 CPU-seconds with one header of QtWidgets each, 216 with a header
+  # of the Qt headers four or more of their sources include, 173 with none).
   list(LENGTH sources count)
   set(use_pch ON)
   if(count LESS 4)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QChartView>
+#include <QDateTime>
 #include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QLabel>
