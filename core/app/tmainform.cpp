@@ -344,6 +344,11 @@ QWidget* TMainForm::addChild(std::unique_ptr<QWidget> window)
     if (!window)
         return nullptr;
     QWidget* child = window.release();
+    // A window that gives its own size (resize() before it is shown) keeps
+    // it; any other fills the document area, so that its whole grid is in
+    // view instead of the few rows of its size hint.
+    const bool ownSize = child->testAttribute(Qt::WA_Resized);
+    const QSize size = child->size();
     QMdiSubWindow* sub = ui->mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The frame's own Ctrl+F4 (its system menu's "Close") would make the key
@@ -357,6 +362,10 @@ QWidget* TMainForm::addChild(std::unique_ptr<QWidget> window)
     if (child->windowIcon().isNull())
         sub->setWindowIcon(blankIcon());
     sub->show();
+    if (ownSize)  // the frame is sized by its own hint; the window inside it keeps the size it gave
+        sub->resize(size + sub->size() - child->size());
+    else
+        sub->setGeometry(ui->mdiArea->viewport()->rect());
     ui->mdiArea->setActiveSubWindow(sub);
     return child;
 }

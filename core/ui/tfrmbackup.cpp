@@ -62,6 +62,8 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent)
     btnYedekle->setDefault(true);
     btnKlasorAc = new QPushButton(QStringLiteral("Yedek klasörünü aç"), this);
     btnKlasorAc->setObjectName(QStringLiteral("btnKlasorAc"));
+    // The style's own hint leaves no room around the caption's last letters.
+    btnKlasorAc->setMinimumWidth(btnKlasorAc->fontMetrics().horizontalAdvance(btnKlasorAc->text()) + 32);
     btnKapat = new QPushButton(QStringLiteral("Kapat"), this);
     btnKapat->setObjectName(QStringLiteral("btnKapat"));
     btnKapat->setAutoDefault(false);

@@ -276,12 +276,13 @@ QWidget* TfrmSettings::buildDepotPage()
     auto* page = new QWidget;
     grdDepo = new orv::ui::ChildRowGrid(page);
     grdDepo->setObjectName(QStringLiteral("grdDepo"));
+    // The first column is wide enough for the whole new-row hint.
     grdDepo->setColumns(QStringLiteral("ID"),
-                        {GridColumn::text(QStringLiteral("TITLE"), QStringLiteral("Depo Tanımı"), 200),
+                        {GridColumn::text(QStringLiteral("TITLE"), QStringLiteral("Depo Tanımı"), 260),
                          GridColumn::text(QStringLiteral("NOTE"), QStringLiteral("Açıklama"), 380)});
     grdDepo->setNewRowHint(kDepoHint);
     using B = orv::ui::ChildRowGrid::NavigatorButton;
-    grdDepo->setNavigator({B::Insert, B::Delete, B::Post, B::Cancel});
+    grdDepo->setNavigator({B::Insert, B::Delete, B::Edit, B::Post, B::Cancel});
     grdDepo->setRowCheck([this](const orv::ui::ChildRowGrid&, int row) { return saveDepot(row); });
     grdDepo->setRemoveCheck([this](const orv::ui::ChildRowGrid&, int row) { return mayRemoveDepot(row); });
     auto* layout = new QVBoxLayout(page);

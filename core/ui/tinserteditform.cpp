@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -1068,22 +1070,113 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
 
 namespace {
 
-// Watches a grid's table for Enter on a cell that is not being edited.
+// Tab and Ctrl+Tab go forward (1), Shift+Tab and Ctrl+Shift+Tab back (-1);
+// 0 for any other key.
+int tabDirection(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers rest = key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
+    if (key->key() == Qt::Key_Backtab)
+        return (rest & ~Qt::ShiftModifier) == Qt::NoModifier ? -1 : 0;
+    if (key->key() != Qt::Key_Tab)
+        return 0;
+    return rest == Qt::NoModifier ? 1 : rest == Qt::ShiftModifier ? -1 : 0;
+}
+
+bool takesTabFocus(const QWidget* w, const QWidget* window)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy();
+}
+
+// Tab leaves the grid: the cell being typed is posted like Enter posts it
+// (a row that has to stay in edit keeps the focus after its message), then
+// the control after (or before) the grid in the dialog's tab order takes it.
+void leaveGrid(orv::ui::ChildRowGrid& grid, int direction)
+{
+    if (!grid.postEdit())
+        return;
+    QWidget* table = grid.table();
+    QWidget* window = grid.window();
+    for (QWidget* w = direction > 0 ? table->nextInFocusChain() : table->previousInFocusChain(); w && w != table;
+         w = direction > 0 ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w != &grid && !grid.isAncestorOf(w) && w->window() == window && takesTabFocus(w, window)) {
+            w->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+// Watches a grid's table for Enter on a cell that is not being edited, and
+// the table and its cell editors for Tab. The item view would take Tab for
+// the next cell, and an open editor's delegate as well, so every editor is
+// watched once it is shown, after the delegate's own filter.
 class GridEnterFilter : public QObject {
 public:
-    explicit GridEnterFilter(orv::ui::ChildRowGrid* grid) : QObject(grid), m_grid(grid) {}
+    explicit GridEnterFilter(orv::ui::ChildRowGrid* grid) : QObject(grid), m_grid(grid)
+    {
+        grid->table()->installEventFilter(this);
+        grid->table()->viewport()->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_grid->table() && event->type() == QEvent::KeyPress
-            && isEnter(static_cast<QKeyEvent*>(event))) {
+        QTableWidget* table = m_grid->table();
+        if (watched == table->viewport()) {
+            if (event->type() == QEvent::ChildPolished)
+                watchEditor(static_cast<QChildEvent*>(event)->child());
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const int direction = tabDirection(key); direction != 0) {
+            leaveGrid(*m_grid, direction);
+            return true;
+        }
+        if (watched == table && isEnter(key)) {
+            // Enter typed in an open cell editor reaches the table too: moving
+            // at once commits the editor before the next keystroke can land
+            // in it. The delegate has queued its own commit and close of that
+            // editor, which must then not move a second time.
+            m_movedFrom = openEditor();
             advanceInGrid(*m_grid);
             return true;
         }
         return false;
     }
 
+    // The delegate closed an editor after Enter: move on, unless the move
+    // was made already when the key reached the table.
+    void editorClosed(QWidget* editor)
+    {
+        if (editor && editor == m_movedFrom) {
+            m_movedFrom.clear();
+            return;
+        }
+        advanceInGrid(*m_grid);
+    }
+
 private:
+    // The cell editor holding the focus (a child of the viewport), if any.
+    QWidget* openEditor() const
+    {
+        QWidget* viewport = m_grid->table()->viewport();
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->parentWidget() != viewport)
+            w = w->parentWidget();
+        return w;
+    }
+
+    void watchEditor(QObject* child)
+    {
+        auto* editor = qobject_cast<QWidget*>(child);
+        if (!editor)
+            return;
+        editor->installEventFilter(this);  // after the delegate's filter, so Tab comes here first
+        for (QWidget* inner : editor->findChildren<QWidget*>())
+            inner->installEventFilter(this);
+    }
+
     orv::ui::ChildRowGrid* m_grid;
+    QPointer<QWidget> m_movedFrom;
 };
 
 }  // namespace
@@ -1093,13 +1186,13 @@ void enterMovesThroughCells(orv::ui::ChildRowGrid* grid)
     if (grid->table()->property("enterMovesThroughCells").toBool())
         return;
     grid->table()->setProperty("enterMovesThroughCells", true);
-    grid->table()->installEventFilter(new GridEnterFilter(grid));
+    auto* filter = new GridEnterFilter(grid);
     // Enter in an open cell editor commits it (the delegate's own handling)
     // and then moves on like Enter on the cell.
-    QObject::connect(grid->table()->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid,
-                     [grid](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+    QObject::connect(grid->table()->itemDelegate(), &QAbstractItemDelegate::closeEditor, filter,
+                     [filter](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
                          if (hint == QAbstractItemDelegate::SubmitModelCache)
-                             advanceInGrid(*grid);
+                             filter->editorClosed(editor);
                      });
 }
 
@@ -1107,8 +1200,7 @@ void enterMovesThroughCells(orv::ui::ChildRowGrid* grid)
 static QWidget* nextFocusable(QWidget* from)
 {
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) && w->isEnabled()
-            && !w->focusProxy())
+        if (takesTabFocus(w, from->window()))
             return w;
     return nullptr;
 }

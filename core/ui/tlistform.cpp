@@ -109,6 +109,28 @@ bool TListForm::eventFilter(QObject* watched, QEvent* event)
     return TParkForm::eventFilter(watched, event);
 }
 
+// The window's grids are all built by the time it is first shown.
+void TListForm::showEvent(QShowEvent* event)
+{
+    TParkForm::showEvent(event);
+    if (m_groupingOffered)
+        return;
+    m_groupingOffered = true;
+    offerUserGrouping();
+}
+
+// A grid already grouped keeps the grouping its window fixed, and one that
+// offers grouping itself keeps its own summaries; the main grid's group
+// lines show the window's declared summaries, other grids' none.
+void TListForm::offerUserGrouping()
+{
+    for (orv::ui::DataGrid* grid : findChildren<orv::ui::DataGrid*>()) {
+        if (grid->window() != window() || grid->isGrouped() || grid->hasUserGrouping())
+            continue;
+        grid->setUserGrouping(grid == m_grid ? m_setup.groupSummaries : QList<orv::ui::GridSummary>{});
+    }
+}
+
 void TListForm::setupList(const QString& sql, QList<orv::ui::GridColumn> columns, const Setup& setup)
 {
     m_setup = setup;

@@ -8,6 +8,7 @@
 #include "core/ui/tparkform.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/gridcolumn.h"
+#include "platform/uikit/grid/gridsummary.h"
 
 class QAction;
 class QLineEdit;
@@ -22,8 +23,9 @@ class DataGrid;
 // "Düzelt", the navigation actions, "Süz", "Tazele", "Aktar"; F3/F4/F5/F6;
 // Enter or a double click on a row for "Düzelt"; the code search box; the edit right of the window's code on
 // the actions themselves (so buttons, shortcuts, double-click and menus all
-// follow it). A window gives its statement, columns and dialog; the rest is
-// here.
+// follow it); grouping by the user in every grid of the window, except a
+// grid the window groups itself. A window gives its statement, columns and
+// dialog; the rest is here.
 class TListForm : public TParkForm {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
         QString insertGuide;  // guide texts of the dialog
         QString editGuide;
         bool functionKeys = true;  // every list has F3/F4/F5/F6 now; kept for callers
+        // What each group line shows when the user groups the list.
+        QList<orv::ui::GridSummary> groupSummaries = {};
     };
 
     explicit TListForm(QWidget* parent = nullptr);
@@ -76,6 +80,7 @@ protected:
     // After every reopen of the list (panels that follow the list).
     virtual void afterRefresh() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     void ekle();
     void duzelt();
@@ -88,6 +93,7 @@ private:
     void clearSearch();
     void fillSearchChoices();
     void moveTo(int which);
+    void offerUserGrouping();
 
     orv::db::Query m_dataSet;
     orv::ui::DataGrid* m_grid = nullptr;
@@ -96,6 +102,7 @@ private:
     Setup m_setup;
     bool m_canEdit = false;
     bool m_clearingSearch = false;
+    bool m_groupingOffered = false;
 };
 
 // Shows a list window as a modal window of its own, centred on its parent's

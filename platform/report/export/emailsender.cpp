@@ -41,7 +41,7 @@ ExportResult EmailSender::send(const PreparedReport& report) const
     dir.setAutoRemove(false);
     const QString file = dir.filePath(attachmentName(report.name));
 
-    PdfSink sink(file);
+    PdfSink sink(file, report.creator);
     ExportResult result = writeReport(report, sink);
     if (!result.ok) {
         dir.remove();

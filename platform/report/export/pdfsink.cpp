@@ -5,7 +5,9 @@
 
 namespace orv::report {
 
-PdfSink::PdfSink(QString fileName) : FileSink(std::move(fileName)) {}
+PdfSink::PdfSink(QString fileName, QString creator)
+    : FileSink(std::move(fileName)), m_creator(creator.isEmpty() ? QStringLiteral("Orvela") : std::move(creator))
+{}
 
 PdfSink::~PdfSink()
 {
@@ -32,7 +34,7 @@ void PdfSink::addPage(PreparedPage page)
     if (!m_writer) {
         m_writer = std::make_unique<QPdfWriter>(&device());
         m_writer->setTitle(m_title);
-        m_writer->setCreator(QStringLiteral("Orvela"));
+        m_writer->setCreator(m_creator);
         m_writer->setPageLayout(layout);
         if (!m_painter.begin(m_writer.get())) {
             failWriting();

@@ -14,7 +14,8 @@ namespace orv::report {
 // QImage are stored once.
 class PdfSink : public FileSink {
 public:
-    explicit PdfSink(QString fileName);
+    // An empty creator names the program itself.
+    explicit PdfSink(QString fileName, QString creator = {});
     ~PdfSink() override;
 
     void addPage(PreparedPage page) override;
@@ -26,6 +27,7 @@ private:
     void started(const QString& name) override { m_title = name; }
 
     QString m_title;
+    QString m_creator;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     int m_pages = 0;

@@ -46,7 +46,7 @@ std::unique_ptr<ExportSink> makeExportSink(ExportFormat format, const QString& f
 {
     switch (format) {
         case ExportFormat::Pdf:
-            return std::make_unique<PdfSink>(fileName);
+            return std::make_unique<PdfSink>(fileName, options.creator);
         case ExportFormat::Html:
             return std::make_unique<HtmlSink>(fileName);
         case ExportFormat::Rtf:
@@ -74,7 +74,10 @@ ExportResult writeReport(const PreparedReport& report, ExportSink& sink)
 ExportResult exportReport(const PreparedReport& report, ExportFormat format, const QString& fileName,
                           const ExportOptions& options)
 {
-    const std::unique_ptr<ExportSink> sink = makeExportSink(format, fileName, options);
+    ExportOptions withCreator = options;
+    if (withCreator.creator.isEmpty())
+        withCreator.creator = report.creator;
+    const std::unique_ptr<ExportSink> sink = makeExportSink(format, fileName, withCreator);
     return writeReport(report, *sink);
 }
 

@@ -11,6 +11,7 @@ enum class ExportFormat { Pdf, Html, Rtf, Jpeg, Docx };
 struct ExportOptions {
     double imageDpi = 150;  // JPEG pages
     int jpegQuality = 90;
+    QString creator;  // PDF; the report's own creator when empty
 };
 
 // "PDF Dosyası (*.pdf)" and the like, for the file question.

@@ -65,6 +65,7 @@ struct PreparedPage {
 struct PreparedReport {
     QString name;
     QVector<PreparedPage> pages;
+    QString creator;  // the PDF's creator; the program's own name when empty
 };
 
 // Receives pages one by one as they are prepared, so a long run (a thousand

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,15 @@
 namespace orv::report {
 
 namespace {
+
+// A single line is measured by its advance, which costs less than a layout:
+// most label texts are one line.
+double textWidth(QPainter& painter, int flags, const QString& text, const QRectF& box)
+{
+    if ((flags & Qt::TextWordWrap) == 0 && !text.contains(u'\n'))
+        return QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+    return painter.boundingRect(box, flags, text).width();
+}
 
 int alignmentFlags(HAlign h, VAlign v)
 {
@@ -150,7 +160,13 @@ void PagePainter::drawTextIn(const QRectF& rect, int flags, const QString& text,
     m_painter.scale(unit, unit);
     m_painter.setFont(textFont(font, m_painter.device()));
     m_painter.setPen(font.color);
-    m_painter.drawText(QRectF(0, 0, rect.width() / unit, rect.height() / unit), flags, text);
+    const QRectF box(0, 0, rect.width() / unit, rect.height() / unit);
+    // A text wider than its box is cut at its end, as it is read: aligned
+    // right or centred, the cut would take its beginning (a long firm name
+    // on a label lost its first words).
+    if ((flags & (Qt::AlignRight | Qt::AlignHCenter)) != 0 && textWidth(m_painter, flags, text, box) > box.width())
+        flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    m_painter.drawText(box, flags, text);
     m_painter.restore();
 }
 

@@ -3,21 +3,58 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "platform/text/formats.h"
 #include "platform/text/turkishcase.h"
+#include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/cellformat.h"
 
 namespace orv::ui {
 
 namespace {
+
+// A ranged number cell refuses a keystroke that takes it past a bound, as a
+// spin edit does; the arrow and page keys stay the grid's, for moving
+// between cells.
+class CellNumberEdit : public NumberEdit {
+public:
+    using NumberEdit::NumberEdit;
+
+protected:
+    // The view selects the text for the first keystroke to replace; showing
+    // the number in its edit form on focus must not lose that.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool selected = hasSelectedText();
+        NumberEdit::focusInEvent(event);
+        if (selected)
+            selectAll();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                event->ignore();
+                return;
+            default:
+                NumberEdit::keyPressEvent(event);
+        }
+    }
+};
 
 // The drop-down lists each choice with its further texts in columns.
 void fillWithDetails(QComboBox& combo, const GridColumn& column)
@@ -45,6 +82,42 @@ void fillWithDetails(QComboBox& combo, const GridColumn& column)
     view->setMinimumWidth(width + 24);
 }
 
+// A cell's text with the "..." button at its right end. The text itself
+// takes no focus: the editor keeps it, and the arrow keys it leaves alone
+// reach the grid, which moves on as from any cell.
+class EllipsisEditor : public QWidget {
+public:
+    EllipsisEditor(QWidget* parent, const QModelIndex& index) : QWidget(parent), index(index)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        text = new QLineEdit(this);
+        text->setReadOnly(true);
+        text->setFrame(false);
+        text->setFocusPolicy(Qt::NoFocus);
+        button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("btnEllipsis"));
+        button->setText(ChildCellDelegate::kEllipsisText);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(ChildCellDelegate::kEllipsisHint);
+        layout->addWidget(text, 1);
+        layout->addWidget(button);
+    }
+
+    QPersistentModelIndex index;
+    QLineEdit* text = nullptr;
+    QToolButton* button = nullptr;
+};
+
+bool isEllipsisKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 }  // namespace
 
 ChildCellDelegate::ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent)
@@ -55,6 +128,38 @@ const GridColumn* ChildCellDelegate::columnAt(int tableColumn) const
 {
     const int i = tableColumn - 1;
     return i >= 0 && i < m_columns.size() ? &m_columns.at(i) : nullptr;
+}
+
+void ChildCellDelegate::setEllipsis(const QString& field, EllipsisHandler handler)
+{
+    m_ellipsis.insert(field, std::move(handler));
+}
+
+QWidget* ChildCellDelegate::createEllipsisEditor(QWidget* parent, const QModelIndex& index) const
+{
+    auto* editor = new EllipsisEditor(parent, index);
+    auto* self = const_cast<ChildCellDelegate*>(this);
+    connect(editor->button, &QToolButton::clicked, self, [self, editor] { self->runEllipsis(editor); });
+    return editor;
+}
+
+// The handler may open a modal window, and the grid may close the editor
+// meanwhile (the current cell moved): the editor is only written back to
+// while it is still open.
+void ChildCellDelegate::runEllipsis(QWidget* editor) const
+{
+    auto* cell = dynamic_cast<EllipsisEditor*>(editor);
+    if (!cell || !cell->index.isValid())
+        return;
+    const QPersistentModelIndex index = cell->index;
+    const GridColumn* column = columnAt(index.column());
+    const auto handler = column ? m_ellipsis.value(column->field) : EllipsisHandler();
+    if (!handler)
+        return;
+    QPointer<QWidget> alive(editor);
+    handler(index.row());
+    if (alive && index.isValid())
+        setEditorData(alive, index);
 }
 
 // A text the cell could not read is shown as it was typed, so the user sees
@@ -152,10 +257,12 @@ QString ChildCellDelegate::displayText(const QVariant& value, const QLocale&) co
 QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const GridColumn* column = columnAt(index.column());
-    if (column && column->readOnly)
-        return nullptr;
     QWidget* editor = nullptr;
-    if (column && column->kind == ColumnKind::Lookup) {
+    if (column && m_ellipsis.contains(column->field)) {
+        editor = createEllipsisEditor(parent, index);
+    } else if (column && column->readOnly) {
+        return nullptr;
+    } else if (column && column->kind == ColumnKind::Lookup) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -171,6 +278,12 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         if (column->maxLength > 0)
             combo->lineEdit()->setMaxLength(column->maxLength);
         editor = combo;
+    } else if (column && column->kind == ColumnKind::Number && (column->minimum || column->maximum)) {
+        auto* number = new CellNumberEdit(parent);
+        number->setFrame(false);
+        number->setRange(column->minimum, column->maximum);
+        number->setWholeNumber(column->wholeNumber);
+        editor = number;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
@@ -191,6 +304,11 @@ void ChildCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 {
     const QVariant value = index.data(Qt::EditRole);
     const bool unread = index.data(kUnreadRole).toBool();
+    if (auto* cell = dynamic_cast<EllipsisEditor*>(editor)) {
+        cell->text->setText(textOf(value, index.column(), unread));
+        cell->text->setCursorPosition(0);
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(-1);
         for (int i = 0; i < combo->count() && !unread; ++i) {
@@ -227,6 +345,8 @@ QVariant ChildCellDelegate::readLookup(const GridColumn& column, const QString& 
 
 void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (dynamic_cast<EllipsisEditor*>(editor))
+        return;  // nothing is typed there; its handler writes the row itself
     const GridColumn* column = columnAt(index.column());
     const auto* combo = qobject_cast<QComboBox*>(editor);
     const QString typed = (combo ? combo->currentText() : qobject_cast<QLineEdit*>(editor)->text()).trimmed();
@@ -255,6 +375,12 @@ void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 // Delete clears a lookup cell's choice, whatever is typed in it.
 bool ChildCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* cell = dynamic_cast<EllipsisEditor*>(watched)) {
+        if (event->type() == QEvent::KeyPress && isEllipsisKey(static_cast<QKeyEvent*>(event))) {
+            runEllipsis(cell);
+            return true;
+        }
+    }
     if (auto* line = qobject_cast<QLineEdit*>(watched); line && qobject_cast<QComboBox*>(line->parentWidget())) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
             auto* combo = static_cast<QComboBox*>(line->parentWidget());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -30,6 +32,15 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The cells of the column (a read-only one too) open with a "..." button
+    // beside their text; the button, or Ctrl+Enter in the cell, calls the
+    // handler with the cell's table line. What the handler writes into the
+    // row is shown in the cell at once.
+    using EllipsisHandler = std::function<void(int line)>;
+    void setEllipsis(const QString& field, EllipsisHandler handler);
+    static inline const QString kEllipsisText = QStringLiteral("...");
+    static inline const QString kEllipsisHint = QStringLiteral("Seçmek için tıklayın (Ctrl+Enter)");
+
     QString textOf(const QVariant& value, int tableColumn, bool unread = false) const;
     // Writes the open editor's value back and closes it; false when none is open.
     bool commitOpenEditor();
@@ -39,6 +50,8 @@ protected:
 
 private:
     const GridColumn* columnAt(int tableColumn) const;
+    QWidget* createEllipsisEditor(QWidget* parent, const QModelIndex& index) const;
+    void runEllipsis(QWidget* editor) const;
     QVariant readLookup(const GridColumn& column, const QString& typed, bool* unread) const;
     const QStaticText& laidOut(const QString& text, const QFont& font) const;
 
@@ -47,6 +60,7 @@ private:
     mutable int m_paintColumn = -1;
     mutable bool m_paintUnread = false;
     mutable QHash<QString, QStaticText> m_laidOut;  // by font and text
+    QHash<QString, EllipsisHandler> m_ellipsis;     // by column field
 };
 
 }  // namespace orv::ui

@@ -60,6 +60,8 @@ ButtonLook lookOf(ChildRowGrid::NavigatorButton button)
             return {u"+", u"Ekle"};
         case B::Delete:
             return {u"-", u"Sil"};
+        case B::Edit:
+            return {u"▲", u"Düzelt"};
         case B::Post:
             return {u"✓", u"Kaydet"};
         case B::Cancel:
@@ -173,6 +175,10 @@ void ChildRowGrid::setNewRowPlace(NewRowPlace place)
 {
     if (place == m_place)
         return;
+    if (m_columns.isEmpty()) {  // no lines yet: setColumns makes them
+        m_place = place;
+        return;
+    }
     removeNewLine();
     m_place = place;
     ensureNewLine();
@@ -192,6 +198,12 @@ void ChildRowGrid::setRowsFixed(bool fixed)
         removeNewLine();
     m_fixed = fixed;
     ensureNewLine();
+    updateNavigator();
+}
+
+void ChildRowGrid::setRemovingInGrid(bool allowed)
+{
+    m_removingInGrid = allowed;
     updateNavigator();
 }
 
@@ -281,10 +293,10 @@ void ChildRowGrid::addNavigatorWidget(QWidget* widget)
 
 void ChildRowGrid::updateNavigator()
 {
-    for (const NavigatorButton button : {NavigatorButton::Insert, NavigatorButton::Delete}) {
-        if (QToolButton* tool = m_buttons.value(button))
-            tool->setEnabled(!m_fixed);
-    }
+    if (QToolButton* tool = m_buttons.value(NavigatorButton::Insert))
+        tool->setEnabled(!m_fixed);
+    if (QToolButton* tool = m_buttons.value(NavigatorButton::Delete))
+        tool->setEnabled(!m_fixed && m_removingInGrid);
 }
 
 void ChildRowGrid::runNavigator(NavigatorButton button)
@@ -312,7 +324,18 @@ void ChildRowGrid::runNavigator(NavigatorButton button)
             goToNewRow();
             break;
         case NavigatorButton::Delete:
-            removeCurrentRow();
+            if (m_removingInGrid)
+                removeCurrentRow();
+            break;
+        case NavigatorButton::Edit:
+            // The editor must get the focus after the table, or it closes.
+            if (rowCount() > 0) {
+                if (m_table->currentRow() < 0)
+                    setCurrentRow(0, column);
+                m_table->setFocus();
+                m_table->edit(m_table->currentIndex());
+                return;
+            }
             break;
         case NavigatorButton::Post:
             postEdit();
@@ -329,7 +352,7 @@ void ChildRowGrid::goToNewRow()
     if (m_fixed)
         return;
     int column = 0;
-    while (column + 1 < m_columns.size() && m_columns.at(column).readOnly)
+    while (column + 1 < m_columns.size() && (m_columns.at(column).readOnly || !m_columns.at(column).visible))
         ++column;
     setCurrentRow(rowCount() - (editLine() >= 0 && isDirty(0) ? 1 : 0), column);
     m_table->setFocus();
@@ -588,7 +611,8 @@ int ChildRowGrid::appendRow(const QVariantList& values)
 
 bool ChildRowGrid::removeRow(int row)
 {
-    if (m_fixed || row < 0 || row >= rowCount())
+    // Fixed rows stay, unless the window is the one that removes rows.
+    if ((m_fixed && m_removingInGrid) || row < 0 || row >= rowCount())
         return false;
     if (m_removeCheck && !m_removeCheck(*this, row))
         return false;
@@ -776,7 +800,8 @@ bool ChildRowGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
-            removeCurrentRow();
+            if (m_removingInGrid && !m_fixed)
+                removeCurrentRow();
             return true;
         }
     }

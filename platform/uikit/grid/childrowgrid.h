@@ -37,7 +37,7 @@ class ChildRowGrid : public QWidget {
     Q_OBJECT
 public:
     enum class NewRowPlace { Bottom, Top };
-    enum class NavigatorButton { First, Prior, Next, Last, Insert, Delete, Post, Cancel };
+    enum class NavigatorButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel };
 
     static inline const QString kNotANumber = QStringLiteral("\"%1\" alanına girilen \"%2\" geçerli bir sayı değil!");
     static inline const QString kNotWhole = QStringLiteral("\"%1\" alanına tam sayı girilmelidir!");
@@ -65,6 +65,11 @@ public:
     // No new-row line, no adding or removing rows; cells stay editable.
     void setRowsFixed(bool fixed);
     bool rowsFixed() const { return m_fixed; }
+    // Off: the user cannot remove a row inside the grid (Ctrl+Delete and the
+    // navigator's delete do nothing); rows go only through the window's own
+    // buttons, which call removeRow, in a grid with fixed rows as well.
+    void setRemovingInGrid(bool allowed);
+    bool removingInGrid() const { return m_removingInGrid; }
     void setColumnReadOnly(QStringView field, bool readOnly);
 
     // Buttons above the grid, in the order given; none until this is called.
@@ -171,6 +176,7 @@ private:
     NewRowPlace m_place = NewRowPlace::Bottom;
     QString m_hint;
     bool m_fixed = false;
+    bool m_removingInGrid = true;
     int m_problemColumn = -1;
     bool m_updating = false;
 };

@@ -1,9 +1,12 @@
 #include "platform/uikit/grid/datagrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -162,11 +165,19 @@ void DataGrid::setQuery(db::Query& query, QList<GridColumn> columns)
 void DataGrid::applyColumns()
 {
     bool pictures = false;
+    QFont captionFont = m_view->horizontalHeader()->font();
+    captionFont.setBold(true);  // the grid style's header may be bold
+    const QFontMetrics captionMetrics(captionFont);
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn& column = m_model->column(i);
         m_view->setColumnHidden(i, !column.visible);
-        if (column.width > 0)
-            m_view->setColumnWidth(i, column.width);
+        // Never narrower than its caption (with the sort mark beside it): a
+        // caption filled in at run time, such as a depot's name, or a larger
+        // desktop font would be cut otherwise.
+        const int given = column.width > 0 ? column.width : m_view->horizontalHeader()->defaultSectionSize();
+        const int caption = captionMetrics.horizontalAdvance(column.caption) + 24;
+        if (column.width > 0 || caption > given)
+            m_view->setColumnWidth(i, std::max(given, caption));
         pictures = pictures || column.kind == ColumnKind::Picture;
     }
     if (pictures)

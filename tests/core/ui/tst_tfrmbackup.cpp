@@ -213,6 +213,9 @@ void TstTfrmBackup::openFolderSaysWhenNothingOpens()
     TfrmBackup w;
     w.show();
     const QString folder = w.EKayitYolu->text();
+    // The caption stands whole inside the button, with the style's margins.
+    QVERIFY(w.btnKlasorAc->width() >= w.btnKlasorAc->fontMetrics().horizontalAdvance(w.btnKlasorAc->text()) + 24);
+    saveShot(&w, "tfrmbackup_open");
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openDocument|does not support"));
     QTest::mouseClick(w.btnKlasorAc, Qt::LeftButton);

@@ -308,6 +308,23 @@ void TstTfrmSettings::depots()
     QVERIFY(grid->removeRow(rowOf(102)));
     QCOMPARE(SelectValue("select count(*) from STOCK_PLACE where ID = 102").toInt(), 0);
 
+    // The navigator's "edit" opens the current cell; its post saves the depot.
+    using B = orv::ui::ChildRowGrid::NavigatorButton;
+    w.pcMain->setCurrentIndex(0);
+    w.pcTanimlar->setCurrentIndex(w.pcTanimlar->indexOf(grid->parentWidget()));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    grid->setCurrentRow(rowOf(101), 1);
+    QVERIFY(grid->postEdit());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid->navigatorButton(B::Edit)->click();
+    auto* editor = grid->table()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->hasFocus());
+    QTest::keyClicks(editor, "Ana depo");
+    grid->navigatorButton(B::Post)->click();
+    QCOMPARE(SelectValue("select NOTE from STOCK_PLACE where ID = 101").toString(), QStringLiteral("Ana depo"));
+
     // A depot typed into the new-row line is saved when posted, with the next key.
     const int row = grid->rowCount();
     grid->setCurrentRow(row, 0);

@@ -157,6 +157,7 @@ private slots:
     void failedSaveUndoesEverythingAndKeepsInput();
     void enterMovesToNextControl();
     void enterInGridMovesCellByCell();
+    void tabLeavesGrid();
     void readOnlyDialogEntersAsTamam();
     void childRowsSaveWithTheRow();
     void textTakesColumnLength();
@@ -374,9 +375,12 @@ void TstTInsertEditForm::enterInGridMovesCellByCell()
         return focus == table || table->isAncestorOf(focus);
     };
     QVERIFY(inGrid());
+    // The event loop runs between keys, as it does for a user: the cell
+    // editor's queued commit must not move the cursor a second time.
     for (const char* cell : {"a", "4", "b", "5,25"}) {
         typeKeys(cell);
         pressKey(Qt::Key_Return);
+        QCoreApplication::processEvents();
         QVERIFY2(inGrid(), cell);
     }
     // Past the last cell the focus stands on the new-row line, first cell.
@@ -396,6 +400,62 @@ void TstTInsertEditForm::enterInGridMovesCellByCell()
     QCOMPARE(SelectValue("select list(AD || '=' || TUTAR, ',') from (select AD, TUTAR from FIYATLI_ALT order by ID)")
                  .toString(),
              QStringLiteral("a=4.00,b=5.25"));
+}
+
+void TstTInsertEditForm::tabLeavesGrid()
+{
+    // Enter keeps walking the cells; Tab and Ctrl+Tab take the typed cell
+    // with them to the next control, Shift+Tab and Ctrl+Shift+Tab to the
+    // previous one, from an open cell editor and from the table alike.
+    QCOMPARE(ExecuteSQL("delete from FIYATLI_ALT"), QStringLiteral("0"));
+    QWidget owner;
+    PriceDialog d;
+    d.setParent(&owner, d.windowFlags());
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&d);
+    d.code->setFocus();
+    typeKeys("T1");
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Return);
+    QTableWidget* table = d.lines->table();
+    QVERIFY(QApplication::focusWidget() == table || table->isAncestorOf(QApplication::focusWidget()));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* next;
+        const char* typed;  // into "Alt Ad"; nullptr: Tab on the table itself
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, d.btnKaydet, "a"},
+        {Qt::Key_Tab, Qt::ShiftModifier, d.amount, "b"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, d.amount, "c"},
+        {Qt::Key_Tab, Qt::ControlModifier, d.btnKaydet, "d"},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, d.amount, "e"},
+        {Qt::Key_Tab, Qt::NoModifier, d.btnKaydet, nullptr},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, d.amount, nullptr},
+    };
+    for (const auto& c : cases) {
+        d.lines->setCurrentRow(0, 0);
+        table->setFocus();
+        if (c.typed)
+            typeKeys(c.typed);
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        QCOMPARE(QApplication::focusWidget(), c.next);
+        QCOMPARE(d.lines->rowCount(), 1);
+        if (c.typed)
+            QCOMPARE(d.lines->value(0, 0).toString(), QString::fromLatin1(c.typed));
+    }
+    // Enter still walks: from "Alt Ad" to "Tutar" of the same row.
+    d.lines->setCurrentRow(0, 0);
+    table->setFocus();
+    typeKeys("f");
+    pressKey(Qt::Key_Return);
+    QCOMPARE(table->currentColumn(), 2);
+    typeKeys("7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.btnKaydet);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(SelectValue("select list(AD || '=' || TUTAR, ',') from FIYATLI_ALT").toString(), QStringLiteral("f=7.00"));
 }
 
 void TstTInsertEditForm::readOnlyDialogEntersAsTamam()

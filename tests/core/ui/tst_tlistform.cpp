@@ -3,10 +3,13 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTreeView>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
@@ -15,7 +18,9 @@
 #include "core/ui/tinserteditform.h"
 #include "core/ui/tlistform.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/groupedmodel.h"
 #include "platform/uikit/messages.h"
+#include "tests/support/gridmenus.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
@@ -48,12 +53,12 @@ public:
 
 class SampleList : public TListForm {
 public:
-    explicit SampleList(const QString& right)
+    explicit SampleList(const QString& right, QList<orv::ui::GridSummary> groupSummaries = {})
     {
         setupList("select * from ORNEK order by KOD",
                   {GridColumn::text("KOD", "Kod"), GridColumn::text("AD", "Ad"), GridColumn::number("ID", "No")},
                   {right, "ORNEK", "ID", "KOD", "delete from ORNEK where ID = :ID", "Yeni bir kayıt ekler",
-                   "Bir kaydı düzenler", true});
+                   "Bir kaydı düzenler", true, std::move(groupSummaries)});
     }
 
 protected:
@@ -63,6 +68,21 @@ protected:
 int rows() { return SelectValue("select count(*) from ORNEK").toInt(); }
 
 QString currentCode(SampleList& list) { return list.dataSet().value(list.grid()->currentRow(), 1).toString(); }
+
+// A list whose grouping its design fixes, as the machines by firm.
+class FixedGroupList : public SampleList {
+public:
+    FixedGroupList() : SampleList("1006") { grid()->setGrouping(u"AD"); }
+    ~FixedGroupList() override { grid()->setGrouping({}); }
+};
+
+QStringList groupLines(orv::ui::DataGrid& grid)
+{
+    QStringList lines;
+    for (int g = 0; grid.groupedModel() && g < grid.groupedModel()->groupCount(); ++g)
+        lines << grid.groupedModel()->groupLine(g);
+    return lines;
+}
 
 }  // namespace
 
@@ -78,6 +98,7 @@ private slots:
     void addEditDelete();
     void searchBoxAndKeepPosition();
     void withoutEditRightActionsAreOff();
+    void userGroupingSurvivesRefresh();
 
 private:
     SchemaFixture m_fx{QStringLiteral("listform")};
@@ -223,6 +244,37 @@ void TstTListForm::withoutEditRightActionsAreOff()
     QVERIFY(m_fx.messages().shown().isEmpty());
     QCOMPARE(ExecuteSQL("update USER_GROUP_RIGHTS set ISEDIT = 1 where RIGHT_CODE = '1006' and ID_USER_GROUP = 1"),
              QStringLiteral("0"));
+}
+
+void TstTListForm::userGroupingSurvivesRefresh()
+{
+    QCOMPARE(ExecuteSQL("delete from ORNEK"), QStringLiteral("0"));
+    for (const char* row : {"(1, 'A1', 'Örme')", "(2, 'A2', 'Örme')", "(3, 'B1', 'Dokuma')"})
+        QCOMPARE(ExecuteSQL(QStringLiteral("insert into ORNEK (ID, KOD, AD) values %1").arg(row)), QStringLiteral("0"));
+    SampleList list("1006", {{"KOD", orv::ui::SummaryKind::Count, "Kayıt Sayısı: #,##0"}});
+    list.resize(600, 400);
+    orv::ui::DataGrid& grid = *list.grid();
+    QVERIFY(!grid.hasUserGrouping());
+    list.show();
+    QVERIFY(grid.hasUserGrouping());
+    QCOMPARE(grid.groupBoxText(), orv::ui::DataGrid::kGroupHint);
+    orv::test::chooseFromHeaderMenu(grid, 1, orv::ui::DataGrid::kGroupByColumn);
+    QCOMPARE(grid.groupField(), QStringLiteral("AD"));
+    QCOMPARE(groupLines(grid), (QStringList{"Ad : Örme   Kayıt Sayısı: 2", "Ad : Dokuma   Kayıt Sayısı: 1"}));
+
+    QCOMPARE(ExecuteSQL("insert into ORNEK (ID, KOD, AD) values (4, 'C1', 'Dokuma')"), QStringLiteral("0"));
+    list.actTazele->trigger();
+    QCOMPARE(grid.groupField(), QStringLiteral("AD"));
+    QCOMPARE(groupLines(grid), (QStringList{"Ad : Örme   Kayıt Sayısı: 2", "Ad : Dokuma   Kayıt Sayısı: 2"}));
+    QVERIFY(grid.groupView()->isExpanded(grid.groupedModel()->index(1, 0)));
+    QVERIFY(list.grab().save(QCoreApplication::applicationDirPath() + "/tlistform_grouped.png"));
+
+    // A grouping the window fixes itself stays, and the user gets no box.
+    FixedGroupList fixed;
+    fixed.show();
+    QVERIFY(!fixed.grid()->hasUserGrouping());
+    QCOMPARE(fixed.grid()->groupField(), QStringLiteral("AD"));
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 QTEST_MAIN(TstTListForm)

@@ -50,6 +50,8 @@ private slots:
     void dropDownShowsFixedFormats();
     void lookupDefinitionButtonReloads();
     void distinctCombo();
+    void distinctComboDelete_data();
+    void distinctComboDelete();
     void queryBuilderReadsEditors();
 
 private:
@@ -453,6 +455,56 @@ void TstEditors::distinctCombo()
     QCOMPARE(combo->value(), QVariant(QStringLiteral("Yeni tür")));
     combo->setValue(QStringLiteral("Dokuma"));
     QCOMPARE(combo->currentIndex(), 1);
+}
+
+// How the user stands in the box before Delete: a choice from the list
+// (cursor at its end), the whole text selected, nothing typed, a text of
+// the user's own, the cursor inside the text, part of the text selected.
+void TstEditors::distinctComboDelete_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursor");    // -1: choose the text from the list
+    QTest::addColumn<int>("selected");  // characters selected from the cursor on
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("chosen from the list") << "Dokuma" << -1 << 0 << "" << true;
+    QTest::newRow("whole text selected") << "Örme" << 0 << 4 << "" << true;
+    QTest::newRow("a choice typed, cursor at the end") << "Örme" << 4 << 0 << "" << true;
+    QTest::newRow("own text, cursor at the end") << "İRS-7" << 5 << 0 << "İRS-7" << false;
+    QTest::newRow("own text selected") << "İRS-7" << 0 << 5 << "" << true;
+    QTest::newRow("empty box") << "" << 0 << 0 << "" << true;
+    QTest::newRow("cursor inside the text") << "Dokuma" << 2 << 0 << "Douma" << false;
+    QTest::newRow("part selected") << "Dokuma" << 1 << 3 << "Dma" << false;
+}
+
+void TstEditors::distinctComboDelete()
+{
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(int, selected);
+    QFETCH(QString, after);
+    QFETCH(bool, cleared);
+    auto* combo = place<DistinctCombo>(m_form.get());
+    combo->addItems({QStringLiteral("Örme"), QStringLiteral("Dokuma")});
+    combo->setCurrentIndex(-1);
+    QSignalSpy spy(combo, &DistinctCombo::cleared);
+    if (cursor < 0) {
+        QTest::keyClick(combo, Qt::Key_Down);  // the first choice, then the second
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), start);
+    } else {
+        typeText(combo, start);
+        combo->lineEdit()->setSelection(cursor, selected);
+        if (selected == 0)
+            combo->lineEdit()->setCursorPosition(cursor);
+    }
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QCOMPARE(combo->currentText(), after);
+    QCOMPARE(spy.count(), cleared ? 1 : 0);
+    if (cleared) {
+        QCOMPARE(combo->currentIndex(), -1);
+        QVERIFY(combo->value().isNull());
+    }
 }
 
 void TstEditors::queryBuilderReadsEditors()

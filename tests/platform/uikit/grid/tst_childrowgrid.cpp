@@ -65,10 +65,14 @@ private slots:
     void typedTextIsKeptOrRefused_data();
     void typedTextIsKeptOrRefused();
     void newRowLineOnTop();
+    void newRowLineBeforeColumnsAndPastHiddenCells();
     void navigatorAndFixedRows();
+    void navigatorEditOpensTheCell();
+    void removingOnlyByTheWindow();
     void tickColumnsHoldOneOrZero();
     void footerFollowsEditsAddsAndRemoves_data();
     void footerFollowsEditsAddsAndRemoves();
+    void ellipsisCellRunsItsHandler();
 
 private:
     TestDatabase m_db{QStringLiteral("childrowgrid")};
@@ -441,6 +445,68 @@ void TstChildRowGrid::navigatorAndFixedRows()
 
 // Fixed rows with flags, as a group's rights are edited: the box follows the
 // value, a click or the space bar toggles it, a read-only tick stays.
+void TstChildRowGrid::navigatorEditOpensTheCell()
+{
+    using B = ChildRowGrid::NavigatorButton;
+    m_grid->setNavigator({B::Insert, B::Delete, B::Edit, B::Post, B::Cancel});
+    QCOMPARE(m_grid->navigatorButton(B::Edit)->toolTip(), QStringLiteral("Düzelt"));
+    QTableWidget* table = m_grid->table();
+    m_grid->setCurrentRow(1, Note);
+    QVERIFY(m_grid->postEdit());  // no editor open
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!table->viewport()->findChild<QLineEdit*>());
+    m_grid->navigatorButton(B::Edit)->click();
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor && editor->hasFocus());
+    QTest::keyClicks(editor, "mavi");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(m_grid->value(1, Note).toString(), QStringLiteral("mavi"));  // the delegate commits queued
+    QCOMPARE(m_grid->currentRow(), 1);
+}
+
+void TstChildRowGrid::removingOnlyByTheWindow()
+{
+    // Ctrl+Delete and the navigator's delete leave every row; the window's
+    // own button (removeRow) still removes, in a grid of fixed rows as well.
+    using B = ChildRowGrid::NavigatorButton;
+    m_grid->setNavigator({B::Insert, B::Delete});
+    m_grid->setRemovingInGrid(false);
+    QVERIFY(!m_grid->navigatorButton(B::Delete)->isEnabled());
+    QVERIFY(m_grid->navigatorButton(B::Insert)->isEnabled());
+    m_grid->setCurrentRow(0);
+    m_grid->table()->setFocus();
+    QTest::keyClick(m_grid->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_grid->rowCount(), 2);
+    QVERIFY(m_grid->removedKeys().isEmpty());
+    QVERIFY(m_grid->removeRow(0));
+    QCOMPARE(m_grid->removedKeys(), QStringList{"11"});
+
+    m_grid->setRowsFixed(true);
+    m_grid->setCurrentRow(0);
+    QTest::keyClick(m_grid->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_grid->rowCount(), 1);
+    QVERIFY(m_grid->removeCurrentRow());
+    QCOMPARE(m_grid->rowCount(), 0);
+    QCOMPARE(m_grid->removedKeys(), (QStringList{"11", "12"}));
+}
+
+// A window may place the new-row line before it gives the columns; the
+// new row's cursor stands on the first cell that can be seen and typed in.
+void TstChildRowGrid::newRowLineBeforeColumnsAndPastHiddenCells()
+{
+    ChildRowGrid grid;
+    grid.setNewRowPlace(ChildRowGrid::NewRowPlace::Top);
+    grid.setColumns("ID", {GridColumn::text("KOD", "Kod").withReadOnly(), GridColumn::text("GIZLI", "Gizli").withHidden(),
+                           GridColumn::text("AD", "Ad")});
+    grid.appendRow({"1", "x", "bir"});
+    QTableWidget* table = grid.table();
+    QCOMPARE(table->rowCount(), 2);
+    QVERIFY(table->item(0, 1)->data(Qt::EditRole).isNull());  // the new-row line on top
+    grid.goToNewRow();
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(table->currentColumn(), 3);  // "Ad", past the read-only and the hidden cell
+}
+
 void TstChildRowGrid::tickColumnsHoldOneOrZero()
 {
     ChildRowGrid grid;
@@ -538,6 +604,50 @@ void TstChildRowGrid::footerFollowsEditsAddsAndRemoves()
     m_grid->clear();
     QCOMPARE(footer(), (QStringList{"(0) kayıt", "0,00", ""}));
     QCOMPARE(m_grid->summaryText(0), QStringLiteral("(0) kayıt"));
+}
+
+// A read-only cell with a "..." button: the button and Ctrl+Enter run the
+// handler for the cell's line, what the handler writes shows in the open
+// cell, nothing typed there reaches the row, and the arrows still move on.
+void TstChildRowGrid::ellipsisCellRunsItsHandler()
+{
+    m_grid->setColumnReadOnly(u"NOT", true);
+    auto* cells = qobject_cast<ChildCellDelegate*>(m_grid->table()->itemDelegate());
+    QVERIFY(cells);
+    QList<int> lines;
+    cells->setEllipsis("NOT", [&](int line) {
+        lines << line;
+        m_grid->setValue(m_grid->rowOfLine(line), Note, QStringLiteral("seçilen %1").arg(lines.size()));
+    });
+    QTableWidget* table = m_grid->table();
+    m_grid->setCurrentRow(1, Note);
+    table->setFocus();
+    auto* button = openEditor<QToolButton>(table);
+    QVERIFY(button);
+    QCOMPARE(button->text(), ChildCellDelegate::kEllipsisText);
+    auto* shown = table->viewport()->findChild<QLineEdit*>();
+    QVERIFY(shown && shown->isReadOnly());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(lines, QList<int>{m_grid->lineOf(1)});
+    QCOMPARE(m_grid->value(1, Note).toString(), QStringLiteral("seçilen 1"));
+    QCOMPARE(shown->text(), QStringLiteral("seçilen 1"));
+
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor->isAncestorOf(button));
+    QTest::keyClicks(editor, "xyz");  // nothing can be typed into the cell
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(m_grid->value(1, Note).toString(), QStringLiteral("seçilen 2"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(m_grid->currentRow(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_grid->value(1, Note).toString(), QStringLiteral("seçilen 2"));
+    // Other columns keep their own editors.
+    m_grid->setCurrentRow(0, Ratio);
+    QVERIFY(openEditor<QLineEdit>(table));
+    QVERIFY(!table->viewport()->findChild<QToolButton*>());
 }
 
 QTEST_MAIN(TstChildRowGrid)

@@ -20,6 +20,7 @@
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/grid/groupedmodel.h"
 #include "tests/platform/uikit/grid/itemtable.h"
+#include "tests/support/gridmenus.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testdb.h"
 
@@ -283,6 +284,18 @@ void TstDataGrid::selectionDoubleClickAndContextMenu()
 
 void TstDataGrid::columnVisibilityAndFixedBand()
 {
+    // Every column is at least as wide as its caption: the given width is
+    // kept where the caption fits in it ("Adet" in 60), widened where it
+    // does not (a caption longer than the default width).
+    QFont bold = m_grid->view()->horizontalHeader()->font();
+    bold.setBold(true);
+    QCOMPARE(m_grid->view()->columnWidth(Qty), 60);
+    const QString wide = QStringLiteral("Miktar (Sevkiyat Deposu Ana Merkez)");
+    m_grid->setQuery(*m_query, {GridColumn::number("ID", wide), GridColumn::text("CODE", wide, 40)});
+    for (int column : {0, 1})
+        QVERIFY(m_grid->view()->columnWidth(column) > QFontMetrics(bold).horizontalAdvance(wide));
+    m_grid->setQuery(*m_query, itemColumns());
+
     m_grid->setColumnVisible(u"QTY", false);
     QVERIFY(!m_grid->isColumnVisible(Qty));
     QCOMPARE(m_grid->visibleColumns(), (QList<int>{Id, Code, Amount, Made, Flag, Kind}));
@@ -295,7 +308,7 @@ void TstDataGrid::columnVisibilityAndFixedBand()
     QVERIFY(!band->isColumnHidden(Id));
     QVERIFY(!band->isColumnHidden(Code));
     QVERIFY(band->isColumnHidden(Amount));
-    QCOMPARE(band->width(), 80 + 90 + 1);
+    QCOMPARE(band->width(), m_grid->view()->columnWidth(Id) + m_grid->view()->columnWidth(Code) + 1);
     QCOMPARE(band->selectionModel(), m_grid->view()->selectionModel());
     m_grid->setFixedColumns(0);
     QVERIFY(!m_grid->view()->findChild<QTableView*>());
@@ -342,22 +355,6 @@ void TstDataGrid::groupedViewWithSummaries()
     QCOMPARE(m_grid->currentRow(), 4);
 }
 
-// Chooses an entry of the header menu over a column, as a right click does.
-static void chooseFromHeaderMenu(DataGrid& grid, QHeaderView* header, int column, const QString& entry)
-{
-    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
-    emit header->customContextMenuRequested(at);
-    QMenu* menu = grid.headerMenu();
-    QVERIFY(menu);
-    QAction* chosen = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == entry)
-            chosen = action;
-    QVERIFY(chosen && chosen->isEnabled());
-    menu->close();
-    chosen->trigger();
-}
-
 void TstDataGrid::userGroupingFromHeaderMenu()
 {
     // Without it a grid has no group box and its header no menu.
@@ -373,7 +370,7 @@ void TstDataGrid::userGroupingFromHeaderMenu()
     QVERIFY(m_grid->groupBox()->isVisible());
     QCOMPARE(m_grid->groupBoxText(), DataGrid::kGroupHint);
 
-    chooseFromHeaderMenu(*m_grid, m_grid->view()->horizontalHeader(), Kind, DataGrid::kGroupByColumn);
+    orv::test::chooseFromHeaderMenu(*m_grid, Kind, DataGrid::kGroupByColumn);
     QCOMPARE(m_grid->groupField(), QStringLiteral("KIND"));
     QCOMPARE(m_grid->groupBoxText(), QStringLiteral("Tür"));
     GroupedModel* grouped = m_grid->groupedModel();
@@ -400,7 +397,7 @@ void TstDataGrid::userGroupingFromHeaderMenu()
                                    "Tür : Dokuma   Kayıt Sayısı: 1   Toplam Tutar: 20,00"}));
 
     // The grouped view's header offers the same menu; removing returns to the table.
-    chooseFromHeaderMenu(*m_grid, m_grid->groupView()->header(), Code, DataGrid::kRemoveGrouping);
+    orv::test::chooseFromHeaderMenu(*m_grid, Code, DataGrid::kRemoveGrouping, m_grid->groupView()->header());
     QVERIFY(!m_grid->isGrouped());
     QCOMPARE(m_grid->groupBoxText(), DataGrid::kGroupHint);
     QVERIFY(m_grid->view()->isVisible());
