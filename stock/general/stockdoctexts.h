@@ -27,6 +27,8 @@ inline const QString kFirmaRequired = QStringLiteral("\"Firma Kodu\" alanı boş
 inline const QString kDepoRequired = QStringLiteral("\"Giriş Depo\" alanı boş geçilemez.");
 
 inline const QString kCardNotFound = QStringLiteral("Stok kartı bulunamadı!");
+// The receipt lines' footer: the number of lines.
+inline const QString kLineCount = QStringLiteral("(#) kayıt");
 inline const QString kNoSuchCard = QStringLiteral("Böyle bir stok kartı bulunamadı!");
 inline const QString kNoBalance = QStringLiteral("Bu kodla ilgili stok bilgisine rastlanmadı!");
 inline const QString kChooseIssue = QStringLiteral("Lütfen çıkış yapacağınız ürünü seçiniz!");

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "core/ui/recordmessages.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/numberedit.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "stock/general/stockdoccards.h"
@@ -84,6 +86,9 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
     cbDepo = new orv::ui::LookupCombo(bar);
     cbDepo->setObjectName(QStringLiteral("cbDepo"));
     cbDepo->setQuery(&m_depots, QStringLiteral("ID"), {QStringLiteral("TITLE")});
+    // Wide enough for a unit ("ADET") and a depot name beside the arrow.
+    cbBirim->setMinimumWidth(cbBirim->fontMetrics().averageCharWidth() * 10);
+    cbDepo->setMinimumWidth(cbDepo->fontMetrics().averageCharWidth() * 18);
     chkIlave = new QCheckBox(QStringLiteral("Bu bilgileri ilave et"), bar);
     chkIlave->setObjectName(QStringLiteral("chkIlave"));
     chkIlave->setChecked(true);
@@ -125,6 +130,11 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
     pick->setToolTip(QStringLiteral("Stok kartı seçer"));
     grid->addNavigatorWidget(pick);
     connect(pick, &QToolButton::clicked, this, &TfrmStokHareketIU::pickCard);
+    // The "Stok Kodu" cell opens with the picker's "..." button inside it.
+    if (auto* cells = qobject_cast<orv::ui::ChildCellDelegate*>(grid->table()->itemDelegate()))
+        cells->setEllipsis(QStringLiteral("STOCK_CODE"), [this](int) { pickCard(); });
+    grid->table()->installEventFilter(this);
+    grid->setSummaries({{QStringLiteral("STOCK_CODE"), orv::ui::SummaryKind::Count, StockDocTexts::kLineCount}});
     grid->setRowCheck([](const ChildRowGrid& g, int row) {
         return g.value(row, GirisDepo).isNull() ? StockDocTexts::kDepoRequired : QString();
     });
@@ -168,6 +178,21 @@ bool TfrmStokHareketIU::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             kodGirildi();
+            return true;
+        }
+        return false;
+    }
+    // Ctrl+Enter on the "Stok Kodu" cell is its "..." button, also while the
+    // cell's editor is not open. Any other key is the grid's own (Enter
+    // moves between its cells), so the dialog's Enter handling stays out.
+    if (watched == grid->table()) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
+            && grid->table()->currentColumn() == StokKodu + 1) {
+            pickCard();
             return true;
         }
         return false;

@@ -43,18 +43,31 @@ private:
 
 }  // namespace
 
+// A read-only text of the chosen row. A text longer than its box shows its
+// start (the box scrolls to the cursor, which a plain read-only box leaves
+// at the end), and Tab passes it by, as nothing can be typed there.
+QLineEdit* TfrmStokHareketMiktarSec::shownText(const QString& text, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setCursorPosition(0);
+    return edit;
+}
+
 TfrmStokHareketMiktarSec::TfrmStokHareketMiktarSec(TfrmStokHareketCikisIU& owner, const QString& itemName,
                                                    const QString& unitName, double maximum, QWidget* parent)
     : TInsertEditForm(parent), m_owner(owner), m_maximum(maximum)
 {
     Hazirla(StockDocTexts::kQuantityTitle, QStringLiteral("i"), QString(), -1, StockDocTexts::kQuantityGuide);
     m_form = new QFormLayout(body());
-    edUrun = new QLineEdit(itemName, body());
+    edUrun = shownText(itemName, body());
     edUrun->setObjectName(QStringLiteral("edUrun"));
-    edUrun->setReadOnly(true);
-    edBirim = new QLineEdit(unitName, body());
+    edUrun->setToolTip(itemName);
+    // Wide enough for a typical card name ("Penye Süprem Kumaş 30/1 Likralı").
+    edUrun->setMinimumWidth(edUrun->fontMetrics().averageCharWidth() * kNameChars);
+    edBirim = shownText(unitName, body());
     edBirim->setObjectName(QStringLiteral("edBirim"));
-    edBirim->setReadOnly(true);
     edMiktar = new orv::ui::NumberEdit(body());
     edMiktar->setObjectName(QStringLiteral("edMiktar"));
     edMiktar->setDisplayFormat(QStringLiteral("#,##0.##"));

@@ -20,6 +20,8 @@ public:
 
     void tamam();
 
+    static constexpr int kNameChars = 40;  // characters a shown name's box is wide for
+
     QLineEdit* edUrun = nullptr;
     QLineEdit* edBirim = nullptr;
     orv::ui::NumberEdit* edMiktar = nullptr;
@@ -30,6 +32,7 @@ protected:
     virtual bool checkMore() { return true; }
     virtual void handOver();
     QFormLayout* form() const { return m_form; }
+    static QLineEdit* shownText(const QString& text, QWidget* parent);
     TfrmStokHareketCikisIU& owner() const { return m_owner; }
 
 private:

@@ -18,9 +18,8 @@ TfrmStokHareketTransferMiktarSec::TfrmStokHareketTransferMiktarSec(TfrmStokHarek
     : TfrmStokHareketMiktarSec(owner, itemName, unitName, maximum, parent),
       m_targets(DataModul->cnn, QStringLiteral("select * from STOCK_PLACE where ID <> :ID order by TITLE"))
 {
-    edDepo = new QLineEdit(depotName, body());
+    edDepo = shownText(depotName, body());
     edDepo->setObjectName(QStringLiteral("edDepo"));
-    edDepo->setReadOnly(true);
     cbHedefDepo = new orv::ui::LookupCombo(body());
     cbHedefDepo->setObjectName(QStringLiteral("cbHedefDepo"));
     form()->insertRow(2, QStringLiteral("Depo"), edDepo);

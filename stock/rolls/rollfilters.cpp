@@ -11,7 +11,8 @@
 
 RollPickFilter::RollPickFilter(QWidget* parent) : orv::ui::DistinctCombo(parent)
 {
-    setMinimumWidth(90);
+    // Wide enough for a typical firm or fabric name ("Akın Tekstil").
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Akın Tekstil")) + 36);
     lineEdit()->installEventFilter(this);
 }
 

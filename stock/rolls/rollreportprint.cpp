@@ -43,6 +43,7 @@ void preview(const QByteArray& designXml, orv::report::ReportDataSet& m1, const 
                                          {QStringLiteral("TITLE"), QStringLiteral("SUBTITLE")}, {{title, QString()}});
         orv::report::CollectingSink sink;
         orv::report::prepareReport(loaded.design, orv::report::DataSets{&m1, &rpCompany, &label}, sink);
+        sink.report().name = title;  // the report's own title, not the built design's name
         previewer()(std::move(sink.report()));
     } catch (const std::exception& e) {
         AppException(e);
@@ -104,7 +105,8 @@ QByteArray listDesign(bool landscape, const QList<Column>& columns, const QStrin
     if (landscape)
         w.writeAttribute(QStringLiteral("landscape"), QStringLiteral("1"));
 
-    band(w, QStringLiteral("reportTitle"), QStringLiteral("Baslik"), 20);
+    // The logo and the title head every page, not only the first.
+    band(w, QStringLiteral("pageHeader"), QStringLiteral("Baslik"), 20);
     w.writeStartElement(QStringLiteral("picture"));
     w.writeAttribute(QStringLiteral("name"), QStringLiteral("Logo"));
     w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));

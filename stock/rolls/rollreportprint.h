@@ -30,7 +30,7 @@ void preview(const QByteArray& designXml, orv::db::Query& rows, const QString& t
 // The same over rows the caller holds (a grid's shown rows in its order).
 void preview(const QByteArray& designXml, orv::report::ReportDataSet& m1, const QString& title, QWidget* parent);
 
-// A-4 list layouts: a header with the logo and the title, a column header
+// A-4 list layouts: a page header with the logo and the title, a column header
 // repeated on every page, one line per row, an optional total line, and a
 // footer with the date, the time and the page of the page count.
 struct Column {

@@ -487,12 +487,25 @@ void TBKSFisForm::moveBy(int which)
     showHeader();
 }
 
-// Leaving the header panel for another control of this window posts the header.
+// Leaving "Fiş Tipi" empty is refused at once, the focus going back to it;
+// leaving the header panel for another control of this window posts the
+// header.
 void TBKSFisForm::focusChanged(QWidget* old, QWidget* now)
 {
-    if (m_state == State::Browse || m_posting || !old || !now)
+    if (m_state == State::Browse || m_posting || !old || !now || !isAncestorOf(now))
         return;
-    if (!pnlHeader->isAncestorOf(old) || pnlHeader->isAncestorOf(now) || !isAncestorOf(now))
+    const auto inType = [this](QWidget* w) { return w == cbFisTipi || cbFisTipi->isAncestorOf(w); };
+    if (inType(old) && !inType(now) && cbFisTipi->value().isNull()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_state != State::Browse && cbFisTipi->value().isNull())
+                    requireFilled(cbFisTipi, lblFisTipi);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!pnlHeader->isAncestorOf(old) || pnlHeader->isAncestorOf(now))
         return;
     QMetaObject::invokeMethod(
         this, [this] { post(); }, Qt::QueuedConnection);

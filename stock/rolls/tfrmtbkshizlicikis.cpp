@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QMap>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
@@ -17,7 +17,6 @@
 #include "core/ui/appexception.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "platform/text/formats.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "stock/rolls/rolllines.h"
@@ -143,6 +142,10 @@ TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
     }
     grid->setColumns(QStringLiteral("ID"), columns);
     grid->setRowsFixed(true);
+    grid->setRemovingInGrid(false);  // rows are removed only by "Sil", after its question
+    grid->setSummaries({{QStringLiteral("BARKOD"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
+                        {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("DEPO_STOK"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")}});
     gridRow->addWidget(grid, 1);
     auto* side = new QVBoxLayout;
     btnBol = new QPushButton(QStringLiteral("Böl"), body());
@@ -152,19 +155,14 @@ TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
     side->addStretch(1);
     gridRow->addLayout(side);
     layout->addLayout(gridRow, 1);
-    lblFooter = new QLabel(body());
-    lblFooter->setObjectName(QStringLiteral("lblFooter"));
-    layout->addWidget(lblFooter);
     connect(edBarkod, &RollBarcodeEdit::scanned, this, &TfrmTBKSHizliCikis::scan);
     connect(btnBol, &QPushButton::clicked, this, &TfrmTBKSHizliCikis::bol);
     connect(btnSil, &QPushButton::clicked, this, &TfrmTBKSHizliCikis::sil);
-    connect(grid, &ChildRowGrid::rowsChanged, this, &TfrmTBKSHizliCikis::updateFooter);
     disconnect(btnKaydet, nullptr, this, nullptr);
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmTBKSHizliCikis::kaydet);
     btnVazgec->setDefault(false);
     btnVazgec->setAutoDefault(false);
     btnKaydet->setAutoDefault(false);
-    updateFooter();
     resize(820, 480);
 }
 
@@ -203,7 +201,6 @@ void TfrmTBKSHizliCikis::scan(const QString& text)
     } catch (const std::exception& e) {
         AppException(e);
     }
-    updateFooter();
 }
 
 void TfrmTBKSHizliCikis::sil()
@@ -214,7 +211,6 @@ void TfrmTBKSHizliCikis::sil()
     }
     if (ConfirmDelete())
         grid->removeCurrentRow();
-    updateFooter();
 }
 
 void TfrmTBKSHizliCikis::bol()
@@ -234,7 +230,6 @@ void TfrmTBKSHizliCikis::bol()
                   QStringLiteral("Topları bölme işlemi yapmak için kullanılır"));
     if (split.exec() == QDialog::Accepted)
         grid->setValue(row, Miktar, YeniMiktar);
-    updateFooter();
 }
 
 // One unit of work: each row takes what it asks for, but never more than
@@ -321,18 +316,4 @@ void TfrmTBKSHizliCikis::showEvent(QShowEvent* event)
 {
     TInsertEditForm::showEvent(event);
     QTimer::singleShot(0, edBarkod, [this] { edBarkod->setFocus(); });
-}
-
-void TfrmTBKSHizliCikis::updateFooter()
-{
-    double miktar = 0;
-    double depo = 0;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        miktar += rollAmount(grid->value(r, Miktar));
-        depo += rollAmount(grid->value(r, DepoStok));
-    }
-    lblFooter->setText(QStringLiteral("%1 kayıt    Miktar: %2    Depo Stok: %3")
-                           .arg(orv::text::formatFloat(grid->rowCount(), u"#,##0"),
-                                orv::text::formatFloat(miktar, u"#,##0.00"),
-                                orv::text::formatFloat(depo, u"#,##0.00")));
 }

@@ -51,7 +51,6 @@ public:
 
     RollBarcodeEdit* edBarkod = nullptr;
     orv::ui::ChildRowGrid* grid = nullptr;
-    QLabel* lblFooter = nullptr;
     QPushButton* btnBol = nullptr;
     QPushButton* btnSil = nullptr;
     double YeniMiktar = 0;
@@ -86,7 +85,6 @@ private:
     };
     using LockedRolls = QHash<QString, QList<LockedRoll>>;  // by barcode, in key order
     LockedRolls lockRolls(const QStringList& barcodes) const;
-    void updateFooter();
     // About five seconds: a save of a few hundred rolls by another
     // workstation ends well within it.
     int m_lockAttempts = 100;

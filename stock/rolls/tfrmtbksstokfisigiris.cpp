@@ -199,10 +199,9 @@ void TfrmTBKSStokFisiGiris::lineSil()
     gridLines->setFocus();
 }
 
+// The label window opens without a document too; it then lists no rolls.
 void TfrmTBKSStokFisiGiris::yazdir()
 {
-    if (currentHeaderId() == 0)
-        return;
     handOver().STOKANAID = currentHeaderId();
     TqrTBKSEtiket labels(this);
     labels.exec();

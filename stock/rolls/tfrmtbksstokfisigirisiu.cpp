@@ -32,6 +32,8 @@ TfrmTBKSStokFisiGirisIU::TfrmTBKSStokFisiGirisIU(QWidget* parent) : TInsertEditF
     edMiktar = new orv::ui::NumberEdit(body());
     edMiktar->setObjectName(QStringLiteral("edMiktar"));
     edMiktar->setDisplayFormat(QStringLiteral("#,##0.00"));
+    // The barcode's quantity code holds no more.
+    edMiktar->setRange(0, TBKSTools::kMaxQuantity);
     form->addRow(QStringLiteral("Miktar"), edMiktar);
     requireField(edTopNo);
     requireField(edMiktar);
@@ -75,12 +77,6 @@ bool TfrmTBKSStokFisiGirisIU::validate()
         return false;
     if (RollLines::rollState(RecordKey) == RollLines::Outcome::Issued) {
         orv::ui::showError(RollTexts::kIssued);
-        return false;
-    }
-    const double miktar = rollAmount(edMiktar->value());
-    if (miktar < 0 || miktar > TBKSTools::kMaxQuantity) {
-        orv::ui::showError(QStringLiteral("'Miktar' 0 ile 99 arasında olmalıdır!"));
-        edMiktar->setFocus();
         return false;
     }
     return true;

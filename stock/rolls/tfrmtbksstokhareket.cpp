@@ -18,6 +18,7 @@
 #include "platform/uikit/messages.h"
 #include "stock/rolls/rollfilters.h"
 #include "stock/rolls/rollreportprint.h"
+#include "stock/rolls/rollstatedelegate.h"
 #include "stock/rolls/tbkstools.h"
 
 using orv::ui::GridColumn;
@@ -35,6 +36,7 @@ TfrmTBKSStokHareket::TfrmTBKSStokHareket(QWidget* parent)
     int row = 0;
     auto addBox = [&](const QString& caption, QWidget* box) {
         filters->addWidget(new QLabel(caption, this), row, column++);
+        filters->setColumnStretch(column, 1);
         filters->addWidget(box, row, column++);
     };
     cbStokKodu = new orv::ui::LookupCombo(this);
@@ -108,11 +110,12 @@ TfrmTBKSStokHareket::TfrmTBKSStokHareket(QWidget* parent)
          GridColumn::text(QStringLiteral("TEDARIKCI"), QStringLiteral("Tedarikçi")),
          GridColumn::text(QStringLiteral("OZEL_ALAN1"), QStringLiteral("Özel Alan 1")),
          GridColumn::text(QStringLiteral("OZEL_ALAN2"), QStringLiteral("Özel Alan 2")),
-         GridColumn::lookup(QStringLiteral("PASIF"), QStringLiteral("Pasif"),
-                            {{1, QStringLiteral("Pasif")}, {0, QStringLiteral("Aktif")}})});
+         RollState::column(QStringLiteral("Pasif"))});
+    RollState::showIcons(grid, u"PASIF");
     grid->setSummaries({{QStringLiteral("IRSALIYE_NO"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                         {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")},
                         {QStringLiteral("TOP_SAYISI"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0")}});
+    grid->setUserGrouping({{QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, kGroupAmount}});
 }
 
 TfrmTBKSStokHareket::~TfrmTBKSStokHareket() { qDeleteAll(m_picks); }

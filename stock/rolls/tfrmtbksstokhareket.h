@@ -19,6 +19,8 @@ class TfrmTBKSStokHareket : public TParkForm {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("Stok Hareket Raporu");
+    // Each group's line, in a grouped list and in the movement detail.
+    static inline const QString kGroupAmount = QStringLiteral("Toplam miktar: #,##0.00");
     static inline const QString kNoCriterion =
         QStringLiteral("Sorgulama kriteri seçimi yapmadınız\n\rEn az 1 adet sorgulama kriteri belirlemeniz gerekiyor");
 

@@ -14,6 +14,7 @@
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "stock/rolls/rollfilters.h"
 #include "stock/rolls/tbkstools.h"
+#include "stock/rolls/tfrmtbksstokhareket.h"
 
 using orv::ui::GridColumn;
 
@@ -69,8 +70,8 @@ TfrmTBKSStokHareketDetay::TfrmTBKSStokHareketDetay(QWidget* parent)
     grid->setSummaries({{QStringLiteral("IRSALIYE_NO"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                         {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")},
                         {QStringLiteral("TOP_SAYISI"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0")}});
-    grid->setGrouping(
-        u"HAREKET", {{QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("Toplam miktar: #,##0.00")}});
+    grid->setGrouping(u"HAREKET",
+                      {{QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, TfrmTBKSStokHareket::kGroupAmount}});
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -10,19 +10,16 @@ class NumberEdit;
 class TfrmTBKSStokHizliCikisIU : public TInsertEditForm {
     Q_OBJECT
 public:
-    // %1: the most that can be issued.
-    static inline const QString kTooMuch = QStringLiteral("'Miktar' 0 ile %1 arasında olmalıdır!");
-
     TfrmTBKSStokHizliCikisIU(double& yeniMiktar, double maximum, QWidget* parent = nullptr);
 
     orv::ui::NumberEdit* edMiktar = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void kaydet();
 
     double& m_yeniMiktar;
-    double m_maximum;
 };

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "core/ui/appexception.h"
+#include "core/ui/tinserteditform.h"
 #include "platform/db/connection.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -26,6 +28,16 @@ using orv::ui::GridColumn;
 namespace {
 constexpr int kTopNo = 0;
 constexpr int kMiktar = 1;
+
+// The first required cell of a row that is empty, with its message; column
+// -1 when the row is complete.
+std::pair<int, QString> missingCell(const ChildRowGrid& grid, int row)
+{
+    for (int column : {kTopNo, kMiktar})
+        if (grid.value(row, column).isNull())
+            return {column, RollTexts::kRequired.arg(grid.columns()[column].caption)};
+    return {-1, {}};
+}
 }  // namespace
 
 TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
@@ -66,12 +78,12 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
     grid->setNavigator({ChildRowGrid::NavigatorButton::Insert, ChildRowGrid::NavigatorButton::Delete,
                         ChildRowGrid::NavigatorButton::Post, ChildRowGrid::NavigatorButton::Cancel});
     grid->setColumnReadOnly(u"TOP_NO", GenBarcodeType == u"2");
-    grid->setRowCheck([](const ChildRowGrid& g, int row) -> QString {
-        for (int column : {kTopNo, kMiktar})
-            if (g.value(row, column).isNull())
-                return RollTexts::kRequired.arg(g.columns()[column].caption);
-        return {};
-    });
+    grid->setSummaries({{QStringLiteral("TOP_NO"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
+                        {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")}});
+    grid->setRowCheck([](const ChildRowGrid& g, int row) { return missingCell(g, row).second; });
+    // Roll after roll from the keyboard: Enter commits the cell and moves
+    // on, after "Miktar" to a new row, without leaving the grid.
+    enterMovesThroughCells(grid);
     layout->addWidget(grid, 1);
     connect(grid, &ChildRowGrid::rowStarted, this, &TfrmTBKSStokHizliGiris::rowStarted);
     connect(grid, &ChildRowGrid::rowsChanged, this, &TfrmTBKSStokHizliGiris::rowsChanged);
@@ -89,7 +101,9 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
 }
 
 // A roll needs its card and unit first; in style 2 the roll number is the
-// running row number until the save draws the real one.
+// running row number until the save draws the real one. The row is typed
+// from its first open cell on, so the focus is not moved here: Enter then
+// walks on to "Miktar" itself.
 void TfrmTBKSStokHizliGiris::rowStarted(int row)
 {
     for (orv::ui::LookupCombo* box : {cbStokKodu, cbBirim}) {
@@ -108,7 +122,6 @@ void TfrmTBKSStokHizliGiris::rowStarted(int row)
     }
     if (GenBarcodeType == u"2")
         grid->setValue(row, kTopNo, grid->rowCount());
-    grid->setCurrentRow(row, kMiktar);
 }
 
 void TfrmTBKSStokHizliGiris::rowsChanged()
@@ -120,7 +133,11 @@ void TfrmTBKSStokHizliGiris::rowsChanged()
 
 void TfrmTBKSStokHizliGiris::kaydet()
 {
-    if (!grid->postEdit())
+    if (!grid->postEdit()) {
+        focusMissingCell(grid->currentRow());
+        return;
+    }
+    if (!rowsComplete())
         return;
     try {
         saveRows();
@@ -153,6 +170,50 @@ void TfrmTBKSStokHizliGiris::saveRows()
         RollLines::insertLine(STOKANAID, barcode, stokCode, miktar, birim, topNo);
     }
     work.commit();
+}
+
+// Nothing is stored while any row lacks its roll number or quantity,
+// however the row was left (the arrow keys, a click elsewhere).
+bool TfrmTBKSStokHizliGiris::rowsComplete()
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const auto [column, message] = missingCell(*grid, row);
+        if (column < 0)
+            continue;
+        orv::ui::showError(message);
+        focusMissingCell(row);
+        return false;
+    }
+    return true;
+}
+
+void TfrmTBKSStokHizliGiris::focusMissingCell(int row)
+{
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    const int column = missingCell(*grid, row).first;
+    if (column >= 0)
+        grid->setCurrentRow(row, column);
+    grid->table()->setFocus();
+}
+
+// Enter in the card box moves to the unit, and from the unit into the
+// grid's new row, as in the edit dialogs, instead of pressing "Kaydet"
+// before a single roll is typed.
+void TfrmTBKSStokHizliGiris::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    const auto within = [focus](QWidget* box) { return focus && (focus == box || box->isAncestorOf(focus)); };
+    if (enter && within(cbStokKodu)) {
+        cbBirim->comboBox()->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (enter && within(cbBirim)) {
+        grid->goToNewRow();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmTBKSStokHizliGiris::mayLeave()

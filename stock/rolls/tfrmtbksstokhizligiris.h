@@ -39,10 +39,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rowStarted(int row);
     void rowsChanged();
+    bool rowsComplete();
+    void focusMissingCell(int row);
     bool mayLeave();
     void saveRows();
 

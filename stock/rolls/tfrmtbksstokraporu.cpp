@@ -1,6 +1,7 @@
 #include "stock/rolls/tfrmtbksstokraporu.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include "platform/uikit/messages.h"
 #include "stock/rolls/rollfilters.h"
 #include "stock/rolls/rollreportprint.h"
+#include "stock/rolls/rollstatedelegate.h"
 #include "stock/rolls/tfrmtbksstokhareketdetay.h"
 
 using orv::ui::GridColumn;
@@ -39,10 +41,17 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
 {
     WaitCursor wait;
     auto* layout = new QVBoxLayout(this);
-    auto* filters = new QHBoxLayout;
+    // Two rows of four boxes that share the width, so that typical firm and
+    // fabric names show whole and the window fits a common screen.
+    auto* filters = new QGridLayout;
+    int boxes = 0;
     auto addBox = [&](const QString& caption, QWidget* box) {
-        filters->addWidget(new QLabel(caption, this));
-        filters->addWidget(box);
+        const int row = boxes / 4;
+        const int column = (boxes % 4) * 2;
+        filters->addWidget(new QLabel(caption, this), row, column);
+        filters->addWidget(box, row, column + 1);
+        filters->setColumnStretch(column + 1, 1);
+        ++boxes;
     };
     cbStokKodu = new orv::ui::LookupCombo(this);
     cbStokKodu->setObjectName(QStringLiteral("cbStokKodu"));
@@ -66,16 +75,17 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
     cbVaryant = pick(QStringLiteral("Varyant"), QStringLiteral("VARYANT"));
     cbOzelAlan1 = pick(QStringLiteral("Özel Alan 1"), QStringLiteral("OZEL_ALAN1"));
     cbOzelAlan2 = pick(QStringLiteral("Özel Alan 2"), QStringLiteral("OZEL_ALAN2"));
+    auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& text, auto slot) {
         auto* b = new QPushButton(text, this);
         connect(b, &QPushButton::clicked, this, slot);
-        filters->addWidget(b);
+        buttons->addWidget(b);
     };
     button(QStringLiteral("Sorgula"), &TfrmTBKSStokRaporu::sorgula);
     button(QStringLiteral("Süz"), [this] { grid->showFilterDialog(); });
     button(QStringLiteral("Yazdır"), &TfrmTBKSStokRaporu::yazdir);
     button(QStringLiteral("Aktar"), [this] { exportShownRows(grid); });
-    filters->addStretch(1);
+    filters->addLayout(buttons, 0, 8);
     layout->addLayout(filters);
 
     auto* options = new QHBoxLayout;
@@ -84,6 +94,7 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
     edMevcut = new orv::ui::NumberEdit(this);
     edMevcut->setObjectName(QStringLiteral("edMevcut"));
     edMevcut->setDisplayFormat(QStringLiteral("#,##0"));
+    edMevcut->setRange(0, std::nullopt);
     edMevcut->setMaximumWidth(80);
     options->addWidget(chkAktif);
     options->addWidget(chkMiktarSinir);
@@ -116,12 +127,14 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
          GridColumn::number(QStringLiteral("TOP_SAYISI"), QStringLiteral("Top Sayısı"), QStringLiteral("#,##0")),
          GridColumn::number(QStringLiteral("STOK_MIKTARI"), QStringLiteral("Miktar"), QStringLiteral("#,##0.00")),
          GridColumn::text(QStringLiteral("BIRIMSTR"), QStringLiteral("Birim")),
-         GridColumn::lookup(QStringLiteral("PASIF"), QStringLiteral("Durum"),
-                            {{1, QStringLiteral("Pasif")}, {0, QStringLiteral("Aktif")}}),
-         GridColumn::text(QStringLiteral("NOT"), QStringLiteral("Not")), id});
+         RollState::column(QStringLiteral("Durum")), GridColumn::text(QStringLiteral("NOT"), QStringLiteral("Not")),
+         id});
+    RollState::showIcons(grid, u"PASIF");
     grid->setSummaries({{QStringLiteral("STOKCODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                         {QStringLiteral("STOK_MIKTARI"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")},
                         {QStringLiteral("TOP_SAYISI"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0")}});
+    grid->setUserGrouping({{QStringLiteral("STOK_MIKTARI"), orv::ui::SummaryKind::Sum, kGroupAmount},
+                           {QStringLiteral("TOP_SAYISI"), orv::ui::SummaryKind::Sum, kGroupRolls}});
 
     popup = new QMenu(this);
     actDetay = popup->addAction(QStringLiteral("Stok Hareket Detayları"), this, &TfrmTBKSStokRaporu::showDetail);

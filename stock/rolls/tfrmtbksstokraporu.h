@@ -21,6 +21,9 @@ class TfrmTBKSStokRaporu : public TParkForm {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("Stok Raporu");
+    // Each group's line when the user groups the list.
+    static inline const QString kGroupAmount = QStringLiteral("Toplam Miktar: #,##0.00");
+    static inline const QString kGroupRolls = QStringLiteral("Top Sayısı: #,##0");
 
     explicit TfrmTBKSStokRaporu(QWidget* parent = nullptr);
     ~TfrmTBKSStokRaporu() override;

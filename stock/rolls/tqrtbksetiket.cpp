@@ -158,6 +158,7 @@ void TqrTBKSEtiket::yazdir(bool currentOnly)
         const std::unique_ptr<orv::report::MemoryDataSet> rows = labelRows(currentOnly);
         orv::report::CollectingSink sink;
         orv::report::prepareReport(m_design, orv::report::DataSets{rows.get()}, sink);
+        sink.report().name = QStringLiteral("Etiket");  // as every label preview is captioned
         previewer(std::move(sink.report()));
     } catch (const std::exception& e) {
         AppException(e);

@@ -30,6 +30,7 @@ private slots:
     void init();
     void listShowsDocumentsAndLines();
     void numberSearchClearsOtherBoxes();
+    void deleteClearsNumberAndFirmFilters();
     void deleteTakesLinesAndHeader();
     void deleteFailureShownAndNothingLost();
     void everyStockMenuItemOpensItsWindow_data();
@@ -95,6 +96,45 @@ void TstStokHareket::numberSearchClearsOtherBoxes()
     w.cbBelgeNo->setValue(QVariant());
     w.btnSorgula->click();
     QCOMPARE(w.dataSet().recordCount(), 3);
+}
+
+// Delete in a distinct-value filter empties it, and the next "Sorgula"
+// lists without that condition; all from the keys.
+void TstStokHareket::deleteClearsNumberAndFirmFilters()
+{
+    exec("insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\") values (998, 'AAA')");
+    exec("update STOCK_ACTIONS set FIRMA_ID = 998 where ID = 501");
+    TfrmStokHareket w;
+    w.resize(1200, 700);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto sorgula = [&] {
+        w.btnSorgula->setFocus();
+        QTest::keyClick(w.btnSorgula, Qt::Key_Space);
+        return w.dataSet().recordCount();
+    };
+
+    w.cbBelgeNo->setFocus();
+    QTest::keyClicks(w.cbBelgeNo, "SAT-1");
+    QCOMPARE(sorgula(), 1);
+    w.cbBelgeNo->setFocus();
+    QTest::keyClick(w.cbBelgeNo, Qt::Key_End);
+    QTest::keyClick(w.cbBelgeNo, Qt::Key_Delete);
+    QCOMPARE(w.cbBelgeNo->currentText(), QString());
+    QVERIFY(w.cbBelgeNo->value().isNull());
+    QCOMPARE(sorgula(), 3);  // the number search had emptied the dates too
+
+    QCOMPARE(w.cbFirma->itemText(0), QStringLiteral("AAA"));
+    w.cbFirma->setFocus();
+    QTest::keyClick(w.cbFirma, Qt::Key_Down);
+    QCOMPARE(w.cbFirma->currentText(), QStringLiteral("AAA"));
+    QCOMPARE(sorgula(), 1);
+    shoot(w, "document_list_firm_filter");
+    w.cbFirma->setFocus();
+    QTest::keyClick(w.cbFirma, Qt::Key_Delete);
+    QCOMPARE(w.cbFirma->currentText(), QString());
+    QCOMPARE(sorgula(), 3);
 }
 
 // A document goes with its lines, but not while goods it brought in have

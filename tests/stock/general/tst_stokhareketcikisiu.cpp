@@ -84,6 +84,8 @@ private slots:
     void lookupMessages();
     void issueAndTransferFollowTheBalanceRules();
     void quantityDialogBounds();
+    void quantityDialogShowsStartOfLongName_data();
+    void quantityDialogShowsStartOfLongName();
     void issueOverFreshBalanceRefused();
     void noDocumentWithoutFirm();
     void transferTargets();
@@ -219,6 +221,43 @@ void TstStokHareketCikisIU::quantityDialogBounds()
     QCOMPARE(balance(1000, kKg, kMerkez), 0.0);
     QCOMPARE(d->gridBakiye->rowCount(), 1);  // the KG row is gone, MT stays
     QCOMPARE(number("select MIKTAR from STOCK_ACTION_DETAILS where STOCK_ACTION_ID = ?", {d->RecordKey}), 12.5);
+}
+
+void TstStokHareketCikisIU::quantityDialogShowsStartOfLongName_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("issue, typical name") << false << QStringLiteral("Penye Süprem Kumaş 30/1");
+    QTest::newRow("transfer, typical name") << true << QStringLiteral("Penye Süprem Kumaş 30/1");
+    QTest::newRow("issue, name longer than the box")
+        << false << QStringLiteral("Penye Süprem Kumaş 30/1 Likralı Yıkamalı Şardonlu Ekru Boyalı Ürün");
+}
+
+// The name is cut at its right end, never on the left, and a typical one
+// fits whole.
+void TstStokHareketCikisIU::quantityDialogShowsStartOfLongName()
+{
+    QFETCH(bool, transfer);
+    QFETCH(QString, name);
+    auto d = opened<TfrmStokHareketCikisIU>(StockDocTexts::kTitleIssueNew);
+    std::unique_ptr<TfrmStokHareketMiktarSec> q;
+    if (transfer)
+        q = std::make_unique<TfrmStokHareketTransferMiktarSec>(*d, name, "KG", "Merkez", 5, d.get());
+    else
+        q = std::make_unique<TfrmStokHareketMiktarSec>(*d, name, "KG", 5, d.get());
+    q->show();
+    QVERIFY(QTest::qWaitForWindowExposed(q.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(q->edUrun->text(), name);
+    QCOMPARE(q->edUrun->cursorPosition(), 0);
+    QCOMPARE(q->focusWidget(), q->edMiktar);
+    QTest::keyClick(q->edMiktar, Qt::Key_Tab);  // Tab passes the shown texts by
+    QVERIFY(q->focusWidget() != q->edUrun);
+    QCOMPARE(q->edUrun->cursorPosition(), 0);
+    const int room = q->edUrun->contentsRect().width() - 8;  // the box's own text margins
+    if (name.size() < TfrmStokHareketMiktarSec::kNameChars)
+        QVERIFY2(q->edUrun->fontMetrics().horizontalAdvance(name) <= room, qPrintable(QString::number(room)));
+    shoot(*q, transfer ? "transfer_quantity_long_name" : "issue_quantity_long_name");
 }
 
 // Another workstation issued 8 after the grid was read: the write sees 2

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "stock/general/stockdocheader.h"
 #include "stock/general/stockdoctexts.h"
 #include "stock/general/tfrmstokhareketiu.h"
@@ -79,6 +82,8 @@ private slots:
     void lowerOrRemoveKeepsBalance_data();
     void lowerOrRemoveKeepsBalance();
     void pickerReplacesCardOfFocusedLine();
+    void footerCountsTheLines();
+    void ellipsisInStockCodeCellPicksTheCard();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokgiris")};
@@ -481,6 +486,88 @@ void TstStokHareketIU::pickerReplacesCardOfFocusedLine()
     QCOMPARE(d->grid->value(0, Col::Birim).toInt(), kMt);
     QCOMPARE(d->grid->value(0, Col::Miktar).toDouble(), 2.0);
     QCOMPARE(d->grid->value(0, Col::GirisDepo).toInt(), kMerkez);
+}
+
+// The footer under "Stok Kodu" counts the lines as they are scanned,
+// typed, removed, and as an edited receipt loads them.
+void TstStokHareketIU::footerCountsTheLines()
+{
+    auto footer = [](TfrmStokHareketIU& d) {
+        QCoreApplication::processEvents();
+        return d.grid->footer()->text(Col::StokKodu + 1);
+    };
+    {
+        auto d = receipt();
+        QVERIFY(d->grid->footer()->isVisible());
+        QCOMPARE(footer(*d), QStringLiteral("(0) kayıt"));
+        d->cbBirim->setValue(kKg);
+        d->cbDepo->setValue(kMerkez);
+        enter(*d, "10");
+        QCOMPARE(footer(*d), QStringLiteral("(3) kayıt"));
+        d->grid->setCurrentRow(0, Col::Miktar);
+        d->grid->navigatorButton(orv::ui::ChildRowGrid::NavigatorButton::Delete)->click();
+        QCOMPARE(d->grid->rowCount(), 2);
+        QCOMPARE(footer(*d), QStringLiteral("(2) kayıt"));
+        d->grid->goToNewRow();
+        QTest::keyClicks(QApplication::focusWidget(), "4");  // a row typed into the new-row line
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(footer(*d), QStringLiteral("(3) kayıt"));
+        shoot(*d, "receipt_footer");
+    }
+    doc(500, 100, "İRS-9");
+    line(600, 500, 1000, kKg, 10, kMerkez);
+    line(601, 500, 1001, kKg, 2, kMerkez);
+    auto d = receipt(500);
+    QCOMPARE(d->grid->rowCount(), 2);
+    QCOMPARE(footer(*d), QStringLiteral("(2) kayıt"));
+}
+
+// The picker opens from the "..." button inside the focused "Stok Kodu"
+// cell, and from Ctrl+Enter on that cell; the picked card fills the cell's
+// line, a new one on the new-row line.
+void TstStokHareketIU::ellipsisInStockCodeCellPicksTheCard()
+{
+    auto d = receipt();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QTableWidget* table = d->grid->table();
+    auto pick = [&](const QString& code, const std::function<void()>& open) {
+        orv::test::ModalDriver driver;
+        driver.expect("TfrmStokHareketKartSec", [code](QWidget* w) {
+            auto* picker = static_cast<TfrmStokHareketKartSec*>(w);
+            QVERIFY(picker->grid->locate(u"STOCK_CODE", code));
+            picker->sec();
+        });
+        open();
+        QVERIFY(driver.done());
+        QVERIFY(driver.unexpected().isEmpty());
+    };
+
+    // The keyboard: Ctrl+Enter on the new-row line's "Stok Kodu".
+    d->grid->setCurrentRow(d->grid->rowCount(), Col::StokKodu);
+    table->setFocus();
+    pick("A10", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier); });
+    QCOMPARE(d->grid->rowCount(), 1);
+    QCOMPARE(d->grid->value(0, Col::StockItemId).toLongLong(), 1000);
+    QCOMPARE(d->grid->value(0, Col::StokKodu).toString(), QStringLiteral("A10"));
+    QCOMPARE(d->grid->value(0, Col::Birim).toInt(), kMt);
+    QCOMPARE(d->grid->value(0, Col::GirisDepo).toInt(), kMerkez);
+
+    // The button inside the cell replaces the line's card.
+    d->grid->setCurrentRow(0, Col::StokKodu);
+    table->setFocus();
+    QCoreApplication::processEvents();
+    auto* button = table->viewport()->findChild<QToolButton*>("btnEllipsis");
+    QVERIFY(button && button->isVisible());
+    const QPoint middle = button->mapTo(table->viewport(), button->rect().center());
+    QVERIFY(table->visualRect(table->currentIndex()).contains(middle));  // inside the cell
+    shoot(*d, "receipt_stock_code_ellipsis");
+    pick("B100", [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    QCOMPARE(d->grid->rowCount(), 1);
+    QCOMPARE(d->grid->value(0, Col::StockItemId).toLongLong(), 1001);
+    QCOMPARE(table->item(d->grid->lineOf(0), Col::StokKodu + 1)->text(), QStringLiteral("B100"));
+    QCOMPARE(d->grid->value(0, Col::UrunHizmet).toString(), QStringLiteral("Ribana"));
+    QCOMPARE(d->grid->value(0, Col::Barkod).toString(), QStringLiteral("8690002"));
 }
 
 QTEST_MAIN(TstStokHareketIU)

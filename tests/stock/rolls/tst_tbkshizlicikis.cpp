@@ -26,6 +26,7 @@
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/rolltexts.h"
 #include "stock/rolls/tfrmtbkshizlicikis.h"
@@ -48,6 +49,12 @@ void scan(TfrmTBKSHizliCikis& q, const QString& text)
 {
     q.edBarkod->setText(text);
     QTest::keyClick(q.edBarkod, Qt::Key_Return);
+}
+
+// What the footer under a column shows.
+QString footer(const TfrmTBKSHizliCikis& q, QStringView field)
+{
+    return q.grid->footer()->text(q.grid->columnOf(field) + 1);
 }
 
 double sevk(int roll) { return number("select SEVK_MIKTARI from CEKILIST_STOK where ID = ?", {roll}); }
@@ -131,6 +138,7 @@ private slots:
     void headerRules();
     void scanShowsAvailableAndSaveCaps();
     void secondScanOfExhaustedRollSkipped();
+    void rowsGoOnlyThroughSil();
     void capIsTheFreshBalanceUnrounded();
     void tenthDoesNotQualifyAndSplit();
     void scanAndSplitFromTheKeyboard();
@@ -220,6 +228,9 @@ void TstTBKSHizliCikis::scanShowsAvailableAndSaveCaps()
         QCOMPARE(q->grid->value(0, Col::Miktar).toDouble(), 20.0);
         QCOMPARE(q->grid->value(0, Col::Kumas).toString(), QStringLiteral("Süprem"));
         QVERIFY(q->grid->value(1, Col::DepoStok).isNull());
+        QTRY_COMPARE(footer(*q, u"BARKOD"), QStringLiteral("2"));
+        QCOMPARE(footer(*q, u"MIKTAR"), QStringLiteral("25,00"));
+        QCOMPARE(footer(*q, u"DEPO_STOK"), QStringLiteral("5,00"));
         QVERIFY(q->grab().save(shots() + "/tbks_hizlicikis.png"));
         q->btnKaydet->click();
     });
@@ -246,6 +257,28 @@ void TstTBKSHizliCikis::secondScanOfExhaustedRollSkipped()
     QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(2).arg(1));
     QCOMPARE(issued(1), 20.0);
     QCOMPARE(sevk(1), 20.0);
+}
+
+// Ctrl+Delete in the grid removes nothing; "Sil" removes after its question.
+void TstTBKSHizliCikis::rowsGoOnlyThroughSil()
+{
+    roll(1, kReceipt, "1100001", 20, "110000120002");
+    auto q = quickIssue();
+    q->show();
+    scan(*q, "110000120002");
+    scan(*q, "110000120002");
+    q->grid->setCurrentRow(1);
+    QTest::keyClick(q->grid->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(q->grid->rowCount(), 2);
+    m_fx.messages().queue(orv::ui::Answer::No);
+    q->btnSil->click();
+    QCOMPARE(q->grid->rowCount(), 2);
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    q->btnSil->click();
+    QCOMPARE(q->grid->rowCount(), 1);
+    q->kaydet();
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(1).arg(1));
+    QCOMPARE(issued(1), 20.0);
 }
 
 // 12.4 against 12.3 left: whole-number rounding would let 12.4 through.
@@ -282,15 +315,15 @@ void TstTBKSHizliCikis::tenthDoesNotQualifyAndSplit()
         auto* split = static_cast<TfrmTBKSStokHizliCikisIU*>(d);
         QCOMPARE(split->LabelCaption->text(), QStringLiteral("Böl"));
         QCOMPARE(split->edMiktar->value().toDouble(), 12.5);
-        split->edMiktar->setValue(13.0);  // more than the roll: refused
-        split->btnKaydet->click();
-        QVERIFY(split->isVisible());
+        QCOMPARE(split->edMiktar->maximum().value_or(0), 12.5);
+        QCOMPARE(split->edMiktar->minimum().value_or(-1), 0.0);
         split->edMiktar->setValue(4.0);
         split->btnKaydet->click();
     });
     q->bol();
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(q->grid->value(1, Col::Miktar).toDouble(), 4.0);
+    QTRY_COMPARE(footer(*q, u"MIKTAR"), QStringLiteral("14,10"));
     q->kaydet();
     QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(2).arg(1));
     QCOMPARE(issued(3), 4.0);
@@ -320,9 +353,11 @@ void TstTBKSHizliCikis::scanAndSplitFromTheKeyboard()
     driver.expect("TfrmTBKSStokHizliCikisIU", [&](QWidget* d) {
         auto* split = static_cast<TfrmTBKSStokHizliCikisIU*>(d);
         QTRY_COMPARE(QApplication::focusWidget(), split->edMiktar);
-        keys("13");  // more than the roll: refused, the dialog stays
-        QVERIFY(split->isVisible());
-        QCOMPARE(m_fx.messages().shown().size(), 1);
+        QTRY_VERIFY(split->edMiktar->hasSelectedText());  // the first key replaces the 12,5
+        // More than the roll has: the "3" is refused as it is typed.
+        QTest::keyClicks(split->edMiktar, "13");
+        QCOMPARE(split->edMiktar->text(), QStringLiteral("1"));
+        QVERIFY(split->grab().save(shots() + "/tbks_hizlicikis_bol.png"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         keys("4");
     });

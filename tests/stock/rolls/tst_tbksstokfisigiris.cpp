@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/uikit/editors/spinedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/rolltexts.h"
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
@@ -62,6 +64,42 @@ void typeRow(orv::ui::ChildRowGrid* grid, const QVariant& topNo, double miktar)
     QVERIFY(grid->postEdit());
 }
 
+// What the user types into the focused control, then Enter; the events the
+// key leaves queued run before the next key, as between a user's keys.
+void typeEnter(const QString& text)
+{
+    for (QChar c : text)  // the first key opens the cell's editor, the others go to it
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(10);
+}
+
+int focusedColumn(orv::ui::ChildRowGrid* grid) { return grid->table()->currentColumn() - 1; }
+
+// What the footer under a column shows.
+QString footer(orv::ui::ChildRowGrid* grid, QStringView field)
+{
+    return grid->footer()->text(grid->columnOf(field) + 1);
+}
+
+// The quick receipt for header 100 with card 1100001 and unit Metre chosen
+// from the keyboard; the focus ends in the grid's new-row line.
+void openQuickReceipt(TfrmTBKSStokHizliGiris& q)
+{
+    q.STOKANAID = 100;
+    q.show();
+    q.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&q));
+    q.cbStokKodu->comboBox()->setFocus();
+    QTest::keyClicks(q.cbStokKodu->comboBox(), "1");
+    typeEnter({});
+    QTest::keyClicks(q.cbBirim->comboBox(), "M");
+    typeEnter({});
+    QCOMPARE(q.cbStokKodu->value().toString(), QStringLiteral("1100001"));
+    QCOMPARE(q.cbBirim->value().toString(), QStringLiteral("2"));
+    QTRY_VERIFY(q.grid->table()->hasFocus());
+}
+
 }  // namespace
 
 class TstTBKSStokFisiGiris : public QObject {
@@ -81,6 +119,10 @@ private slots:
     void quickReceiptStyles();
     void quickReceiptNeedsCardFirst();
     void quickReceiptUnknownStyle();
+    void quickReceiptByKeyboard();
+    void quickReceiptRowWithoutRollNumberRefused();
+    void quickReceiptAutomaticNumbersByKeyboard();
+    void leavingEmptyTypeRefusedAtOnce();
     void withoutEditRight();
     void printOpensLabelsOfTheDocument();
 
@@ -196,6 +238,11 @@ void TstTBKSStokFisiGiris::lineDialogRebuildsStyleOneOnly()
     driver.expect("TfrmTBKSStokFisiGirisIU", [](QWidget* d) {
         auto* dialog = static_cast<TfrmTBKSStokFisiGirisIU*>(d);
         QCOMPARE(dialog->edTopNo->value().toInt(), 10004);
+        dialog->edMiktar->setFocus();
+        dialog->edMiktar->selectAll();
+        QTest::keyClicks(dialog->edMiktar, "100");  // the last "0" would pass 99
+        QCOMPARE(dialog->edMiktar->text(), QStringLiteral("10"));
+        QVERIFY(dialog->grab().save(shots() + "/tbks_fisgirisiu.png"));
         dialog->edMiktar->setValue(7.25);
         dialog->btnKaydet->click();
     });
@@ -351,6 +398,127 @@ void TstTBKSStokFisiGiris::quickReceiptUnknownStyle()
     QCOMPARE(q.GenBarcodeType, QStringLiteral("1"));
 }
 
+// Enter walks the cells and, after "Miktar", opens the next row; keystrokes
+// past a cell's range are refused while typing; the footer follows every
+// row added, changed and removed.
+void TstTBKSStokFisiGiris::quickReceiptByKeyboard()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    QCOMPARE(focusedColumn(q.grid), 0);
+    typeEnter("1");
+    QCOMPARE(focusedColumn(q.grid), 1);
+    typeEnter("12,5");
+    QCOMPARE(q.grid->rowCount(), 1);
+    QCOMPARE(focusedColumn(q.grid), 0);  // the next row, from its roll number
+    typeEnter("2,");                     // a roll number takes no decimal comma
+    typeEnter("750");                    // the "0" would pass 99
+    QCOMPARE(q.grid->rowCount(), 2);
+    QCOMPARE(q.grid->value(1, 0).toInt(), 2);
+    QCOMPARE(q.grid->value(1, 1).toDouble(), 75.0);
+    QVERIFY(q.grid->table()->hasFocus());
+    QTRY_COMPARE(footer(q.grid, u"TOP_NO"), QStringLiteral("2"));
+    QCOMPARE(footer(q.grid, u"MIKTAR"), QStringLiteral("87,50"));
+    // The first roll's quantity changed from the keyboard.
+    QTest::keyClick(q.grid->table(), Qt::Key_Up);
+    QTest::keyClick(q.grid->table(), Qt::Key_Up);
+    QTest::keyClick(q.grid->table(), Qt::Key_Right);
+    typeEnter("10");
+    QTRY_COMPARE(footer(q.grid, u"MIKTAR"), QStringLiteral("85,00"));
+    QCOMPARE(q.grid->table()->currentRow(), q.grid->lineOf(1));  // on to the next roll
+    // A third row, removed again.
+    QTest::keyClick(q.grid->table(), Qt::Key_Down);
+    typeEnter("3");
+    typeEnter("1");
+    QTRY_COMPARE(footer(q.grid, u"TOP_NO"), QStringLiteral("3"));
+    QTest::keyClick(q.grid->table(), Qt::Key_Up);
+    QTest::keyClick(q.grid->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QTRY_COMPARE(footer(q.grid, u"TOP_NO"), QStringLiteral("2"));
+    QCOMPARE(footer(q.grid, u"MIKTAR"), QStringLiteral("85,00"));
+    QVERIFY(q.grab().save(shots() + "/tbks_hizligiris.png"));
+    QCOMPARE(m_fx.messages().shown().size(), 0);  // nothing refused on the way
+    q.btnKaydet->setFocus();
+    QTest::keyClick(q.btnKaydet, Qt::Key_Space);
+    QCOMPARE(q.result(), int(QDialog::Accepted));
+    orv::db::Query rows(DataModul->cnn, "select TOP_NO, MIKTAR, BARCODE from CEKILIST_STOK order by ID");
+    rows.execute();
+    QCOMPARE(rows.recordCount(), 2);
+    QCOMPARE(rows.value(0, 0).toInt(), 1);
+    QCOMPARE(rollAmount(rows.value(0, 1)), 10.0);
+    QCOMPARE(rows.value(0, 2).toString(), QStringLiteral("110000110002"));
+    QCOMPARE(rows.value(1, 0).toInt(), 2);
+    QCOMPARE(rows.value(1, 2).toString(), QStringLiteral("110000175002"));
+}
+
+// A row left by the arrow keys without its roll number: "Kaydet" names the
+// column and stores none of the rolls.
+void TstTBKSStokFisiGiris::quickReceiptRowWithoutRollNumberRefused()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    typeEnter("1");
+    typeEnter("5");
+    QTest::keyClick(q.grid->table(), Qt::Key_Right);
+    typeEnter("6");
+    QTest::keyClick(q.grid->table(), Qt::Key_Up);
+    m_fx.messages().clear();
+    q.btnKaydet->setFocus();
+    QTest::keyClick(q.btnKaydet, Qt::Key_Space);
+    QVERIFY(!m_fx.messages().shown().isEmpty());
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'Top No' alanı boş geçilemez!"));
+    QCOMPARE(CountRecords("CEKILIST_STOK"), 0);
+    QVERIFY(q.isVisible());
+    QCOMPARE(focusedColumn(q.grid), 0);
+}
+
+// Roll numbers drawn at the save: the walk goes from quantity to quantity.
+void TstTBKSStokFisiGiris::quickReceiptAutomaticNumbersByKeyboard()
+{
+    SetSetting("TBKSGenBarStyl", "2");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    QCOMPARE(focusedColumn(q.grid), 1);
+    typeEnter("12,5");
+    QCOMPARE(focusedColumn(q.grid), 1);
+    typeEnter("7");
+    QCOMPARE(q.grid->rowCount(), 2);
+    QCOMPARE(q.grid->value(1, 0).toInt(), 2);  // the running number shown
+    QCOMPARE(m_fx.messages().shown().size(), 0);
+    q.btnKaydet->setFocus();
+    QTest::keyClick(q.btnKaydet, Qt::Key_Space);
+    QCOMPARE(SelectValue("select list(TOP_NO, ',') from (select TOP_NO from CEKILIST_STOK order by ID)").toString(),
+             QStringLiteral("10001,10002"));
+}
+
+void TstTBKSStokFisiGiris::leavingEmptyTypeRefusedAtOnce()
+{
+    TfrmTBKSStokFisiGiris w;
+    w.resize(900, 420);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.actEkle->trigger();
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'Fiş Tipi' alanı boş geçilemez!"));
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    QCOMPARE(w.state(), TBKSFisForm::State::Insert);
+    // With a type chosen the focus moves on and nothing more is said.
+    QTest::keyClicks(w.cbFisTipi->comboBox(), "D");
+    QVERIFY(!w.cbFisTipi->value().isNull());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(w.edFisNo->hasFocus());
+    QTest::qWait(20);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QVERIFY(w.grab().save(shots() + "/tbks_fisgiris_tip.png"));
+}
+
 void TstTBKSStokFisiGiris::withoutEditRight()
 {
     exec("update USER_GROUP_RIGHTS set ISEDIT = 0 where RIGHT_CODE = '1021'");
@@ -369,6 +537,19 @@ void TstTBKSStokFisiGiris::withoutEditRight()
 
 void TstTBKSStokFisiGiris::printOpensLabelsOfTheDocument()
 {
+    {
+        // No document at all: the label window opens, listing nothing.
+        TfrmTBKSStokFisiGiris empty;
+        orv::test::ModalDriver driver;
+        int rows = -1;
+        driver.expect("TqrTBKSEtiket", [&rows](QWidget* d) {
+            rows = static_cast<TqrTBKSEtiket*>(d)->grid->rowCount();
+            static_cast<QDialog*>(d)->reject();
+        });
+        empty.actYazdir->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(rows, 0);
+    }
     header(100, 100);
     header(101, 100, "F-2");
     roll(1, 100, "1100001", 5, "110000105002");

@@ -105,6 +105,8 @@ void TstTBKSStokKartlari::addCardDrawsCodeAndSelectsIt()
         QCOMPARE(d->LabelKlavuz->text(), QStringLiteral("Yeni stok kartı ekler"));
         QTRY_VERIFY(d->cbFirma->hasFocus());
         fill(d, "Akın Tekstil", "Süprem", "D-100", "Lacivert");
+        QDir().mkpath(QCoreApplication::applicationDirPath() + "/screenshots");
+        QVERIFY(d->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/tbks_stokkartiiu.png"));
         QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
     });
     list.actEkle->trigger();

@@ -92,6 +92,7 @@ void TstTqrTBKSEtiket::labelCarriesDecodableBarcode()
     orv::report::PreparedReport printed;
     labels.previewer = [&printed](orv::report::PreparedReport r) { printed = std::move(r); };
     labels.yazdir(false);
+    QCOMPARE(printed.name, QStringLiteral("Etiket"));
     QCOMPARE(printed.pages.size(), 3);
     const orv::report::PreparedPage& page = printed.pages.first();
     QCOMPARE(page.paperSize, QSizeF(60, 30));
