@@ -69,8 +69,9 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
     grdElyaf->setColumns(
         QStringLiteral("IElyafID"),
         {GridColumn::lookup(QStringLiteral("ElyafTanimID"), QStringLiteral("Elyaf"), fibreChoices(), 160),
-         GridColumn::number(QStringLiteral("Oran"), QStringLiteral("% Karışım Oranı"), QStringLiteral("#,###.00"))
+         GridColumn::number(QStringLiteral("Oran"), QStringLiteral("% Karışım Oranı"), QStringLiteral("#,###.00"), 120)
              .withRange(0, 100, QStringLiteral("\"Oran\" değeri [0..100] arasında olmalıdır!"))});
+    grdElyaf->setNewRowPlace(orv::ui::ChildRowGrid::NewRowPlace::Top);
     grdElyaf->setRowCheck([](const orv::ui::ChildRowGrid& grid, int row) {
         return checkFibreRow(grid.value(row, 0), grid.value(row, 1));
     });
@@ -79,8 +80,10 @@ TfrmIplikIU::TfrmIplikIU(QWidget* parent) : TInsertEditForm(parent)
     groupLayout->addLayout(navigator);
     groupLayout->addWidget(grdElyaf);
     layout->addWidget(group);
+    // Wide enough for both fibre columns and their captions.
+    resize(440, 480);
 
-    connect(btnYeni, &QToolButton::clicked, this, [this] { grdElyaf->setCurrentRow(grdElyaf->rowCount()); });
+    connect(btnYeni, &QToolButton::clicked, this, [this] { grdElyaf->goToNewRow(); });
     connect(btnSil, &QToolButton::clicked, this, [this] { grdElyaf->removeCurrentRow(); });
     connect(btnPost, &QToolButton::clicked, this, [this] { grdElyaf->postEdit(); });
     connect(btnIptal, &QToolButton::clicked, this, [this] { grdElyaf->cancelEdit(); });

@@ -11,6 +11,8 @@ using orv::ui::SummaryKind;
 
 namespace {
 
+constexpr int kMachineNoColumn = 0;  // "Mak. No", first of columns()
+
 QList<GridColumn> columns()
 {
     auto t = [](const QString& field, const QString& caption) { return GridColumn::text(field, caption); };
@@ -54,6 +56,14 @@ TfrmMakine::TfrmMakine(QWidget* parent) : TListForm(parent)
                QStringLiteral("Yeni bir makine ekler"), QStringLiteral("Bir makine kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("MakineNo"), SummaryKind::Count, QStringLiteral("(#) kayıt")}});
     grid()->setGrouping(u"FirmaKodu");
+    // The machine number is what the eye looks for within a firm's group.
+    grid()->setStyleCallback([](int, int column) -> std::optional<orv::ui::CellStyle> {
+        if (column != kMachineNoColumn)
+            return std::nullopt;
+        orv::ui::CellStyle style;
+        style.bold = true;
+        return style;
+    });
     if (QTreeView* tree = grid()->groupView())
         tree->header()->setMinimumHeight(32);
 }

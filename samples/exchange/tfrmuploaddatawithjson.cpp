@@ -45,6 +45,17 @@ QString selfCompany(const QString& column)
         .toString();
 }
 
+bool usableAddress(const QString& text)
+{
+    const QUrl address(text, QUrl::StrictMode);
+    return address.isValid() && !address.host().isEmpty()
+           && (address.scheme() == u"https" || address.scheme() == u"http");
+}
+
+// The address is the installation's: the main window copies WebServiceUrl
+// of orvela.conf into WEB_URL, which no window edits.
+QString webServiceBase() { return GetSetting(QStringLiteral("WEB_URL")).trimmed(); }
+
 }  // namespace
 
 TFrmUploadDataWithJSON::TFrmUploadDataWithJSON(QWidget* parent)
@@ -101,17 +112,11 @@ void TFrmUploadDataWithJSON::log(const QString& line)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// A transfer reports its progress many times a second: the newest figure
-// replaces the one before it instead of filling the list.
+// Every step of the transfer gets its own line, so the log shows how it
+// went; the client reports a step only when bytes have moved.
 void TFrmUploadDataWithJSON::logProgress(const QString& prefix, qint64 done, qint64 expected)
 {
-    const QString line =
-        prefix + orv::text::formatFloat(double(done) / double(qMax<qint64>(expected, 1)) * 100.0, kPercentPattern);
-    if (lbLog->count() > 0 && lbLog->item(0)->text().startsWith(prefix))
-        lbLog->item(0)->setText(line);
-    else
-        lbLog->insertItem(0, line);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    log(prefix + orv::text::formatFloat(double(done) / double(qMax<qint64>(expected, 1)) * 100.0, kPercentPattern));
 }
 
 void TFrmUploadDataWithJSON::wait(int milliseconds)
@@ -125,13 +130,12 @@ void TFrmUploadDataWithJSON::wait(int milliseconds)
 // HTTPS it goes only when the user says so.
 QUrl TFrmUploadDataWithJSON::serviceAddress()
 {
-    const QString text = GetSetting(QStringLiteral("WEB_URL")).trimmed();
-    const QUrl address(text, QUrl::StrictMode);
-    if (!address.isValid() || address.host().isEmpty()
-        || (address.scheme() != u"https" && address.scheme() != u"http")) {
-        orv::ui::showError(kBadAddress.arg(text));
+    const QString text = webServiceBase();
+    if (!usableAddress(text)) {
+        orv::ui::showError(addressRefusal(text));
         return {};
     }
+    const QUrl address(text, QUrl::StrictMode);
     if (address.scheme() != u"https" && orv::ui::ask(kNotHttps.arg(text)) != orv::ui::Answer::Yes)
         return {};
     return address;
@@ -229,12 +233,12 @@ void TFrmUploadDataWithJSON::kullaniciOlustur()
 void TFrmUploadDataWithJSON::testEt()
 {
     try {
-        const QString base = GetSetting(QStringLiteral("WEB_URL")).trimmed();
+        const QString base = webServiceBase();
         const QVariant newest =
             SelectValue(QStringLiteral("select first 1 \"NunumeID\" from \"numune\" order by \"NunumeID\" desc"));
         QUrl page(base + kTestPath, QUrl::StrictMode);
         if (!page.isValid() || page.host().isEmpty() || (page.scheme() != u"https" && page.scheme() != u"http")) {
-            orv::ui::showError(kBadAddress.arg(base));
+            orv::ui::showError(addressRefusal(base));
             return;
         }
         // Built by hand: an empty ID still gives "n=", as the page expects.

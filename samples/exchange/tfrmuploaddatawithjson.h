@@ -49,9 +49,20 @@ public:
     static inline const QString kNotHttps = QStringLiteral(
         "WEB sunucusunun adresi (%1) şifreli bağlantı (HTTPS) kullanmıyor; gönderilecek bilgiler ağda açıkça "
         "okunabilir.\n\rYine de göndermek istiyor musunuz?");
+    // An empty address is filled from orvela.conf at the next start; a
+    // stored one is kept (it is the database's, shared by every
+    // workstation), so only its administrator can mend it.
+    static inline const QString kNoAddress = QStringLiteral(
+        "WEB sunucusunun adresi tanımlı değil.\n\rAdres, programın klasöründeki orvela.conf dosyasının "
+        "WebServiceUrl satırından alınır (örneğin WebServiceUrl=https://sunucu.firma.com.tr): adresi orada yazıp "
+        "programı yeniden başlatınız.");
     static inline const QString kBadAddress = QStringLiteral(
-        "WEB sunucusunun adresi tanımlı değil ya da geçersiz: \"%1\"\n\rProgram ayarlarındaki WEB_URL değerini "
-        "kontrol ediniz.");
+        "WEB sunucusunun adresi geçersiz: \"%1\"\n\rBu adres veritabanında kayıtlıdır ve program içinden "
+        "değiştirilemez; düzeltilmesi için sistem yöneticinize başvurunuz.");
+    static QString addressRefusal(const QString& address)
+    {
+        return address.trimmed().isEmpty() ? kNoAddress : kBadAddress.arg(address);
+    }
 
     static inline const QString kLogStarting = QStringLiteral("Başlatılıyor...");
     static inline const QString kLogCount = QStringLiteral("Kayıt Adedi:");

@@ -46,9 +46,6 @@ TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
 void TMixedLabelDialog::addGridAndButtons(orv::ui::ChildRowGrid* grid)
 {
     m_layout->addWidget(grid, 1);
-    lblFooter = new QLabel(this);
-    lblFooter->setObjectName(QStringLiteral("lblFooter"));
-    m_layout->addWidget(lblFooter);
     auto* buttons = new QHBoxLayout;
     btnOnizleme = new QPushButton(QStringLiteral("Önizleme"), this);
     btnOnizleme->setAutoDefault(false);
@@ -102,6 +99,10 @@ bool TMixedLabelDialog::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             barkodOku();
+            // A line posted by the scan opens a cell editor, which takes the
+            // focus: the reader's next code would be typed into the grid.
+            EBarkod->clear();
+            EBarkod->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

@@ -19,8 +19,8 @@ class ChildRowGrid;
 }
 
 // The frame of a window that prints the labels of several samples: a scan
-// box (Enter reads it), the grid of lines with a label count each, a footer,
-// "Önizleme" and "Kapat"; Escape asks before closing over typed lines.
+// box (Enter reads it), the grid of lines with a label count each and its
+// footer, "Önizleme" and "Kapat"; Escape asks before closing over typed lines.
 class TMixedLabelDialog : public QDialog {
     Q_OBJECT
 public:
@@ -34,7 +34,6 @@ public:
 
     QLineEdit* EBarkod = nullptr;
     QLabel* lblQrNotice = nullptr;  // shown while the labels get no QR code
-    QLabel* lblFooter = nullptr;
     QPushButton* btnOnizleme = nullptr;
     QPushButton* btnKapat = nullptr;
 
@@ -49,7 +48,7 @@ protected:
     // refuse the statement, so a scan checks the length itself.
     int m_codeLength = 0;
 
-    // Puts the grid, the footer and the buttons under the scan box.
+    // Puts the grid and the buttons under the scan box.
     void addGridAndButtons(orv::ui::ChildRowGrid* grid);
     // count(r) labels of idOf(r) for every line, printed with reportId (the
     // active label report when empty); none, after a message, without lines.

@@ -8,7 +8,6 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
-#include "platform/text/formats.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 
@@ -21,7 +20,6 @@ TfrmBarkodEtiketKarisik::TfrmBarkodEtiketKarisik(QWidget* parent) : TMixedLabelD
     addGridAndButtons(grid);
     connect(btnOnizleme, &QPushButton::clicked, this, &TfrmBarkodEtiketKarisik::onizleme);
     resize(420, 480);
-    updateFooter();
 }
 
 TfrmBarkodEtiketKarisik::~TfrmBarkodEtiketKarisik() = default;
@@ -57,7 +55,9 @@ void TfrmBarkodEtiketKarisik::setupGrid()
         if (grid->value(row, Count).isNull())
             grid->setValue(row, Count, 1.0);
     });
-    connect(grid, &ChildRowGrid::rowsChanged, this, &TfrmBarkodEtiketKarisik::updateFooter);
+    const QString whole = QStringLiteral("#,##0");
+    grid->setSummaries({{QStringLiteral("KaliteKodu"), orv::ui::SummaryKind::Count, whole},
+                        {QStringLiteral("Miktar"), orv::ui::SummaryKind::Sum, whole}});
 }
 
 int TfrmBarkodEtiketKarisik::rowCount() const { return grid->rowCount(); }
@@ -65,16 +65,6 @@ int TfrmBarkodEtiketKarisik::rowCount() const { return grid->rowCount(); }
 QString TfrmBarkodEtiketKarisik::code(int row) const { return grid->value(row, Code).toString(); }
 
 int TfrmBarkodEtiketKarisik::count(int row) const { return grid->value(row, Count).toInt(); }
-
-void TfrmBarkodEtiketKarisik::updateFooter()
-{
-    double labels = 0;
-    for (int r = 0; r < rowCount(); ++r)
-        labels += count(r);
-    lblFooter->setText(
-        QStringLiteral("Kod: %1    Etiket: %2")
-            .arg(orv::text::formatFloat(rowCount(), u"#,##0"), orv::text::formatFloat(labels, u"#,##0")));
-}
 
 void TfrmBarkodEtiketKarisik::loadFuarTalep(int talepId)
 {

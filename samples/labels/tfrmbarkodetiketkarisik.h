@@ -32,7 +32,6 @@ public:
 
 private:
     void setupGrid();
-    void updateFooter();
 
     bool m_locked = false;
 };

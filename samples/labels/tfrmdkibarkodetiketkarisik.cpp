@@ -12,7 +12,6 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
-#include "platform/text/formats.h"
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
@@ -46,8 +45,7 @@ TfrmDKIBarkodEtiketKarisik::TfrmDKIBarkodEtiketKarisik(QWidget* parent) : TMixed
     actRenkEtiketi = menu->addAction(QStringLiteral("Renk Etiketi"), this, &TfrmDKIBarkodEtiketKarisik::renkEtiketi);
     btnOnizleme->setMenu(menu);
     connect(btnHizliSecim, &QToolButton::clicked, this, &TfrmDKIBarkodEtiketKarisik::hizliSecim);
-    resize(640, 480);
-    updateFooter();
+    resize(660, 480);
 }
 
 TfrmDKIBarkodEtiketKarisik::~TfrmDKIBarkodEtiketKarisik() = default;
@@ -67,13 +65,13 @@ void TfrmDKIBarkodEtiketKarisik::setupGrid()
     const QString whole = QStringLiteral("#,###");
     tvMain->setColumns(
         QStringLiteral("KEY"),
-        {GridColumn::lookup(QStringLiteral("DKI_ITEM_CODE"), QStringLiteral("Kumaş Kodu"), codes, 160),
-         GridColumn::lookup(QStringLiteral("DKI_DESIGN"), QStringLiteral("Desen No"), {}, 120),
-         GridColumn::number(QStringLiteral("ETIKET_MIKTARI"), QStringLiteral("I. Etiket Miktarı"), whole, 100)
+        {GridColumn::lookup(QStringLiteral("DKI_ITEM_CODE"), QStringLiteral("Kumaş Kodu"), codes, 150),
+         GridColumn::lookup(QStringLiteral("DKI_DESIGN"), QStringLiteral("Desen No"), {}, 100),
+         GridColumn::number(QStringLiteral("ETIKET_MIKTARI"), QStringLiteral("I. Etiket Miktarı"), whole, 120)
              .withRange(1, kMaxCount)
              .withWholeNumbers(),
-         shownOnly(GridColumn::number(QStringLiteral("RENK_SAYISI"), QStringLiteral("Renk Sayısı"), whole, 80)),
-         shownOnly(GridColumn::number(QStringLiteral("KUCUKETIKET"), QStringLiteral("II.Etiket Miktarı"), whole, 100)),
+         shownOnly(GridColumn::number(QStringLiteral("RENK_SAYISI"), QStringLiteral("Renk Sayısı"), whole, 90)),
+         shownOnly(GridColumn::number(QStringLiteral("KUCUKETIKET"), QStringLiteral("II.Etiket Miktarı"), whole, 115)),
          shownOnly(GridColumn::number(QStringLiteral("NUMUNEID"), QStringLiteral("Ürün Kodu")))});
     tvMain->table()->setColumnHidden(Product + 1, true);
     tvMain->setNewRowPlace(ChildRowGrid::NewRowPlace::Top);
@@ -84,10 +82,13 @@ void TfrmDKIBarkodEtiketKarisik::setupGrid()
         if (tvMain->value(row, Count).isNull())
             tvMain->setValue(row, Count, 1.0);
     });
-    connect(tvMain, &ChildRowGrid::rowsChanged, this, [this] {
-        updateDesignChoices();
-        updateFooter();
-    });
+    const QString total = QStringLiteral("#,##0");
+    using orv::ui::SummaryKind;
+    tvMain->setSummaries({{QStringLiteral("DKI_ITEM_CODE"), SummaryKind::Count, total},
+                          {QStringLiteral("ETIKET_MIKTARI"), SummaryKind::Sum, total},
+                          {QStringLiteral("RENK_SAYISI"), SummaryKind::Sum, total},
+                          {QStringLiteral("KUCUKETIKET"), SummaryKind::Sum, total}});
+    connect(tvMain, &ChildRowGrid::rowsChanged, this, &TfrmDKIBarkodEtiketKarisik::updateDesignChoices);
     connect(tvMain->table(), &QTableWidget::currentCellChanged, this, [this](int line, int column) {
         if (column == Design + 1 && line >= 0)
             designsFor(line);
@@ -182,19 +183,6 @@ int TfrmDKIBarkodEtiketKarisik::count(int row) const { return tvMain->value(row,
 QVariant TfrmDKIBarkodEtiketKarisik::colours(int row) const { return tvMain->value(row, Colours); }
 QVariant TfrmDKIBarkodEtiketKarisik::smallLabels(int row) const { return tvMain->value(row, SmallLabels); }
 QVariant TfrmDKIBarkodEtiketKarisik::product(int row) const { return tvMain->value(row, Product); }
-
-void TfrmDKIBarkodEtiketKarisik::updateFooter()
-{
-    double labels = 0, colourCount = 0, small = 0;
-    for (int r = 0; r < rowCount(); ++r) {
-        labels += count(r);
-        colourCount += colours(r).toDouble();
-        small += smallLabels(r).toDouble();
-    }
-    auto n = [](double v) { return orv::text::formatFloat(v, u"#,##0"); };
-    lblFooter->setText(QStringLiteral("Kumaş Kodu: %1    I. Etiket: %2    Renk: %3    II. Etiket: %4")
-                           .arg(n(rowCount()), n(labels), n(colourCount), n(small)));
-}
 
 // The label barcodes carry the product key, so a scanned number is looked
 // up as a key first; quality codes may be shared by several designs.

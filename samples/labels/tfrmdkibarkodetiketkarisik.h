@@ -57,7 +57,6 @@ private:
     void designsFor(int line);
     void updateDesignChoices();
     void print(const QString& reportId);
-    void updateFooter();
 
     QList<std::pair<QVariant, QString>> m_codeDesigns;  // of the fabric code last edited
 };

@@ -37,6 +37,8 @@ TfrmDKISelectProduct::TfrmDKISelectProduct(TfrmDKIBarkodEtiketKarisik* labels)
     for (orv::ui::SpinEdit* edit : {edUrunKodu1, edUrunKodu2}) {
         edit->setRange(0, 2147483647);
         edit->setValue(QVariant());
+        // Wide enough for a product key of ten digits beside its arrows.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 40);
     }
     btnSorgula = new QPushButton(QStringLiteral("Sorgula"), this);
     btnListeyeEkle = new QPushButton(QStringLiteral("Listeye Ekle"), this);

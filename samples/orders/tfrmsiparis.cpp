@@ -22,11 +22,13 @@
 #include "core/ui/appexception.h"
 #include "core/ui/picturerows.h"
 #include "core/ui/reportservice.h"
+#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
+#include "samples/orders/orderstateimages.h"
 #include "samples/orders/tfrmsiparisiu.h"
 
 using orv::ui::GridColumn;
@@ -48,7 +50,7 @@ QList<GridColumn> listColumns()
             GridColumn::date(QStringLiteral("SIPARIS_TARIHI"), QStringLiteral("Sipariş Tarihi")),
             GridColumn::date(QStringLiteral("TERMIN"), QStringLiteral("Termin Tarihi")),
             GridColumn::text(QStringLiteral("KALITE_KODU"), QStringLiteral("Kalite Kodu")),
-            GridColumn::text(QStringLiteral("GARNI_KALITE_KODU"), QStringLiteral("Garni Kalite Kodu")),
+            GridColumn::text(QStringLiteral("GARNI_KALITE_KODU"), QStringLiteral("Garni Kalite Kodu"), 120),
             GridColumn::text(QStringLiteral("KUMAS_CINSI"), QStringLiteral("Kumaş"), 140),
             GridColumn::number(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Kumaş Fiyatı"), price),
             GridColumn::number(QStringLiteral("GARNI_FIYATI"), QStringLiteral("Aksesuar 1 Fiyatı"), price),
@@ -129,6 +131,7 @@ TfrmSiparis::TfrmSiparis(QWidget* parent)
     vbox->addWidget(splitter, 1);
 
     g->setFixedColumns(3);
+    orv::ui::showCellIcons(g, u"KAPALI", orv::samples::orderStateIcon);
     g->setFilterRowVisible(true, QStringLiteral("Kayıt filtrelemek için tıklayınız"));
     g->setSummaries({{QStringLiteral("ID"), SummaryKind::Count, QStringLiteral("(#) kayıt")},
                      {QStringLiteral("KUMAS_MIKTARI"), SummaryKind::Sum, QStringLiteral("#,###")},

@@ -1,5 +1,6 @@
 #include "samples/orders/tfrmsiparisiu.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -188,12 +189,13 @@ QWidget* TfrmSiparisIU::buildLines()
 {
     grdRenk = new orv::ui::ChildRowGrid(body());
     QList<GridColumn> columns{
-        GridColumn::text(QStringLiteral("RENK"), QStringLiteral("Renk"), 140).withMaxLength(100),
+        GridColumn::text(QStringLiteral("RENK"), QStringLiteral("Renk"), 200).withMaxLength(100),
         GridColumn::text(QStringLiteral("RENK_KODU"), QStringLiteral("Renk Kodu"), 90).withMaxLength(60),
         GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Kumaş Miktarı"), kQuantity),
     };
     for (int n = 1; n <= 3; ++n) {
-        columns << GridColumn::text(QStringLiteral("AKSESUAR%1_RENK").arg(n), QStringLiteral("Aksesuar %1 Renk").arg(n))
+        columns << GridColumn::text(QStringLiteral("AKSESUAR%1_RENK").arg(n), QStringLiteral("Aksesuar %1 Renk").arg(n),
+                                    115)
                        .withMaxLength(50)
                 << GridColumn::number(QString::fromLatin1(kAksesuarFields[n - 1]), kAksesuar.arg(n), kQuantity);
     }

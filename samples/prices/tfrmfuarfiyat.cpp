@@ -154,7 +154,8 @@ void TfrmFuarFiyat::buildGrid()
          hidden(GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("IplikNo"))),
          GridColumn::lookup(QStringLiteral("SATIS_BIRIM_ID"), QStringLiteral("Satış Birimi"), {}), price,
          GridColumn::lookup(QStringLiteral("FIYAT_BIRIM_ID"), QStringLiteral("Döviz"), {}),
-         GridColumn::date(QStringLiteral("UPDATED"), QStringLiteral("Güncelleme")),
+         // The moment of the addition: a text cell keeps the time the value holds.
+         GridColumn::text(QStringLiteral("UPDATED"), QStringLiteral("Güncelleme"), 130),
          hidden(GridColumn::text(QStringLiteral("UPDATEDBY"), QStringLiteral("Güncelleyen")))});
     grid->setRowsFixed(true);
     QTableWidget* table = grid->table();

@@ -6,6 +6,7 @@
 #include "platform/report/data/querydataset.h"
 #include "platform/report/prepare/reportpreparer.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "samples/requests/visitorform.h"
 
 FairReportForm::FairReportForm(Kind kind, QWidget* parent) : RequestQueryForm(parent), m_kind(std::move(kind))
 {
@@ -64,7 +65,7 @@ void FairReportForm::fuarRaporu()
             orv::report::prepareReport(ReportFuar, sets, sink);
             requests.setRow(current);
             grid()->syncFromQuery();
-            previewer(std::move(sink.report()));
+            VisitorForm::withCreator(previewer, VisitorForm::kFairReportCaption)(std::move(sink.report()));
         });
     } catch (const std::exception& e) {
         requests.setRow(current);

@@ -1,5 +1,7 @@
 #include "samples/requests/placeyearfilter.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -8,15 +10,33 @@
 
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
+#include "core/ui/appexception.h"
 #include "platform/db/query.h"
 #include "platform/uikit/messages.h"
 
 namespace {
 
-QComboBox* addBox(QToolBar* toolBar, QAction* before, const QString& name, const QString& caption, int width)
+// Requests at a new place or in a new year may be stored while the window
+// stands open (here or at another workstation): the choices are read again
+// each time the list opens.
+class ChoiceBox : public QComboBox {
+public:
+    ChoiceBox(QToolBar* parent, std::function<void()> reload) : QComboBox(parent), m_reload(std::move(reload)) {}
+    void showPopup() override
+    {
+        m_reload();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_reload;
+};
+
+QComboBox* addBox(QToolBar* toolBar, QAction* before, const QString& name, const QString& caption, int width,
+                  std::function<void()> reload)
 {
     auto* label = new QLabel(QStringLiteral(" %1: ").arg(caption), toolBar);
-    auto* box = new QComboBox(toolBar);
+    auto* box = new ChoiceBox(toolBar, std::move(reload));
     box->setObjectName(name);
     box->setMinimumWidth(width);
     toolBar->insertWidget(before, label);
@@ -48,12 +68,22 @@ void refill(QComboBox* box, const QString& sql, bool withData)
 PlaceYearFilter::PlaceYearFilter(QToolBar* toolBar, const QString& placeCaption) : QObject(toolBar)
 {
     QAction* first = toolBar->actions().value(0);
-    EFuar = addBox(toolBar, first, QStringLiteral("EFuar"), placeCaption, 180);
-    ESene = addBox(toolBar, first, QStringLiteral("ESene"), QStringLiteral("Yıl"), 70);
+    EFuar = addBox(toolBar, first, QStringLiteral("EFuar"), placeCaption, 180, [this] { reload(); });
+    ESene = addBox(toolBar, first, QStringLiteral("ESene"), QStringLiteral("Yıl"), 70, [this] { reload(); });
     if (first)
         toolBar->insertSeparator(first);
     for (QComboBox* box : {EFuar, ESene})
         box->installEventFilter(this);
+}
+
+// A failed read keeps the choices offered so far; the error is reported.
+void PlaceYearFilter::reload()
+{
+    try {
+        load();
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
 }
 
 void PlaceYearFilter::load()
@@ -118,6 +148,10 @@ bool PlaceYearFilter::apply(orv::db::Query& dataSet, const Query& query) const
 
 bool PlaceYearFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    // Coming back to the window, or into a box, offers what is stored now;
+    // the focus a closing list gives back brings nothing new.
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        reload();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         static_cast<QComboBox*>(watched)->setCurrentIndex(-1);
         return true;

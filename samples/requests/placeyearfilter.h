@@ -35,6 +35,8 @@ public:
 
     // Fills both lists; the choice is kept where it is still offered.
     void load();
+    // load() with its error reported; the window calls it when activated.
+    void reload();
 
     QVariant placeId() const;  // "FuarID", or null
     QVariant year() const;     // null when none is chosen

@@ -20,6 +20,7 @@
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/requests/tfrmfuartakip.h"
+#include "samples/requests/visitorform.h"
 
 RequestQueryForm::RequestQueryForm(QWidget* parent) : TListForm(parent)
 {
@@ -116,7 +117,7 @@ void RequestQueryForm::printList(const orv::report::ReportDesign& design, const 
         orv::report::prepareReport(design, orv::report::DataSets{&rpLogo, &rpMain}, sink);
         rows.setRow(current);
         grid()->syncFromQuery();
-        previewer(std::move(sink.report()));
+        VisitorForm::withCreator(previewer, VisitorForm::kDetailReportCaption)(std::move(sink.report()));
     } catch (const std::exception& e) {
         rows.setRow(current);
         grid()->syncFromQuery();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -33,6 +34,7 @@
 #include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
+#include "samples/requests/scancapture.h"
 #include "samples/woven/tfrmdkinumuneiu.h"
 
 using orv::terminal::ReadResult;
@@ -50,6 +52,8 @@ const std::pair<int, const char*> kProductFields[] = {
     {TfrmDKIFuarTakipIU::colOrigin, "ORIGIN"},           {TfrmDKIFuarTakipIU::colFiyat, "OFFER_PRICE"},
     {TfrmDKIFuarTakipIU::colFiyatBr, "PRICE_BIRIM"},     {TfrmDKIFuarTakipIU::colSatisBirimi, "MIKTAR_BIRIM"},
     {TfrmDKIFuarTakipIU::colOdemeSekli, "ODEME_SEKLI"},  {TfrmDKIFuarTakipIU::colIncoterm, "INCOTERM"}};
+
+constexpr int kFieldWidth = 130;
 
 GridColumn shown(GridColumn column, bool visible = true)
 {
@@ -132,6 +136,8 @@ QWidget* TfrmDKIFuarTakipIU::buildHeader()
     for (const auto& e : editors) {
         auto* edit = new QLineEdit(visitor);
         edit->setMaxLength(e.length);
+        // A firm name or an address stays readable at the dialog's restored size.
+        edit->setMinimumWidth(kFieldWidth);
         edit->setObjectName(QStringLiteral("E") + QString::fromLatin1(e.column));
         bindColumn(QString::fromLatin1(e.column), edit, QString::fromUtf8(e.caption));
         m_trimmed << edit;
@@ -146,6 +152,7 @@ QWidget* TfrmDKIFuarTakipIU::buildHeader()
     vf->addWidget(new QLabel(QStringLiteral("Teklif Vadesi"), visitor), 5, 2);
     vf->addWidget(ETeklifFiyati, 5, 3);
     EVFirmaYetkilisi = new orv::ui::DistinctCombo(visitor);
+    EVFirmaYetkilisi->setMinimumWidth(kFieldWidth);
     bindColumn(QStringLiteral("GorusenYetkili"), EVFirmaYetkilisi, QStringLiteral("Servis veren"));
     vf->addWidget(new QLabel(QStringLiteral("Servis veren"), visitor), 6, 0);
     vf->addWidget(EVFirmaYetkilisi, 6, 1);
@@ -188,7 +195,7 @@ QWidget* TfrmDKIFuarTakipIU::buildHeader()
     bindColumn(QStringLiteral("YORUM"), EVYORUM, QStringLiteral("Özel Bilgi"));
     pages->addTab(EVNot, QStringLiteral("Not"));
     pages->addTab(EVYORUM, QStringLiteral("Özel Bilgi"));
-    pages->setMaximumWidth(260);
+    pages->setMaximumWidth(220);
     top->addWidget(pages);
     return header;
 }
@@ -255,6 +262,7 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
         tvKumas->table()->setColumnHidden(c + 1,
                                           c == colKaliteKodu || c == colOrigin || (c >= colFiyat && c <= colIncoterm));
     tvKumas->setNewRowPlace(ChildRowGrid::NewRowPlace::Bottom);
+    tvKumas->setRemovingInGrid(false);  // lines go only through "Aktif Kaydı Sil" and "Tümünü Sil"
     tvKumas->setSummaries({{QStringLiteral("NID"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
     layout->addWidget(tvKumas, 1);
     connect(tvKumas->table(), &QTableWidget::cellDoubleClicked, this,
@@ -270,6 +278,8 @@ void TfrmDKIFuarTakipIU::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // Installed after the grid's own Enter handling, so it is asked first.
+    tvKumas->table()->installEventFilter(this);
     lblYer->setText(ActiveFuarName);
     try {
         orv::db::Query staff(DataModul->cnn, QStringLiteral("select distinct \"GorusenYetkili\" from \"fuar_talep\""
@@ -336,9 +346,12 @@ void TfrmDKIFuarTakipIU::kartelaSatiriEkle(const QString& productId, const QVari
 
 void TfrmDKIFuarTakipIU::capture()
 {
+    const auto backToBox = qScopeGuard([this] { returnToCaptureBox(EKaliteKodu); });
     const QString text = EKaliteKodu->text().trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        orv::ui::beep();
         return;
+    }
     try {
         const std::optional<int> key = productKey(text);
         // A text that is no whole number names no product; it never reaches an integer comparison.
@@ -379,13 +392,13 @@ void TfrmDKIFuarTakipIU::aktifKaydiSil()
 {
     if (tvKumas->currentRow() < 0 || tvKumas->currentRow() >= tvKumas->rowCount())
         return;
-    if (orv::ui::ask(kAktifSil) == orv::ui::Answer::Yes)
+    if (orv::ui::ask(kAktifSil, orv::ui::Buttons::YesNoCancel) == orv::ui::Answer::Yes)
         tvKumas->removeCurrentRow();
 }
 
 void TfrmDKIFuarTakipIU::tumunuSil()
 {
-    if (tvKumas->rowCount() == 0 || orv::ui::ask(kTumunuSil) != orv::ui::Answer::Yes)
+    if (tvKumas->rowCount() == 0 || orv::ui::ask(kTumunuSil, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
         return;
     while (tvKumas->rowCount() > 0)
         tvKumas->removeRow(0);
@@ -424,14 +437,21 @@ void TfrmDKIFuarTakipIU::btnVeriAlClick()
     m_reading = true;
     btnVeriAl->setEnabled(false);
     btnKaydet->setEnabled(false);
+    // A terminal that is off or unplugged keeps the read waiting for its
+    // whole time-out: the clerk sees from the first moment that it runs.
+    lblAktarma->setText(kConnecting);
+    lblAktarma->show();
     QApplication::processEvents();
     QString port = GetSetting(QStringLiteral("TerminalPort"));
     if (port.trimmed().isEmpty())
         port = QStringLiteral("COM1");
     QStringList notKeys;
+    std::optional<ReadResult> result;
     try {
+        // Ends before any message, which the user answers with the normal cursor.
+        WaitCursor wait;
         const std::unique_ptr<orv::terminal::Terminal> terminal = terminalFactory();
-        const ReadResult result = orv::terminal::readFirstFile(
+        result = orv::terminal::readFirstFile(
             *terminal, port,
             [this](int n) {
                 pBar->setRange(0, n);
@@ -457,7 +477,11 @@ void TfrmDKIFuarTakipIU::btnVeriAlClick()
                 emit recordRead(i, n);
                 QApplication::processEvents();
             });
-        switch (result.status) {
+    } catch (const std::exception& e) {
+        AppException(e);
+    }
+    if (result) {
+        switch (result->status) {
             case ReadResult::PortError:
                 orv::ui::showError(kPortError.arg(port));
                 break;
@@ -468,7 +492,7 @@ void TfrmDKIFuarTakipIU::btnVeriAlClick()
                 orv::ui::showInformation(kNoRecords);
                 break;
             case ReadResult::BadCount:
-                orv::ui::showError(kBadCount.arg(result.countText.trimmed()));
+                orv::ui::showError(kBadCount.arg(result->countText.trimmed()));
                 break;
             case ReadResult::Complete:
                 m_readPort = port;
@@ -476,8 +500,6 @@ void TfrmDKIFuarTakipIU::btnVeriAlClick()
             case ReadResult::Partial:
                 break;
         }
-    } catch (const std::exception& e) {
-        AppException(e);
     }
     if (!notKeys.isEmpty())
         orv::ui::showWarning(kNotKeys.arg(notKeys.join(QStringLiteral(", "))));
@@ -557,15 +579,22 @@ void TfrmDKIFuarTakipIU::saveDetails()
     }
 }
 
+// The dialog sees the keys of all its fields (and of the product grid)
+// first: Enter while the capture box holds a code captures it wherever the
+// focus is. In the box itself a blank text is a refused capture too.
 bool TfrmDKIFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EKaliteKodu && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !EKaliteKodu->text().isEmpty()) {
-            capture();
-            return true;
-        }
+    const bool inBox = watched == EKaliteKodu && event->type() == QEvent::KeyPress
+                       && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+                           || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)
+                       && !EKaliteKodu->text().isEmpty();
+    if (inBox || isCaptureEnter(event, EKaliteKodu)) {
+        capture();
+        return true;
     }
+    // The grid keeps its own Enter handling for moving between cells.
+    if (watched == tvKumas->table())
+        return false;
     return TInsertEditForm::eventFilter(watched, event);
 }
 

@@ -46,12 +46,12 @@ QList<GridColumn> listColumns()
             GridColumn::number(QStringLiteral("No"), QStringLiteral("No")),
             GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
             GridColumn::text(QStringLiteral("Saat"), QStringLiteral("Saat")),
-            GridColumn::text(QStringLiteral("VFirma"), QStringLiteral("Firma")),
+            GridColumn::text(QStringLiteral("VFirma"), QStringLiteral("Firma"), 160),
             GridColumn::text(QStringLiteral("VFaaliyetAlani"), QStringLiteral("Faaliyet Alanı")),
             GridColumn::text(QStringLiteral("VAdiSoyadi"), QStringLiteral("Firma Yetkilisi")),
             GridColumn::text(QStringLiteral("VGorevi"), QStringLiteral("Görevi")),
             GridColumn::number(QStringLiteral("IstekAdedi"), QStringLiteral("İstek Adedi"), QStringLiteral("#,##0")),
-            GridColumn::text(QStringLiteral("VAdres"), QStringLiteral("Firma Adresi")),
+            GridColumn::text(QStringLiteral("VAdres"), QStringLiteral("Firma Adresi"), 180),
             GridColumn::text(QStringLiteral("VTel"), QStringLiteral("Telefon")),
             GridColumn::text(QStringLiteral("VFax"), QStringLiteral("Faks")),
             GridColumn::text(QStringLiteral("VGsm"), QStringLiteral("Cep Telefonu")),
@@ -160,8 +160,9 @@ void TfrmFuarTakip::yazdir()
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
     try {
-        withFormData(grid()->currentRow(),
-                     [this](const orv::report::DataSets& sets) { PreviewOwnReport(ReportForm, sets, previewer); });
+        withFormData(grid()->currentRow(), [this](const orv::report::DataSets& sets) {
+            PreviewOwnReport(ReportForm, sets, VisitorForm::withCreator(previewer, VisitorForm::kFormCaption));
+        });
     } catch (const std::exception& e) {
         AppException(e);
     }

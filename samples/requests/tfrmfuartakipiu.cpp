@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
+#include "samples/requests/scancapture.h"
 
 using orv::ui::GridColumn;
 
@@ -290,7 +292,8 @@ int TfrmFuarTakipIU::appendLine()
 
 void TfrmFuarTakipIU::updateCount()
 {
-    const orv::ui::GridSummary count{QStringLiteral("KaliteKodu"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")};
+    const orv::ui::GridSummary count{QStringLiteral("KaliteKodu"), orv::ui::SummaryKind::Count,
+                                     QStringLiteral("#,##0")};
     ftKumas->setText(colKaliteKodu, orv::ui::summaryText(count, tvKumas->rowCount(), {}), Qt::AlignLeft);
 }
 
@@ -330,6 +333,7 @@ void TfrmFuarTakipIU::capture()
     const QString text = EKaliteKodu->text().trimmed();
     if (text.isEmpty())
         return;
+    const auto backToBox = qScopeGuard([this] { returnToCaptureBox(EKaliteKodu); });
     try {
         // A box cut to the column's width would turn a longer scan into
         // another, shorter code; such a scan is no sample and cannot be
@@ -453,7 +457,7 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key) && !EKaliteKodu->text().trimmed().isEmpty()) {
+        if (isCaptureEnter(event, EKaliteKodu)) {
             capture();
             return true;
         }

@@ -77,8 +77,12 @@ TqrDKINumuneIstekAnalizi::TqrDKINumuneIstekAnalizi(QWidget* parent)
     m_chart->setObjectName(QStringLiteral("Chart"));
     m_chart->setChartTitle(QStringLiteral("İlk On Ürün"));
     top->addWidget(m_chart);
-    top->setStretchFactor(0, 2);
-    top->setStretchFactor(1, 3);
+    // Ten upright labels and their bars need room; the four list columns
+    // need less than the grid would take.
+    m_chart->setMinimumWidth(420);
+    top->setChildrenCollapsible(false);
+    top->setStretchFactor(0, 1);
+    top->setStretchFactor(1, 1);
     layout->addWidget(top, 3);
 
     auto* box = new QGroupBox(QStringLiteral("Karşılaştırmalı analiz sonuçları"), this);

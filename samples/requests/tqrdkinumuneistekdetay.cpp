@@ -10,7 +10,7 @@ RequestDetailDialog::Kind wovenDetail()
                            "order by TARIH"),
             {GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("TARIH")),
              GridColumn::text(QStringLiteral("FUAR"), QStringLiteral("Yer"), 150),
-             GridColumn::text(QStringLiteral("MUSTERI"), QStringLiteral("Müşteri")),
+             GridColumn::text(QStringLiteral("MUSTERI"), QStringLiteral("Müşteri"), 160),
              GridColumn::check(QStringLiteral("GONDERILDI"), QStringLiteral("Gönd.")),
              GridColumn::date(QStringLiteral("GONDERIM_TARIHI"), QStringLiteral("Gönd.Tarihi")),
              GridColumn::text(QStringLiteral("GONDERIM_NOT"), QStringLiteral("Gönderim Notu"))},

@@ -10,7 +10,7 @@ RequestDetailDialog::Kind knittedDetail()
                            ":KaliteKodu) order by \"Tarih\""),
             {GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
              GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer"), 150),
-             GridColumn::text(QStringLiteral("Musteri"), QStringLiteral("Müşteri")),
+             GridColumn::text(QStringLiteral("Musteri"), QStringLiteral("Müşteri"), 160),
              GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
              GridColumn::text(QStringLiteral("MiktarBirim"), QStringLiteral("Birim")),
              GridColumn::number(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.00##")),

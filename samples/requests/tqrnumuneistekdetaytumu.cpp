@@ -10,7 +10,7 @@ DetailReportForm::Kind knittedDetailList()
              QStringLiteral("\"Sene\""), QStringLiteral("order by \"KaliteKodu\", \"Tarih\"")},
             {GridColumn::date(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
              GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer"), 150),
-             GridColumn::text(QStringLiteral("Musteri"), QStringLiteral("Müşteri")),
+             GridColumn::text(QStringLiteral("Musteri"), QStringLiteral("Müşteri"), 160),
              GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu")),
              GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş")),
              GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi")),

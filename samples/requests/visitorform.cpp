@@ -74,13 +74,31 @@ void withDataSets(orv::db::Query& requests, bool woven, const std::function<void
     use(orv::report::DataSets{&rpLogo, &rpMain, &rpNumune});
 }
 
+Previewer withCreator(const Previewer& previewer)
+{
+    return [previewer](orv::report::PreparedReport report) {
+        report.creator = kDocumentCreator;
+        previewer(std::move(report));
+    };
+}
+
+Previewer withCreator(const Previewer& previewer, const QString& caption)
+{
+    return [previewer, caption](orv::report::PreparedReport report) {
+        report.creator = kDocumentCreator;
+        report.name = caption;
+        previewer(std::move(report));
+    };
+}
+
 void print(const orv::report::ReportDesign& design, orv::db::Query& requests, bool woven, const Previewer& previewer)
 {
     if (requests.isEmpty() || requests.row() < 0)
         return;
     try {
-        withDataSets(requests, woven,
-                     [&](const orv::report::DataSets& sets) { PreviewOwnReport(design, sets, previewer); });
+        withDataSets(requests, woven, [&](const orv::report::DataSets& sets) {
+            PreviewOwnReport(design, sets, withCreator(previewer, kFormCaption));
+        });
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -23,6 +23,21 @@ namespace VisitorForm {
 
 using Previewer = std::function<void(orv::report::PreparedReport)>;
 
+// The creator the documents exported from the request windows' previews
+// name, as the firm's request documents always have.
+inline const QString kDocumentCreator = QStringLiteral("Lunvera");
+// previewer, handed each report with kDocumentCreator as its creator.
+Previewer withCreator(const Previewer& previewer);
+// The same, the preview captioned with the report's name as the user knows
+// it rather than the design's working name.
+Previewer withCreator(const Previewer& previewer, const QString& caption);
+// What the user calls the form (and its preview's caption).
+inline const QString kFormCaption = QStringLiteral("Ziyaretçi Bilgi Formu");
+// The fair report of the request report windows.
+inline const QString kFairReportCaption = QStringLiteral("Fuar Raporu");
+// The request details report, as its menu item names it.
+inline const QString kDetailReportCaption = QStringLiteral("Detaylı Ürün İstek Raporu");
+
 // Lines of a knitted request with their units and the swatch's values
 // (offered under TfrmFuarTakip::kNumuneAliases).
 extern const QString kKnittedLinesSql;  // one parameter: :TalepID

@@ -15,7 +15,7 @@ QList<GridColumn> shipmentColumns(bool woven)
         GridColumn::number(QStringLiteral("SiraNo"), QStringLiteral("Sıra No")),
         GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Yer"), 150),
         GridColumn::date(QStringLiteral("IstekTarihi"), QStringLiteral("Kayıt Tarihi")),
-        GridColumn::text(QStringLiteral("VFirma"), woven ? QStringLiteral("Müşteri") : QStringLiteral("Firma")),
+        GridColumn::text(QStringLiteral("VFirma"), woven ? QStringLiteral("Müşteri") : QStringLiteral("Firma"), 160),
         GridColumn::text(QStringLiteral("VAdiSoyadi"), QStringLiteral("Yetkili"))};
     if (woven)
         columns << GridColumn::text(QStringLiteral("DKI_ITEM_CODE"), QStringLiteral("Kumaş Kodu"))

@@ -1,14 +1,13 @@
 #include "samples/shipments/shipmentlistform.h"
 
 #include <QMenu>
-#include <QPainter>
 
 #include "core/data/dmodul.h"
 #include "core/ui/appexception.h"
 #include "core/ui/handover.h"
 #include "platform/db/connection.h"
+#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/grid/datagrid.h"
-#include "platform/uikit/grid/griditemdelegate.h"
 #include "platform/uikit/grid/gridview.h"
 #include "platform/uikit/grid/querymodel.h"
 #include "platform/uikit/messages.h"
@@ -26,45 +25,6 @@ QString baseOf(const QString& view)
     return QStringLiteral("select row_number() over (%1) as \"SiraNo\", v.* from %2 v").arg(kOrdering, view);
 }
 
-// "Durum" shows its text beside an image of the state: a green mark for a
-// sent line, an amber one for a waiting line.
-class StateDelegate : public orv::ui::GridItemDelegate {
-public:
-    explicit StateDelegate(QObject* parent) : GridItemDelegate(parent)
-    {
-        m_sent = mark(QColor(0x2e, 0x9d, 0x3a));
-        m_waiting = mark(QColor(0xe0, 0x9b, 0x1a));
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        GridItemDelegate::initStyleOption(option, index);
-        const QVariant state = index.data(orv::ui::QueryModel::RawRole);
-        if (!state.isValid())
-            return;
-        option->icon = state.toInt() == 1 ? m_sent : m_waiting;
-        option->features |= QStyleOptionViewItem::HasDecoration;
-        option->decorationSize = QSize(12, 12);
-    }
-
-private:
-    static QIcon mark(const QColor& colour)
-    {
-        QPixmap pixmap(24, 24);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(colour.darker(140));
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(2, 2, 20, 20));
-        return QIcon(pixmap);
-    }
-
-    QIcon m_sent;
-    QIcon m_waiting;
-};
-
 }  // namespace
 
 ShipmentListForm::ShipmentListForm(const Kind& kind, QWidget* parent) : RequestQueryForm(parent), m_kind(kind)
@@ -77,9 +37,18 @@ ShipmentListForm::ShipmentListForm(const Kind& kind, QWidget* parent) : RequestQ
                               kind.woven ? kWovenGroupCount : kKnittedGroupCount}});
     if (kind.woven)
         grid()->setFilterRowVisible(true);
-    for (int i = 0; i < kind.columns.size(); ++i)
-        if (kind.columns[i].field == u"Gonderildi")
-            grid()->view()->setItemDelegateForColumn(i, new StateDelegate(grid()->view()));
+    // "Durum" shows its text beside an image of the state: a green mark for
+    // a sent line, an amber one for a waiting line.
+    orv::ui::showCellIcons(
+        grid(), u"Gonderildi",
+        [](const QVariant& state) {
+            static const QIcon sent = orv::ui::stateBadge(QColor(0x2e, 0x9d, 0x3a), orv::ui::BadgeMark::None);
+            static const QIcon waiting = orv::ui::stateBadge(QColor(0xe0, 0x9b, 0x1a), orv::ui::BadgeMark::None);
+            if (!state.isValid())
+                return QIcon();
+            return state.toInt() == 1 ? sent : waiting;
+        },
+        QSize(12, 12));
 
     m_popup = new QMenu(this);
     actGonderildi =

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,7 +83,7 @@ QList<GridColumn> listColumns()
         GridColumn::number("DKI_EN", QStringLiteral("En"), whole),
         GridColumn::text("DKI_COMPOSITION", QStringLiteral("Karışım"), 160),
         GridColumn::text("DKI_FINISH", QStringLiteral("Apre")),
-        GridColumn::text("DKI_YARN_COUNTS", QStringLiteral("Atkı-Çözgü İplik No")),
+        GridColumn::text("DKI_YARN_COUNTS", QStringLiteral("Atkı-Çözgü İplik No"), 130),
         GridColumn::text("DKI_DENSITY", QStringLiteral("Sıklıklar")),
         GridColumn::text("DKI_ORIGIN", QStringLiteral("Menşe")),
         GridColumn::date("RECORD_DATE", QStringLiteral("Kayıt Tarihi")),
@@ -106,6 +109,34 @@ QList<GridColumn> listColumns()
             << GridColumn::text("DKI_SAMPLE_PRE_LEAD_TIME", QStringLiteral("Suziki Süresi"))
             << GridColumn::text("NOTTXT", QStringLiteral("Not"), 200);
     return columns;
+}
+
+// The shared toolbar pictures have none for the request history: a list
+// sheet in the same drawn style (24-unit grid, scaled to the asked size).
+QPixmap requestListPicture(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRect(QRectF(4.5, 3.5, 15, 18));
+    p.setBrush(QColor(42, 98, 184));
+    p.drawRect(QRectF(8.5, 1.5, 7, 4));
+    p.setPen(QPen(QColor(42, 98, 184), 1.6));
+    for (qreal y : {9.0, 13.0, 17.0})
+        p.drawLine(QPointF(7.5, y), QPointF(16.5, y));
+    return pixmap;
+}
+
+QIcon requestListIcon()
+{
+    QIcon icon;
+    icon.addPixmap(requestListPicture(SharedUi::kToolbarIconSize));
+    icon.addPixmap(requestListPicture(2 * SharedUi::kToolbarIconSize));
+    return icon;
 }
 
 }  // namespace
@@ -140,6 +171,10 @@ TfrmDKINumune::TfrmDKINumune(QWidget* parent)
     vbox->addWidget(splitter, 1);
 
     ReportForm = StoredReportDesign(kReportId);
+    // Back from the card the keyboard goes on in the list (these run after
+    // the list's own handlers, once the card has closed).
+    for (QAction* action : {actEkle, actDuzelt, actKopya})
+        connect(action, &QAction::triggered, this, [this] { grid()->view()->setFocus(); });
     connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmDKINumune::refreshDetails);
     refreshDetails();
 }
@@ -175,7 +210,7 @@ void TfrmDKINumune::buildCommands()
     btnIstekler = new QToolButton(this);
     btnIstekler->setObjectName(QStringLiteral("btnIstekler"));
     btnIstekler->setText(QStringLiteral("İstekler"));
-    btnIstekler->setIcon(SharedUi::instance().toolbarIcon(btnIstekler->text()));
+    btnIstekler->setIcon(requestListIcon());
     btnIstekler->setToolButtonStyle(toolBar()->toolButtonStyle());
     btnIstekler->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnIstekler, &QToolButton::clicked, this, &TfrmDKINumune::istekler);
@@ -201,7 +236,12 @@ QWidget* TfrmDKINumune::buildDetailPages()
     btnYeniResim = buttons.add;
     btnResimSil = buttons.remove;
     btnDisaridaAc = buttons.open;
-    pictureLayout->addWidget(grdResim, 1);
+    m_pictureStack = new QStackedLayout;
+    lblNoPicture = new QLabel(kNoPicture, picturePage);
+    lblNoPicture->setAlignment(Qt::AlignCenter);
+    m_pictureStack->addWidget(grdResim);
+    m_pictureStack->addWidget(lblNoPicture);
+    pictureLayout->addLayout(m_pictureStack, 1);
     pictureLayout->addLayout(buttons.column);
     connect(btnYeniResim, &QPushButton::clicked, this, &TfrmDKINumune::yeniResim);
     connect(btnResimSil, &QPushButton::clicked, this, &TfrmDKINumune::resimSil);
@@ -239,7 +279,7 @@ void TfrmDKINumune::showPictures()
 {
     const QList<orv::ui::PictureCards::Card> cards = PictureCardsOf(m_qResim, u"Resim", u"Title");
     grdResim->setCards(cards);
-    grdResim->setToolTip(cards.isEmpty() ? kNoPicture : QString());
+    m_pictureStack->setCurrentWidget(cards.isEmpty() ? static_cast<QWidget*>(lblNoPicture) : grdResim);
     pgDetay->setTabText(PicturePage, QStringLiteral("Resimler (%1)").arg(m_qResim.recordCount()));
 }
 
@@ -308,8 +348,13 @@ void TfrmDKINumune::numuneRaporu()
     if (dataSet().isEmpty() || row < 0)
         return;
     try {
-        withReportData(row,
-                       [this](const orv::report::DataSets& sets) { PreviewOwnReport(ReportForm, sets, previewer); });
+        // Captioned as "Yazdır" names the product report, not by its design's working name.
+        withReportData(row, [this](const orv::report::DataSets& sets) {
+            PreviewOwnReport(ReportForm, sets, [this](orv::report::PreparedReport report) {
+                report.name = QStringLiteral("Numune Raporu");
+                previewer(std::move(report));
+            });
+        });
     } catch (const std::exception& e) {
         AppException(e);
     }

@@ -6,9 +6,11 @@
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/model/reportdesign.h"
 
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QStackedLayout;
 class QTabWidget;
 class QToolButton;
 
@@ -69,6 +71,7 @@ public:
     QMenu* pmCell = nullptr;
     QTabWidget* pgDetay = nullptr;
     orv::ui::PictureCards* grdResim = nullptr;
+    QLabel* lblNoPicture = nullptr;  // stands in the picture area while there is none
     QPushButton* btnYeniResim = nullptr;
     QPushButton* btnResimSil = nullptr;
     QPushButton* btnDisaridaAc = nullptr;
@@ -90,4 +93,5 @@ private:
 
     orv::db::Query m_qResim;
     orv::db::Query m_qRenk;
+    QStackedLayout* m_pictureStack = nullptr;
 };

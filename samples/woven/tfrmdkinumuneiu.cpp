@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -212,9 +213,10 @@ QWidget* TfrmDKINumuneIU::buildDesigns()
     tvDesen->setObjectName(QStringLiteral("tvDesen"));
     GridColumn code = GridColumn::text(QStringLiteral("URUN_KODU"), QStringLiteral("Kod"), 60);
     code.readOnly = true;
+    GridColumn design = GridColumn::text(QStringLiteral("DESIGN"), QStringLiteral("Desen No"));
+    design.readOnly = true;
     tvDesen->setColumns(QStringLiteral("ID"),
-                        {code, GridColumn::text(QStringLiteral("DESIGN"), QStringLiteral("Desen No")),
-                         GridColumn::text(QStringLiteral("COLOR"), kColorCaption, 260)});
+                        {code, design, GridColumn::text(QStringLiteral("COLOR"), kColorCaption, 260)});
     // The design number of a row is kept as loaded; the card shows only its colour.
     tvDesen->table()->setColumnHidden(DesignName + 1, true);
     tvDesen->table()->setMinimumHeight(120);
@@ -222,6 +224,7 @@ QWidget* TfrmDKINumuneIU::buildDesigns()
     tvDesen->setNavigator({B::Insert, B::Delete, B::Post, B::Cancel});
     tvDesen->setRowCheck([this](const ChildRowGrid&, int row) { return checkDesignRow(row); });
     tvDesen->setSummaries({{QStringLiteral("URUN_KODU"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
+    tvDesen->table()->installEventFilter(this);
     layout->addWidget(tvDesen, 1);
     return box;
 }
@@ -609,6 +612,29 @@ void TfrmDKINumuneIU::clearSymbol(int slot)
 
 bool TfrmDKINumuneIU::eventFilter(QObject* watched, QEvent* event)
 {
+    // The colour is the one cell typed into: coming into the grid, the
+    // keyboard stands on it, never on the code beside it, where typing
+    // would be lost. The grid handles its own keys.
+    if (watched == tvDesen->table()) {
+        QTableWidget* table = tvDesen->table();
+        if (event->type() == QEvent::FocusIn && table->currentColumn() != DesignColor + 1) {
+            const int line = table->currentRow() >= 0 ? table->currentRow() : tvDesen->lineOf(tvDesen->rowCount());
+            table->setCurrentCell(line, DesignColor + 1);
+        }
+        return false;
+    }
+    // "+Ürün Kodu" is an option of the fabric code, not a field of its own:
+    // Enter goes from the code on to the design number, so what is typed
+    // next (its blanks too) lands there and never ticks the box. Tab still
+    // reaches the box.
+    if (watched == EKumasKodu && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            EDesenNo->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < kSlots; ++i)
             if (watched == imgSymbols[i]) {

@@ -1,5 +1,6 @@
 #include "samples/woven/tfrmdkiyikamatalimatiiu.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,8 +21,13 @@ TfrmDKIYikamaTalimatiIU::TfrmDKIYikamaTalimatiIU(QWidget* parent) : TInsertEditF
     m_grid->setQuery(m_symbols, {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kod"), {}, 50),
                                  GridColumn::picture(QStringLiteral("SYMBOL"), QStringLiteral("Sembol"), 40),
                                  GridColumn::text(QStringLiteral("TYPE"), QStringLiteral("Tip"), 120),
-                                 GridColumn::text(QStringLiteral("TANIM"), QStringLiteral("Açıklama"), 360)});
-    resize(640, 480);
+                                 GridColumn::text(QStringLiteral("TANIM"), QStringLiteral("Açıklama"), 600)});
+    // The pictures are small, their caption is not: the column is as wide as
+    // the header needs (with the section's margins and sort mark room).
+    QHeaderView* header = m_grid->view()->horizontalHeader();
+    m_grid->view()->setColumnWidth(
+        1, std::max(40, header->fontMetrics().horizontalAdvance(QStringLiteral("Sembol")) + 24));
+    resize(900, 520);
     btnKaydet->setText(QStringLiteral("Seç"));
     disconnect(btnKaydet, &QPushButton::clicked, nullptr, nullptr);
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmDKIYikamaTalimatiIU::sec);

@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -9,10 +11,12 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/groupedmodel.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/firmawindows.h"
 #include "samples/definitions/tfrmfirma.h"
 #include "samples/definitions/tfrmfirmaiu.h"
+#include "tests/support/gridmenus.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
@@ -66,6 +70,7 @@ private slots:
     void deleteAndReferencedFirmRefused();
     void withoutEditRightCommandsAreOff();
     void modalListReturnsWhenClosed();
+    void userGroupingKeptAfterRefresh();
 
 private:
     SchemaFixture m_fx{QStringLiteral("firma")};
@@ -225,6 +230,35 @@ void TstFirma::modalListReturnsWhenClosed()
     TfrmFirma::showModal(&owner);
     QCOMPARE(title, QStringLiteral("Firma Tanımları"));
     QVERIFY(driver.unexpected().isEmpty());
+}
+
+// Grouped by a column from the header menu, the list stays grouped through
+// "Tazele", with the groups of the rows as they are now.
+void TstFirma::userGroupingKeptAfterRefresh()
+{
+    QCOMPARE(ExecuteSQL("update \"firma_bilgileri\" set \"Adres\" = 'İzmir' where \"SelfCompany\" = 0"),
+             QStringLiteral("0"));
+    TfrmFirma list;
+    list.show();
+    orv::ui::DataGrid& grid = *list.grid();
+    QVERIFY(grid.rowCount() >= 2);
+    const int address = 2;
+    QCOMPARE(grid.model()->headerData(address, Qt::Horizontal).toString(), QStringLiteral("Adres"));
+    orv::test::chooseFromHeaderMenu(grid, address, orv::ui::DataGrid::kGroupByColumn);
+    QCOMPARE(grid.groupField(), QStringLiteral("Adres"));
+    QCOMPARE(grid.groupedModel()->groupCount(), 1);
+
+    QCOMPARE(ExecuteSQL("update \"firma_bilgileri\" set \"Adres\" = 'Bursa' where \"FirmaID\" = (select"
+                        " min(\"FirmaID\") from \"firma_bilgileri\" where \"SelfCompany\" = 0)"),
+             QStringLiteral("0"));
+    list.actTazele->trigger();
+    QCOMPARE(grid.groupField(), QStringLiteral("Adres"));
+    QStringList groups;
+    for (int g = 0; g < grid.groupedModel()->groupCount(); ++g)
+        groups << grid.groupedModel()->groupLine(g);
+    groups.sort();
+    QCOMPARE(groups, (QStringList{"Adres : Bursa", "Adres : İzmir"}));
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 QTEST_MAIN(TstFirma)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "core/app/windowregistry.h"
@@ -11,8 +12,8 @@
 #include "core/ui/recordmessages.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/fibrecomposition.h"
 #include "samples/definitions/tfrmelyafiu.h"
@@ -202,6 +203,11 @@ void TstIplik::addEditDeleteWithComposition()
         QCOMPARE(d->edIplikTanimi->text(), QStringLiteral("Ne 30/1 Karde"));
         QCOMPARE(d->cbBoyali->text(), QStringLiteral("Boyalı"));
         QCOMPARE(d->grdElyaf->rowCount(), 2);
+        // The new-row line stands on top, above the saved fibres.
+        QCOMPARE(d->grdElyaf->lineOf(d->grdElyaf->rowCount()), 0);
+        const QAbstractItemModel* lines = d->grdElyaf->table()->model();
+        QVERIFY(lines->index(0, 2).data().toString().isEmpty());
+        QCOMPARE(lines->index(1, 2).data().isNull(), false);
         const int polyester = d->grdElyaf->value(0, 0).toInt() == kPolyester ? 0 : 1;
         QCOMPARE(footerUnder(*d->grdElyaf, u"ElyafTanimID"), QStringLiteral("2"));
         QCOMPARE(footerUnder(*d->grdElyaf, u"Oran"), QStringLiteral("100,00"));

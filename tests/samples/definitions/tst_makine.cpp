@@ -91,6 +91,7 @@ void TstMakine::addEditDelete()
     TfrmMakine list;
     list.show();
     QVERIFY(list.grid()->isGrouped());
+    QVERIFY(!list.grid()->hasUserGrouping());  // grouped by firm, always
     orv::test::ModalDriver driver;
     driver.expect("TfrmMakineIU", [](QWidget* w) {
         auto* d = static_cast<TfrmMakineIU*>(w);
@@ -112,6 +113,11 @@ void TstMakine::addEditDelete()
     QCOMPARE(list.currentKey().toInt(), machine(R"("MakineID")").toInt());
     QTreeView* groups = list.grid()->groupView();
     QVERIFY(groups && groups->isExpanded(groups->model()->index(0, 0)));  // the firm's group is open
+    // "Mak. No" stands out bold and centred; the other columns are plain.
+    const QModelIndex machineRow = groups->model()->index(0, 0, groups->model()->index(0, 0));
+    QVERIFY(machineRow.data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(machineRow.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QVERIFY(!machineRow.siblingAtColumn(1).data(Qt::FontRole).value<QFont>().bold());
 
     driver.expect("TfrmMakineIU", [](QWidget* w) {
         auto* d = static_cast<TfrmMakineIU*>(w);

@@ -80,6 +80,8 @@ private slots:
     void errorReplyAsksToRetry();
     void declinedRetryStops();
     void httpAddressAsksFirst();
+    void badAddressNamesWhereItComesFrom_data();
+    void badAddressNamesWhereItComesFrom();
     void loginPost();
     void failedPostShownWindowUsable_data();
     void failedPostShownWindowUsable();
@@ -337,6 +339,14 @@ void TstWebUpload::uploadPostsTheDocument()
                            + orv::text::formatFloat(double(expected.size()), u"#,##0") + QStringLiteral(" byte")));
     QVERIFY(lines.contains(QStringLiteral("Gönderiliyor... %100,00")));
     QVERIFY(lines.contains(TFrmUploadDataWithJSON::kLogSent));
+    // The reply came in two parts: each step of the transfer has a line of its own.
+    QStringList receiving;
+    for (const QString& line : lines)
+        if (line.startsWith(TFrmUploadDataWithJSON::kLogReceiving))
+            receiving << line;
+    QVERIFY2(receiving.size() >= 2, qPrintable(receiving.join(" | ")));
+    QVERIFY(receiving.first() != receiving.last());
+    QCOMPARE(receiving.last(), QStringLiteral("Alınıyor... %100,00"));
     QCOMPARE(lines.mid(lines.size() - 3),
              QStringList({"", "İşlem sonuçları sunucudan indirildi", "İşlem Başarıyla Tamamlandı."}));
     QCOMPARE(window.PBar->value(), window.PBar->maximum());
@@ -404,6 +414,45 @@ void TstWebUpload::httpAddressAsksFirst()
     QTest::mouseClick(window.btnKullanici, Qt::LeftButton);
     QVERIFY(driver.seen().isEmpty());
     QVERIFY(m_server.requests().isEmpty());
+}
+
+// The address is no setting of any window: the message says what the user
+// can do about it, for the upload and for the test page alike.
+void TstWebUpload::badAddressNamesWhereItComesFrom_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("none") << QString();
+    QTest::newRow("no web address") << QStringLiteral("ftp://kartela.ornek.com.tr");
+    QTest::newRow("no host") << QStringLiteral("https://");
+}
+
+void TstWebUpload::badAddressNamesWhereItComesFrom()
+{
+    QFETCH(QString, address);
+    SetSetting(QStringLiteral("WEB_URL"), address);
+    TFrmUploadDataWithJSON window;
+    QList<QUrl> opened;
+    window.openAddress = [&opened](const QUrl& url) { opened << url; };
+    m_fx.messages().queue(Answer::Yes);
+    QTest::mouseClick(window.btnYukle, Qt::LeftButton);
+    QTest::mouseClick(window.btnTest, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().size(), 3);
+    for (int i : {1, 2}) {
+        const QString text = m_fx.messages().shown()[i].text;
+        // No address: the line of orvela.conf that fills it at the next
+        // start. A stored bad one is not replaced from there: the message
+        // must not send the user to the file.
+        if (address.isEmpty()) {
+            QCOMPARE(text, TFrmUploadDataWithJSON::kNoAddress);
+            QVERIFY(text.contains(QStringLiteral("orvela.conf")) && text.contains(QStringLiteral("WebServiceUrl")));
+        } else {
+            QCOMPARE(text, TFrmUploadDataWithJSON::kBadAddress.arg(address));
+            QVERIFY(!text.contains(QStringLiteral("orvela.conf")));
+        }
+        QVERIFY(!text.contains(QStringLiteral("WEB_URL")));
+    }
+    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(opened.isEmpty());
 }
 
 void TstWebUpload::loginPost()

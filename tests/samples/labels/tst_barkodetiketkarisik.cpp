@@ -11,6 +11,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "samples/labels/qrcodenotice.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "tests/support/schemafixture.h"
@@ -32,6 +33,29 @@ void scan(TfrmBarkodEtiketKarisik* w, const QString& text)
 {
     QTest::keyClicks(w->EBarkod, text);
     QTest::keyClick(w->EBarkod, Qt::Key_Return);
+}
+
+// A barcode reader types into the focused field and presses Enter; so does
+// a clerk at the keyboard. Cell editors commit and close on the next turn
+// of the event loop.
+void type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// The footer under the grid, as drawn: the number of codes and of labels.
+QStringList footer(const TfrmBarkodEtiketKarisik* w)
+{
+    return {w->grid->footer()->text(w->grid->columnOf(u"KaliteKodu") + 1),
+            w->grid->footer()->text(w->grid->columnOf(u"Miktar") + 1)};
 }
 
 // The editor of a grid cell, typed into as a user would.
@@ -79,6 +103,7 @@ private slots:
     void initTestCase();
     void init();
     void scanAndCounts();
+    void readerAtTheKeyboard();
     void typedAndPickedRows();
     void fromRequest();
     void emptyListAndClose();
@@ -126,21 +151,67 @@ void TstBarkodEtiketKarisik::scanAndCounts()
     QCOMPARE(w->code(1), QStringLiteral("K-100"));
     QVERIFY(w->EBarkod->text().isEmpty());
 
-    // Counts are whole numbers from 1 to 40; others keep the row in edit.
-    const QString range = ChildRowGrid::kOutOfRange.arg(QStringLiteral("Etiket Miktarı"), "1", "40");
-    QVERIFY(!typeCount(w, 1, "41"));
-    QCOMPARE(m_fx.messages().shown().last().text, range);
+    // Counts are whole numbers from 1 to 40: a keystroke past 40 is refused,
+    // a count below 1 or with a fraction keeps the row in edit.
+    QVERIFY(typeCount(w, 1, "41"));
+    QCOMPARE(w->count(1), 4);
+    QVERIFY(m_fx.messages().shown().isEmpty());
     QVERIFY(!typeCount(w, 1, "0"));
+    QCOMPARE(m_fx.messages().shown().last().text,
+             ChildRowGrid::kOutOfRange.arg(QStringLiteral("Etiket Miktarı"), "1", "40"));
     QVERIFY(!typeCount(w, 1, "2.5"));
     QCOMPARE(m_fx.messages().shown().last().text, ChildRowGrid::kNotWhole.arg(QStringLiteral("Etiket Miktarı")));
     QVERIFY(typeCount(w, 1, "1"));
     QVERIFY(typeCount(w, 0, "2"));
     QVERIFY(typeCount(w, 2, "5"));
-    QCOMPARE(w->lblFooter->text(), QStringLiteral("Kod: 3    Etiket: 8"));
+    QTRY_COMPARE(footer(w), (QStringList{"3", "8"}));
     QVERIFY(w->grab().save(m_shots + "/barkodetiketkarisik.png"));
     QCOMPARE(printedIds(w), (QVariantList{10026, 10026, 10025, 10027, 10027, 10027, 10027, 10027}));
     QCOMPARE(batchRows(), 0);
     w->close();
+}
+
+// Scan after scan lands in the scan box, refused ones too; the footer
+// follows every scan, edit and removal.
+void TstBarkodEtiketKarisik::readerAtTheKeyboard()
+{
+    TfrmBarkodEtiketKarisik dialog;
+    auto* w = &dialog;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    type("K-200");
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    type("10025");
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    type("YOK");
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(w->rowCount(), 2);
+    QTRY_COMPARE(footer(w), (QStringList{"2", "2"}));
+
+    // Into the grid (its new-row line), up to the first line's count: three
+    // labels; then the second line goes.
+    key(Qt::Key_Tab);
+    QCOMPARE(w->grid->currentRow(), w->rowCount());
+    key(Qt::Key_Escape);  // closes the cell editor, not the window
+    QCOMPARE(QApplication::focusWidget(), w->grid->table());
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Right);
+    type("3");
+    QCOMPARE(w->count(0), 3);
+    QTRY_COMPARE(footer(w), (QStringList{"2", "4"}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->rowCount(), 1);
+    QCOMPARE(w->code(0), QStringLiteral("K-200"));
+    QTRY_COMPARE(footer(w), (QStringList{"1", "3"}));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QVERIFY(w->grab().save(m_shots + "/barkodetiketkarisik_keyboard.png"));
+    QCOMPARE(printedIds(w), (QVariantList{10026, 10026, 10026}));
 }
 
 // Rows typed or picked in the new-row line on top: a new row counts one

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
@@ -14,11 +17,13 @@
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
 #include "core/ui/reportservice.h"
+#include "platform/report/export/reportexport.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/spinedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "samples/labels/tfrmdkibarkodetiketkarisik.h"
 #include "samples/labels/tfrmdkiselectproduct.h"
 #include "tests/support/modaldriver.h"
@@ -41,6 +46,32 @@ void scan(Labels* w, const QString& text)
 {
     QTest::keyClicks(w->EBarkod, text);
     QTest::keyClick(w->EBarkod, Qt::Key_Return);
+}
+
+// A barcode reader types into the focused field and presses Enter; so does
+// a clerk at the keyboard. Cell editors commit and close on the next turn
+// of the event loop.
+void type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// The footer under the grid, as drawn: the line count and the three sums.
+QStringList footer(const Labels* w)
+{
+    const orv::ui::ChildRowGrid* grid = w->tvMain;
+    QStringList texts;
+    for (const char* field : {"DKI_ITEM_CODE", "ETIKET_MIKTARI", "RENK_SAYISI", "KUCUKETIKET"})
+        texts << grid->footer()->text(grid->columnOf(QString::fromLatin1(field)) + 1);
+    return texts;
 }
 
 struct Printed {
@@ -70,9 +101,11 @@ private slots:
     void initTestCase();
     void init();
     void scanCountsAndPrint();
+    void readerAtTheKeyboard();
     void typedLines();
     void productQuery();
     void colourLabels();
+    void longTradeNameKeepsItsStart();
     void emptyListAndClose();
 
 private:
@@ -94,6 +127,7 @@ void TstDKIBarkodEtiketKarisik::initTestCase()
             " values (?, ?, ?, ?, 2)",
             {id, QString::fromLatin1(quality), QString::fromLatin1(code), QString::fromLatin1(design)});
     exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", NTYPE) values (9000, 'ORME', 1)");
+    exec("insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_DESIGN, NTYPE) values (10028, 'WV-5', 'D1', 2)");
     for (const char* colour : {"BEYAZ", "EKRU", "MAVİ", "SİYAH"})
         exec(
             "insert into DKI_NUMUNE_DESEN (NUMUNEID, URUN_KODU, COLOR) select 10025, lpad(cast(count(*) as "
@@ -140,7 +174,7 @@ void TstDKIBarkodEtiketKarisik::scanCountsAndPrint()
     w->tvMain->setCurrentRow(1, Labels::Count);
     QVERIFY(w->tvMain->postEdit());
     QCOMPARE(w->smallLabels(1).toInt(), 12);
-    QCOMPARE(w->lblFooter->text(), QStringLiteral("Kumaş Kodu: 3    I. Etiket: 5    Renk: 5    II. Etiket: 13"));
+    QTRY_COMPARE(footer(w), (QStringList{"3", "5", "5", "13"}));
     QVERIFY(w->grab().save(m_shots + "/dkibarkodetiketkarisik.png"));
 
     Printed printed;
@@ -149,6 +183,58 @@ void TstDKIBarkodEtiketKarisik::scanCountsAndPrint()
     QCOMPARE(printed.reportId, QStringLiteral("RK0003"));
     QCOMPARE(printed.ids, (QVariantList{10026, 10025, 10025, 10025, 10027}));
     QCOMPARE(batchRows(), 0);
+}
+
+// Scan after scan lands in the scan box, refused ones too: a second code
+// once went into the count cell of the line the first had added. The
+// footer follows every scan, edit and removal.
+void TstDKIBarkodEtiketKarisik::readerAtTheKeyboard()
+{
+    Labels dialog;
+    Labels* w = &dialog;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    type("10025");
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    type("10027");
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    QCOMPARE(w->rowCount(), 2);
+    QCOMPARE((QList<int>{w->count(0), w->count(1)}), (QList<int>{1, 1}));
+    QCOMPARE((QVariantList{w->product(0), w->product(1)}), (QVariantList{10025, 10027}));
+    type("YOK");
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    type("10028");  // a product without a fabric code: its line is refused, once
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, Labels::kEmptyCode);
+    QCOMPARE(QApplication::focusWidget(), w->EBarkod);
+    QVERIFY(w->EBarkod->text().isEmpty());
+    QCOMPARE(w->rowCount(), 2);
+    QTRY_COMPARE(footer(w), (QStringList{"2", "2", "4", "4"}));
+
+    // Into the grid, at the count of the line added last; up to the
+    // four-colour product for three labels, posted on leaving its line.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->tvMain->table());
+    key(Qt::Key_Up);
+    type("3");
+    key(Qt::Key_Down);
+    QCOMPARE(w->count(0), 3);
+    QTRY_COMPARE(footer(w), (QStringList{"2", "4", "4", "12"}));
+    key(Qt::Key_Escape);  // closes the cell editor, not the window
+    QVERIFY(w->isVisible());
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(w->rowCount(), 1);
+    QTRY_COMPARE(footer(w), (QStringList{"1", "3", "4", "12"}));
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QVERIFY(w->grab().save(m_shots + "/dkibarkodetiketkarisik_keyboard.png"));
+
+    Printed printed;
+    w->reportPrinter = recorder(printed);
+    w->actBarkodEtiket->trigger();
+    QCOMPARE(printed.ids, (QVariantList{10025, 10025, 10025}));
 }
 
 void TstDKIBarkodEtiketKarisik::typedLines()
@@ -217,6 +303,8 @@ void TstDKIBarkodEtiketKarisik::productQuery()
         query->sorgula();
         QCOMPARE(query->result().recordCount(), 2);
         QCOMPARE(query->result().value(0, query->result().fieldIndex(u"NUMUNEID")).toInt(), 10027);
+        QTRY_COMPARE(query->grid->summaryText(0), QStringLiteral("2"));
+        QVERIFY(query->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/dkiselectproduct.png"));
         QTest::mouseClick(query->btnListeyeEkle, Qt::LeftButton);
     });
     w->btnHizliSecim->click();
@@ -264,6 +352,57 @@ void TstDKIBarkodEtiketKarisik::colourLabels()
     for (int c = 0; c < lefts.size(); ++c)
         QVERIFY(qAbs(lefts[c] - (8.8 + 0.5 + 25.4 * c)) < 0.01);
     QVERIFY(orv::report::renderPageImage(shown->pages.first(), 150).save(m_shots + "/rk0004.png"));
+}
+
+// The own firm's name, right-aligned at the top of the woven label, once
+// lost its first words when it did not fit: a text is cut at its end. Read
+// back from the PDF as a PDF reader shows the name's box.
+void TstDKIBarkodEtiketKarisik::longTradeNameKeepsItsStart()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("poppler-utils are not installed");
+    const QString name = QStringLiteral("ÖZGÜR DOKUMA TEKSTİL SANAYİ VE TİCARET ANONİM ŞTİ");
+    const QString select = QStringLiteral("select \"TicariAd\" from \"firma_bilgileri\" where \"SelfCompany\" = 1");
+    const QString update = QStringLiteral("update \"firma_bilgileri\" set \"TicariAd\" = ? where \"SelfCompany\" = 1");
+    const QVariant kept = SelectValue(select);
+    exec(update, {name});
+    DataModul->qrSelfCompany.execute();
+    std::optional<PreparedReport> shown;
+    ReportService::setViewer([](const QString& id, bool printFlag, const QString& title, const QString& subtitle,
+                                int count, const QVariantList& values, const QString& masterSql) {
+        PrintReport(id, printFlag, title, subtitle, count, values, masterSql);
+    });
+    TfrmPrintMan::setPreviewHandler([&shown](PreparedReport& report) { shown = report; });
+    {
+        Labels dialog;
+        dialog.show();
+        QVERIFY(dialog.addLine("WV-1", "D1"));
+        dialog.actBarkodEtiket->trigger();
+    }
+    TfrmPrintMan::setPreviewHandler({});
+    exec(update, {kept});
+    DataModul->qrSelfCompany.execute();
+    QVERIFY(shown.has_value());
+    const auto& items = shown->pages.first().items;
+    const auto firm =
+        std::find_if(items.cbegin(), items.cend(), [](const auto& item) { return item.objectName == u"Firma"; });
+    QVERIFY(firm != items.cend());
+    QCOMPARE(firm->text, name);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("etiket.pdf"));
+    const orv::report::ExportResult written = orv::report::exportReport(*shown, orv::report::ExportFormat::Pdf, file);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const QRectF box = QRectF(firm->rect.topLeft() * 72 / 25.4, firm->rect.size() * 72 / 25.4);
+    QProcess p;
+    p.start(pdftotext, {"-r", "72", "-x", QString::number(int(box.x())), "-y", QString::number(int(box.y())), "-W",
+                        QString::number(int(box.width())), "-H", QString::number(int(box.height())), file, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString inBox = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    QVERIFY2(inBox.startsWith(QStringLiteral("ÖZGÜR DOKUMA")), qPrintable(inBox));
+    QVERIFY2(!inBox.contains(QStringLiteral("ANONİM")), qPrintable(inBox));
+    QVERIFY(orv::report::renderPageImage(shown->pages.first(), 150).save(m_shots + "/rk0003_longname.png"));
 }
 
 void TstDKIBarkodEtiketKarisik::emptyListAndClose()

@@ -127,6 +127,26 @@ void addLine(orv::ui::ChildRowGrid& grid, const QString& renk, double miktar, do
     grid.setValue(row, grid.columnOf(u"CREATED_BY"), DataModul->UAdiSoyadi);
 }
 
+// Pixels near colour in the drawn cell of a row's column (the fixed band
+// draws the first columns over the main view, so the band is looked at).
+int pixelsLike(orv::ui::DataGrid* grid, int viewRow, int column, const QColor& colour)
+{
+    QTableView* band = grid->view()->findChild<QTableView*>();
+    if (!band || band->isColumnHidden(column))
+        band = grid->view();
+    const QRect cell = band->visualRect(band->model()->index(viewRow, column));
+    const QImage image = band->viewport()->grab(cell).toImage();
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            found += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                         + std::abs(c.blue() - colour.blue())
+                     < 40;
+        }
+    return found;
+}
+
 }  // namespace
 
 class TstSiparis : public QObject {
@@ -136,6 +156,7 @@ private slots:
     void init();
     void registeredUnderItsName();
     void opensWithOpenOrdersNewestFirst();
+    void stateColumnShowsItsImages();
     void sorgula_data();
     void sorgula();
     void saveCycleWithLinesAndLabels();
@@ -197,6 +218,29 @@ void TstSiparis::opensWithOpenOrdersNewestFirst()
     QVERIFY(!list.actSil->isVisible());
     QTRY_COMPARE(list.grid()->summaryText(0), QStringLiteral("(3) kayıt"));
     QCOMPARE(list.pgDetay->currentIndex(), int(TfrmSiparis::ColourPage));
+}
+
+// "Kapalı?" shows the letter with an image: green for an open order (also
+// one stored without the flag), red for a closed or cancelled one.
+void TstSiparis::stateColumnShowsItsImages()
+{
+    TfrmSiparis list;
+    list.resize(1000, 600);
+    list.show();
+    list.cbDurum->setCurrentIndex(TfrmSiparis::Tumu);
+    QTest::mouseClick(list.btnSorgula, Qt::LeftButton);
+    QCOMPARE(keys(list), (QList<int>{1004, 1003, 1002, 1001, 1000}));
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QColor open(46, 158, 62);
+    const QColor closed(200, 48, 48);
+    const int column = list.grid()->model()->columnOf(u"KAPALI");
+    const bool isClosed[] = {false, false, true, true, false};
+    for (int row = 0; row < 5; ++row) {
+        QVERIFY2(pixelsLike(list.grid(), row, column, isClosed[row] ? closed : open) > 10,
+                 qPrintable(QString::number(row)));
+        QCOMPARE(pixelsLike(list.grid(), row, column, isClosed[row] ? open : closed), 0);
+    }
+    QVERIFY(list.grab().save(QCoreApplication::applicationDirPath() + "/screenshots/siparis_states.png"));
 }
 
 void TstSiparis::sorgula_data()

@@ -26,6 +26,7 @@
 #include "platform/report/model/preparedreport.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/filterdialog.h"
 #include "platform/uikit/messages.h"
@@ -155,6 +156,16 @@ void TstFuarFiyat::scanAddsOncePerPlace()
     QCOMPARE(value("select UPDATEDBY from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toString(),
              QStringLiteral("Can Öztürk"));
     QVERIFY(value("select ID from URUN_FIYAT where NUMUNE_ID = 20001").toInt() >= 1000);
+    // "Güncelleme" shows the date and the time of the addition, as stored.
+    const QDateTime added =
+        value("select UPDATED from URUN_FIYAT where NUMUNE_ID = 20001 and FUAR_ID = 11").toDateTime();
+    QVERIFY(added.isValid());
+    const int updatedColumn = w.grid->columnOf(u"UPDATED") + 1;
+    const auto* cells = static_cast<orv::ui::ChildCellDelegate*>(w.grid->table()->itemDelegate());
+    QCOMPARE(cells->textOf(w.grid->value(0, u"UPDATED"), updatedColumn),
+             added.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    QVERIFY(w.grid->table()->columnWidth(updatedColumn)
+            >= w.grid->table()->fontMetrics().horizontalAdvance(added.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
 
     scan(w, "FP-1");
     QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarFiyat::kAlreadyAdded);

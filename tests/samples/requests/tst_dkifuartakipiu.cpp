@@ -59,6 +59,32 @@ void scan(Dialog* d, const QString& text)
     QTest::keyClick(d->EKaliteKodu, Qt::Key_Return);
 }
 
+// Passes every call to the serial terminal; the terminal's wait for the
+// directory is where the user waits longest.
+class WaitingTerminal : public orv::terminal::Terminal {
+public:
+    explicit WaitingTerminal(std::function<void()> whileWaiting) : m_whileWaiting(std::move(whileWaiting)) {}
+    bool setComm(const QString& port, int baud, int dataBits, int parity, int stopBits) override
+    {
+        return m_serial.setComm(port, baud, dataBits, parity, stopBits);
+    }
+    void online() override { m_serial.online(); }
+    void offline() override { m_serial.offline(); }
+    bool getData(const QString& command, QString& data) override
+    {
+        m_whileWaiting();
+        return m_serial.getData(command, data);
+    }
+    void upload(const QString& fileName) override { m_serial.upload(fileName); }
+    bool getField(QString& field) override { return m_serial.getField(field); }
+    void uploadFinish() override { m_serial.uploadFinish(); }
+    void deleteData(const QString& fileName) override { m_serial.deleteData(fileName); }
+
+private:
+    std::function<void()> m_whileWaiting;
+    orv::terminal::SerialTerminal m_serial{300};
+};
+
 QStringList lines(Dialog* d)
 {
     QStringList rows;
@@ -81,6 +107,7 @@ private slots:
     void capture();
     void priceTypeChange();
     void saveCycle();
+    void ctrlDeleteLeavesTheLine();
     void failureLeavesNothing();
     void lineChangedByAnotherWorkstation();
     void doubleClickOpensCard();
@@ -88,6 +115,10 @@ private slots:
     void terminalPartialAndUnknown();
     void terminalFailures_data();
     void terminalFailures();
+    void scanFromHeaderField();
+    void deleteQuestions_data();
+    void deleteQuestions();
+    void terminalWaitShowsItsProgress();
 
 private:
     QString m_shots;
@@ -233,6 +264,30 @@ void TstDKIFuarTakipIU::saveCycle()
                  .toString(),
              QStringLiteral("WV-1/5,WV-1/0,WV-2/0"));
     QCOMPARE(count("\"fuar_talep\""), 1);
+}
+
+void TstDKIFuarTakipIU::ctrlDeleteLeavesTheLine()
+{
+    // Lines go only through "Aktif Kaydı Sil" and "Tümünü Sil", never by a key in the grid.
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->EVFirma->setText("KLAVYE TEKSTİL");
+    scan(d, "10025");
+    scan(d, "10026");
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(count("\"fuar_numune\" where \"TalepID\" = 1000"), 2);
+
+    d = openDialog("u", 1000);
+    QCOMPARE(d->tvKumas->rowCount(), 2);
+    d->tvKumas->setCurrentRow(0);
+    d->tvKumas->table()->setFocus();
+    QTest::keyClick(d->tvKumas->table(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(d->tvKumas->rowCount(), 2);
+    QVERIFY(d->tvKumas->removedKeys().isEmpty());
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(count("\"fuar_numune\" where \"TalepID\" = 1000"), 2);
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 void TstDKIFuarTakipIU::failureLeavesNothing()
@@ -395,6 +450,116 @@ void TstDKIFuarTakipIU::terminalFailures()
     QCOMPARE(m_fx.messages().shown().first().text, expected);
     QCOMPARE(d->tvKumas->rowCount(), 0);
     QVERIFY(d->btnVeriAl->isEnabled() && d->btnKaydet->isEnabled());
+    delete d.data();
+}
+
+// The reader's code waits in the capture box while the clerk is in the
+// visitor's fields: Enter there captures it (the key preview), an Enter with
+// an empty box only moves on, and the next scan goes into the box again.
+void TstDKIFuarTakipIU::scanFromHeaderField()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTest::keyClicks(d->EVFirma, "ACME");
+    QTest::keyClicks(d->EKaliteKodu, "10025");
+    QTest::keyClick(d->EVFirma, Qt::Key_Return);
+    QCOMPARE(lines(d), QStringList{"10025|WV-1-10025|4.5000"});
+    QCOMPARE(d->EVFirma->text(), QStringLiteral("ACME"));
+    QVERIFY(d->EKaliteKodu->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+
+    QTest::keyClick(d->EVAdiSoyadi, Qt::Key_Return);  // nothing in the box: Enter moves on
+    QCOMPARE(d->tvKumas->rowCount(), 1);
+    QCOMPARE(m_fx.messages().beeps(), 0);
+    QTest::keyClicks(d->EKaliteKodu, "10026");
+    QTest::keyClick(d->tvKumas->table(), Qt::Key_Return);  // from the product grid as well
+    QTest::keyClicks(d->EKaliteKodu, "9000");              // a knitted sample: refused, kept for correction
+    QTest::keyClick(d->EVULKE, Qt::Key_Return);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(d->EKaliteKodu->text(), QStringLiteral("9000"));
+    QCOMPARE(d->EKaliteKodu->selectedText(), QStringLiteral("9000"));  // the next scan replaces it
+    QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    QTest::keyClick(d->EKaliteKodu, Qt::Key_Backspace);
+    QCOMPARE(d->tvKumas->rowCount(), 2);
+
+    QTest::keyClick(d->btnKaydet, Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\"").toString(), QStringLiteral("ACME"));
+    QCOMPARE(value("select list(NID || '/' || \"KaliteKodu\", ',') from"
+                   " (select * from \"fuar_numune\" order by \"FuarNumuneID\")")
+                 .toString(),
+             QStringLiteral("10025/WV-1,10026/WV-2"));
+}
+
+void TstDKIFuarTakipIU::deleteQuestions_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");  // the lines stored after "Kaydet"
+    const int yes = int(orv::ui::Answer::Yes), no = int(orv::ui::Answer::No), cancel = int(orv::ui::Answer::Cancel);
+    QTest::newRow("Aktif Kaydı Sil: Evet") << false << yes << "10025";
+    QTest::newRow("Aktif Kaydı Sil: Hayır") << false << no << "10025,10026";
+    QTest::newRow("Aktif Kaydı Sil: İptal") << false << cancel << "10025,10026";
+    QTest::newRow("Tümünü Sil: Evet") << true << yes << "";
+    QTest::newRow("Tümünü Sil: Hayır") << true << no << "10025,10026";
+    QTest::newRow("Tümünü Sil: İptal") << true << cancel << "10025,10026";
+}
+
+// Both buttons ask with Yes, No and Cancel; only Yes removes, and the
+// removal of stored lines is written with the request.
+void TstDKIFuarTakipIU::deleteQuestions()
+{
+    QFETCH(bool, all);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    exec("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VFirma\") values (1000, ?, 'FİRMA')", {kPlace});
+    exec("insert into \"fuar_numune\" (\"TalepID\", \"KaliteKodu\", NID) values (1000, 'WV-1', 10025)");
+    exec("insert into \"fuar_numune\" (\"TalepID\", \"KaliteKodu\", NID) values (1000, 'WV-2', 10026)");
+    QPointer<Dialog> d = openDialog("u", 1000);
+    QCOMPARE(d->tvKumas->rowCount(), 2);
+    d->tvKumas->setCurrentRow(1);
+    m_fx.messages().queue(orv::ui::Answer(answer));
+    QTest::keyClick(all ? d->btnTumunuSil : d->btnAktifSil, Qt::Key_Space);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().first().text, all ? Dialog::kTumunuSil : Dialog::kAktifSil);
+    QVERIFY(m_fx.messages().shown().first().buttons == orv::ui::Buttons::YesNoCancel);
+    QCOMPARE(d->tvKumas->rowCount(), stored.isEmpty() ? 0 : int(stored.count(u',')) + 1);
+    QTest::keyClick(d->btnKaydet, Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value("select coalesce(list(NID, ','), '') from (select * from \"fuar_numune\" order by NID)").toString(),
+             stored);
+}
+
+// A terminal that does not answer keeps the read waiting for its time-out:
+// from the click on, the label says it is connecting under the wait cursor;
+// afterwards the cursor is normal again and the message tells why.
+void TstDKIFuarTakipIU::terminalWaitShowsItsProgress()
+{
+    ScriptedTerminal device(terminalEntry("FUAR", "3"), {"10025"}, false);
+    SetSetting("TerminalPort", device.device());
+    QPointer<Dialog> d = openDialog("i", -1);
+    QStringList seen;
+    bool shot = false;
+    d->terminalFactory = [&] {
+        return std::make_unique<WaitingTerminal>([&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << QStringLiteral("%1|%2|%3")
+                        .arg(d->lblAktarma->isVisible() ? d->lblAktarma->text() : QString())
+                        .arg(cursor && cursor->shape() == Qt::WaitCursor)
+                        .arg(d->btnVeriAl->isEnabled() || d->btnKaydet->isEnabled());
+            if (!shot)
+                shot = d->grab().save(m_shots + "/dkifuartakipiu-waiting.png");
+        });
+    };
+    QTest::keyClick(d->btnVeriAl, Qt::Key_Space);
+    QVERIFY(shot);
+    QCOMPARE(seen, QStringList{Dialog::kConnecting + "|1|0"});
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().first().text, Dialog::kNoAnswer.arg(device.device()));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(d->lblAktarma->isHidden() && d->btnVeriAl->isEnabled());
     delete d.data();
 }
 

@@ -247,6 +247,7 @@ void TstFuarTakip::visitorForm()
     list.tazeleVeBul(QVariant(kind == u"f" ? 1000 : 1001));
     list.actYazdir->trigger();
     QVERIFY(shown.has_value());
+    QCOMPARE(shown->name, QStringLiteral("Ziyaretçi Bilgi Formu"));
     QCOMPARE(textsOf(*shown, "Kind"), QStringList{title});
     QCOMPARE(textsOf(*shown, "Firm"), QStringList{firm});
     QCOMPARE(textsOf(*shown, "Place"), QStringList{place});

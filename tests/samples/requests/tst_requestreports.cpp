@@ -3,6 +3,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/app/tmainform.h"
@@ -15,6 +18,7 @@
 #include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/io/designwriter.h"
+#include "platform/report/preview/reportpreview.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/groupedmodel.h"
@@ -29,6 +33,8 @@
 #include "samples/requests/tqrnumuneistekanalizi.h"
 #include "samples/requests/tqrnumuneistekdetay.h"
 #include "samples/requests/tqrnumuneistekdetaytumu.h"
+#include "samples/requests/visitorform.h"
+#include "tests/support/gridmenus.h"
 #include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
@@ -104,6 +110,8 @@ private slots:
     void wovenAnalysisTopTenAndComparison();
     void detailDialogs();
     void designReportsOverNewestYear();
+    void exportedPdfNamesTheCreator();
+    void placeListOffersPlacesAddedMeanwhile();
 
 private:
     void shoot(QWidget& window, const QString& name);
@@ -265,16 +273,9 @@ void TstRequestReports::wovenReportGroupLinesCarryItsSummaries()
     woven.filter()->setYear(2026);
     QVERIFY(woven.sorgula());
     orv::ui::DataGrid* grid = woven.grid();
-    QHeaderView* header = grid->view()->horizontalHeader();
-    const int place = grid->model()->columnOf(u"Fuar");
-    emit header->customContextMenuRequested({header->sectionViewportPosition(place) + 5, header->height() / 2});
-    QVERIFY(grid->headerMenu());
-    grid->headerMenu()->close();
-    grid->headerMenu()->actions().value(0)->trigger();
+    orv::test::groupByColumn(*grid, u"Fuar");
     auto lines = [grid] {
-        QStringList texts;
-        for (int g = 0; g < grid->groupedModel()->groupCount(); ++g)
-            texts << grid->groupedModel()->index(g, 0).data().toString();
+        QStringList texts = orv::test::groupLines(*grid);
         std::sort(texts.begin(), texts.end());
         return texts;
     };
@@ -457,6 +458,96 @@ void TstRequestReports::designReportsOverNewestYear()
     QVERIFY(QMetaObject::invokeMethod(&details, "designReport", Q_ARG(QString, QStringLiteral("RF0002"))));
     QVERIFY(details.dataSet().recordCount() > 0);
     QCOMPARE(storedName("RF0002"), detail + " (yeni)");
+}
+
+// Every document of the request windows names the same creator, whichever
+// way it was printed; the PDF exported from the preview carries it.
+void TstRequestReports::exportedPdfNamesTheCreator()
+{
+    QList<orv::report::PreparedReport> shown;
+    const auto keep = [&](orv::report::PreparedReport report) { shown << std::move(report); };
+    TqrDKIFuar woven;
+    woven.previewer = keep;
+    woven.filter()->setPlace(1);
+    QVERIFY(woven.sorgula());
+    woven.fuarRaporu();
+    woven.ziyaretciFormu(false);
+    TqrDKINumuneIstekDetayTumu details;
+    details.previewer = keep;
+    details.filter()->setPlace(1);
+    QVERIFY(details.sorgula());
+    details.yazdir();
+    QCOMPARE(shown.size(), 3);
+    // Each preview is captioned with the report's name, not its design's.
+    QCOMPARE(shown[0].name, VisitorForm::kFairReportCaption);
+    QCOMPARE(shown[1].name, VisitorForm::kFormCaption);
+    QCOMPARE(shown[2].name, QStringLiteral("Detaylı Ürün İstek Raporu"));
+    for (const auto& report : std::as_const(shown)) {
+        QVERIFY(!report.pages.isEmpty());
+        QCOMPARE(report.creator, QStringLiteral("Lunvera"));
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rapor.pdf"));
+    orv::report::ReportPreview preview(shown.first());
+    preview.setSaveFileQuestion([&](QWidget*, const QString&, const QString&, const QString&) { return file; });
+    QVERIFY(preview.exportTo(orv::report::ExportFormat::Pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    QVERIFY(info.waitForFinished(30000));
+    QCOMPARE(info.exitCode(), 0);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(
+        text.contains(QRegularExpression(QStringLiteral("^Creator: +Lunvera$"), QRegularExpression::MultilineOption)),
+        qPrintable(text));
+}
+
+// A place (and a year) whose first request is stored while the detail list
+// stands open is offered when the list is opened, and when the window is
+// activated again with the box in focus; the choice made before stays.
+void TstRequestReports::placeListOffersPlacesAddedMeanwhile()
+{
+    TqrDKINumuneIstekDetayTumu window;
+    shoot(window, QStringLiteral("tqrdkinumuneistekdetaytumu_places"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QComboBox* places = window.filter()->EFuar;
+    QComboBox* years = window.filter()->ESene;
+    const int before = places->count();
+    places->setFocus();
+    QTest::keyClick(places, Qt::Key_Down);  // the first place
+    const QString chosen = places->currentText();
+    QVERIFY(!chosen.isEmpty());
+
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (7, 'YENİ FUAR')");
+    request(701, 7, "2027-02-02", "YENİ MÜŞTERİ");
+    line(701, QStringLiteral("W-1"), 5001, QStringLiteral("D1"));
+    QTest::keyClick(places, Qt::Key_F4);  // opens the list
+    QTRY_VERIFY(places->view()->isVisible());
+    QCOMPARE(places->count(), before + 1);
+    QCOMPARE(places->currentText(), chosen);
+    places->hidePopup();
+    while (places->currentText() != u"YENİ FUAR" && places->currentIndex() + 1 < places->count())
+        QTest::keyClick(places, Qt::Key_Down);
+    QCOMPARE(places->currentText(), QStringLiteral("YENİ FUAR"));
+    QVERIFY(window.sorgula());
+    QCOMPARE(column(window, QStringLiteral("MUSTERI")), QStringList{"YENİ MÜŞTERİ"});
+
+    // Away to another window and back: the year list has the new year.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    exec("insert into \"fuar_tanimlari\" (\"FuarID\", \"Fuar\") values (8, 'SONRAKİ FUAR')");
+    request(801, 8, "2028-03-03", "SONRAKİ MÜŞTERİ");
+    years->setFocus();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(years->findText(QStringLiteral("2028")) >= 0);
+    QVERIFY(places->findText(QStringLiteral("SONRAKİ FUAR")) >= 0);
+    QCOMPARE(places->currentText(), QStringLiteral("YENİ FUAR"));
 }
 
 QTEST_MAIN(TstRequestReports)

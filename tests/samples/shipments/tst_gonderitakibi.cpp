@@ -26,6 +26,7 @@
 #include "samples/shipments/tfrmdkigonderitakibi.h"
 #include "samples/shipments/tfrmgonderiiu.h"
 #include "samples/shipments/tfrmgonderitakibi.h"
+#include "tests/support/gridmenus.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
@@ -438,21 +439,8 @@ void TstGonderiTakibi::groupingChosenFromTheHeaderSurvivesTazele()
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     orv::ui::DataGrid* grid = list.grid();
     QCOMPARE(grid->groupBoxText(), orv::ui::DataGrid::kGroupHint);
-    QHeaderView* header = grid->view()->horizontalHeader();
-    const int state = grid->model()->columnOf(u"Gonderildi");
-    emit header->customContextMenuRequested({header->sectionViewportPosition(state) + 5, header->height() / 2});
-    QMenu* menu = grid->headerMenu();
-    QVERIFY(menu && menu->isVisible());
-    QAction* groupBy = menu->actions().value(0);
-    QCOMPARE(groupBy->text(), orv::ui::DataGrid::kGroupByColumn);
-    menu->close();
-    groupBy->trigger();
-    auto lines = [grid] {
-        QStringList texts;
-        for (int g = 0; g < grid->groupedModel()->groupCount(); ++g)
-            texts << grid->groupedModel()->index(g, 0).data().toString();
-        return texts;
-    };
+    orv::test::groupByColumn(*grid, u"Gonderildi");
+    auto lines = [grid] { return orv::test::groupLines(*grid); };
     QCOMPARE(grid->groupBoxText(), QStringLiteral("Durum"));
     QCOMPARE(lines(), (QStringList{"Durum : Bekliyor   Kalite Kodu Sayısı: 4", "Durum : Gönderildi   Kalite Kodu Sayısı: 2"}));
     QTRY_COMPARE(grid->summaryText(0), QStringLiteral("6"));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -19,12 +20,15 @@
 #include "platform/report/designer/reportdesigner.h"
 #include "platform/report/io/designreader.h"
 #include "platform/report/render/pageimage.h"
+#include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/filterrow.h"
 #include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/grid/querymodel.h"
 #include "platform/uikit/messages.h"
 #include "samples/woven/tfrmdkinumune.h"
+#include "samples/woven/tfrmdkinumuneiu.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
@@ -80,6 +84,7 @@ private slots:
     void listAndDetails();
     void filterRow_data();
     void filterRow();
+    void gridKeepsTheFocusAfterTheCard();
     void deleteCascade();
     void deleteRollsBack();
     void emptyListAndRights();
@@ -126,11 +131,19 @@ void TstDKINumune::listAndDetails()
     QCOMPARE(list.grid()->filterRow()->hint(), TfrmDKINumune::kFilterHint);
     list.grid()->setCurrentRow(0);
     QCOMPARE(list.pgDetay->tabText(0), QStringLiteral("Resimler (0)"));
+    // Without pictures the area says so in words, where the cards would stand.
+    QVERIFY(list.lblNoPicture->isVisibleTo(&list));
+    QCOMPARE(list.lblNoPicture->text(), QStringLiteral("<Resim bulunamadı>"));
+    QVERIFY(!list.grdResim->isVisibleTo(&list));
+    QVERIFY(!list.btnIstekler->icon().isNull());
     QCOMPARE(list.memoAciklama->toPlainText(), QStringLiteral("not CD-1"));
     exec("insert into \"numune_resim\" (\"ResimID\", \"NunumeID\", \"Title\") values (100, 10003, 'ön')");
     exec("insert into \"numune_resim\" (\"ResimID\", \"NunumeID\", \"Title\") values (101, 10003, 'arka')");
     list.tazeleVeBul(QVariant(10003));
     QCOMPARE(list.pgDetay->tabText(0), QStringLiteral("Resimler (2)"));
+    QVERIFY(list.grdResim->isVisibleTo(&list) && !list.lblNoPicture->isVisibleTo(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
     QVERIFY(list.grab().save(m_shots + "/dkinumune.png"));
 
     // Retitling one picture leaves the other alone; deleting one keeps the other.
@@ -144,6 +157,36 @@ void TstDKINumune::listAndDetails()
     QCOMPARE(value("select \"Title\" from \"numune_resim\"").toString(), QStringLiteral("arka yüz"));
     QCOMPARE(list.pgDetay->tabText(0), QStringLiteral("Resimler (1)"));
     list.close();
+}
+
+// Back from "Ekle" and "Kopya Oluştur" the keyboard stands in the list's grid,
+// on the product just saved.
+void TstDKINumune::gridKeepsTheFocusAfterTheCard()
+{
+    TfrmDKINumune list;
+    list.resize(1000, 600);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    orv::test::ModalDriver driver;
+    auto fill = [](const QString& code, const QString& design) {
+        return [code, design](QWidget* w) {
+            auto* card = static_cast<TfrmDKINumuneIU*>(w);
+            card->EKumasKodu->setText(code);
+            card->EDesenNo->setText(design);
+            QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+        };
+    };
+    const std::pair<QAction*, QString> steps[] = {{list.actEkle, "YENİ"}, {list.actKopya, "KOPYA"}};
+    for (const auto& [action, code] : steps) {
+        list.memoAciklama->setFocus();
+        driver.expect("TfrmDKINumuneIU", fill(code, "D9"));
+        action->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(list.currentField(u"DKI_ITEM_CODE").toString(), code);
+        QTRY_COMPARE(list.focusWidget(), static_cast<QWidget*>(list.grid()->view()));
+    }
+    QVERIFY(driver.unexpected().isEmpty());
 }
 
 void TstDKINumune::filterRow_data()
@@ -255,6 +298,7 @@ void TstDKINumune::productReport()
     list.grid()->setCurrentRow(0);
     list.btnYazdir->click();
     QVERIFY(shown.has_value());
+    QCOMPARE(shown->name, QStringLiteral("Numune Raporu"));
     QCOMPARE(shown->pages.size(), 1);
     QCOMPARE(textsOf(*shown, "p0"), QStringList{"CD-1"});
     QCOMPARE(textsOf(*shown, "p2"), QStringList{"DOKUMACI"});

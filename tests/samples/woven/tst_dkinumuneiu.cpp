@@ -1,7 +1,8 @@
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,8 +23,8 @@
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
-#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/grid/datagrid.h"
+#include "platform/uikit/grid/gridfooter.h"
 #include "platform/uikit/messages.h"
 #include "samples/woven/designcodes.h"
 #include "samples/woven/tfrmdkinumuneiu.h"
@@ -124,6 +125,7 @@ private slots:
     void codesBeyond99();
     void nullColumnsRoundTrip();
     void careSymbols();
+    void keyboardWalk();
 
 private:
     QString m_shots;
@@ -564,6 +566,15 @@ void TstDKINumuneIU::careSymbols()
         QCOMPARE(picker->btnKaydet->text(), QStringLiteral("Seç"));
         QCOMPARE(picker->RecordKey, 4);
         QVERIFY(picker->grid()->locate(u"ID", 301));
+        // Every column is as wide as its caption.
+        const QHeaderView* header = picker->grid()->view()->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            const QString text = header->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(header->isSectionHidden(c)
+                         || header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(text) + 12,
+                     qPrintable(text));
+        }
+        QVERIFY(picker->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/dkiyikamatalimatiiu.png"));
         QTest::mouseClick(picker->btnKaydet, Qt::LeftButton);
     });
     QTest::mouseClick(card->imgSymbols[3], Qt::LeftButton);
@@ -597,6 +608,102 @@ void TstDKINumuneIU::careSymbols()
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
     QCOMPARE(value("select DKI_SM4 from \"numune\"").toInt(), 0);
+}
+
+// A clerk fills a new card at the keyboard only: each value typed, then
+// Enter (Tab out of a memo and out of the colour grid). Every value lands in
+// the field beside its caption and is stored; the "+Ürün Kodu" box beside
+// the fabric code is no stop of Enter, so the blank in a design number never
+// ticks it.
+void TstDKINumuneIU::keyboardWalk()
+{
+    QPointer<Card> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    const auto focusIn = [&card](QWidget* editor) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == editor || editor->isAncestorOf(focus));
+    };
+    // Each key goes where the focus is at that moment, as from a keyboard
+    // (a grid cell opens its editor on the first key).
+    const auto type = [](const char* text, Qt::Key then = Qt::Key_Return) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), then);
+    };
+    const std::pair<QWidget*, const char*> head[] = {
+        {card->EKumasKodu, "kk-1"},   {card->EDesenNo, "d 12"},   {card->EKullanimYeri, "G"},
+        {card->EUretici, "D"},        {card->EGoldKodu, "g1"},    {card->EGoldAciklama, nullptr},
+        {card->EGramaj, "210"},       {card->EEn, "150"},         {card->EKarisim, "pamuk"},
+        {card->EApre, "yumusak"},     {card->EAtkiCozgu, "40/1"}, {card->EDensity, "30x20"},
+        {card->ETRKota, "serbest"},   {card->EEUKota, "kotali"},  {card->EMense, "TR"},
+        {card->EGumrukVergisi, "12"}, {card->EAntiDumping, "3"}};
+    for (const auto& [editor, text] : head) {
+        QVERIFY2(focusIn(editor), QApplication::focusWidget()->metaObject()->className());
+        if (text)
+            type(text);
+        else
+            type("uzun aciklama", Qt::Key_Tab);  // a memo keeps Enter for its line breaks
+    }
+    // The colour grid: Enter walks its cells and opens the next row; Tab leaves it.
+    QVERIFY(focusIn(card->tvDesen));
+    for (const char* colour : {"kirmizi", "mavi", "yesil"})
+        type(colour);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const std::pair<QWidget*, const char*> prices[] = {{card->EMiktarBirim, "m"},
+                                                       {card->EAlisFiyati.price, "3,25"},
+                                                       {card->EAlisFiyati.currency, "U"},
+                                                       {card->EAlisFiyati.payment, ""},
+                                                       {card->EAlisFiyati.incoterm, ""}};
+    for (const auto& [editor, text] : prices) {
+        QVERIFY2(focusIn(editor), QApplication::focusWidget()->metaObject()->className());
+        type(text);
+    }
+    QVERIFY2(focusIn(card->EAlisVadesi->checkedButton()), QApplication::focusWidget()->metaObject()->className());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // "90d"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(focusIn(card->ETeklif[i].price), QApplication::focusWidget()->metaObject()->className());
+        type(i == 0 ? "4,5" : "");
+        type(i == 0 ? "U" : "");
+        type("");
+        type("");
+    }
+    QVERIFY(focusIn(card->EUretimTermini));
+    type("4 hafta");
+    QVERIFY(focusIn(card->ENumHazSuresi));
+    type("2 hafta");
+    QVERIFY(focusIn(card->btnSilSymbols[0]));
+    for (int i = 0; i < Card::kSlots; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(focusIn(card->ENot));
+    type("not", Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->btnKaydet);
+    QCoreApplication::processEvents();
+    QCOMPARE(card->tvDesen->footer()->text(card->tvDesen->columnOf(u"URUN_KODU") + 1), QStringLiteral("3"));
+    QVERIFY(card->grab().save(m_shots + "/dkinumuneiu-keyboard.png"));
+    QTest::keyClick(card->btnKaydet, Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+
+    QCOMPARE(
+        value(
+            "select DKI_ITEM_CODE || '|' || \"KaliteKodu\" || '|' || DKI_DESIGN || '|' || DKI_CATEGORYID || '|'"
+            " || DKI_PRODUCER || '|' || DKI_GOLD_CODE || '|' || DKI_GOLD_ACIKLAMA || '|' || cast(DKI_GRAMAJ as integer)"
+            " || '|' || cast(DKI_EN as integer) || '|' || DKI_COMPOSITION || '|' || DKI_FINISH || '|' || "
+            "DKI_YARN_COUNTS || '|'"
+            " || DKI_DENSITY || '|' || DKI_TR_QUOTA || '|' || DKI_EU_QUOTA || '|' || DKI_ORIGIN || '|'"
+            " || cast(DKI_CUSTOMS_TAX as integer) || '|' || cast(DKI_ANTI_DUMPING as integer) from \"numune\"")
+            .toString(),
+        QStringLiteral("KK-1|KK-1|D 12|7|1500|G1|uzun aciklama|210|150|pamuk|yumusak|40/1|30x20|serbest|kotali|"
+                       "TR|12|3"));
+    QCOMPARE(value("select DKI_MIKTAR_BIRIM || '|' || cast(DKI_PRODUCER_PRICE as varchar(20)) || '|'"
+                   " || DKI_PRODUCER_PRICE_CUR || '|' || DKI_PRODUCER_VADE || '|' || cast(DKI_OFFER_PRICE_1 as"
+                   " varchar(20)) || '|' || DKI_OFFER_PRICE_1_BIRIM || '|' || DKI_PRODUCTION_LEAD_TIME || '|'"
+                   " || DKI_SAMPLE_PRE_LEAD_TIME || '|' || \"NotTxt\" from \"numune\"")
+                 .toString(),
+             QStringLiteral("11|3.2500|2|2|4.5000|2|4 HAFTA|2 HAFTA|not"));
+    QCOMPARE(designRows(10000), (QStringList{"00=kirmizi", "01=mavi", "02=yesil"}));
 }
 
 QTEST_MAIN(TstDKINumuneIU)
