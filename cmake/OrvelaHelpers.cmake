@@ -1,8 +1,37 @@
-# orv_add_test(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...> [SERVER])
-# One executable per test file. SERVER registers a second run against the
-# Firebird server that the test command starts (ORVELA_TEST_SERVER).
+# orv_test_needs(<source> <out-var>)
+# What a test needs to run, read from its source, so that the labels follow
+# the test as it changes: "gui" for a test with a QApplication (windows
+# offscreen; QTEST_MAIN makes one), "db" for one that opens a database (a
+# fixture or the data layer), "unit" for one that needs neither.
+# `ctest -L unit` is the fast loop.
+function(orv_test_needs source out)
+  file(READ ${source} text)
+  set(needs "")
+  if(text MATCHES "QTEST_MAIN\\(" OR text MATCHES "(QApplication|OrvelaApplication) [a-z]+\\(")
+    list(APPEND needs gui)
+  endif()
+  if(text MATCHES "#include \"(tests/support/(testdb|schemafixture|datamodulefixture)|platform/db/(connection|query|transaction|services)|core/data/dmodul)\\.h\""
+     OR text MATCHES "#include \"tests/[a-z/]*fixture\\.h\"")
+    list(APPEND needs db)
+  endif()
+  if(NOT needs)
+    set(needs unit)
+  endif()
+  set(${out} ${needs} PARENT_SCOPE)
+endfunction()
+
+# orv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <topics...>] [SERVER])
+# One executable per test file, labelled by what it needs (above) and by the
+# topics given. SERVER registers a second run against the Firebird server
+# that the test command starts (ORVELA_TEST_SERVER), labelled "server".
 function(orv_add_test name)
   cmake_parse_arguments(T "SERVER" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  list(GET T_SOURCES 0 first)
+  if(NOT IS_ABSOLUTE ${first})
+    set(first ${CMAKE_CURRENT_SOURCE_DIR}/${first})
+  endif()
+  orv_test_needs(${first} needs)
+  set(T_LABELS ${needs} ${T_LABELS})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orv_options Qt6::Test ${T_LIBS})
   # A test keeps its moc output in its own file ("tst_x.moc"), so the
@@ -24,7 +53,7 @@ function(orv_add_test name)
   endif()
 endfunction()
 
-# orv_add_folder_tests(LIBS <targets...> LABELS <labels...> [SERVER <names...>] [ASAN <names...>])
+# orv_add_folder_tests(LIBS <targets...> [LABELS <topics...>] [SERVER <names...>] [ASAN <names...>])
 # One test executable per tst_*.cpp file of the calling folder. The tests of
 # a folder of four or more share one precompiled header: same libraries,
 # same flags. Tests named under SERVER also run against the Firebird server;

@@ -251,7 +251,9 @@ std::unique_ptr<TInsertEditForm> TListForm::createEditDialog() { return nullptr;
 
 void TListForm::deleteCurrent()
 {
-    deleteOneRow(m_setup.deleteSql, currentKey());
+    deleteOneRow(QStringLiteral("delete from %1 where %2 = ?")
+                     .arg(QuotedIdentifier(m_setup.table), QuotedIdentifier(m_setup.keyColumn)),
+                 currentKey());
     CommitDataSet(m_dataSet);
 }
 

@@ -31,13 +31,11 @@ class TListForm : public TParkForm {
 public:
     struct Setup {
         QString rightCode;    // its edit right enables "Ekle", "Sil", "Düzelt"
-        QString table;        // for the highest key after an insert
+        QString table;        // for the highest key after an insert and the delete
         QString keyColumn;    // key of a row (a field of the list and of the table)
         QString codeColumn;   // what the search box looks for; empty: no search box
-        QString deleteSql;    // one parameter: the key of the current row
         QString insertGuide;  // guide texts of the dialog
         QString editGuide;
-        bool functionKeys = true;  // every list has F3/F4/F5/F6 now; kept for callers
         // What each group line shows when the user groups the list.
         QList<orv::ui::GridSummary> groupSummaries = {};
     };
@@ -74,8 +72,8 @@ public:
 protected:
     // The window's edit dialog (with this window as its parent), or none.
     virtual std::unique_ptr<TInsertEditForm> createEditDialog();
-    // Deletes the current row; the default runs deleteSql with its key. A
-    // delete that finds no row throws RecordConflict.
+    // Deletes the current row; the default deletes the row of the declared
+    // table by its key. A delete that finds no row throws RecordConflict.
     virtual void deleteCurrent();
     // After every reopen of the list (panels that follow the list).
     virtual void afterRefresh() {}

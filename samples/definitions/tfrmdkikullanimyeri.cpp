@@ -11,9 +11,7 @@ TfrmDKIKullanimYeri::TfrmDKIKullanimYeri(QWidget* parent) : TListForm(parent)
     setupList(QStringLiteral("select * from DKI_CATEGORY order by CATEGORY"),
               {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kod")),
                GridColumn::text(QStringLiteral("CATEGORY"), QStringLiteral("Kullanım Yeri"))},
-              {QString(), QStringLiteral("DKI_CATEGORY"), QStringLiteral("ID"), QStringLiteral("CATEGORY"),
-               QStringLiteral("delete from DKI_CATEGORY where ID = :OLD_ID"),
-               QStringLiteral("Yeni bir kullanım yeri ekler"), QStringLiteral("Bir kullanım yeri kaydını düzenler")});
+              {.table = QStringLiteral("DKI_CATEGORY"), .keyColumn = QStringLiteral("ID"), .codeColumn = QStringLiteral("CATEGORY"), .insertGuide = QStringLiteral("Yeni bir kullanım yeri ekler"), .editGuide = QStringLiteral("Bir kullanım yeri kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("ID"), SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

@@ -23,9 +23,7 @@ TfrmFirma::TfrmFirma(QWidget* parent) : TListForm(parent)
          GridColumn::check(QStringLiteral("TypeFason"), QStringLiteral("Örme Ted.")),
          GridColumn::check(QStringLiteral("TypeDiger"), QStringLiteral("Diğer")),
          GridColumn::text(QStringLiteral("NotTxt"), QStringLiteral("Not"))},
-        {QStringLiteral("1006"), QStringLiteral("firma_bilgileri"), QStringLiteral("FirmaID"),
-         QStringLiteral("FirmaKodu"), QStringLiteral("delete from \"firma_bilgileri\" where \"FirmaID\" = :FirmaID"),
-         QStringLiteral("Yeni bir firma ekler"), QStringLiteral("Bir firmanın kaydını düzenler")});
+        {.rightCode = QStringLiteral("1006"), .table = QStringLiteral("firma_bilgileri"), .keyColumn = QStringLiteral("FirmaID"), .codeColumn = QStringLiteral("FirmaKodu"), .insertGuide = QStringLiteral("Yeni bir firma ekler"), .editGuide = QStringLiteral("Bir firmanın kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("FirmaKodu"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

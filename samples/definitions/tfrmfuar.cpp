@@ -15,9 +15,7 @@ TfrmFuar::TfrmFuar(QWidget* parent) : TListForm(parent)
                GridColumn::date(QStringLiteral("BaslamaTarihi"), QStringLiteral("Baş.Tarihi")),
                GridColumn::date(QStringLiteral("BitisTarihi"), QStringLiteral("Bitiş Tarihi")), aktif,
                GridColumn::text(QStringLiteral("NotTxt"), QStringLiteral("Not"))},
-              {QStringLiteral("1012"), QStringLiteral("fuar_tanimlari"), QStringLiteral("FuarID"), QString(),
-               QStringLiteral("delete from \"fuar_tanimlari\" where \"FuarID\" = :FuarID"),
-               QStringLiteral("Yeni bir yer tanımı ekler"), QStringLiteral("Bir yer tanımının kaydını düzenler")});
+              {.rightCode = QStringLiteral("1012"), .table = QStringLiteral("fuar_tanimlari"), .keyColumn = QStringLiteral("FuarID"), .insertGuide = QStringLiteral("Yeni bir yer tanımı ekler"), .editGuide = QStringLiteral("Bir yer tanımının kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("FuarID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

@@ -27,9 +27,7 @@ TfrmIplik::TfrmIplik(QWidget* parent) : TListForm(parent), m_users(DataModul->cn
              QStringLiteral("BOYALI"), QStringLiteral("H/B"),
              {{QStringLiteral("0"), QStringLiteral("Ham")}, {QStringLiteral("1"), QStringLiteral("Boyalı")}}),
          GridColumn::date(QStringLiteral("RecordDate"), QStringLiteral("Ekleme T."))},
-        {QStringLiteral("1008"), QStringLiteral("iplik_tanimlari"), QStringLiteral("TanimID"),
-         QStringLiteral("IplikTanimi"), QStringLiteral("delete from \"iplik_tanimlari\" where \"TanimID\" = :TanimID"),
-         QStringLiteral("Yeni bir iplik tanımı ekler"), QStringLiteral("Bir iplik tanımı kaydını düzenler")});
+        {.rightCode = QStringLiteral("1008"), .table = QStringLiteral("iplik_tanimlari"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("IplikTanimi"), .insertGuide = QStringLiteral("Yeni bir iplik tanımı ekler"), .editGuide = QStringLiteral("Bir iplik tanımı kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 
     auto* panel = new QGroupBox(QStringLiteral("İpliği kullanan Kalite Kodları"), this);

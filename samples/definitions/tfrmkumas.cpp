@@ -12,9 +12,7 @@ TfrmKumas::TfrmKumas(QWidget* parent) : TListForm(parent)
         {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
          GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş"), 250),
          GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi"), 200)},
-        {QStringLiteral("1010"), QStringLiteral("kumas_tanimlari"), QStringLiteral("TanimID"),
-         QStringLiteral("KumasTanimi"), QStringLiteral("delete from \"kumas_tanimlari\" where \"TanimID\" = :TanimID"),
-         QStringLiteral("Yeni bir kumaş tanımı ekler"), QStringLiteral("Bir kumaş tanımı kaydını düzenler")});
+        {.rightCode = QStringLiteral("1010"), .table = QStringLiteral("kumas_tanimlari"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("KumasTanimi"), .insertGuide = QStringLiteral("Yeni bir kumaş tanımı ekler"), .editGuide = QStringLiteral("Bir kumaş tanımı kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

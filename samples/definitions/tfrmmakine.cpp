@@ -51,9 +51,7 @@ QList<GridColumn> columns()
 TfrmMakine::TfrmMakine(QWidget* parent) : TListForm(parent)
 {
     setupList(QStringLiteral(R"(select * from VW_MAKINE_BILGILERI order by "MakineNo")"), columns(),
-              {QStringLiteral("1007"), QStringLiteral("makine_bilgileri"), QStringLiteral("MakineID"), QString(),
-               QStringLiteral(R"(delete from "makine_bilgileri" where "MakineID" = :MakineID)"),
-               QStringLiteral("Yeni bir makine ekler"), QStringLiteral("Bir makine kaydını düzenler")});
+              {.rightCode = QStringLiteral("1007"), .table = QStringLiteral("makine_bilgileri"), .keyColumn = QStringLiteral("MakineID"), .insertGuide = QStringLiteral("Yeni bir makine ekler"), .editGuide = QStringLiteral("Bir makine kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("MakineNo"), SummaryKind::Count, QStringLiteral("(#) kayıt")}});
     grid()->setGrouping(u"FirmaKodu");
     // The machine number is what the eye looks for within a firm's group.

@@ -112,8 +112,7 @@ TfrmNumune::TfrmNumune(QWidget* parent)
     };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
     setupList(QStringLiteral("select * from VW_NUMUNE where 1 = 0"), listColumns(),
-              {QStringLiteral("1013"), QStringLiteral("numune"), QStringLiteral("NunumeID"), QString(), QString(),
-               QStringLiteral("Yeni bir ürün kaydı ekler"), QStringLiteral("Bir ürün kaydını düzenler"), true});
+              {.rightCode = QStringLiteral("1013"), .table = QStringLiteral("numune"), .keyColumn = QStringLiteral("NunumeID"), .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"), .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
     // Without the edit right the card opens read-only; only adding and
     // deleting are refused.
     actDuzelt->setEnabled(true);

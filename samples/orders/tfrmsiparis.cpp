@@ -106,9 +106,7 @@ TfrmSiparis::TfrmSiparis(QWidget* parent)
     };
     setWindowTitle(kCaption);
     setupList(QStringLiteral("select * from VW_ST_SIPARIS where 1 = 0"), listColumns(),
-              {kRight, QStringLiteral("ST_SIPARIS"), QStringLiteral("ID"), QString(), QString(),
-               QStringLiteral("Yeni sipariş kaydı ekler"),
-               QStringLiteral("Seçtiğiniz sipariş kaydı üzerinde değişiklik yapmanızı sağlar"), true});
+              {.rightCode = kRight, .table = QStringLiteral("ST_SIPARIS"), .keyColumn = QStringLiteral("ID"), .insertGuide = QStringLiteral("Yeni sipariş kaydı ekler"), .editGuide = QStringLiteral("Seçtiğiniz sipariş kaydı üzerinde değişiklik yapmanızı sağlar")});
     toolBar()->hide();
     // The kit's "Ekle" and "Düzelt" open the dialog with captions of their
     // own; orders have theirs, and "Ekle" returns to the top of the list.

@@ -26,7 +26,7 @@ TqrFiyatListesi::TqrFiyatListesi(QWidget* parent) : TListForm(parent)
          GridColumn::number(QStringLiteral("FIYAT_BOYAMA_FIRESI"), QStringLiteral("Boya Firesi"), waste),
          GridColumn::number(QStringLiteral("BOYA_ISLEM_FIYAT_TL"), QStringLiteral("Boya İşlemleri"), money),
          GridColumn::number(QStringLiteral("BOYALI_MALIYET"), QStringLiteral("Boyalı Maliyet"), money)},
-        {QString(), QString(), QStringLiteral("ID_NUMUNE"), QString(), QString(), QString(), QString()});
+        {.keyColumn = QStringLiteral("ID_NUMUNE")});
     // Read-only: only "Süz" and "Aktar" (and the navigation) stay.
     for (QAction* a : {actEkle, actSil, actDuzelt}) {
         a->setVisible(false);

@@ -91,8 +91,7 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
     setupList(
         QStringLiteral("select row_number() over () as \"No\", v.* from VW_FUAR_TALEP v where v.\"FuarID\" = :FuarID"),
         listColumns(),
-        {QStringLiteral("1014"), QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), QString(), QString(),
-         QStringLiteral("Yeni bir ziyaretçi kaydı ekler"), QStringLiteral("Bir ziyaretçi kaydını düzenler"), false});
+        {.rightCode = QStringLiteral("1014"), .table = QStringLiteral("fuar_talep"), .keyColumn = QStringLiteral("TalepID"), .insertGuide = QStringLiteral("Yeni bir ziyaretçi kaydı ekler"), .editGuide = QStringLiteral("Bir ziyaretçi kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("No"), SummaryKind::Count, QStringLiteral("#,##0")},
                           {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("#,##0")}});
 

@@ -153,8 +153,7 @@ TfrmDKINumune::TfrmDKINumune(QWidget* parent)
     };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
     setupList(QStringLiteral("select * from VW_DKI_NUMUNE order by NUMUNEID desc"), listColumns(),
-              {"1013", "numune", "NUMUNEID", QString(), QString(), QStringLiteral("Yeni bir ürün kaydı ekler"),
-               QStringLiteral("Bir ürün kaydını düzenler"), false});
+              {.rightCode = QStringLiteral("1013"), .table = QStringLiteral("numune"), .keyColumn = QStringLiteral("NUMUNEID"), .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"), .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
     orv::ui::DataGrid* g = grid();
     g->setFixedColumns(4);
     g->setFilterRowVisible(true, kFilterHint);

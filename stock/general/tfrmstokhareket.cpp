@@ -56,7 +56,6 @@ TfrmStokHareket::TfrmStokHareket(QWidget* parent)
     setup.rightCode = QStringLiteral("1103");
     setup.table = QStringLiteral("STOCK_ACTIONS");
     setup.keyColumn = QStringLiteral("ID");
-    setup.functionKeys = true;
     setupList(kListSql + u' ' + kListOrder,
               {GridColumn::number(QStringLiteral("ID"), QStringLiteral("Kayıt Kodu"), QStringLiteral("0"), 80),
                GridColumn::text(QStringLiteral("ACTION_CODE"), QStringLiteral("İrsaliye / Fatura / Fiş No"), 160),

@@ -20,9 +20,7 @@ TfrmTBKSStokKartlari::TfrmTBKSStokKartlari(QWidget* parent) : TListForm(parent)
                GridColumn::text(QStringLiteral("OZEL_ALAN2"), QStringLiteral("Özel Kod 2")),
                GridColumn::text(QStringLiteral("NOT"), QStringLiteral("Not")),
                GridColumn::check(QStringLiteral("PASIF"), QStringLiteral("Pasif"))},
-              {QStringLiteral("1020"), QStringLiteral("CEKILIST_STOK_TANIMLARI"), QStringLiteral("ID"), QString(),
-               QStringLiteral("delete from CEKILIST_STOK_TANIMLARI where ID = :OLD_ID"),
-               QStringLiteral("Yeni stok kartı ekler"), QStringLiteral("Bir stok kartı kaydını düzenler")});
+              {.rightCode = QStringLiteral("1020"), .table = QStringLiteral("CEKILIST_STOK_TANIMLARI"), .keyColumn = QStringLiteral("ID"), .insertGuide = QStringLiteral("Yeni stok kartı ekler"), .editGuide = QStringLiteral("Bir stok kartı kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("ID"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
 }
 

@@ -34,7 +34,7 @@ public:
     NameList()
     {
         setupList("select * from OMUR order by ID", {orv::ui::GridColumn::text("AD", "Ad")},
-                  {{}, "OMUR", "ID", {}, "delete from OMUR where ID = ?", "ekler", "düzenler"});
+                  {.table = "OMUR", .keyColumn = "ID", .insertGuide = "ekler", .editGuide = "düzenler"});
     }
 
 protected:

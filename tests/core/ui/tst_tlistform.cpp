@@ -57,8 +57,13 @@ public:
     {
         setupList("select * from ORNEK order by KOD",
                   {GridColumn::text("KOD", "Kod"), GridColumn::text("AD", "Ad"), GridColumn::number("ID", "No")},
-                  {right, "ORNEK", "ID", "KOD", "delete from ORNEK where ID = :ID", "Yeni bir kayıt ekler",
-                   "Bir kaydı düzenler", true, std::move(groupSummaries)});
+                  {.rightCode = right,
+                   .table = "ORNEK",
+                   .keyColumn = "ID",
+                   .codeColumn = "KOD",
+                   .insertGuide = "Yeni bir kayıt ekler",
+                   .editGuide = "Bir kaydı düzenler",
+                   .groupSummaries = std::move(groupSummaries)});
     }
 
 protected:
