@@ -1070,18 +1070,6 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
 
 namespace {
 
-// Tab and Ctrl+Tab go forward (1), Shift+Tab and Ctrl+Shift+Tab back (-1);
-// 0 for any other key.
-int tabDirection(const QKeyEvent* key)
-{
-    const Qt::KeyboardModifiers rest = key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
-    if (key->key() == Qt::Key_Backtab)
-        return (rest & ~Qt::ShiftModifier) == Qt::NoModifier ? -1 : 0;
-    if (key->key() != Qt::Key_Tab)
-        return 0;
-    return rest == Qt::NoModifier ? 1 : rest == Qt::ShiftModifier ? -1 : 0;
-}
-
 bool takesTabFocus(const QWidget* w, const QWidget* window)
 {
     return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy();
@@ -1131,16 +1119,22 @@ public:
             leaveGrid(*m_grid, direction);
             return true;
         }
-        if (watched == table && isEnter(key)) {
-            // Enter typed in an open cell editor reaches the table too: moving
-            // at once commits the editor before the next keystroke can land
-            // in it. The delegate has queued its own commit and close of that
-            // editor, which must then not move a second time.
-            m_movedFrom = openEditor();
+        if (!isEnter(key))
+            return false;  // Ctrl+Enter among them: a cell's own ("..." button)
+        if (watched != table) {
+            // Enter in an open cell editor, before the delegate sees it:
+            // moving at once commits the editor before the next keystroke
+            // can land in it, and the delegate queues no commit of its own
+            // for an editor that is gone by then.
             advanceInGrid(*m_grid);
             return true;
         }
-        return false;
+        // Enter on a cell, or from an editor not watched here: that
+        // editor's delegate has queued its own commit and close, which must
+        // then not move a second time.
+        m_movedFrom = openEditor();
+        advanceInGrid(*m_grid);
+        return true;
     }
 
     // The delegate closed an editor after Enter: move on, unless the move
@@ -1180,6 +1174,16 @@ private:
 };
 
 }  // namespace
+
+int tabDirection(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers rest = key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
+    if (key->key() == Qt::Key_Backtab)
+        return (rest & ~Qt::ShiftModifier) == Qt::NoModifier ? -1 : 0;
+    if (key->key() != Qt::Key_Tab)
+        return 0;
+    return rest == Qt::NoModifier ? 1 : rest == Qt::ShiftModifier ? -1 : 0;
+}
 
 void enterMovesThroughCells(orv::ui::ChildRowGrid* grid)
 {

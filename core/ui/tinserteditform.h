@@ -13,6 +13,7 @@
 
 #include "platform/db/query.h"
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -27,6 +28,10 @@ class ChildRowGrid;
 // for the previous one. Every edit dialog does this for its grids; other
 // windows with a grid call it.
 void enterMovesThroughCells(orv::ui::ChildRowGrid* grid);
+
+// Tab and Ctrl+Tab go forward (1), Shift+Tab and Ctrl+Shift+Tab back (-1);
+// 0 for any other key. A grid that keeps Tab for its cells leaves by it.
+int tabDirection(const QKeyEvent* key);
 
 // The base of every edit dialog: a white header band (LabelCaption,
 // LabelKlavuz), the body for the dialog's own controls, and "Kaydet" /

@@ -447,13 +447,15 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
 
 bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
-    // Cell editors come and go; each one passes its keys here too, so that
-    // Enter inside an open editor moves on like Enter on the grid.
-    if (watched == tvKumas->viewport()
-        && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
-            child->installEventFilter(this);
+    // Cell editors come and go; each one (and the line inside a unit list)
+    // passes its keys here too, ahead of the delegate, which would take Tab
+    // for the next cell and commit Enter only later, from the event loop.
+    if (watched == tvKumas->viewport() && event->type() == QEvent::ChildPolished) {
+        if (auto* editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            editor->installEventFilter(this);
+            for (QWidget* inner : editor->findChildren<QWidget*>())
+                inner->installEventFilter(this);
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -462,12 +464,22 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const bool inGrid = watched == tvKumas || tvKumas->viewport()->isAncestorOf(qobject_cast<QWidget*>(watched));
-        if (isEnter(key) && inGrid) {
+        if (inGrid && isEnter(key)) {
+            // The editor is written back before the move, so the next
+            // keystroke cannot land in it; the key is taken here, so the
+            // delegate queues no second commit and the move happens once.
             m_delegate->commitOpenEditor();
             moveToNextCell();
             return true;
         }
+        if (const int direction = tabDirection(key); inGrid && direction != 0) {
+            leaveGrid(direction);
+            return true;
+        }
+        // Delete clears a unit; Ctrl+Delete is no row delete here, lines
+        // leave only through the two delete buttons.
         if (watched == tvKumas && key->key() == Qt::Key_Delete
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && (tvKumas->currentColumn() == colMiktarBr || tvKumas->currentColumn() == colFiyatBr)) {
             setCell(tvKumas->currentRow(), tvKumas->currentColumn(), QVariant());
             return true;
@@ -476,19 +488,36 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
     return TInsertEditForm::eventFilter(watched, event);
 }
 
+bool TfrmFuarTakipIU::typeable(int row, int column) const
+{
+    const QTableWidgetItem* item = tvKumas->item(row, column);
+    return !tvKumas->isColumnHidden(column) && item && (item->flags() & Qt::ItemIsEditable);
+}
+
+// Enter never leaves the grid: past the last cell of the last line the
+// current cell stays where it is.
 void TfrmFuarTakipIU::moveToNextCell()
 {
     const int row = tvKumas->currentRow();
     if (row < 0)
         return;
-    for (int c = tvKumas->currentColumn() + 1; c < columnCount; ++c) {
-        if (!tvKumas->isColumnHidden(c)) {
-            tvKumas->setCurrentCell(row, c);
-            return;
+    for (int r = row, from = tvKumas->currentColumn() + 1; r < tvKumas->rowCount(); ++r, from = 0) {
+        for (int c = from; c < columnCount; ++c) {
+            if (typeable(r, c)) {
+                tvKumas->setCurrentCell(r, c);
+                return;
+            }
         }
     }
-    if (row + 1 < tvKumas->rowCount())
-        tvKumas->setCurrentCell(row + 1, colKaliteKodu);
+}
+
+// The cell being typed is written back, then the control after (or before)
+// the grid in the dialog's tab order takes the focus.
+void TfrmFuarTakipIU::leaveGrid(int direction)
+{
+    m_delegate->commitOpenEditor();
+    tvKumas->setFocus(Qt::OtherFocusReason);
+    focusNextPrevChild(direction > 0);
 }
 
 void TfrmFuarTakipIU::aktifKaydiSil()

@@ -118,8 +118,13 @@ private:
     // Characters of "KaliteKodu" in the samples and in the lines, read
     // from the database once.
     int codeLength();
-    // Enter: the next cell of the row that is shown, else the next row's code.
+    // A cell shown and open to typing.
+    bool typeable(int row, int column) const;
+    // Enter: the next cell of the row that can be typed in, else the first
+    // such cell of the next row.
     void moveToNextCell();
+    // Tab and Ctrl+Tab: forward 1, back -1.
+    void leaveGrid(int direction);
 
     QList<orv::ui::GridColumn> m_columns;
     orv::ui::ChildCellDelegate* m_delegate = nullptr;

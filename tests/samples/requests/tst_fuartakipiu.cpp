@@ -101,6 +101,10 @@ private slots:
     void lineChangedByAnotherWorkstation();
     void columnSetting();
     void enterMovesToNextShownCell();
+    void keyboardWalkThroughTheGrid();
+    void tabLeavesTheGrid_data();
+    void tabLeavesTheGrid();
+    void ctrlDeleteKeepsTheLine();
 
 private:
     void storedRequest();
@@ -441,8 +445,188 @@ void TstFuarTakipIU::enterMovesToNextShownCell()
     grid->setCurrentCell(0, Col::colFiyat);
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->currentRow(), 1);
-    QCOMPARE(grid->currentColumn(), int(Col::colKaliteKodu));
+    QCOMPARE(grid->currentColumn(), int(Col::colKumasCinsi));  // the first cell that can be typed in
     QVERIFY(dialog->isVisible());  // Enter in the grid never saves
+    dialog->close();
+}
+
+namespace {
+
+// One key to the widget holding the focus, then the event loop runs as it
+// does between a user's keystrokes (queued commits of cell editors).
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+    QCoreApplication::processEvents();
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
+bool focusIn(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+// Tab from the capture box until the grid has the focus, as a user walks there.
+void tabIntoGrid(TfrmFuarTakipIU* dialog)
+{
+    for (int i = 0; i < 10 && !focusIn(dialog->tvKumas); ++i)
+        press(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->tvKumas));
+}
+
+TfrmFuarTakipIU* openActive()
+{
+    TfrmFuarTakipIU* dialog = openDialog("i", -1);
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        qWarning("dialog not active");
+    return dialog;
+}
+
+}  // namespace
+
+// A clerk scans two fabrics and types the quantity and the price of the
+// first with Enter between the cells, then leaves the grid with Tab and saves.
+void TstFuarTakipIU::keyboardWalkThroughTheGrid()
+{
+    QPointer<TfrmFuarTakipIU> dialog = openActive();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    scan(dialog, "501");
+    scan(dialog, "XYZ-9");
+    QTableWidget* grid = dialog->tvKumas;
+    tabIntoGrid(dialog);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid->currentColumn(), int(Col::colKaliteKodu));
+    const struct {
+        QString typed;
+        int row;
+        int column;  // the current cell after Enter
+    } walk[] = {
+        {{}, 0, Col::colKumasCinsi}, {{}, 0, Col::colMiktar},      {"12,5", 0, Col::colMiktarBr},
+        {{}, 0, Col::colFiyat1},     {{}, 0, Col::colFiyat2},      {{}, 0, Col::colFiyat3},
+        {{}, 0, Col::colFiyat},      {"7,25", 0, Col::colFiyatBr}, {{}, 1, Col::colKumasCinsi},
+        {{}, 1, Col::colMiktar},     {"3", 1, Col::colMiktarBr},   {"kg", 1, Col::colFiyat1},
+    };
+    for (const auto& step : walk) {
+        type(step.typed);
+        press(Qt::Key_Return);
+        const QString where = QStringLiteral("after %1 at %2,%3").arg(step.typed).arg(step.row).arg(step.column);
+        QVERIFY2(focusIn(grid), qPrintable(where));
+        QCOMPARE(grid->currentRow(), step.row);
+        QCOMPARE(grid->currentColumn(), step.column);
+    }
+    QCOMPARE(dialog->cell(0, Col::colMiktar).toDouble(), 12.5);
+    QCOMPARE(dialog->cell(0, Col::colFiyat).toDouble(), 7.25);
+    QCOMPARE(grid->rowCount(), 2);
+    // The last cell of the last line keeps the focus in the grid, and what
+    // was typed there.
+    press(Qt::Key_End);
+    QCOMPARE(grid->currentColumn(), int(Col::colFiyatBr));
+    type("EUR");
+    press(Qt::Key_Return);
+    QVERIFY(focusIn(grid));
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(dialog->cell(1, Col::colFiyatBr), QVariant(kEur));
+    // Tab from a cell being typed in keeps what was typed and leaves the grid.
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Left);
+    QCOMPARE(grid->currentColumn(), int(Col::colFiyat1));
+    type("4");
+    press(Qt::Key_Tab);
+    QVERIFY(!focusIn(grid));
+    QCOMPARE(dialog->cell(1, Col::colFiyat1).toDouble(), 4.0);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != dialog->btnKaydet; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->btnKaydet);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(orv::test::closedAndFreed(dialog));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(describe(storedLines(1000)), QStringLiteral("K-100:12.5:7.25 XYZ-9:3:"));
+    QCOMPARE(value("select \"Fiyat1\" from \"fuar_numune\" where \"KaliteKodu\" = 'XYZ-9'").toDouble(), 4.0);
+    QCOMPARE(value("select \"MiktarBirimID\" from \"fuar_numune\" where \"KaliteKodu\" = 'XYZ-9'").toInt(), 2101);
+}
+
+void TstFuarTakipIU::tabLeavesTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true << false;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true << false;
+    QTest::newRow("Ctrl+Tab in a cell editor") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true << true;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << false;
+    QTest::newRow("Shift+Tab in a cell editor") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << true;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << false
+                                    << false;
+}
+
+// Tab leaves for the control after the grid (Shift for the one before it),
+// never for the next cell; a cell being typed keeps its text.
+void TstFuarTakipIU::tabLeavesTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, forward);
+    QFETCH(bool, editing);
+    QPointer<TfrmFuarTakipIU> dialog = openActive();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    scan(dialog, "501");
+    QTableWidget* grid = dialog->tvKumas;
+    tabIntoGrid(dialog);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    QCOMPARE(grid->currentColumn(), int(Col::colMiktar));
+    if (editing)
+        type("6");
+    QWidget* expected = grid;
+    do
+        expected = forward ? expected->nextInFocusChain() : expected->previousInFocusChain();
+    while (expected != grid
+           && (!(expected->focusPolicy() & Qt::TabFocus) || !expected->isVisible() || grid->isAncestorOf(expected)));
+    QVERIFY(expected != grid);
+    press(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), expected);
+    if (editing)
+        QCOMPARE(dialog->cell(0, Col::colMiktar).toDouble(), 6.0);
+    QCOMPARE(grid->rowCount(), 1);
+    dialog->close();
+}
+
+// Lines leave only through the two delete buttons: Ctrl+Delete in the grid
+// removes nothing, and on a unit cell it does not clear the unit either.
+void TstFuarTakipIU::ctrlDeleteKeepsTheLine()
+{
+    QPointer<TfrmFuarTakipIU> dialog = openActive();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    scan(dialog, "501");
+    QTableWidget* grid = dialog->tvKumas;
+    tabIntoGrid(dialog);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    for (int column : {int(Col::colKumasCinsi), int(Col::colMiktar), int(Col::colMiktarBr)}) {
+        press(Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), column);
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(grid->rowCount(), 1);
+    }
+    QCOMPARE(dialog->cell(0, Col::colMiktarBr), QVariant(kUnitM));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    press(Qt::Key_Delete);  // plain Delete clears the unit, as before
+    QVERIFY(dialog->cell(0, Col::colMiktarBr).isNull());
+    QCOMPARE(grid->rowCount(), 1);
     dialog->close();
 }
 
