@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,7 @@
 #include "platform/uikit/grid/childrowgrid.h"
 #include "samples/definitions/tfrmfirma.h"
 #include "samples/definitions/tfrmfirmaiu.h"
-#include "samples/orders/tfrmsiparisveral.h"
+#include "samples/orders/tfrmsiparisverial.h"
 
 using orv::ui::GridColumn;
 
@@ -127,6 +128,10 @@ QWidget* TfrmSiparisIU::buildHead()
     btnFirmaYeni = new QToolButton(head);
     btnFirmaYeni->setText(QStringLiteral("+"));
     btnFirmaYeni->setToolTip(QStringLiteral("Yeni bir firma tanımı ekler"));
+    // Like the kit's own "..." buttons beside a box, these stay out of the
+    // focus chain: Enter and Tab go from "Müşteri" straight to "Kumaş".
+    btnFirmaListe->setFocusPolicy(Qt::NoFocus);
+    btnFirmaYeni->setFocusPolicy(Qt::NoFocus);
     auto* customer = pair(cbMusteri, btnFirmaListe);
     customer->layout()->addWidget(btnFirmaYeni);
 
@@ -137,9 +142,11 @@ QWidget* TfrmSiparisIU::buildHead()
     m_qKalite.setSql(QStringLiteral(
         "select distinct \"KaliteKodu\" from \"numune\" where \"KaliteKodu\" is not null order by \"KaliteKodu\""));
     cbKaliteKodu = bind(QStringLiteral("KALITE_KODU"), new orv::ui::DistinctCombo(head));
-    cbGarniKaliteKodu = bind(QStringLiteral("GARNI_KALITE_KODU"), new orv::ui::DistinctCombo(head));
+    // Made before the box under it, so Tab goes from the quality code to
+    // the button beside it and then down, as the eye reads the form.
     btnVeriAl = new QPushButton(QStringLiteral("Veri al..."), head);
-    btnVeriAl->setAutoDefault(false);
+    btnVeriAl->setAutoDefault(true);  // Enter on it, once focused, presses it
+    cbGarniKaliteKodu = bind(QStringLiteral("GARNI_KALITE_KODU"), new orv::ui::DistinctCombo(head));
 
     edKumasFiyati = bind(QStringLiteral("BIRIM_FIYAT"), price());
     cbMiktarBirim = bind(QStringLiteral("MIKTAR_BIRIM_ID"), unitCombo(*m_qUnits[0]));
@@ -285,6 +292,22 @@ void TfrmSiparisIU::newFirm()
         return;
     reloadCustomers();
     cbMusteri->setValue(MaxId(QStringLiteral("firma_bilgileri"), QStringLiteral("FirmaID")));
+}
+
+// Enter walks the fields: from the quality code it passes over "Veri al..."
+// (a copy dialog in the middle of typing an order would surprise), which Tab
+// still reaches and Space or Enter on it presses.
+bool TfrmSiparisIU::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == cbKaliteKodu || watched == cbKaliteKodu->lineEdit())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            cbGarniKaliteKodu->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TInsertEditForm::eventFilter(watched, event);
 }
 
 void TfrmSiparisIU::showEvent(QShowEvent* event)

@@ -38,10 +38,11 @@
 #include "samples/orders/orderwindows.h"
 #include "samples/orders/tfrmsiparis.h"
 #include "samples/orders/tfrmsiparisiu.h"
-#include "samples/orders/tfrmsiparisveral.h"
+#include "samples/orders/tfrmsiparisverial.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 
+using orv::db::Query;
 using orv::report::PreparedItem;
 using orv::report::PreparedReport;
 using orv::test::SchemaFixture;
@@ -160,6 +161,7 @@ private slots:
     void sorgula_data();
     void sorgula();
     void saveCycleWithLinesAndLabels();
+    void keyboardOnlyOrderWithTwoColours();
     void injectedFailureLeavesNothing();
     void stateChanges();
     void copyFromEarlierOrder();
@@ -240,7 +242,7 @@ void TstSiparis::stateColumnShowsItsImages()
                  qPrintable(QString::number(row)));
         QCOMPARE(pixelsLike(list.grid(), row, column, isClosed[row] ? open : closed), 0);
     }
-    QVERIFY(list.grab().save(QCoreApplication::applicationDirPath() + "/screenshots/siparis_states.png"));
+    QVERIFY(list.grab().save(shotFolder() + "/siparis_states.png"));
 }
 
 void TstSiparis::sorgula_data()
@@ -346,6 +348,9 @@ void TstSiparis::saveCycleWithLinesAndLabels()
     // Edit: rename accessory 1, change a line, remove the other, add one.
     driver.expect("TfrmSiparisIU", [&driver](QWidget* w) {
         auto* d = static_cast<TfrmSiparisIU*>(w);
+        // The label box below returns the activity to this dialog while its
+        // own checks still run the event loop: that is not a new window.
+        driver.leaveAlone(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Kayıt Düzelt"));
         QCOMPARE(d->edSiparisNo->text(), QStringLiteral("S-200"));
         QCOMPARE(d->edKumasFiyati->value().toDouble(), 3.1415);  // a DECIMAL column read back
@@ -374,7 +379,7 @@ void TstSiparis::saveCycleWithLinesAndLabels()
     });
     list.actDuzelt->trigger();
     QVERIFY(driver.done());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(',')));
     QCOMPARE(value("select AKSESUAR1_ETIKET from ST_SIPARIS where ID = ?", {id}).toString(), QStringLiteral("Ribana"));
     QCOMPARE(value("select KUMAS_MIKTARI from ST_SIPARIS where ID = ?", {id}).toDouble(), 87.0);
     QCOMPARE(value("select GARNI_MIKTARI from ST_SIPARIS where ID = ?", {id}).toDouble(), 6.0);
@@ -386,6 +391,140 @@ void TstSiparis::saveCycleWithLinesAndLabels()
     QTRY_COMPARE(list.pgDetay->tabText(TfrmSiparis::ColourPage), QStringLiteral("Renk Bilgisi (2)"));
     QTRY_COMPARE(list.grdRenk->summaryText(1), QStringLiteral("87"));
     QVERIFY(list.grab().save(shotFolder() + "/tfrmsiparis.png"));
+}
+
+
+// An order typed as a user types it: every key goes to the control that has
+// the focus, Enter walks the head fields, then the colour grid cell by cell
+// and row by row; Tab leaves the grid for "Tamam" and Enter saves.
+void TstSiparis::keyboardOnlyOrderWithTwoColours()
+{
+    TfrmSiparisIU d;
+    d.Hazirla("Kayıt Ekle", "i", QString(), -1, "Yeni sipariş kaydı ekler");
+    d.resize(1100, 700);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const auto focusIn = [](QWidget* editor) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == editor || editor->isAncestorOf(focus));
+    };
+    const auto where = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return QByteArray(focus ? focus->metaObject()->className() : "no focus");
+    };
+    // A grid cell opens its editor on the first key, so each key is sent to
+    // the focus of that moment; the event loop runs after Enter as it would.
+    const auto type = [](const QString& text, Qt::Key then = Qt::Key_Return) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+        QTest::keyClick(QApplication::focusWidget(), then);
+        QCoreApplication::processEvents();
+    };
+    const std::pair<QWidget*, QString> head[] = {
+        {d.edSiparisNo, "S-300/Ğ"},
+        {d.deSiparisTarihi, "05052026"},
+        {d.deTermin, "20062026"},
+        {d.cbMusteri, ""},  // "M" finds MUS-A, one down is MUS-B
+        {d.cbKumas, "Süprem"},
+        {d.cbKaliteKodu, "K-9"},
+        {d.cbGarniKaliteKodu, "G-9"},
+        {d.cbDoviz, "U"},
+        {d.edKumasFiyati, "3,25"},
+        {d.cbMiktarBirim, "k"},
+        {d.edAksFiyat[0], "1,5"},
+        {d.cbAksBirim[0], "m"},
+        {d.edAksFiyat[1], ""},
+        {d.cbAksBirim[1], ""},
+        {d.edAksFiyat[2], "0,75"},
+        {d.cbAksBirim[2], "k"},
+    };
+    for (const auto& [editor, text] : head) {
+        QVERIFY2(focusIn(editor), where() + " before " + text.toUtf8());
+        if (editor == d.cbMusteri)
+            QTest::keyClick(QApplication::focusWidget(), 'M');
+        type(text, editor == d.cbMusteri ? Qt::Key_Down : Qt::Key_Return);
+        if (editor == d.cbMusteri)
+            type("");
+    }
+    // The text tabs: Enter passes the tab bar, the memo keeps Enter for its
+    // line breaks and Tab leaves it.
+    QVERIFY2(focusIn(d.pgTexts->tabBar()), where());
+    type("");
+    QVERIFY2(focusIn(d.memoOrgu), where());
+    type("30/1 süprem", Qt::Key_Tab);
+
+    QVERIFY2(focusIn(d.grdRenk), where());
+    const QStringList lines[] = {
+        {"Kırmızı", "K01", "100", "Beyaz", "12,5", "Lacivert", "3", "Gri", "2,25", "180", "210"},
+        {"Mavi", "M02", "50,5", "", "", "", "", "", "", "175", ""},
+    };
+    for (const QStringList& line : lines) {
+        for (const QString& cell : line) {
+            QVERIFY2(focusIn(d.grdRenk), where() + " before " + cell.toUtf8());
+            type(cell);
+        }
+    }
+    // Past the last cell of the second line the new-row line waits, empty.
+    QVERIFY2(focusIn(d.grdRenk), where());
+    QCOMPARE(d.grdRenk->rowCount(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(footerUnder(*d.grdRenk, u"MIKTAR"), QStringLiteral("151"));
+    QVERIFY(d.grab().save(shotFolder() + "/tfrmsiparisiu-keyboard.png"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.btnKaydet);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY2(m_fx.messages().shown().isEmpty(), qPrintable(m_fx.messages().shown().value(0).text));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    const int id = d.RecordKey;
+    QVERIFY(id >= 1000);
+    Query order(DataModul->cnn,
+               "select SIPARIS_NO, SIPARIS_TARIHI, TERMIN, MUSTERI_FIRMA_ID, KUMAS_CINSI, KALITE_KODU,"
+               " GARNI_KALITE_KODU, FIYAT_BIRIM_ID, BIRIM_FIYAT, MIKTAR_BIRIM_ID, GARNI_FIYATI, AKSESUAR1_BIRIM_ID,"
+               " YAKA_FIYATI, AKSESUAR2_BIRIM_ID, RIBANA_FIYATI, AKSESUAR3_BIRIM_ID, ACIKLAMA_ORGU, ACIKLAMA_BOYAMA,"
+               " ACIKLAMA, AKSESUAR1_ETIKET, CREATEDBY, KUMAS_MIKTARI, GARNI_MIKTARI from ST_SIPARIS where ID = ?");
+    order.setParams({id});
+    order.open();
+    QCOMPARE(order.recordCount(), 1);
+    const QVariantList expectedHead{QStringLiteral("S-300/Ğ"), QDate(2026, 5, 5), QDate(2026, 6, 20), 502,
+                                    QStringLiteral("Süprem"), "K-9", "G-9", 2, 3.25, 2101, 1.5, 2100, QVariant(),
+                                    QVariant(), 0.75, 2101, QStringLiteral("30/1 süprem"), QVariant(), QVariant(),
+                                    "Aksesuar 1", QStringLiteral("Ayşe Yılmaz"), 150.5, 12.5};
+    for (int c = 0; c < expectedHead.size(); ++c) {
+        const QVariant got = order.value(0, c);
+        const QVariant want = expectedHead[c];
+        const bool same = want.isNull() ? got.isNull()
+                          : want.typeId() == QMetaType::Double ? qFuzzyCompare(got.toDouble(), want.toDouble())
+                          : want.typeId() == QMetaType::QDate  ? got.toDate() == want.toDate()
+                                                               : got.toString() == want.toString();
+        QVERIFY2(same, qPrintable(QString("%1: %2, expected %3").arg(c).arg(got.toString(), want.toString())));
+    }
+
+    Query rows(DataModul->cnn,
+               "select RENK, RENK_KODU, MIKTAR, AKSESUAR1_RENK, GARNI_MIKTARI, AKSESUAR2_RENK, YAKA_MIKTARI,"
+               " AKSESUAR3_RENK, RIBANA_MIKTARI, MAMUL_EN, MAMUL_GR from ST_SIPARIS_DETAY where SIPARIS_ID = ?"
+               " order by ID");
+    rows.setParams({id});
+    rows.open();
+    QCOMPARE(rows.recordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < lines[r].size(); ++c) {
+            const QString typed = lines[r][c];
+            const QVariant got = rows.value(r, c);
+            const bool number = c == 2 || c == 4 || c == 6 || c == 8;
+            const bool same = typed.isEmpty() ? got.isNull()
+                              : number        ? qFuzzyCompare(got.toDouble(), QString(typed).replace(',', '.').toDouble())
+                                              : got.toString() == typed;
+            QVERIFY2(same, qPrintable(QString("line %1 column %2: %3, typed %4").arg(r).arg(c).arg(got.toString(), typed)));
+        }
+    }
 }
 
 void TstSiparis::injectedFailureLeavesNothing()
@@ -516,8 +655,16 @@ void TstSiparis::copyFromEarlierOrder()
         QVERIFY(copy->btnKaydet->isEnabled());
         copy->btnKaydet->click();
     });
-    d.btnVeriAl->click();
+    // By keyboard: Tab goes from the quality code to the button beside it,
+    // and Enter there presses that button, not the dialog's "Tamam".
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.cbKaliteKodu->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.btnVeriAl);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(driver.done());
+    QVERIFY(d.isVisible());
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(d.cbKumas->currentText(), QStringLiteral("Ribana"));
     QCOMPARE(d.memoOrgu->toPlainText(), QStringLiteral("örgü eski"));

@@ -1,4 +1,4 @@
-#include "samples/orders/tfrmsiparisveral.h"
+#include "samples/orders/tfrmsiparisverial.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
