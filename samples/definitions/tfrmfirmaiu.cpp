@@ -16,14 +16,14 @@ TfrmFirmaIU::TfrmFirmaIU(QWidget* parent) : TInsertEditForm(parent)
     new QFormLayout(body());
     setTable(QStringLiteral("firma_bilgileri"));
     setKey(QStringLiteral("FirmaID"), KeySource::NextId, 1000);
-    edFirmaKodu = addText(QStringLiteral("Firma Kodu *"), QStringLiteral("FirmaKodu"), 15);
-    edTicariAd = addText(QStringLiteral("Firma Ticari Adı"), QStringLiteral("TicariAd"), 50);
-    edAdres = addText(QStringLiteral("Adres"), QStringLiteral("Adres"), 100);
-    edTelefon = addText(QStringLiteral("Telefon"), QStringLiteral("Telefon"), 15);
-    edFaks = addText(QStringLiteral("Faks"), QStringLiteral("Faks"), 15);
-    edEPosta = addText(QStringLiteral("E-Posta"), QStringLiteral("EPosta"), 60);
-    edURL = addText(QStringLiteral("Web Adresi"), QStringLiteral("URL"), 60);
-    edNotTxt = addText(QStringLiteral("Not"), QStringLiteral("NotTxt"), 100);
+    edFirmaKodu = addText(QStringLiteral("Firma Kodu *"), QStringLiteral("FirmaKodu"));
+    edTicariAd = addText(QStringLiteral("Firma Ticari Adı"), QStringLiteral("TicariAd"));
+    edAdres = addText(QStringLiteral("Adres"), QStringLiteral("Adres"));
+    edTelefon = addText(QStringLiteral("Telefon"), QStringLiteral("Telefon"));
+    edFaks = addText(QStringLiteral("Faks"), QStringLiteral("Faks"));
+    edEPosta = addText(QStringLiteral("E-Posta"), QStringLiteral("EPosta"));
+    edURL = addText(QStringLiteral("Web Adresi"), QStringLiteral("URL"));
+    edNotTxt = addText(QStringLiteral("Not"), QStringLiteral("NotTxt"));
 
     auto* group = new QGroupBox(QStringLiteral("Firma Tipi *"), body());
     group->setObjectName(QStringLiteral("gbFirmaTipi"));
@@ -37,11 +37,10 @@ TfrmFirmaIU::TfrmFirmaIU(QWidget* parent) : TInsertEditForm(parent)
     cbDiger = addFlag(QStringLiteral("Diğer"), QStringLiteral("TypeDiger"));
 }
 
-QLineEdit* TfrmFirmaIU::addText(const QString& caption, const QString& column, int maxLength)
+QLineEdit* TfrmFirmaIU::addText(const QString& caption, const QString& column)
 {
     auto* edit = new QLineEdit(body());
     edit->setObjectName(QStringLiteral("ed") + column);
-    edit->setMaxLength(maxLength);
     formOf(body())->addRow(caption, edit);
     bindColumn(column, edit, caption);
     return edit;

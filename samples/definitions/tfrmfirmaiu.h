@@ -30,6 +30,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* addText(const QString& caption, const QString& column, int maxLength);
+    // The box takes as many characters as its column holds: the edit dialog
+    // reads the length from the database's column description.
+    QLineEdit* addText(const QString& caption, const QString& column);
     QCheckBox* addFlag(const QString& caption, const QString& column);
 };
