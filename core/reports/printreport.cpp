@@ -24,9 +24,5 @@ void PrintReport(const QString& reportId, bool printFlag, const QString& title, 
     manager.setDatabase(&DataModul->cnn);
     manager.setTransaction(&SharedTransaction());
     manager.setMasterSql(masterSql);
-    try {
-        manager.ShowReport();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { manager.ShowReport(); });
 }

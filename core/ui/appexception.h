@@ -23,3 +23,17 @@ QString AppExceptionMessage(const std::exception& error);
 // normal cursor, writes a database error to the debug log and shows the
 // message in an error box. The program goes on.
 void AppException(const std::exception& error);
+
+// Runs f and hands an exception it throws to AppException, as every event
+// handler of a window does; false when it did.
+template <class F>
+bool guarded(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        AppException(e);
+        return false;
+    }
+}

@@ -36,22 +36,16 @@ void ExecutePictureStatement(const QString& sql, const QVariantList& params)
 
 void AddSamplePicture(const QVariant& sample, orv::db::Query& rows)
 {
-    try {
+    guarded([&] {
         PictureDataSet ds{
             QStringLiteral("numune_resim"), QStringLiteral("ResimID"), QStringLiteral("NunumeID"), sample, {}, &rows};
         AddPicture(QStringLiteral("Resim"), 400, 400, ds);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void OpenPictureOutside(const QVariant& owner, const QVariant& picture, const QByteArray& blob)
 {
-    try {
-        ShowPicture(owner.toString() + u'.' + picture.toString(), blob);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { ShowPicture(owner.toString() + u'.' + picture.toString(), blob); });
 }
 
 PictureButtons MakePictureButtons(QWidget* page, bool canEdit)

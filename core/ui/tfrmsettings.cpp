@@ -596,13 +596,11 @@ void TfrmSettings::Tamam()
             return;
         }
     }
-    try {
-        saveFirm();
-        writeSettings();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            saveFirm();
+            writeSettings();
+        }))
         return;
-    }
     accept();
 }
 
@@ -762,11 +760,7 @@ void TfrmSettings::RaporTasarla()
     const QString id = selectedReportId();
     if (id.isEmpty())
         return;
-    try {
-        DesignWithSampleData(id);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { DesignWithSampleData(id); });
 }
 
 void TfrmSettings::reloadLabelSheet()
@@ -802,12 +796,10 @@ void TfrmSettings::FabrikaAyarlari()
 void TfrmSettings::SabitVerileriDuzenle()
 {
     orv::ui::showInformation(kSabitVeri);
-    try {
+    guarded([&] {
         LoadCareSymbols();
         LoadDkiCareSymbols();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // Access code and the advanced grid

@@ -111,12 +111,8 @@ void TfrmSettingsEtiketFactory::apply()
     }
     if (orv::ui::ask(confirmation(choice), orv::ui::Buttons::YesNo) != orv::ui::Answer::Yes)
         return;
-    try {
-        applyChoice(choice);
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] { applyChoice(choice); }))
         return;
-    }
     accept();
 }
 

@@ -310,7 +310,7 @@ void TfrmUserSettings::sifreSifirla()
                              + QStringLiteral("\" olarak değiştirmek istediğinize emin misiniz?");
     if (orv::ui::ask(question, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
         return;
-    try {
+    guarded([&] {
         orv::db::UnitOfWork unit(DataModul->cnn);
         // The anonymous login is never asked to leave the initial password.
         orv::db::Query reset(DataModul->cnn, QStringLiteral("update USERS SET \"PASSWORD\" = :PW, ILKGIRIS = :ILKGIRIS "
@@ -318,9 +318,7 @@ void TfrmUserSettings::sifreSifirla()
         reset.setParams({PasswordHash(initial), TfrmUserPassWord::isSharedLogin(name) ? 1 : 0, key});
         reset.execute();
         unit.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     reopenUsers(key);
 }
 

@@ -889,11 +889,7 @@ void TInsertEditForm::conflict(const std::exception& error)
     }
     if (orv::ui::ask(RecordMessages::kChanged, orv::ui::Buttons::YesNo) != orv::ui::Answer::Yes)
         return;
-    try {
-        load();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { load(); });
 }
 
 void TInsertEditForm::writeRow()

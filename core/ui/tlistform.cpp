@@ -76,13 +76,8 @@ void TListForm::buildToolBar()
     actTazele = make(QStringLiteral("Tazele"), [this] { tazeleVeBul(false); });
     m_toolBar->addActions({actSuz, actTazele});
     m_toolBar->addSeparator();
-    actAktar = make(QStringLiteral("Aktar"), [this] {
-        try {
-            ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    actAktar = make(QStringLiteral("Aktar"),
+                    [this] { guarded([&] { ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns()); }); });
     m_toolBar->addAction(actAktar);
     // Every list is worked from the keyboard the same way; a window that
     // hides a command hides its key with it.

@@ -88,15 +88,13 @@ TfrmExport::TfrmExport(QWidget* parent)
 
     qrData.setSql(RequestFile::exportSql());
     qExport.setSql(RequestFile::exportSql());
-    try {
+    guarded([&] {
         qrFuarlar.setSql(kPlacesSql);
         qrFuarlar.open();
         grdFuarlar->setQuery(qrFuarlar,
                              {orv::ui::GridColumn::text(QStringLiteral("Fuar"), QStringLiteral("Fuar"), 470)});
         grdFuarlar->setColumnVisible(QStringLiteral("FuarID"), false);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 TfrmExport::~TfrmExport() = default;
@@ -134,13 +132,11 @@ void TfrmExport::showPreview()
 {
     showSecondPage();
     lbFuar->setText(chosenName());
-    try {
+    guarded([&] {
         ReopenQuery(qrData, {chosenPlace()}, false);
         grdData->setQuery(qrData, previewColumns());
         grdData->setSummaries({{QStringLiteral("TalepID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmExport::save()

@@ -49,12 +49,10 @@ TfrmImport::TfrmImport(QWidget* parent) : ExchangeWizard(kCaption, parent), qrFu
     page2->addStretch(1);
     addDonePage();
 
-    try {
+    guarded([&] {
         qrFuarlar.setSql(kPlacesSql);
         cbFuar->setQuery(&qrFuarlar, QStringLiteral("FuarID"), {QStringLiteral("Fuar")});
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 TfrmImport::~TfrmImport() = default;

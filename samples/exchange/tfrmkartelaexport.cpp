@@ -24,7 +24,7 @@ QString TfrmKartelaExport::askFileName() { return fileQuestions().saveFileName(k
 void TfrmKartelaExport::aktar()
 {
     btnAktar->setEnabled(false);
-    try {
+    guarded([&] {
         WaitCursor wait;
         orv::db::Query query(SharedDatabase(), SwatchFile::exportSql());
         query.open();
@@ -33,8 +33,6 @@ void TfrmKartelaExport::aktar()
         orv::samples::writeWholeFile(EYol->text(), file);
         PBar->setValue(PBar->maximum());
         orv::ui::showInformation(kDone);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     updateAktar();
 }

@@ -25,7 +25,7 @@ void TfrmKartelaImport::aktar()
 {
     btnAktar->setEnabled(false);
     EYol->setEnabled(false);
-    try {
+    guarded([&] {
         WaitCursor wait;
         const SwatchFile::Parsed parsed = SwatchFile::parse(orv::samples::readWholeFile(EYol->text()));
         if (!parsed.error.isEmpty()) {
@@ -36,9 +36,7 @@ void TfrmKartelaImport::aktar()
             PBar->setValue(PBar->maximum());
             orv::ui::showInformation(kDone);
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     EYol->setEnabled(true);
     updateAktar();
 }

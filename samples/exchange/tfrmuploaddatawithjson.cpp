@@ -90,12 +90,10 @@ TFrmUploadDataWithJSON::TFrmUploadDataWithJSON(QWidget* parent)
     connect(btnKullanici, &QPushButton::clicked, this, &TFrmUploadDataWithJSON::kullaniciOlustur);
     connect(btnTest, &QPushButton::clicked, this, &TFrmUploadDataWithJSON::testEt);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
-    try {
+    guarded([&] {
         qrSamples.setSql(UploadDocument::sampleSql());
         qrSamples.open();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 TFrmUploadDataWithJSON::~TFrmUploadDataWithJSON() = default;
@@ -216,7 +214,7 @@ void TFrmUploadDataWithJSON::kullaniciOlustur()
     dialog.Hazirla(kLoginCaption, QStringLiteral("i"), QString(), -1, kLoginGuide);
     if (!dialog.run().accepted)
         return;
-    try {
+    guarded([&] {
         WaitCursor wait;
         post(address, kLoginPath,
              {{QStringLiteral("command"), kClientValue},
@@ -225,9 +223,7 @@ void TFrmUploadDataWithJSON::kullaniciOlustur()
               {QStringLiteral("P"), PassWord}},
              false);
         log(kLogUserSet);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TFrmUploadDataWithJSON::testEt()

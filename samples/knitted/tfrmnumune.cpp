@@ -112,7 +112,11 @@ TfrmNumune::TfrmNumune(QWidget* parent)
     };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
     setupList(QStringLiteral("select * from VW_NUMUNE where 1 = 0"), listColumns(),
-              {.rightCode = QStringLiteral("1013"), .table = QStringLiteral("numune"), .keyColumn = QStringLiteral("NunumeID"), .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"), .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
+              {.rightCode = QStringLiteral("1013"),
+               .table = QStringLiteral("numune"),
+               .keyColumn = QStringLiteral("NunumeID"),
+               .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"),
+               .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
     // Without the edit right the card opens read-only; only adding and
     // deleting are refused.
     actDuzelt->setEnabled(true);
@@ -197,20 +201,8 @@ QWidget* TfrmNumune::buildFilterPanel()
     row->addWidget(btnSon50);
     row->addStretch();
     row->addWidget(btnMenu);
-    connect(btnSorgula, &QPushButton::clicked, this, [this] {
-        try {
-            sorgula();
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
-    connect(btnSon50, &QPushButton::clicked, this, [this] {
-        try {
-            son50();
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(btnSorgula, &QPushButton::clicked, this, [this] { guarded([&] { sorgula(); }); });
+    connect(btnSon50, &QPushButton::clicked, this, [this] { guarded([&] { son50(); }); });
     return panel;
 }
 
@@ -342,11 +334,9 @@ void TfrmNumune::buildMenu()
         const QVariant key = currentKey();
         if (key.isNull())
             return;
-        try {
+        guarded([&] {
             reportPrinter(QStringLiteral("RP1005"), true, QStringLiteral("Ürün Parametreleri"), QString(), 1, {key});
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
+        });
     });
     connect(actExcel, &QAction::triggered, actAktar, &QAction::trigger);
     btnMenu->setMenu(pmMenu);

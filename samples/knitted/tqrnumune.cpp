@@ -66,13 +66,11 @@ TqrNumune::TqrNumune(QWidget* parent) : TListForm(parent)
 
 void TqrNumune::sorgula()
 {
-    try {
+    guarded([&] {
         WaitCursor wait;
         dataSet().close();
         dataSet().setSql(kSampleQuery);
         dataSet().execute();
         grid()->refresh();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

@@ -34,13 +34,11 @@ TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
     EBarkod->installEventFilter(this);
     m_scanRow->addWidget(EBarkod, 1);
     m_layout->addLayout(m_scanRow);
-    try {
+    guarded([&] {
         const orv::db::ColumnInfo* code =
             orv::db::tableInfo(DataModul->cnn, QStringLiteral("numune")).column(u"KaliteKodu");
         m_codeLength = code ? code->characterLength : 0;
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TMixedLabelDialog::addGridAndButtons(orv::ui::ChildRowGrid* grid)
@@ -77,7 +75,7 @@ void TMixedLabelDialog::printLabels(orv::ui::ChildRowGrid* grid, const std::func
         orv::ui::showError(kNoRows);
         return;
     }
-    try {
+    guarded([&] {
         LabelBatch batch;
         for (int r = 0; r < rowCount(); ++r) {
             const QVariant id = idOf(r);
@@ -88,9 +86,7 @@ void TMixedLabelDialog::printLabels(orv::ui::ChildRowGrid* grid, const std::func
             batch.print(reportPrinter);
         else
             batch.print(reportPrinter, reportId);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 bool TMixedLabelDialog::eventFilter(QObject* watched, QEvent* event)

@@ -17,11 +17,7 @@ QLabel* QrCodeNotice::create(QWidget* parent)
     notice->setWordWrap(true);
     notice->setStyleSheet(QStringLiteral("QLabel { color: #A00000; }"));
     bool shown = false;
-    try {
-        shown = !labelsHaveQrCode();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { shown = !labelsHaveQrCode(); });
     notice->setVisible(shown);
     return notice;
 }

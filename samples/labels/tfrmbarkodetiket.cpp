@@ -107,7 +107,7 @@ void TfrmBarkodEtiket::paintBox(QAbstractButton* box)
 
 void TfrmBarkodEtiket::onizleme()
 {
-    try {
+    guarded([&] {
         const QVariant id = SelectValue(m_kind.sampleSql, {m_sampleKey});
         LabelBatch batch;
         for (const QAbstractButton* box : std::as_const(m_boxes))
@@ -116,7 +116,5 @@ void TfrmBarkodEtiket::onizleme()
             batch.print(reportPrinter);
         else
             batch.print(reportPrinter, m_kind.reportId);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

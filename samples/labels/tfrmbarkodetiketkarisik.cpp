@@ -31,13 +31,11 @@ void TfrmBarkodEtiketKarisik::setupGrid()
     grid = new ChildRowGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
     orv::ui::LookupChoices codes;
-    try {
+    guarded([&] {
         codes =
             textChoices(QStringLiteral("select distinct \"KaliteKodu\" from \"numune\" where NTYPE = 1"
                                        " and \"KaliteKodu\" is not null order by 1"));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     grid->setColumns(
         QStringLiteral("ID"),
         {GridColumn::lookup(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), codes, 200),
@@ -90,7 +88,7 @@ void TfrmBarkodEtiketKarisik::barkodOku()
         orv::ui::beep();
         return;
     }
-    try {
+    guarded([&] {
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
         const QVariant byCode = SelectValue(
@@ -105,9 +103,7 @@ void TfrmBarkodEtiketKarisik::barkodOku()
             orv::ui::beep();
         else
             grid->appendRow({found.toString(), 1.0});
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // Codes are resolved among knitted samples only: a woven product may carry

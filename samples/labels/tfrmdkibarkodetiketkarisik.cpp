@@ -55,13 +55,11 @@ void TfrmDKIBarkodEtiketKarisik::setupGrid()
     tvMain = new ChildRowGrid(this);
     tvMain->setObjectName(QStringLiteral("tvMain"));
     orv::ui::LookupChoices codes;
-    try {
+    guarded([&] {
         codes =
             textChoices(QStringLiteral("select distinct DKI_ITEM_CODE from \"numune\" where NTYPE = 2"
                                        " and DKI_ITEM_CODE is not null order by 1"));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     const QString whole = QStringLiteral("#,###");
     tvMain->setColumns(
         QStringLiteral("KEY"),
@@ -105,13 +103,11 @@ void TfrmDKIBarkodEtiketKarisik::designsFor(int line)
     const QString code = item ? item->data(Qt::EditRole).toString() : QString();
     if (code.isEmpty())
         return;
-    try {
+    guarded([&] {
         m_codeDesigns = textChoices(QStringLiteral("select distinct DKI_DESIGN from \"numune\" where DKI_ITEM_CODE = ?"
                                                    " and DKI_DESIGN is not null order by 1"),
                                     {code});
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     updateDesignChoices();
 }
 

@@ -57,7 +57,7 @@ TfrmDKISelectProduct::TfrmDKISelectProduct(TfrmDKIBarkodEtiketKarisik* labels)
     layout->addLayout(filters);
     grid = new orv::ui::DataGrid(this);
     layout->addWidget(grid, 1);
-    try {
+    guarded([&] {
         cbKumasKodu->setQuery(&m_qKumasKodu, QStringLiteral("DKI_ITEM_CODE"), {QStringLiteral("DKI_ITEM_CODE")});
         cbDesenNo->setQuery(&m_qDesenNo, QStringLiteral("DKI_DESIGN"), {QStringLiteral("DKI_DESIGN")});
         m_qResult.execute();
@@ -67,9 +67,7 @@ TfrmDKISelectProduct::TfrmDKISelectProduct(TfrmDKIBarkodEtiketKarisik* labels)
                                    GridColumn::date(QStringLiteral("RECORD_DATE"), QStringLiteral("Kayıt Tarihi")),
                                    GridColumn::text(QStringLiteral("CATEGORY"), QStringLiteral("Kullanım Yeri"), 120)});
         grid->setSummaries({{QStringLiteral("NUMUNEID"), SummaryKind::Count, QStringLiteral("#,##0")}});
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     connect(btnSorgula, &QPushButton::clicked, this, &TfrmDKISelectProduct::sorgula);
     connect(btnListeyeEkle, &QPushButton::clicked, this, &TfrmDKISelectProduct::listeyeEkle);
     resize(620, 460);
@@ -79,7 +77,7 @@ TfrmDKISelectProduct::~TfrmDKISelectProduct() = default;
 
 void TfrmDKISelectProduct::sorgula()
 {
-    try {
+    guarded([&] {
         Tmyunits_ib_query q(
             QStringLiteral("Select DKI_ITEM_CODE, DKI_DESIGN, NUMUNEID, RECORD_DATE, CATEGORY From VW_DKI_NUMUNE"),
             QStringLiteral("order by NUMUNEID desc"));
@@ -87,9 +85,7 @@ void TfrmDKISelectProduct::sorgula()
         q.sql_where_string_ekle(*cbKumasKodu, QStringLiteral("DKI_ITEM_CODE"));
         q.sql_where_string_ekle(*cbDesenNo, QStringLiteral("DKI_DESIGN"));
         q.query(m_qResult, [this] { grid->refresh(); });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // Each line is posted as a typed one, so it is checked and counts its colours.

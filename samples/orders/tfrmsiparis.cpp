@@ -22,9 +22,9 @@
 #include "core/ui/appexception.h"
 #include "core/ui/picturerows.h"
 #include "core/ui/reportservice.h"
-#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
@@ -82,16 +82,6 @@ QList<GridColumn> lineColumns()
             GridColumn::text(QStringLiteral("MAMUL_GR"), QStringLiteral("Mamul Gr"))};
 }
 
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
-}
-
 }  // namespace
 
 TfrmSiparis::TfrmSiparis(QWidget* parent)
@@ -106,7 +96,11 @@ TfrmSiparis::TfrmSiparis(QWidget* parent)
     };
     setWindowTitle(kCaption);
     setupList(QStringLiteral("select * from VW_ST_SIPARIS where 1 = 0"), listColumns(),
-              {.rightCode = kRight, .table = QStringLiteral("ST_SIPARIS"), .keyColumn = QStringLiteral("ID"), .insertGuide = QStringLiteral("Yeni sipariş kaydı ekler"), .editGuide = QStringLiteral("Seçtiğiniz sipariş kaydı üzerinde değişiklik yapmanızı sağlar")});
+              {.rightCode = kRight,
+               .table = QStringLiteral("ST_SIPARIS"),
+               .keyColumn = QStringLiteral("ID"),
+               .insertGuide = QStringLiteral("Yeni sipariş kaydı ekler"),
+               .editGuide = QStringLiteral("Seçtiğiniz sipariş kaydı üzerinde değişiklik yapmanızı sağlar")});
     toolBar()->hide();
     // The kit's "Ekle" and "Düzelt" open the dialog with captions of their
     // own; orders have theirs, and "Ekle" returns to the top of the list.

@@ -212,7 +212,8 @@ QWidget* TfrmSiparisIU::buildLines()
             << GridColumn::text(QStringLiteral("CREATED_BY"), QStringLiteral("Oluşturan"));
     grdRenk->setColumns(QStringLiteral("ID"), columns);
     grdRenk->setNewRowHint(kNewRowHint);
-    QList<orv::ui::GridSummary> summaries{{QStringLiteral("RENK"), orv::ui::SummaryKind::Count, QStringLiteral("(0) kayıt")}};
+    QList<orv::ui::GridSummary> summaries{
+        {QStringLiteral("RENK"), orv::ui::SummaryKind::Count, QStringLiteral("(0) kayıt")}};
     for (const char* field : {"MIKTAR", "GARNI_MIKTARI", "YAKA_MIKTARI", "RIBANA_MIKTARI"})
         summaries.append({QString::fromLatin1(field), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0")});
     grdRenk->setSummaries(summaries);
@@ -275,11 +276,7 @@ void TfrmSiparisIU::veriAl()
 
 void TfrmSiparisIU::reloadCustomers()
 {
-    try {
-        cbMusteri->reload();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { cbMusteri->reload(); });
 }
 
 void TfrmSiparisIU::newFirm()
@@ -317,13 +314,11 @@ void TfrmSiparisIU::showEvent(QShowEvent* event)
     TInsertEditForm::showEvent(event);
     if (!first)
         return;
-    try {
+    guarded([&] {
         cbKumas->fill(m_qKumas);
         cbKaliteKodu->fill(m_qKalite);
         cbGarniKaliteKodu->fill(m_qKalite);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     if (isReadOnly()) {
         grdRenk->setRowsFixed(true);
         for (const GridColumn& c : grdRenk->columns())

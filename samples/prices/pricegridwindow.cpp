@@ -14,11 +14,7 @@
 
 PriceGridWindow::PriceGridWindow(const QString& rightCode, QWidget* parent) : TParkForm(parent), m_query(DataModul->cnn)
 {
-    try {
-        m_canEdit = !rightCode.isEmpty() && DataModul->privilege_delete(rightCode);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { m_canEdit = !rightCode.isEmpty() && DataModul->privilege_delete(rightCode); });
     auto* layout = new QVBoxLayout(this);
     m_buttons = new QHBoxLayout;
     btnSuz = new QPushButton(QStringLiteral("Süz"), this);
@@ -33,13 +29,7 @@ PriceGridWindow::PriceGridWindow(const QString& rightCode, QWidget* parent) : TP
     layout->addWidget(grid, 1);
     lblFooter = new QLabel(this);
     layout->addWidget(lblFooter);
-    connect(btnTazele, &QPushButton::clicked, this, [this] {
-        try {
-            reload(true);
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(btnTazele, &QPushButton::clicked, this, [this] { guarded([&] { reload(true); }); });
     connect(btnAktar, &QPushButton::clicked, this, &PriceGridWindow::excelAktar);
     connect(btnSuz, &QPushButton::clicked, this, &PriceGridWindow::suz);
 }
@@ -84,20 +74,12 @@ void PriceGridWindow::reload(bool keepPosition)
 
 void PriceGridWindow::suz()
 {
-    try {
-        filterGrid(this, *grid, m_query, m_keyField, m_conditions);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { filterGrid(this, *grid, m_query, m_keyField, m_conditions); });
 }
 
 void PriceGridWindow::excelAktar()
 {
-    try {
-        ExportGridToXls(*grid->table());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { ExportGridToXls(*grid->table()); });
 }
 
 // A price still being typed is stored before the window goes; when that

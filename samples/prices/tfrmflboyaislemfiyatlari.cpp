@@ -35,17 +35,9 @@ TfrmFLBoyaIslemFiyatlari::TfrmFLBoyaIslemFiyatlari(QWidget* parent) : PriceGridW
     buttonBar()->insertWidget(0, btnIslemler);
     connect(btnIslemler, &QPushButton::clicked, this, [this] {
         TfrmBoya::showModal(this);
-        try {
-            reload(true);
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
+        guarded([&] { reload(true); });
     });
-    try {
-        reload(false);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { reload(false); });
 }
 
 void TfrmFLBoyaIslemFiyatlari::afterReload()

@@ -195,9 +195,5 @@ void TfrmFLFiyatDetay::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    try {
-        loadDetails();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { loadDetails(); });
 }

@@ -48,11 +48,7 @@ TfrmFLFiyatParametreleri::TfrmFLFiyatParametreleri(QWidget* parent) : PriceGridW
     buttonBar()->insertWidget(0, btnGruplar);
     connect(btnGruplar, &QPushButton::clicked, this, &TfrmFLFiyatParametreleri::gruplar);
     connect(grid, &orv::ui::ChildRowGrid::rowsChanged, this, &TfrmFLFiyatParametreleri::updateFooter);
-    try {
-        reload(false);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { reload(false); });
     updateFooter();
 }
 
@@ -90,12 +86,10 @@ void TfrmFLFiyatParametreleri::gruplar()
     if (!canEdit() || !grid->postEdit())
         return;
     TfrmFLFasonGrupTanimlari::showModal(this);
-    try {
+    guarded([&] {
         grid->setChoices(u"FIYAT_ID_GRUP",
                          choicesOf(QStringLiteral("select ID_GRUP, GRUP from FIYAT_FASON_MALIYET_GRUP order by GRUP")));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 QString TfrmFLFiyatParametreleri::storeRow(int row)

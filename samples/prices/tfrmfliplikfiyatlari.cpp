@@ -78,12 +78,10 @@ TfrmFLIplikFiyatlari::TfrmFLIplikFiyatlari(QWidget* parent)
         if (line != previous)
             showHistory();
     });
-    try {
+    guarded([&] {
         reload(false);
         showHistory();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 TfrmFLIplikFiyatlari::~TfrmFLIplikFiyatlari() = default;
@@ -222,26 +220,22 @@ void TfrmFLIplikFiyatlari::kaydet()
     }
     if (orv::ui::ask(kOnay.arg(rows.size()), orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
         return;
-    try {
-        // All the new prices or none: a failure leaves the entries for another try.
-        orv::db::UnitOfWork work(DataModul->cnn);
-        orv::db::Query insert(DataModul->cnn,
-                              QStringLiteral("insert into FIYAT_IPLIK (ID_TANIM, FIYAT, ID_BIRIM, TARIH, USERNAME) "
-                                             "values (?, ?, ?, CURRENT_DATE, ?)"));
-        for (int r : std::as_const(rows)) {
-            insert.setParams(
-                {grid->key(r), grid->value(r, u"YENI_FIYAT"), grid->value(r, u"YENI_BIRIM"), DataModul->UAdiSoyadi});
-            insert.execute();
-        }
-        work.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            // All the new prices or none: a failure leaves the entries for another try.
+            orv::db::UnitOfWork work(DataModul->cnn);
+            orv::db::Query insert(DataModul->cnn,
+                                  QStringLiteral("insert into FIYAT_IPLIK (ID_TANIM, FIYAT, ID_BIRIM, TARIH, USERNAME) "
+                                                 "values (?, ?, ?, CURRENT_DATE, ?)"));
+            for (int r : std::as_const(rows)) {
+                insert.setParams({grid->key(r), grid->value(r, u"YENI_FIYAT"), grid->value(r, u"YENI_BIRIM"),
+                                  DataModul->UAdiSoyadi});
+                insert.execute();
+            }
+            work.commit();
+        }))
         return;
-    }
-    try {
+    guarded([&] {
         reload(true);
         showHistory();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

@@ -68,28 +68,16 @@ TfrmFuarFiyat::TfrmFuarFiyat(QWidget* parent) : TParkForm(parent), m_qFuar(DataM
     reportPrinter = [](const QString& id, const QString& title, const QVariant& place) {
         ReportService::PrintReport(id, true, title, QString(), 1, {place});
     };
-    try {
-        m_canEdit = DataModul->privilege_delete(kRight);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { m_canEdit = DataModul->privilege_delete(kRight); });
     new QVBoxLayout(this);
     buildTop();
     buildGrid();
     buildMenu();
-    try {
+    guarded([&] {
         loadPlaces();
         loadPrices(false);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
-    connect(cbFuar, &orv::ui::LookupCombo::valueChanged, this, [this] {
-        try {
-            loadPrices(false);
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
     });
+    connect(cbFuar, &orv::ui::LookupCombo::valueChanged, this, [this] { guarded([&] { loadPrices(false); }); });
 }
 
 TfrmFuarFiyat::~TfrmFuarFiyat() = default;
@@ -210,20 +198,12 @@ void TfrmFuarFiyat::buildMenu()
     }
     connect(actSil, &QAction::triggered, this, &TfrmFuarFiyat::sil);
     connect(actSuz, &QAction::triggered, this, [this] {
-        try {
+        guarded([&] {
             filterGrid(this, *grid, m_qPrices, u"ID", m_conditions);
             updateFooter();
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
+        });
     });
-    connect(actTazele, &QAction::triggered, this, [this] {
-        try {
-            loadPrices(true);
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(actTazele, &QAction::triggered, this, [this] { guarded([&] { loadPrices(true); }); });
     connect(actYazdir, &QAction::triggered, this, &TfrmFuarFiyat::yazdir);
     connect(actExcel, &QAction::triggered, this, &TfrmFuarFiyat::excelAktar);
     btnMenu->setMenu(pmMenu);
@@ -368,31 +348,19 @@ void TfrmFuarFiyat::sil()
         SharedTransaction().rollbackRetaining();
         AppException(e);
     }
-    try {
-        loadPrices(false);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { loadPrices(false); });
 }
 
 void TfrmFuarFiyat::yazdir()
 {
     if (fuarId().isNull() || !grid->postEdit())
         return;
-    try {
-        reportPrinter(QStringLiteral("RP1008"), kReportTitle, fuarId());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { reportPrinter(QStringLiteral("RP1008"), kReportTitle, fuarId()); });
 }
 
 void TfrmFuarFiyat::excelAktar()
 {
-    try {
-        ExportGridToXls(*grid->table());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { ExportGridToXls(*grid->table()); });
 }
 
 void TfrmFuarFiyat::yerEkle()
@@ -402,11 +370,7 @@ void TfrmFuarFiyat::yerEkle()
                    QStringLiteral("Yeni bir yer tanımı ekler"));
     if (!dialog.run().accepted)
         return;
-    try {
-        loadPlaces();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { loadPlaces(); });
 }
 
 void TfrmFuarFiyat::yerDuzelt()
@@ -418,11 +382,7 @@ void TfrmFuarFiyat::yerDuzelt()
                    QStringLiteral("Bir yer tanımının kaydını düzenler"));
     if (!dialog.run().accepted)
         return;
-    try {
-        loadPlaces();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { loadPlaces(); });
 }
 
 // A price still being typed is stored before the window goes; when that

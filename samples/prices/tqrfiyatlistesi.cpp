@@ -46,9 +46,5 @@ void TqrFiyatListesi::openDetail(int queryRow)
 {
     if (queryRow < 0 || queryRow >= dataSet().recordCount())
         return;
-    try {
-        detailOpener(dataSet().value(queryRow, dataSet().fieldIndex(u"ID_NUMUNE")).toInt());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { detailOpener(dataSet().value(queryRow, dataSet().fieldIndex(u"ID_NUMUNE")).toInt()); });
 }

@@ -11,11 +11,7 @@ DetailReportForm::DetailReportForm(Kind kind, QWidget* parent) : RequestQueryFor
     setupQuery(m_kind.query, m_kind.columns, QStringLiteral("Yer"));
     grid()->setSummaries({{m_kind.countField, orv::ui::SummaryKind::Count, {}}});
     addPrintButton({{QStringLiteral("Yazdır"), [this] { yazdir(); }}});
-    try {
-        Report = storedDesign(m_kind.reportId);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { Report = storedDesign(m_kind.reportId); });
 }
 
 void DetailReportForm::yazdir() { printList(Report, m_kind.aliases, m_kind.hidden, m_kind.logoHidden); }

@@ -20,11 +20,7 @@ FairReportForm::FairReportForm(Kind kind, QWidget* parent) : RequestQueryForm(pa
 
 void FairReportForm::loadFairReport()
 {
-    try {
-        ReportFuar = storedDesign(m_kind.fairReportId);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { ReportFuar = storedDesign(m_kind.fairReportId); });
 }
 
 // The lines are read for each request as the report reaches it, and only
@@ -110,12 +106,8 @@ void FairReportForm::ziyaretciFormu(bool showroom)
 {
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
-    try {
-        ReportForm = storedDesign(showroom ? m_kind.showroomFormId : m_kind.fairFormId);
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] { ReportForm = storedDesign(showroom ? m_kind.showroomFormId : m_kind.fairFormId); }))
         return;
-    }
     dataSet().setRow(grid()->currentRow());
     VisitorForm::print(ReportForm, dataSet(), m_kind.woven, previewer);
 }

@@ -79,11 +79,7 @@ PlaceYearFilter::PlaceYearFilter(QToolBar* toolBar, const QString& placeCaption)
 // A failed read keeps the choices offered so far; the error is reported.
 void PlaceYearFilter::reload()
 {
-    try {
-        load();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { load(); });
 }
 
 void PlaceYearFilter::load()

@@ -46,21 +46,14 @@ RequestDetailDialog::RequestDetailDialog(const Kind& kind, QWidget* parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(excel, &QPushButton::clicked, this, [this] {
-        try {
-            ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(excel, &QPushButton::clicked, this,
+            [this] { guarded([&] { ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns()); }); });
 
-    try {
+    guarded([&] {
         const QString& item = handOver().KaliteKodu;
         m_dataSet.setParams({kind.param ? kind.param(item) : QVariant(item)});
         m_dataSet.execute();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     m_grid->setQuery(m_dataSet, kind.columns);
     m_grid->setSummaries({{kind.countField, orv::ui::SummaryKind::Count, {}}});
     connect(m_grid, &orv::ui::DataGrid::currentRowChanged, this, [this] { showLabels(); });

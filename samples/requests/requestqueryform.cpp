@@ -55,11 +55,7 @@ void RequestQueryForm::setupQuery(const PlaceYearFilter::Query& query, QList<orv
     actSorgula->setObjectName(QStringLiteral("actSorgula"));
     connect(actSorgula, &QAction::triggered, this, [this] { sorgula(); });
     toolBar()->insertAction(actSuz, actSorgula);
-    try {
-        m_filter->load();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { m_filter->load(); });
 }
 
 bool RequestQueryForm::sorgula()

@@ -234,11 +234,7 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
     tvKumas->setObjectName(QStringLiteral("tvKumas"));
     const QString weight = QStringLiteral("#,##0.##");
     orv::ui::LookupChoices units;
-    try {
-        units = quantityUnits();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { units = quantityUnits(); });
     tvKumas->setColumns(
         QStringLiteral("FuarNumuneID"),
         {GridColumn::number(QStringLiteral("NID"), QStringLiteral("Ürün Kodu"), {}, 70).withWholeNumbers(),
@@ -281,7 +277,7 @@ void TfrmDKIFuarTakipIU::showEvent(QShowEvent* event)
     // Installed after the grid's own Enter handling, so it is asked first.
     tvKumas->table()->installEventFilter(this);
     lblYer->setText(ActiveFuarName);
-    try {
+    guarded([&] {
         orv::db::Query staff(DataModul->cnn, QStringLiteral("select distinct \"GorusenYetkili\" from \"fuar_talep\""
                                                             " where \"GorusenYetkili\" <> '' and \"FuarID\" = ?"
                                                             " order by \"GorusenYetkili\""));
@@ -290,9 +286,7 @@ void TfrmDKIFuarTakipIU::showEvent(QShowEvent* event)
         EVFirmaYetkilisi->fill(staff);
         EVFirmaYetkilisi->setValue(typed);
         loadLines();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     if (RecordMode != u'u') {
         ETarih->setValue(QDate::currentDate());
         ESaat->setTime(QTime::currentTime());
@@ -378,12 +372,10 @@ void TfrmDKIFuarTakipIU::fiyatTipiDegisti()
         return;
     WaitCursor wait;
     const int current = tvKumas->currentRow();
-    try {
+    guarded([&] {
         for (int r = 0; r < tvKumas->rowCount(); ++r)
             fillProduct(r, tvKumas->value(r, colNID));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     if (current >= 0)
         tvKumas->setCurrentRow(current);
 }
@@ -447,7 +439,7 @@ void TfrmDKIFuarTakipIU::btnVeriAlClick()
         port = QStringLiteral("COM1");
     QStringList notKeys;
     std::optional<ReadResult> result;
-    try {
+    guarded([&] {
         // Ends before any message, which the user answers with the normal cursor.
         WaitCursor wait;
         const std::unique_ptr<orv::terminal::Terminal> terminal = terminalFactory();
@@ -477,9 +469,7 @@ void TfrmDKIFuarTakipIU::btnVeriAlClick()
                 emit recordRead(i, n);
                 QApplication::processEvents();
             });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     if (result) {
         switch (result->status) {
             case ReadResult::PortError:
@@ -517,13 +507,11 @@ void TfrmDKIFuarTakipIU::deleteTerminalFile()
         return;
     const QString port = m_readPort;
     m_readPort.clear();
-    try {
+    guarded([&] {
         const std::unique_ptr<orv::terminal::Terminal> terminal = terminalFactory();
         if (!orv::terminal::deleteFirstFile(*terminal, port))
             orv::ui::showWarning(kNotDeleted.arg(port));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 bool TfrmDKIFuarTakipIU::validate()

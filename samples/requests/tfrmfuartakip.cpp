@@ -91,7 +91,11 @@ void TfrmFuarTakip::hazirla(const QString& yertipi)
     setupList(
         QStringLiteral("select row_number() over () as \"No\", v.* from VW_FUAR_TALEP v where v.\"FuarID\" = :FuarID"),
         listColumns(),
-        {.rightCode = QStringLiteral("1014"), .table = QStringLiteral("fuar_talep"), .keyColumn = QStringLiteral("TalepID"), .insertGuide = QStringLiteral("Yeni bir ziyaretçi kaydı ekler"), .editGuide = QStringLiteral("Bir ziyaretçi kaydını düzenler")});
+        {.rightCode = QStringLiteral("1014"),
+         .table = QStringLiteral("fuar_talep"),
+         .keyColumn = QStringLiteral("TalepID"),
+         .insertGuide = QStringLiteral("Yeni bir ziyaretçi kaydı ekler"),
+         .editGuide = QStringLiteral("Bir ziyaretçi kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("No"), SummaryKind::Count, QStringLiteral("#,##0")},
                           {QStringLiteral("IstekAdedi"), SummaryKind::Sum, QStringLiteral("#,##0")}});
 
@@ -158,13 +162,11 @@ void TfrmFuarTakip::yazdir()
 {
     if (dataSet().isEmpty() || grid()->currentRow() < 0)
         return;
-    try {
+    guarded([&] {
         withFormData(grid()->currentRow(), [this](const orv::report::DataSets& sets) {
             PreviewOwnReport(ReportForm, sets, VisitorForm::withCreator(previewer, VisitorForm::kFormCaption));
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmFuarTakip::designReport(const QString& reportId)

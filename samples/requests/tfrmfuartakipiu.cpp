@@ -433,11 +433,7 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
     TInsertEditForm::showEvent(event);
     if (!first)
         return;
-    try {
-        loadLines();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { loadLines(); });
     if (RecordMode == u'i') {
         ETarih->setValue(QDate::currentDate());
         ESaat->setTime(QTime::currentTime());
@@ -553,11 +549,7 @@ void TfrmFuarTakipIU::sutunlar()
 
 void TfrmFuarTakipIU::excelAktar()
 {
-    try {
-        ExportGridToXls(*tvKumas);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { ExportGridToXls(*tvKumas); });
 }
 
 // The lines keep their own statements: every stored line is written back

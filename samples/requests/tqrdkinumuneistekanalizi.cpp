@@ -92,11 +92,7 @@ TqrDKINumuneIstekAnalizi::TqrDKINumuneIstekAnalizi(QWidget* parent)
     boxLayout->addWidget(m_comparisonGrid);
     layout->addWidget(box, 2);
     m_comparison.setSql(QStringLiteral("select * from SP_DKI_ANALIZ order by FUARID desc"));
-    try {
-        m_comparison.execute();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { m_comparison.execute(); });
     m_comparisonGrid->setQuery(m_comparison, comparisonColumns());
     m_comparisonGrid->setSummaries({{QStringLiteral("FUAR"), SummaryKind::Count, {}},
                                     {QStringLiteral("CFIRMA"), SummaryKind::Sum, QStringLiteral("#,##0")},
@@ -126,7 +122,7 @@ void TqrDKINumuneIstekAnalizi::istekDetaylari()
     const int row = grid()->currentRow();
     if (row < 0 || dataSet().isNull(row, dataSet().fieldIndex(u"KaliteKodu")))
         return;
-    try {
+    guarded([&] {
         const QVariant id = SelectValue(
             QStringLiteral("select first 1 \"NunumeID\" from \"numune\" where NTYPE = 2 and \"KaliteKodu\" = ? "
                            "and DKI_DESIGN is not distinct from ?"),
@@ -134,7 +130,5 @@ void TqrDKINumuneIstekAnalizi::istekDetaylari()
              dataSet().value(row, dataSet().fieldIndex(u"DKI_DESIGN"))});
         handOver().KaliteKodu = id.isNull() ? QString() : id.toString();
         WindowService::showModalForm(QStringLiteral("TqrDKINumuneIstekDetay"));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

@@ -95,13 +95,11 @@ void print(const orv::report::ReportDesign& design, orv::db::Query& requests, bo
 {
     if (requests.isEmpty() || requests.row() < 0)
         return;
-    try {
+    guarded([&] {
         withDataSets(requests, woven, [&](const orv::report::DataSets& sets) {
             PreviewOwnReport(design, sets, withCreator(previewer, kFormCaption));
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 }  // namespace VisitorForm

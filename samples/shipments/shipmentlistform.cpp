@@ -61,14 +61,12 @@ ShipmentListForm::ShipmentListForm(const Kind& kind, QWidget* parent) : RequestQ
 
     // The knitted list shows every line from the start.
     if (!kind.woven) {
-        try {
+        guarded([&] {
             dataSet().close();
             dataSet().setSql(baseOf(kind.view) + u' ' + kOrdering);
             dataSet().execute();
             grid()->refresh();
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
+        });
     }
 }
 
@@ -126,7 +124,7 @@ void ShipmentListForm::isaretleGonderildi()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TDKIUrunGonderi& values = handOver().dbRecGonderi;
-    try {
+    guarded([&] {
         orv::db::UnitOfWork unit(DataModul->cnn);
         orv::db::Query update(DataModul->cnn,
                               QStringLiteral("update \"fuar_numune\" set \"GonderimTarihi\" = ?, \"Gonderildi\" = 1, "
@@ -138,9 +136,7 @@ void ShipmentListForm::isaretleGonderildi()
             update.execute();
         }
         unit.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     refreshStaying();
 }
 
@@ -159,7 +155,7 @@ void ShipmentListForm::isaretleBekliyor()
                                      : QStringLiteral(
                                          "update \"fuar_numune\" set \"GonderimTarihi\" = null, \"Gonderildi\" = 0, "
                                          "\"GonderimNot\" = null where \"FuarNumuneID\" = ?");
-    try {
+    guarded([&] {
         orv::db::UnitOfWork unit(DataModul->cnn);
         orv::db::Query update(DataModul->cnn, sql);
         for (int row : rows) {
@@ -167,9 +163,7 @@ void ShipmentListForm::isaretleBekliyor()
             update.execute();
         }
         unit.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     refreshStaying();
 }
 

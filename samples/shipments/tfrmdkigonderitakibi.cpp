@@ -49,7 +49,7 @@ void TfrmDKIGonderiTakibi::urunEtiketi()
 {
     if (currentKey().isNull())
         return;
-    try {
+    guarded([&] {
         const QVariant product = currentProduct();
         if (product.isNull())
             throw std::runtime_error("Bu satırın kalite kodu ve deseniyle kayıtlı bir ürün yok.");
@@ -59,20 +59,16 @@ void TfrmDKIGonderiTakibi::urunEtiketi()
                        const QVariantList& values) {
             ReportService::PrintReport(QStringLiteral("RK0003"), printFlag, title, subtitle, count, values);
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmDKIGonderiTakibi::istekDetaylari()
 {
     if (currentKey().isNull())
         return;
-    try {
+    guarded([&] {
         const QVariant product = currentProduct();
         handOver().KaliteKodu = product.isNull() ? QString() : product.toString();
         WindowService::showModalForm(QStringLiteral("TqrDKINumuneIstekDetay"));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

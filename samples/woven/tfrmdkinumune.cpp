@@ -153,7 +153,11 @@ TfrmDKINumune::TfrmDKINumune(QWidget* parent)
     };
     setWindowTitle(QStringLiteral("Ürün Parametreleri"));
     setupList(QStringLiteral("select * from VW_DKI_NUMUNE order by NUMUNEID desc"), listColumns(),
-              {.rightCode = QStringLiteral("1013"), .table = QStringLiteral("numune"), .keyColumn = QStringLiteral("NUMUNEID"), .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"), .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
+              {.rightCode = QStringLiteral("1013"),
+               .table = QStringLiteral("numune"),
+               .keyColumn = QStringLiteral("NUMUNEID"),
+               .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"),
+               .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
     orv::ui::DataGrid* g = grid();
     g->setFixedColumns(4);
     g->setFilterRowVisible(true, kFilterHint);
@@ -262,16 +266,14 @@ QVariant TfrmDKINumune::currentPictureField(QStringView field) const
 
 void TfrmDKINumune::refreshDetails()
 {
-    try {
+    guarded([&] {
         const QVariant key = currentKey();
         grdResim->setEnabled(false);
         ReopenQuery(m_qResim, {key.isNull() ? QVariant(-1) : key}, false);
         showPictures();
         grdResim->setEnabled(true);
         memoAciklama->setPlainText(currentField(u"NOTTXT").toString());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmDKINumune::showPictures()
@@ -346,7 +348,7 @@ void TfrmDKINumune::numuneRaporu()
     const int row = grid()->currentRow();
     if (dataSet().isEmpty() || row < 0)
         return;
-    try {
+    guarded([&] {
         // Captioned as "Yazdır" names the product report, not by its design's working name.
         withReportData(row, [this](const orv::report::DataSets& sets) {
             PreviewOwnReport(ReportForm, sets, [this](orv::report::PreparedReport report) {
@@ -354,9 +356,7 @@ void TfrmDKINumune::numuneRaporu()
                 previewer(std::move(report));
             });
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // The list shows the newest product first.

@@ -407,7 +407,7 @@ void TfrmDKINumuneIU::setTerm(const QVariant& term)
 void TfrmDKINumuneIU::openLists()
 {
     WaitCursor wait;
-    try {
+    guarded([&] {
         m_qKategori.setSql(QStringLiteral("select * from DKI_CATEGORY order by CATEGORY"));
         EKullanimYeri->setQuery(&m_qKategori, QStringLiteral("ID"), {QStringLiteral("CATEGORY")});
         m_qUretici.setSql(
@@ -437,9 +437,7 @@ void TfrmDKINumuneIU::openLists()
             combo->fill(q);
             combo->setValue(QVariant());
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmDKINumuneIU::watchChanges()
@@ -471,13 +469,11 @@ void TfrmDKINumuneIU::showEvent(QShowEvent* event)
     m_viewOnly = RecordFrom == kFromRequest || isReadOnly();
     if (m_viewOnly)
         makeReadOnly();
-    try {
+    guarded([&] {
         if (!klon)
             loadDesignRows();
         drawSymbols();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     RecordChanged = false;
     EKumasKodu->setFocus();
 }
@@ -528,7 +524,7 @@ void TfrmDKINumuneIU::makeReadOnly()
 void TfrmDKINumuneIU::klonla(const QVariant& sourceKey)
 {
     klon = true;
-    try {
+    guarded([&] {
         orv::db::Query row(DataModul->cnn, QStringLiteral("select * from \"numune\" where \"NunumeID\" = ?"));
         row.setParams({sourceKey});
         row.execute();
@@ -545,9 +541,7 @@ void TfrmDKINumuneIU::klonla(const QVariant& sourceKey)
             codes << designs.value(r, 0).toString();
         }
         UrunKodu = orv::samples::nextDesignCode(codes);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     addUrunKodu->setChecked(false);
 }
 

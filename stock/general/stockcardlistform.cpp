@@ -99,16 +99,14 @@ bool StockCardListForm::eventFilter(QObject* watched, QEvent* event)
 
 void StockCardListForm::fillLookups()
 {
-    try {
+    guarded([&] {
         WaitCursor wait;
         while (!m_pending.empty()) {
             const PendingLookup next = m_pending.front();
             m_pending.erase(m_pending.begin());
             next.box->setQuery(next.query, next.keyField, next.listFields);
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 orv::ui::LookupCombo* StockCardListForm::addStockCodeFilter()
@@ -126,11 +124,7 @@ void StockCardListForm::openStatement(const Tmyunits_ib_query& query)
 {
     m_statement = query.statement();
     m_values = query.params();
-    try {
-        query.query(m_list, [this] { m_grid->refresh(); });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { query.query(m_list, [this] { m_grid->refresh(); }); });
 }
 
 void StockCardListForm::printStatement(const QString& reportId, const QString& title)
@@ -169,11 +163,7 @@ QAction* StockCardListForm::addFilterCommand()
 QAction* StockCardListForm::addExportCommand()
 {
     return addCommand(QStringLiteral("Excel' e Aktar..."), 0, std::function<void()>([this] {
-                          try {
-                              ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns());
-                          } catch (const std::exception& e) {
-                              AppException(e);
-                          }
+                          guarded([&] { ExportGridToXls(*m_grid->proxy(), m_grid->visibleColumns()); });
                       }));
 }
 
@@ -187,14 +177,12 @@ void StockCardListForm::setColumns(QList<orv::ui::GridColumn> columns, int fixed
 void StockCardListForm::reopenKeeping(QStringView keyField, const QVariant& key)
 {
     const QVariant stand = key.isValid() ? key : currentValue(keyField);
-    try {
-        WaitCursor wait;
-        m_list.execute();
-        m_grid->refresh();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            WaitCursor wait;
+            m_list.execute();
+            m_grid->refresh();
+        }))
         return;
-    }
     if (!stand.isNull())
         m_grid->locate(keyField, stand);
 }

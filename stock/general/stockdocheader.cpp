@@ -109,11 +109,7 @@ void StockDocHeader::lockType()
 
 void StockDocHeader::reloadFirms()
 {
-    try {
-        cbFirma->reload();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { cbFirma->reload(); });
 }
 
 void StockDocHeader::newFirm()

@@ -42,20 +42,14 @@ TfrmStokDepoKarsilastirma::TfrmStokDepoKarsilastirma(QWidget* parent) : StockCar
 
     QString title1;
     QString title2;
-    try {
+    guarded([&] {
         title1 = depotTitle(kDepot1);
         title2 = depotTitle(kDepot2);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     list().setSql(
         QStringLiteral("SELECT V.*, V.MIKTAR_DEPO1 - V.MIKTAR_DEPO2 AS BAKIYE FROM VW_STOCK_DEPO_KARSILASTIRMA "
                        "as v ORDER BY V.KARTELA_ID DESC"));
-    try {
-        list().execute();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { list().execute(); });
     setColumns({GridColumn::number(QStringLiteral("KARTELA_ID"), QStringLiteral("Ürün Kodu")),
                 GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110),
                 GridColumn::text(QStringLiteral("DESEN_NO"), QStringLiteral("Desen No")),

@@ -83,17 +83,16 @@ TfrmStokHareket::TfrmStokHareket(QWidget* parent)
     gridLines->setObjectName(QStringLiteral("gridLines"));
     m_lines.setParams({QVariant()});
     m_lines.execute();
-    gridLines->setQuery(m_lines,
-                        {GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu"), 110),
-                         GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110),
-                         GridColumn::text(QStringLiteral("ITEM_NAME"), QStringLiteral("Ürün / Hizmet"), 220),
-                         GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"),
-                                            QStringLiteral("#,##0.##"), 80),
-                         GridColumn::text(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 60),
-                         GridColumn::text(QStringLiteral("DEPO"), QStringLiteral("Depo"), 100),
-                         GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"),
-                                            QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90),
-                         GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200)});
+    gridLines->setQuery(
+        m_lines,
+        {GridColumn::text(QStringLiteral("STOCK_CODE"), QStringLiteral("Stok Kodu"), 110),
+         GridColumn::text(QStringLiteral("BARCODE"), QStringLiteral("Barkod"), 110),
+         GridColumn::text(QStringLiteral("ITEM_NAME"), QStringLiteral("Ürün / Hizmet"), 220),
+         GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##"), 80),
+         GridColumn::text(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 60),
+         GridColumn::text(QStringLiteral("DEPO"), QStringLiteral("Depo"), 100),
+         GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"), QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90),
+         GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200)});
     for (const char* hidden : {"ID", "INSERTED_BY", "INSERTED"})
         gridLines->setColumnVisible(QString::fromLatin1(hidden), false);
     split->addWidget(gridLines);
@@ -105,11 +104,7 @@ TfrmStokHareket::TfrmStokHareket(QWidget* parent)
     const QDate today = ServerDate();
     edTarih1->setValue(today.addDays(-30));
     edTarih2->setValue(today);
-    try {
-        sorgula();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { sorgula(); });
 }
 
 TfrmStokHareket::~TfrmStokHareket() = default;
@@ -151,13 +146,7 @@ void TfrmStokHareket::buildFilterBar()
     row->addWidget(btnMenu);
     row->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, bar);
-    connect(btnSorgula, &QPushButton::clicked, this, [this] {
-        try {
-            sorgula();
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
-    });
+    connect(btnSorgula, &QPushButton::clicked, this, [this] { guarded([&] { sorgula(); }); });
     fillTypes();
     reopenChoices();
 }
@@ -242,27 +231,23 @@ void TfrmStokHareket::afterRefresh() { showLines(); }
 void TfrmStokHareket::showLines()
 {
     const QVariant key = currentKey();
-    try {
+    guarded([&] {
         WaitCursor wait;
         m_lines.setParams({key});
         m_lines.execute();
         gridLines->refresh();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmStokHareket::afterDialog(bool keepRow)
 {
-    try {
+    guarded([&] {
         if (keepRow)
             tazeleVeBul(false);
         else
             sorgula();
         reopenChoices();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     grid()->setFocus();
 }
 
@@ -271,7 +256,8 @@ void TfrmStokHareket::girisEkle()
     if (!canEdit())
         return;
     TfrmStokHareketIU dialog(this);
-    dialog.Hazirla(StockDocTexts::kTitleReceiptNew, QStringLiteral("i"), QString(), -1, StockDocTexts::kGuideReceiptNew);
+    dialog.Hazirla(StockDocTexts::kTitleReceiptNew, QStringLiteral("i"), QString(), -1,
+                   StockDocTexts::kGuideReceiptNew);
     if (dialog.run().accepted)
         afterDialog(false);
     else
@@ -305,16 +291,15 @@ void TfrmStokHareket::duzelt()
         return;
     const int key = currentKey().toInt();
     QString way;
-    try {
-        way = SelectValue(QStringLiteral("select t.ACTION_WAY from STOCK_ACTIONS a join STOCK_ACTION_TYPES t on t.ID "
-                                         "= a.ACTION_TYPE_ID where a.ID = ?"),
-                          {key})
-                  .toString()
-                  .trimmed();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            way =
+                SelectValue(QStringLiteral("select t.ACTION_WAY from STOCK_ACTIONS a join STOCK_ACTION_TYPES t on t.ID "
+                                           "= a.ACTION_TYPE_ID where a.ID = ?"),
+                            {key})
+                    .toString()
+                    .trimmed();
+        }))
         return;
-    }
     if (way == QStringLiteral("G")) {
         TfrmStokHareketIU dialog(this);
         dialog.Hazirla(StockDocTexts::kTitleReceiptEdit, QStringLiteral("u"), QString(), key,

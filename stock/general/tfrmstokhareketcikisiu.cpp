@@ -214,11 +214,9 @@ bool TfrmStokHareketCikisIU::headerSave()
     m_headerOnly = false;
     if (m_saved) {
         RecordMode = u'u';
-        try {
+        guarded([&] {
             TInsertEditForm::loadRecord();  // the row's new version, for the next header save
-        } catch (const std::exception& e) {
-            AppException(e);
-        }
+        });
     }
     m_inHeaderSave = false;
     return m_saved;
@@ -381,14 +379,12 @@ void TfrmStokHareketCikisIU::geriAl()
 // Both grids read again: the new or remaining lines, and the balances they left.
 void TfrmStokHareketCikisIU::afterLineChange(int lineRow)
 {
-    try {
+    guarded([&] {
         reopenLines();
         if (gridLines->rowCount() > 0)
             gridLines->setCurrentRow(std::min(lineRow, gridLines->rowCount() - 1));
         reopenBalances();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // A posted price or note goes to its line at once.

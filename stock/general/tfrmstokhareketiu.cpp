@@ -225,13 +225,11 @@ void TfrmStokHareketIU::kodGirildi()
     const bool withBar = chkIlave->isChecked();
     if (withBar && !entryBarReady())
         return;
-    try {
-        m_cards.setParams({code, code});
-        m_cards.execute();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            m_cards.setParams({code, code});
+            m_cards.execute();
+        }))
         return;
-    }
     if (m_cards.isEmpty()) {
         orv::ui::showInformation(StockDocTexts::kCardNotFound);
         edKod->selectAll();

@@ -91,7 +91,7 @@ void TfrmStokHareketKartSec::showEvent(QShowEvent* event)
 
 void TfrmStokHareketKartSec::reloadCards(const QVariant& keepKey)
 {
-    try {
+    guarded([&] {
         WaitCursor wait;
         m_cards.setSql(kCardsSql);
         m_cards.execute();
@@ -99,9 +99,7 @@ void TfrmStokHareketKartSec::reloadCards(const QVariant& keepKey)
         if (keepKey.isValid())
             grid->locate(u"ID", keepKey);
         showProperties();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmStokHareketKartSec::showProperties()

@@ -28,15 +28,13 @@ TfrmStokHareketTransferMiktarSec::TfrmStokHareketTransferMiktarSec(TfrmStokHarek
 
 void TfrmStokHareketTransferMiktarSec::sorgula(int sourceDepot)
 {
-    try {
-        m_targets.setParams({sourceDepot});
-        m_targets.execute();
-        cbHedefDepo->setQuery(&m_targets, QStringLiteral("ID"), {QStringLiteral("TITLE")});
-        cbHedefDepo->reload();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            m_targets.setParams({sourceDepot});
+            m_targets.execute();
+            cbHedefDepo->setQuery(&m_targets, QStringLiteral("ID"), {QStringLiteral("TITLE")});
+            cbHedefDepo->reload();
+        }))
         return;
-    }
     if (m_targets.recordCount() == 1)
         cbHedefDepo->setValue(m_targets.value(0, 0));
     else if (m_targets.recordCount() == 0)

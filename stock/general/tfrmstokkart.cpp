@@ -80,11 +80,7 @@ void TfrmStokKart::sorgula()
     q.sql_where_string_ekle(*cbUrunGrubu, QStringLiteral("ITEM_GROUP"));
     if (!cbDurum->value().isNull())
         q.sql_where_integer_ekle(cbDurum->value().toLongLong(), QStringLiteral("\"ACTIVE\""));
-    try {
-        q.query(list(), [this] { grid()->refresh(); });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { q.query(list(), [this] { grid()->refresh(); }); });
 }
 
 void TfrmStokKart::tazele() { reopenKeeping(u"ID"); }
@@ -135,14 +131,12 @@ void TfrmStokKart::prepareMenu()
     actAktifPasif->setEnabled(m_canEdit && !id.isNull());
     if (id.isNull())
         return;
-    try {
+    guarded([&] {
         const bool active =
             SelectValue(QStringLiteral("select \"ACTIVE\" from STOCK_ITEMS where ID = ?"), {id}).toInt() == 1;
         actAktifPasif->setText(active ? QStringLiteral("Kartı Pasif Yap...") : QStringLiteral("Kartı Aktif Yap..."));
         actAktifPasif->setData(active ? 0 : 1);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmStokKart::aktifPasif()

@@ -37,9 +37,5 @@ void showRollCards(orv::ui::LookupCombo* box, orv::db::Query* cards)
 
 void exportShownRows(orv::ui::DataGrid* grid)
 {
-    try {
-        ExportGridToXls(*grid->proxy(), grid->visibleColumns());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { ExportGridToXls(*grid->proxy(), grid->visibleColumns()); });
 }

@@ -32,7 +32,7 @@ void preview(const QByteArray& designXml, orv::db::Query& rows, const QString& t
 void preview(const QByteArray& designXml, orv::report::ReportDataSet& m1, const QString& title, QWidget* parent)
 {
     Q_UNUSED(parent);
-    try {
+    guarded([&] {
         const orv::report::DesignLoadResult loaded = orv::report::loadDesign(designXml);
         orv::db::Query& company = DataModul->qrSelfCompany;
         company.close();
@@ -45,9 +45,7 @@ void preview(const QByteArray& designXml, orv::report::ReportDataSet& m1, const 
         orv::report::prepareReport(loaded.design, orv::report::DataSets{&m1, &rpCompany, &label}, sink);
         sink.report().name = title;  // the report's own title, not the built design's name
         previewer()(std::move(sink.report()));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 namespace {

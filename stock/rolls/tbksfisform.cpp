@@ -431,15 +431,13 @@ void TBKSFisForm::deleteHeader()
     }
     if (!ConfirmDelete())
         return;
-    try {
+    guarded([&] {
         orv::db::UnitOfWork work(DataModul->cnn);
         Query del(DataModul->cnn, QStringLiteral("delete from CEKILIST_STOK_ANA where ID = ?"));
         del.setParams({id});
         del.execute();
         work.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     openLists();
     moveToHeader(0);
 }

@@ -98,7 +98,7 @@ void TfrmTBKSStokFisiCikis::lineSil()
         gridLines->setFocus();
         return;
     }
-    try {
+    guarded([&] {
         for (int id : ids) {
             orv::db::UnitOfWork work(DataModul->cnn);
             orv::db::Query del(DataModul->cnn, QStringLiteral("delete from CEKILIST_STOK where ID = ?"));
@@ -106,9 +106,7 @@ void TfrmTBKSStokFisiCikis::lineSil()
             del.execute();
             work.commit();
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     gridLines->view()->clearSelection();
     refreshLines();
     gridLines->setFocus();

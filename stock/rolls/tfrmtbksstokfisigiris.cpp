@@ -184,16 +184,14 @@ void TfrmTBKSStokFisiGiris::lineSil()
         gridLines->setFocus();
         return;
     }
-    try {
+    guarded([&] {
         for (int id : ids) {
             // Each line on its own: an issued one among several is passed over.
             orv::db::UnitOfWork work(DataModul->cnn);
             RollLines::deleteUnissued(id);
             work.commit();
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
     gridLines->view()->clearSelection();
     refreshLines();
     gridLines->setFocus();
@@ -243,21 +241,19 @@ void TfrmTBKSStokFisiGiris::iceriAktar()
     }
     const QByteArray data = file.readAll();
     RollExchange::ImportResult result;
-    try {
-        auto* progress = new TfrmProgress(this);
-        progress->Lbl->setText(RollExchange::kProgress);
-        progress->PBar->setValue(0);
-        progress->show();
-        result = RollExchange::importDocument(data, [progress](int done, int total) {
-            progress->PBar->setRange(0, total - 1);
-            progress->PBar->setValue(done - 1);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-        progress->close();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            auto* progress = new TfrmProgress(this);
+            progress->Lbl->setText(RollExchange::kProgress);
+            progress->PBar->setValue(0);
+            progress->show();
+            result = RollExchange::importDocument(data, [progress](int done, int total) {
+                progress->PBar->setRange(0, total - 1);
+                progress->PBar->setValue(done - 1);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+            progress->close();
+        }))
         return;
-    }
     if (!result.ok) {
         orv::ui::showError(result.error);
         return;

@@ -138,11 +138,7 @@ void TfrmTBKSStokHareket::sorgula()
         orv::ui::showError(kNoCriterion);
         return;
     }
-    try {
-        builder.query(m_list, [this] { grid->refresh(); });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] { builder.query(m_list, [this] { grid->refresh(); }); });
 }
 
 void TfrmTBKSStokHareket::yazdir()

@@ -139,12 +139,8 @@ void TfrmTBKSStokHizliGiris::kaydet()
     }
     if (!rowsComplete())
         return;
-    try {
-        saveRows();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] { saveRows(); }))
         return;
-    }
     m_saved = true;
     accept();
 }

@@ -180,16 +180,14 @@ void TfrmTBKSStokRaporu::sorgula()
         conditions << column + QStringLiteral(" = ?");
         params << text;
     }
-    try {
+    guarded([&] {
         WaitCursor wait;
         m_list.setSql(QStringLiteral("select * from VW_TBKS_STOK_RAPORU where %1 order by STOKCODE")
                           .arg(conditions.join(QStringLiteral(" and "))));
         m_list.setParams(params);
         m_list.execute();
         grid->refresh();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 QString TfrmTBKSStokRaporu::currentCode() const
@@ -221,17 +219,15 @@ void TfrmTBKSStokRaporu::setPassive(bool passive)
                                         : QStringLiteral(" nolu stoğu \"AKTİF\" yapmak istediğinizden emin misiniz?"));
     if (orv::ui::ask(question, orv::ui::Buttons::YesNoCancel) != orv::ui::Answer::Yes)
         return;
-    try {
-        orv::db::UnitOfWork work(DataModul->cnn);
-        orv::db::Query update(DataModul->cnn,
-                              QStringLiteral("update CEKILIST_STOK_TANIMLARI set PASIF = ? where STOKCODE = ?"));
-        update.setParams({passive ? 1 : 0, code});
-        update.execute();
-        work.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
+    if (!guarded([&] {
+            orv::db::UnitOfWork work(DataModul->cnn);
+            orv::db::Query update(DataModul->cnn,
+                                  QStringLiteral("update CEKILIST_STOK_TANIMLARI set PASIF = ? where STOKCODE = ?"));
+            update.setParams({passive ? 1 : 0, code});
+            update.execute();
+            work.commit();
+        }))
         return;
-    }
     sorgula();
 }
 

@@ -154,15 +154,13 @@ std::unique_ptr<orv::report::MemoryDataSet> TqrTBKSEtiket::labelRows(bool curren
 
 void TqrTBKSEtiket::yazdir(bool currentOnly)
 {
-    try {
+    guarded([&] {
         const std::unique_ptr<orv::report::MemoryDataSet> rows = labelRows(currentOnly);
         orv::report::CollectingSink sink;
         orv::report::prepareReport(m_design, orv::report::DataSets{rows.get()}, sink);
         sink.report().name = QStringLiteral("Etiket");  // as every label preview is captioned
         previewer(std::move(sink.report()));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 bool TqrTBKSEtiket::saveDesign(const orv::report::ReportDesign& design)
