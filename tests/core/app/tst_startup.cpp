@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -74,8 +75,14 @@ void TstStartup::initTestCase()
     ORV_REQUIRE_DB(m_db);
     QDir::setCurrent(m_db.folder());
     setProgramFolder(m_db.folder());
-    // A lock of our own, apart from any Orvela the user runs meanwhile.
-    qputenv("XDG_RUNTIME_DIR", m_db.folder().toLocal8Bit());
+    // A lock of our own, apart from any Orvela the user runs meanwhile and
+    // from the other tests that start one: the guard takes only a folder
+    // closed to everybody else, and would fall back to the shared one.
+    const QString runtime = m_db.folder() + QStringLiteral("/run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    QCOMPARE(InstanceGuard::lockFolder(), runtime);
     InstallConfig config;
     QVERIFY(config.save(InstallConfigPath()));
     DatabaseCreator::create(m_db.params(), config);

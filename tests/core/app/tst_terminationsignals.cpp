@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -83,7 +84,12 @@ void TstTerminationSignals::terminatedProgramEndsInOrder()
     QProcess orvela;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), db.folder());  // a lock of its own
+    // A lock of its own: the guard takes only a folder closed to everybody
+    // else, and would fall back to the one other tests share.
+    const QString runtime = db.folder() + QStringLiteral("/run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     orvela.setProcessEnvironment(env);
     orvela.setWorkingDirectory(db.folder());
     orvela.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/orvela"), {});
