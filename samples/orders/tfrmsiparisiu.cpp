@@ -128,10 +128,10 @@ QWidget* TfrmSiparisIU::buildHead()
     btnFirmaYeni = new QToolButton(head);
     btnFirmaYeni->setText(QStringLiteral("+"));
     btnFirmaYeni->setToolTip(QStringLiteral("Yeni bir firma tanımı ekler"));
-    // Like the kit's own "..." buttons beside a box, these stay out of the
-    // focus chain: Enter and Tab go from "Müşteri" straight to "Kumaş".
-    btnFirmaListe->setFocusPolicy(Qt::NoFocus);
-    btnFirmaYeni->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches them (a clerk adds a customer without the mouse); Enter
+    // goes from "Müşteri" straight to "Kumaş" (eventFilter).
+    btnFirmaListe->setFocusPolicy(Qt::TabFocus);
+    btnFirmaYeni->setFocusPolicy(Qt::TabFocus);
     auto* customer = pair(cbMusteri, btnFirmaListe);
     customer->layout()->addWidget(btnFirmaYeni);
 
@@ -292,17 +292,30 @@ void TfrmSiparisIU::newFirm()
 }
 
 // Enter walks the fields: from the quality code it passes over "Veri al..."
-// (a copy dialog in the middle of typing an order would surprise), which Tab
-// still reaches and Space or Enter on it presses.
+// (a copy dialog in the middle of typing an order would surprise), from the
+// customer over its "..." and "+"; Tab still reaches the buttons and Space
+// or Enter on one presses it.
 bool TfrmSiparisIU::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == cbKaliteKodu || watched == cbKaliteKodu->lineEdit())) {
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto within = [widget](QWidget* box) { return widget && (widget == box || box->isAncestorOf(widget)); };
+        if (enter && within(cbKaliteKodu)) {
             cbGarniKaliteKodu->setFocus(Qt::TabFocusReason);
             return true;
         }
+        if (enter && within(cbMusteri)) {
+            cbKumas->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        for (QToolButton* button : {btnFirmaListe, btnFirmaYeni})
+            if (enter && watched == button) {
+                button->click();
+                return true;
+            }
     }
     return TInsertEditForm::eventFilter(watched, event);
 }

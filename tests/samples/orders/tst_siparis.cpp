@@ -687,7 +687,15 @@ void TstSiparis::newCustomerFromTheDialog()
         firm->edFirmaKodu->setText(QStringLiteral("YENİ-MÜŞ"));
         firm->btnKaydet->click();
     });
-    d.btnFirmaYeni->click();
+    // From the customer box by keys: Tab to "...", Tab to "+", Enter.
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.cbMusteri->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.btnFirmaListe);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.btnFirmaYeni);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(d.cbMusteri->count(), customers + 1);
