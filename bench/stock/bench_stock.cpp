@@ -18,7 +18,9 @@
 #include "bench/stock/stockparts.h"
 #include "bench/stock/stockseed.h"
 #include "core/data/dmodul.h"
+#include "core/schema/databasecreator.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "tests/support/schemafixture.h"
 
 namespace stockbench {
@@ -26,6 +28,32 @@ namespace stockbench {
 void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }
 void print(const char* key, double value) { print(key, QString::number(value, 'f', 3)); }
 double percentile(std::vector<double> values, double p) { return orv::bench::percentile(std::move(values), p); }
+
+void run(orv::db::Connection& connection, const QString& sql)
+{
+    orv::db::Query q(connection, sql, orv::db::ParamMode::Raw);
+    q.execute();
+}
+
+std::unique_ptr<orv::test::TestDatabase> serverDatabase(const char* key, const QString& name, InstallConfig& config)
+{
+    if (qEnvironmentVariableIsEmpty("ORVELA_TEST_SERVER")) {
+        print(key, QStringLiteral("skipped: no server (ORVELA_TEST_SERVER is unset)"));
+        return nullptr;
+    }
+    const QByteArray target = qgetenv("ORVELA_TEST_TARGET");
+    qputenv("ORVELA_TEST_TARGET", "server");
+    auto db = std::make_unique<orv::test::TestDatabase>(name);
+    qputenv("ORVELA_TEST_TARGET", target);
+    if (!db->available()) {
+        print(key, QStringLiteral("skipped: ") + db->skipReason());
+        return nullptr;
+    }
+    config.dbAdminUser = db->params().user;
+    config.dbAdminPassword = db->params().password;
+    DatabaseCreator::create(db->params(), config);
+    return db;
+}
 
 }  // namespace stockbench
 

@@ -5,7 +5,6 @@
 #include "bench/stock/stockparts.h"
 #include "core/data/dmodul.h"
 #include "core/data/installconfig.h"
-#include "core/schema/databasecreator.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "stock/general/stockdoclines.h"
@@ -19,12 +18,6 @@ constexpr qint64 kCard = 1000;
 constexpr qint64 kIssueDocument = 501;
 constexpr int kDepot = 100;
 constexpr int kKg = 3000;
-
-void raceSql(orv::db::Connection& c, const QString& sql)
-{
-    orv::db::Query q(c, sql, orv::db::ParamMode::Raw);
-    q.execute();
-}
 
 double value(orv::db::Connection& c, const QString& sql)
 {
@@ -79,40 +72,29 @@ int raceWorker(const QString& database, int issues)
 
 void docsRace(const QString& program, int issues)
 {
-    if (qEnvironmentVariableIsEmpty("ORVELA_TEST_SERVER")) {
-        print("race", QStringLiteral("skipped: no server (ORVELA_TEST_SERVER is unset)"));
-        return;
-    }
-    const QByteArray target = qgetenv("ORVELA_TEST_TARGET");
-    qputenv("ORVELA_TEST_TARGET", "server");
-    orv::test::TestDatabase db(QStringLiteral("bench_stock_race"));
-    qputenv("ORVELA_TEST_TARGET", target);
-    if (!db.available()) {
-        print("race", QStringLiteral("skipped: ") + db.skipReason());
-        return;
-    }
     InstallConfig config;
-    config.dbAdminUser = db.params().user;
-    config.dbAdminPassword = db.params().password;
-    DatabaseCreator::create(db.params(), config);
+    const std::unique_ptr<orv::test::TestDatabase> server =
+        serverDatabase("race", QStringLiteral("bench_stock_race"), config);
+    if (!server)
+        return;
+    const orv::test::TestDatabase& db = *server;
     orv::db::Connection c;
     c.open(db.params());
     const int received = issues * 3 / 5;
-    raceSql(c,
-            QStringLiteral("insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, STOCK_UNIT_ID) values "
-                           "(%1, 1001, 'Yarış', 'RACE', 3000)")
-                .arg(kCard));
-    raceSql(c, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, FIRMA_ID) values (500, 100, "
-                              "current_date, 999)"));
-    raceSql(c, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, FIRMA_ID) values (%1, 201, "
-                              "current_date, 999)")
-                   .arg(kIssueDocument));
-    raceSql(c, QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, "
-                              "MIKTAR, PLACE_ID) values (1000, 500, %1, %2, %3, %4)")
-                   .arg(kCard)
-                   .arg(kKg)
-                   .arg(received)
-                   .arg(kDepot));
+    run(c, QStringLiteral("insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, STOCK_UNIT_ID) values "
+                          "(%1, 1001, 'Yarış', 'RACE', 3000)")
+               .arg(kCard));
+    run(c, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, FIRMA_ID) values (500, 100, "
+                          "current_date, 999)"));
+    run(c, QStringLiteral("insert into STOCK_ACTIONS (ID, ACTION_TYPE_ID, ACTION_DATE, FIRMA_ID) values (%1, 201, "
+                          "current_date, 999)")
+               .arg(kIssueDocument));
+    run(c, QStringLiteral("insert into STOCK_ACTION_DETAILS (ID, STOCK_ACTION_ID, STOCK_ITEM_ID, STOCK_UNIT_ID, "
+                          "MIKTAR, PLACE_ID) values (1000, 500, %1, %2, %3, %4)")
+               .arg(kCard)
+               .arg(kKg)
+               .arg(received)
+               .arg(kDepot));
     c.transaction().commit();
 
     QElapsedTimer timer;

@@ -9,7 +9,6 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/installconfig.h"
-#include "core/schema/databasecreator.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -92,12 +91,6 @@ void saveReceipt(int lines, int cards, const char* prefix)
     print(key("save_ratio").constData(), figures.ratio());
 }
 
-void runOnServer(orv::db::Connection& c, const QString& sql)
-{
-    orv::db::Query q(c, sql, orv::db::ParamMode::Raw);
-    q.execute();
-}
-
 }  // namespace
 
 void docsSave(int lines, int cards) { saveReceipt(lines, cards, ""); }
@@ -106,36 +99,25 @@ void docsSave(int lines, int cards) { saveReceipt(lines, cards, ""); }
 // the full schema holding the cards and depots the receipt names.
 void docsSaveTcp(int lines, int cards)
 {
-    if (qEnvironmentVariableIsEmpty("ORVELA_TEST_SERVER")) {
-        print("tcp_save", QStringLiteral("skipped: no server (ORVELA_TEST_SERVER is unset)"));
-        return;
-    }
-    const QByteArray target = qgetenv("ORVELA_TEST_TARGET");
-    qputenv("ORVELA_TEST_TARGET", "server");
-    orv::test::TestDatabase db(QStringLiteral("bench_stock_save"));
-    qputenv("ORVELA_TEST_TARGET", target);
-    if (!db.available()) {
-        print("tcp_save", QStringLiteral("skipped: ") + db.skipReason());
-        return;
-    }
     InstallConfig config;
-    config.dbAdminUser = db.params().user;
-    config.dbAdminPassword = db.params().password;
-    DatabaseCreator::create(db.params(), config);
+    const std::unique_ptr<orv::test::TestDatabase> server =
+        serverDatabase("tcp_save", QStringLiteral("bench_stock_save"), config);
+    if (!server)
+        return;
+    const orv::test::TestDatabase& db = *server;
     {
         orv::db::Connection c;
         c.open(db.params());
         for (int d = 1; d < kDepots; ++d)
-            runOnServer(c, QStringLiteral("insert into STOCK_PLACE (ID, TITLE) values (%1, 'Depo %2')")
-                               .arg(kFirstDepot + d)
-                               .arg(d + 1));
-        runOnServer(c,
-                    QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
-                                   "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, BARCODE, STOCK_CODE, "
-                                   "\"ACTIVE\", STOCK_UNIT_ID) values (1000 + :i, 1001 + mod(:i, 2), 'Kumaş ' || :i, "
-                                   "'869' || lpad(:i, 9, '0'), 'S' || lpad(:i, 6, '0'), 1, iif(mod(:i, 3) = 0, 3001, "
-                                   "3000)); i = i + 1; end end")
-                        .arg(cards));
+            run(c, QStringLiteral("insert into STOCK_PLACE (ID, TITLE) values (%1, 'Depo %2')")
+                       .arg(kFirstDepot + d)
+                       .arg(d + 1));
+        run(c, QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                              "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, BARCODE, STOCK_CODE, "
+                              "\"ACTIVE\", STOCK_UNIT_ID) values (1000 + :i, 1001 + mod(:i, 2), 'Kumaş ' || :i, "
+                              "'869' || lpad(:i, 9, '0'), 'S' || lpad(:i, 6, '0'), 1, iif(mod(:i, 3) = 0, 3001, "
+                              "3000)); i = i + 1; end end")
+                   .arg(cards));
         c.close();
     }
     TDataModul* embedded = DataModul;

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QString>
+
+#include "core/data/installconfig.h"
+
+namespace orv::db {
+class Connection;
+}
+namespace orv::test {
+class TestDatabase;
+}
 
 // The parts of the stock benchmark, one file each; every part prints its
 // "key: value" lines.
@@ -11,6 +21,12 @@ namespace stockbench {
 void print(const char* key, const QString& value);
 void print(const char* key, double value);
 double percentile(std::vector<double> values, double p);
+// One statement without parameters.
+void run(orv::db::Connection& connection, const QString& sql);
+// A new database of the full schema on the Firebird server, made with
+// config's administrator account; none, after the part's "skipped" line
+// under key, without a server.
+std::unique_ptr<orv::test::TestDatabase> serverDatabase(const char* key, const QString& name, InstallConfig& config);
 
 // (b) Enter in the receipt dialog's code box until the appended line is painted.
 void docsScan(int scans, int cards);

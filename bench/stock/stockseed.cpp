@@ -2,20 +2,12 @@
 
 #include <stdexcept>
 
+#include "bench/stock/stockparts.h"
+#include "bench/stock/stockparts.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 namespace stockbench {
-
-namespace {
-
-void run(orv::db::Connection& c, const QString& sql)
-{
-    orv::db::Query q(c, sql, orv::db::ParamMode::Raw);
-    q.execute();
-}
-
-}  // namespace
 
 QString stockCode(int n) { return QStringLiteral("S%1").arg(n, 6, 10, QLatin1Char('0')); }
 
