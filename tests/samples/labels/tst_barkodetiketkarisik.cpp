@@ -15,10 +15,14 @@
 #include "samples/labels/qrcodenotice.h"
 #include "samples/labels/tfrmbarkodetiketkarisik.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::ChildRowGrid;
 using Nav = ChildRowGrid::NavigatorButton;
+
+using orv::test::key;
+using orv::test::type;
 
 namespace {
 
@@ -33,22 +37,6 @@ void scan(TfrmBarkodEtiketKarisik* w, const QString& text)
 {
     QTest::keyClicks(w->EBarkod, text);
     QTest::keyClick(w->EBarkod, Qt::Key_Return);
-}
-
-// A barcode reader types into the focused field and presses Enter; so does
-// a clerk at the keyboard. Cell editors commit and close on the next turn
-// of the event loop.
-void type(const QString& text)
-{
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
-    QCoreApplication::processEvents();
 }
 
 // The footer under the grid, as drawn: the number of codes and of labels.
