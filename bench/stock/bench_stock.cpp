@@ -29,12 +29,6 @@ void print(const char* key, const QString& value) { orv::bench::print(QString::f
 void print(const char* key, double value) { print(key, QString::number(value, 'f', 3)); }
 double percentile(std::vector<double> values, double p) { return orv::bench::percentile(std::move(values), p); }
 
-void run(orv::db::Connection& connection, const QString& sql)
-{
-    orv::db::Query q(connection, sql, orv::db::ParamMode::Raw);
-    q.execute();
-}
-
 std::unique_ptr<orv::test::TestDatabase> serverDatabase(const char* key, const QString& name, InstallConfig& config)
 {
     if (qEnvironmentVariableIsEmpty("ORVELA_TEST_SERVER")) {

@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 
 #include "bench/stock/stockparts.h"
+#include "bench/stock/stockseed.h"
 #include "core/data/dmodul.h"
 #include "core/data/installconfig.h"
 #include "platform/db/connection.h"

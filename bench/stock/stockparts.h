@@ -21,8 +21,6 @@ namespace stockbench {
 void print(const char* key, const QString& value);
 void print(const char* key, double value);
 double percentile(std::vector<double> values, double p);
-// One statement without parameters.
-void run(orv::db::Connection& connection, const QString& sql);
 // A new database of the full schema on the Firebird server, made with
 // config's administrator account; none, after the part's "skipped" line
 // under key, without a server.

@@ -2,12 +2,16 @@
 
 #include <stdexcept>
 
-#include "bench/stock/stockparts.h"
-#include "bench/stock/stockparts.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 namespace stockbench {
+
+void run(orv::db::Connection& connection, const QString& sql)
+{
+    orv::db::Query q(connection, sql, orv::db::ParamMode::Raw);
+    q.execute();
+}
 
 QString stockCode(int n) { return QStringLiteral("S%1").arg(n, 6, 10, QLatin1Char('0')); }
 

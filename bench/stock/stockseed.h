@@ -25,5 +25,7 @@ QString stockCode(int n);
 QString barcode(int n);
 
 void seed(orv::db::Connection& connection, const SeedSize& size);
+// One statement without parameters.
+void run(orv::db::Connection& connection, const QString& sql);
 
 }  // namespace stockbench
