@@ -221,14 +221,17 @@ void TfrmFuarTakipIU::buildGrid()
 
     tvKumas = new orv::ui::ChildRowGrid(group);
     tvKumas->setObjectName(QStringLiteral("tvKumas"));
+    QTableWidget* table = tvKumas->table();
+    // Before the columns: turning the stretch off once the hidden key
+    // column exists leaves its old width in the header, an empty band
+    // before "Barkod".
+    table->horizontalHeader()->setSectionsMovable(false);
+    table->horizontalHeader()->setStretchLastSection(false);
     tvKumas->setColumns(QStringLiteral("FuarNumuneID"), columns);
     // Lines come only from scans and leave only through the two delete
     // buttons; Enter past the last cell of the last line stays there.
     tvKumas->setRowsFixed(true);
     tvKumas->setRemovingInGrid(false);
-    QTableWidget* table = tvKumas->table();
-    table->horizontalHeader()->setSectionsMovable(false);
-    table->horizontalHeader()->setStretchLastSection(false);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
     // Cell editors come and go; each one passes its keys here too, ahead

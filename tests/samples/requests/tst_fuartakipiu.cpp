@@ -217,6 +217,8 @@ void TstFuarTakipIU::capture()
     QVERIFY(m_fx.messages().shown().isEmpty());
     if (QString::fromLatin1(QTest::currentDataTag()) == u"sample ID with a fair price") {
         scan(dialog, "XYZ-9");
+        // "Barkod" is the first column seen, right after the line numbers.
+        QCOMPARE(dialog->tvKumas->table()->columnViewportPosition(Col::colKaliteKodu), 0);
         QVERIFY(dialog->grab().save(m_shots + "/fuartakipiu.png"));
     }
     dialog->close();
