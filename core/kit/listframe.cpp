@@ -11,7 +11,8 @@ ListFrame::ListFrame(QWidget* owner) : QWidget(owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("pnlFilter"));
     m_row = new QHBoxLayout(this);
-    m_row->addStretch();
+    // The gap before "Menü" takes the free width; the boxes keep theirs.
+    m_row->addStretch(1);
     m_menu = new QMenu(this);
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("btnMenu"));
@@ -38,6 +39,8 @@ void ListFrame::addFilter(const QString& caption, std::initializer_list<QWidget*
     for (QWidget* box : boxes)
         insertBeforeMenu(box);
 }
+
+void ListFrame::widen(QWidget* box) { m_row->setStretchFactor(box, 1); }
 
 QPushButton* ListFrame::addButton(const QString& text, std::function<void()> run)
 {

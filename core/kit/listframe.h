@@ -27,6 +27,9 @@ public:
     // A caption (none when empty) and its boxes; a range has two.
     void addFilter(const QString& caption, std::initializer_list<QWidget*> boxes);
     void addFilter(const QString& caption, QWidget* box) { addFilter(caption, {box}); }
+    // A box of the bar that shares its free width with the gap before
+    // "Menü" (a long name, as the fair prices' place); others keep their size.
+    void widen(QWidget* box);
     // A button of the bar, such as "Sorgula".
     QPushButton* addButton(const QString& text, std::function<void()> run);
 

@@ -98,6 +98,7 @@ void TfrmFuarFiyat::buildTop()
     btnYerDuzelt->setText(QStringLiteral("..."));
     btnYerDuzelt->setToolTip(QStringLiteral("Bir yer tanımının kaydını düzenler"));
     m_frame->addFilter(QStringLiteral("Fuar"), {cbFuar, btnYerEkle, btnYerDuzelt});
+    m_frame->widen(cbFuar);
     auto* scan = new QHBoxLayout;
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));

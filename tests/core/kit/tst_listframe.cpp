@@ -101,6 +101,7 @@ private slots:
     void initTestCase();
     void barStandsInTheOrderGiven();
     void tabWalksTheBarAsItStands();
+    void freeWidthGoesToTheGapOrAWidenedBox();
     void commandsFromTheMenuAndTheirKeys();
     void afterRefreshFollowsEveryReopen();
     void dialogHooksOfAddAndEdit();
@@ -166,6 +167,24 @@ void TstListFrame::tabWalksTheBarAsItStands()
         walk << (w == list.to ? QStringLiteral("to") : w == list.query ? QStringLiteral("Sorgula") : w->objectName());
     }
     QCOMPARE(walk, (QStringList{"to", "Sorgula", "btnMenu"}));
+}
+
+// A wide window keeps the boxes at their size and "Menü" at the far end,
+// unless the window widens a box.
+void TstListFrame::freeWidthGoesToTheGapOrAWidenedBox()
+{
+    for (const bool widened : {false, true}) {
+        FramedList list;
+        if (widened)
+            list.listFrame()->widen(list.to);
+        list.resize(1200, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.from->width(), list.from->sizeHint().width());
+        QCOMPARE(list.to->width() > 2 * list.to->sizeHint().width(), widened);
+        ListFrame* frame = list.listFrame();
+        QCOMPARE(frame->menuButton()->geometry().right(), frame->width() - 1 - frame->layout()->contentsMargins().right());
+    }
 }
 
 void TstListFrame::commandsFromTheMenuAndTheirKeys()
