@@ -24,6 +24,8 @@ void Recording::start()
 {
     m_runs.clear();
     m_connection.dropStatementCache();
+    if (!m_keep)
+        return;
     m_clock.start();
     m_connection.setRecorder([this](const db::StatementRun& run) {
         m_lastNs = m_clock.nsecsElapsed();
@@ -167,7 +169,8 @@ void settle(db::Connection& connection, const QStringList& tables)
 }
 
 SaveComparison compareSave(db::Connection& connection, const QStringList& tables, int rounds,
-                           const std::function<double(Recording&)>& save, const std::function<void()>& undo)
+                           const std::function<double(Recording&)>& save, const std::function<void()>& undo,
+                           const std::function<void()>& lead)
 {
     std::vector<double> layer;
     std::vector<double> reference;
@@ -176,29 +179,52 @@ SaveComparison compareSave(db::Connection& connection, const QStringList& tables
     std::vector<double> leads;
     std::vector<db::StatementRun> recorded;
     SaveComparison result;
-    const auto layerSide = [&] {
+    const auto layerSave = [&](bool kept) {
         settle(connection, tables);
-        Recording recording(connection);
-        layer.push_back(save(recording));
+        Recording recording(connection, !kept);
+        const double ms = save(recording);
         recording.stop();
-        recorded = recording.runs();
-        spans.push_back(recording.spanMs());
-        leads.push_back(recording.leadMs());
-        result.statements = int(recorded.size());
-        result.texts = recording.distinctTexts();
+        if (kept) {
+            layer.push_back(ms);
+        } else {
+            recorded = recording.runs();
+            spans.push_back(recording.spanMs());
+            leads.push_back(recording.leadMs());
+            result.statements = int(recorded.size());
+            result.texts = recording.distinctTexts();
+        }
         undo();
     };
     // One attachment for every round, as the layer has one: a fresh one
     // would spend the first round reading the metadata the save touches.
     std::optional<RawClient> raw;
-    const auto rawSide = [&] {
+    const auto rawSave = [&](bool kept) {
         settle(connection, tables);
         if (!raw)
             raw.emplace(connection.params());
+        if (lead)
+            lead();
         const ReplayTimes times = replayRaw(*raw, recorded);
-        reference.push_back(times.ms);
-        referenceCommits.push_back(times.commitMs);
+        if (kept) {
+            reference.push_back(times.ms);
+            referenceCommits.push_back(times.commitMs);
+        }
         undo();
+    };
+    // Each side saves twice and times the second: that one starts on the
+    // pages the same side's save and clean-up left, as one save follows
+    // another in use (right after the other side's, the engine may place the
+    // rows on a new page and write three pages more at the commit, which
+    // would measure the order of the rounds, not the save). The layer's
+    // first save is the recorded one, so the timed one pays for no copying
+    // of its statements.
+    const auto layerSide = [&] {
+        layerSave(false);
+        layerSave(true);
+    };
+    const auto rawSide = [&] {
+        rawSave(false);
+        rawSave(true);
     };
     // Every other round the reference goes first (with the statements the
     // round before recorded), so drift on a shared machine favours neither.

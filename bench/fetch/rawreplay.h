@@ -13,9 +13,11 @@ namespace orv::bench {
 class RawClient;
 
 // Keeps every statement run of the connection between start() and stop().
+// A recording that keeps nothing only drops the kept statements at start():
+// the save it brackets is timed without the copying of every run.
 class Recording {
 public:
-    explicit Recording(db::Connection& connection) : m_connection(connection) {}
+    explicit Recording(db::Connection& connection, bool keep = true) : m_connection(connection), m_keep(keep) {}
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
@@ -35,6 +37,7 @@ public:
 
 private:
     db::Connection& m_connection;
+    bool m_keep = true;
     std::vector<db::StatementRun> m_runs;
     QElapsedTimer m_clock;
     qint64 m_firstNs = 0;
@@ -58,10 +61,11 @@ ReplayTimes replayRaw(RawClient& raw, const std::vector<db::StatementRun>& runs)
 void settle(db::Connection& connection, const QStringList& tables);
 
 // A save through the layer against its raw replay, over rounds with the
-// medians kept. save() runs the program's save, recording (start/stop)
+// medians kept. save() runs the program's save, bracketing (start/stop)
 // only what it times, and returns its milliseconds; undo() takes what a
 // save wrote away again, so each side starts on the same database (and
-// the replay writes the same keys).
+// the replay writes the same keys). Each side saves twice a round: the
+// first save is recorded and not timed, the second timed and not recorded.
 struct SaveComparison {
     double layerMs = 0;
     double rawMs = 0;
@@ -71,11 +75,18 @@ struct SaveComparison {
     double rawCommitMs = 0;
     int statements = 0;
     int texts = 0;
-    double spanMs = 0;  // the layer's, from its first statement to its last
-    double leadMs = 0;  // the layer's, from the start of the save to its first statement
+    // Of the layer's recorded saves: from the first statement to the last,
+    // and from the start of the save to its first statement.
+    double spanMs = 0;
+    double leadMs = 0;
     double ratio() const { return rawMs > 0 ? layerMs / rawMs : 0; }
 };
+// lead(), when given, runs before every replay what the save follows in
+// the program (the dialog opened and filled), so the reference starts from
+// the same state of the machine as the save: caches and disk as the work
+// before Kaydet left them, not as the clean-up did.
 SaveComparison compareSave(db::Connection& connection, const QStringList& tables, int rounds,
-                           const std::function<double(Recording&)>& save, const std::function<void()>& undo);
+                           const std::function<double(Recording&)>& save, const std::function<void()>& undo,
+                           const std::function<void()>& lead = {});
 
 }  // namespace orv::bench

@@ -125,23 +125,38 @@ double timeScan(TfrmFuarTakipIU* dialog, const QString& text)
     return ms;
 }
 
+struct SaveTimes {
+    std::vector<double> closing;  // from the request saved to the window closed
+};
+
 // "Kaydet" of a request of 50 scanned lines against the same statements
 // through the raw client, each on the database as it was before the save:
 // after each side the request goes again, and the replay writes it under
-// the same keys.
-orv::bench::SaveComparison compareSave(const QStringList& texts)
+// the same keys. The save is timed until the dialog says the request is
+// saved; the closing of the window after it is no part of the save the
+// reference replays, and is kept apart.
+orv::bench::SaveComparison compareSave(const QStringList& texts, SaveTimes& times)
 {
-    const auto save = [&](orv::bench::Recording& recording) {
+    const auto filled = [&] {
         std::unique_ptr<TfrmFuarTakipIU> dialog(openDialog());
         for (int i = 0; i < kSaveLines; ++i)
             timeScan(dialog.get(), texts[i]);
-        recording.start();
+        return dialog;
+    };
+    const auto save = [&](orv::bench::Recording& recording) {
+        const std::unique_ptr<TfrmFuarTakipIU> dialog = filled();
         QElapsedTimer timer;
+        qint64 savedNs = -1;
+        QObject::connect(dialog.get(), &TInsertEditForm::saved, [&] { savedNs = timer.nsecsElapsed(); });
+        recording.start();
         timer.start();
         dialog->btnKaydet->click();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const qint64 closedNs = timer.nsecsElapsed();
         recording.stop();
-        return ms;
+        if (savedNs < 0)
+            throw std::runtime_error("the request was not saved");
+        times.closing.push_back(double(closedNs - savedNs) / 1e6);
+        return double(savedNs) / 1e6;
     };
     const auto undo = [] {
         const int stored = SelectValue(QStringLiteral("select count(*) from \"fuar_numune\"")).toInt();
@@ -156,7 +171,9 @@ orv::bench::SaveComparison compareSave(const QStringList& texts)
         }
         DataModul->cnn.transaction().commitRetaining();
     };
-    return orv::bench::compareSave(DataModul->cnn, kSavedTables, kSaveRounds, save, undo);
+    // The replay, too, follows a dialog filled by 50 scans.
+    const auto lead = [&] { filled(); };
+    return orv::bench::compareSave(DataModul->cnn, kSavedTables, kSaveRounds, save, undo, lead);
 }
 
 }  // namespace
@@ -211,12 +228,14 @@ int main(int argc, char** argv)
         print("p99", percentile(times, 0.99));
         print("max", *std::max_element(times.begin(), times.end()));
 
-        const orv::bench::SaveComparison save = compareSave(texts);
+        SaveTimes saveTimes;
+        const orv::bench::SaveComparison save = compareSave(texts, saveTimes);
         print("save_rounds", QString::number(kSaveRounds));
         print("save_statements", QString::number(save.statements));
         print("save_50_lines_ms", save.layerMs);
         print("save_statements_span_ms", save.spanMs);
         print("save_lead_ms", save.leadMs);
+        print("save_window_close_ms", percentile(saveTimes.closing, 0.5));
         print("save_raw_ms", save.rawMs);
         print("save_raw_commit_ms", save.rawCommitMs);
         print("forced_writes", SelectValue(QStringLiteral("select mon$forced_writes from mon$database")).toString());

@@ -1078,7 +1078,9 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
         const orv::ui::ChildRowGrid::Row& row = rows[r];
         if (row.key.isNull()) {
             auto run = [&](const QVariantList& head) {
-                QVariantList values = head + QVariantList{RecordKey};
+                QVariantList values;
+                values.reserve(insertColumns.size());
+                values << head << RecordKey;
                 for (const auto& [column, value] : t.insertValues)
                     values << value();
                 const int firstCell = int(values.size());

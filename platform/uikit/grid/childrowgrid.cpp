@@ -644,8 +644,10 @@ void ChildRowGrid::setCurrentRow(int row, int column) { m_table->setCurrentCell(
 QList<ChildRowGrid::Row> ChildRowGrid::rows() const
 {
     QList<Row> result;
+    result.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r) {
         Row row{key(r), {}};
+        row.values.reserve(m_columns.size());
         for (int c = 0; c < m_columns.size(); ++c)
             row.values << value(r, c);
         result << row;
