@@ -20,7 +20,9 @@ public:
         int rows = 100'000;
         int repetitions = 5;
         int inserts = 10'000;
-        int insertRepetitions = 3;
+        // Each run commits its 10,000 rows with forced writes: the disk drifts
+        // between runs, so a median of more of them.
+        int insertRepetitions = 7;
     };
 
     explicit FetchBench(const Settings& settings) : m_settings(settings) {}
