@@ -130,7 +130,19 @@ bool encodeInto(QStringView text, unsigned charset, QByteArray& out)
     out.resize(n);
     char* o = out.data();
     const char16_t* s = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Column texts are mostly ASCII: four characters are tested at once.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 block;
+        std::memcpy(&block, s + i, sizeof block);
+        if (block & 0xFF80FF80FF80FF80ULL)
+            break;
+        o[i] = char(s[i]);
+        o[i + 1] = char(s[i + 1]);
+        o[i + 2] = char(s[i + 2]);
+        o[i + 3] = char(s[i + 3]);
+    }
+    for (; i < n; ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
             o[i] = char(c);

@@ -88,6 +88,9 @@ void TstQuery::roundTrip_data()
                                << QVariant(QDateTime(QDate(2024, 12, 31), QTime(8, 5, 3)));
     QTest::newRow("char is trimmed") << "ch" << QVariant("ab") << QVariant("ab");
     QTest::newRow("varchar turkish") << "vc" << QVariant(kTurkish) << QVariant(kTurkish);
+    // ASCII blocks first, then letters of the code page within a block and in the tail.
+    QTest::newRow("varchar ascii then turkish") << "vc" << QVariant(QStringLiteral("KRT-0001İ-07 Süprem gr/m² ş"))
+                                                << QVariant(QStringLiteral("KRT-0001İ-07 Süprem gr/m² ş"));
     QTest::newRow("varchar empty") << "vc" << QVariant(QString("")) << QVariant(QString(""));
     QTest::newRow("text blob turkish") << "tb" << QVariant(kTurkish.repeated(3000))
                                        << QVariant(kTurkish.repeated(3000));
