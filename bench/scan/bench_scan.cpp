@@ -125,17 +125,13 @@ double timeScan(TfrmFuarTakipIU* dialog, const QString& text)
     return ms;
 }
 
-struct SaveTimes {
-    std::vector<double> closing;  // from the request saved to the window closed
-};
-
 // "Kaydet" of a request of 50 scanned lines against the same statements
 // through the raw client, each on the database as it was before the save:
 // after each side the request goes again, and the replay writes it under
 // the same keys. The save is timed until the dialog says the request is
 // saved; the closing of the window after it is no part of the save the
-// reference replays, and is kept apart.
-orv::bench::SaveComparison compareSave(const QStringList& texts, SaveTimes& times)
+// reference replays, and goes into closing (from saved to closed).
+orv::bench::SaveComparison compareSave(const QStringList& texts, std::vector<double>& closing)
 {
     const auto filled = [&] {
         std::unique_ptr<TfrmFuarTakipIU> dialog(openDialog());
@@ -155,7 +151,7 @@ orv::bench::SaveComparison compareSave(const QStringList& texts, SaveTimes& time
         recording.stop();
         if (savedNs < 0)
             throw std::runtime_error("the request was not saved");
-        times.closing.push_back(double(closedNs - savedNs) / 1e6);
+        closing.push_back(double(closedNs - savedNs) / 1e6);
         return double(savedNs) / 1e6;
     };
     const auto undo = [] {
@@ -228,14 +224,14 @@ int main(int argc, char** argv)
         print("p99", percentile(times, 0.99));
         print("max", *std::max_element(times.begin(), times.end()));
 
-        SaveTimes saveTimes;
-        const orv::bench::SaveComparison save = compareSave(texts, saveTimes);
+        std::vector<double> closing;
+        const orv::bench::SaveComparison save = compareSave(texts, closing);
         print("save_rounds", QString::number(kSaveRounds));
         print("save_statements", QString::number(save.statements));
         print("save_50_lines_ms", save.layerMs);
         print("save_statements_span_ms", save.spanMs);
         print("save_lead_ms", save.leadMs);
-        print("save_window_close_ms", percentile(saveTimes.closing, 0.5));
+        print("save_window_close_ms", percentile(closing, 0.5));
         print("save_raw_ms", save.rawMs);
         print("save_raw_commit_ms", save.rawCommitMs);
         print("forced_writes", SelectValue(QStringLiteral("select mon$forced_writes from mon$database")).toString());

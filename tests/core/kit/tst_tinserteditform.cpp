@@ -172,6 +172,25 @@ void typeKeys(const QString& text)
 }
 void pressKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
+// A new price record over an owner window, no child rows left from an
+// earlier case, the cursor in its first field. False when the clean-up failed.
+[[nodiscard]] bool openNewPrice(QWidget& owner, PriceDialog& d)
+{
+    if (ExecuteSQL("delete from FIYATLI_ALT") != u"0")
+        return false;
+    d.setParent(&owner, d.windowFlags());
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&d);
+    d.code->setFocus();
+    return true;
+}
+
+bool focusInside(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == w || w->isAncestorOf(focus);
+}
+
 int rows(const QString& where = "1=1") { return SelectValue("select count(*) from ORNEK where " + where).toInt(); }
 QString nameOf(int id) { return SelectValue(QStringLiteral("select AD from ORNEK where ID = %1").arg(id)).toString(); }
 
@@ -395,30 +414,22 @@ void TstTInsertEditForm::enterInGridMovesCellByCell()
 {
     // Typed as a clerk does: header fields, then two lines of the grid with
     // Enter after every cell, then Enter on the focused "Kaydet".
-    QCOMPARE(ExecuteSQL("delete from FIYATLI_ALT"), QStringLiteral("0"));
     QWidget owner;
     PriceDialog d;
-    d.setParent(&owner, d.windowFlags());
-    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
-    showActive(&d);
-    d.code->setFocus();
+    QVERIFY(openNewPrice(owner, d));
     for (const char* field : {"G1", "12,5", "3"}) {
         typeKeys(field);
         pressKey(Qt::Key_Return);
     }
     QTableWidget* table = d.lines->table();
-    auto inGrid = [table] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus == table || table->isAncestorOf(focus);
-    };
-    QVERIFY(inGrid());
+    QVERIFY(focusInside(table));
     // The event loop runs between keys, as it does for a user: the cell
     // editor's queued commit must not move the cursor a second time.
     for (const char* cell : {"a", "4", "b", "5,25"}) {
         typeKeys(cell);
         pressKey(Qt::Key_Return);
         QCoreApplication::processEvents();
-        QVERIFY2(inGrid(), cell);
+        QVERIFY2(focusInside(table), cell);
     }
     // Past the last cell the focus stands on the new-row line, first cell.
     QCOMPARE(table->currentRow(), 2);
@@ -427,7 +438,7 @@ void TstTInsertEditForm::enterInGridMovesCellByCell()
     table->setFocus();
     pressKey(Qt::Key_Return);
     QCOMPARE(table->currentColumn(), 2);
-    QVERIFY(inGrid());
+    QVERIFY(focusInside(table));
     QCOMPARE(d.lines->rowCount(), 2);
     d.btnKaydet->setFocus();
     pressKey(Qt::Key_Return);
@@ -444,18 +455,14 @@ void TstTInsertEditForm::tabLeavesGrid()
     // Enter keeps walking the cells; Tab and Ctrl+Tab take the typed cell
     // with them to the next control, Shift+Tab and Ctrl+Shift+Tab to the
     // previous one, from an open cell editor and from the table alike.
-    QCOMPARE(ExecuteSQL("delete from FIYATLI_ALT"), QStringLiteral("0"));
     QWidget owner;
     PriceDialog d;
-    d.setParent(&owner, d.windowFlags());
-    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
-    showActive(&d);
-    d.code->setFocus();
+    QVERIFY(openNewPrice(owner, d));
     typeKeys("T1");
     for (int i = 0; i < 3; ++i)
         pressKey(Qt::Key_Return);
     QTableWidget* table = d.lines->table();
-    QVERIFY(QApplication::focusWidget() == table || table->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(focusInside(table));
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
