@@ -283,6 +283,9 @@ struct Query::Impl {
         PreparedStatement& p = ps();
         const std::vector<ColumnLayout>& declaredInput = p.declaredInput;
         const size_t n = declaredInput.size();
+        if (n != 0 && writeInPlace(p))
+            return p.lastLayout->meta;
+        p.messageInShape = false;
         p.input.clear();
         if (n == 0)
             return nullptr;
@@ -313,7 +316,26 @@ struct Query::Impl {
                 writeWire(wire, field);
             }
         }
+        p.messageInShape = true;
         return l.meta;
+    }
+
+    // The rows of a statement mostly travel in the shapes of the row before
+    // (a null in any): their values go straight into the message that row
+    // left. False, with that message partly overwritten, when one needs
+    // planning; buildInput then builds it afresh.
+    bool writeInPlace(PreparedStatement& p) const
+    {
+        if (!p.messageInShape)
+            return false;
+        const InputLayout& l = *p.lastLayout;
+        char* message = p.input.data();
+        for (size_t i = 0; i < p.wires.size(); ++i) {
+            if (!writeInShape(paramForSlot(int(i)), p.declaredInput[i], p.wires[i], message + l.offsets[i],
+                              message + l.nullOffsets[i]))
+                return false;
+        }
+        return true;
     }
 
     const InputLayout& layoutFor(PreparedStatement& p)

@@ -13,6 +13,7 @@ void PreparedStatement::dispose(bool attachmentAlive)
     inLayouts.clear();
     lastLayout = nullptr;
     lastSignature.clear();
+    messageInShape = false;
     if (inDeclared)
         inDeclared->release();
     if (outMeta)

@@ -58,6 +58,9 @@ struct PreparedStatement {
     QByteArray signature;
     QByteArray lastSignature;
     const InputLayout* lastLayout = nullptr;
+    // The message holds a whole run laid out as lastLayout, the wires its
+    // shapes: the next run may write its values in place.
+    bool messageInShape = false;
 };
 
 // The idle prepared statements of one attachment, at most one per text, the

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <ibase.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QDateTime>
 
@@ -117,6 +120,52 @@ int turkishByte(char16_t c)
     }
 }
 
+// Eight characters narrowed to their bytes at o when all are ASCII.
+bool asciiBlock(const char16_t* s, char* o)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+    return true;
+#else
+    quint64 blocks[2];
+    std::memcpy(blocks, s, sizeof blocks);
+    if ((blocks[0] | blocks[1]) & 0xFF80FF80FF80FF80ULL)
+        return false;
+    for (int k = 0; k < 8; ++k)
+        o[k] = char(s[k]);
+    return true;
+#endif
+}
+
+// The code page's bytes of a text made of ASCII and the Turkish letters, a
+// byte a character, into o; false at the first other character (the full
+// table decides that text). Column texts are mostly ASCII with a letter
+// here and there: each block of eight goes at once when it is all ASCII.
+bool encodeTurkish(QStringView text, char* o)
+{
+    const qsizetype n = text.size();
+    const char16_t* s = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n && asciiBlock(s + i, o + i)) {
+            i += 8;
+            continue;
+        }
+        for (const qsizetype end = qMin(i + 8, n); i < end; ++i) {
+            const char16_t c = s[i];
+            const int byte = c < 0x80 ? int(c) : turkishByte(c);
+            if (byte < 0)
+                return false;
+            o[i] = char(byte);
+        }
+    }
+    return true;
+}
+
 // Texts are encoded into the parameter's kept buffer, without a new one per
 // run. True when a character outside the code page may be among them (it
 // became '?').
@@ -126,36 +175,11 @@ bool encodeInto(QStringView text, unsigned charset, QByteArray& out)
         out = text.toUtf8();
         return false;
     }
-    const qsizetype n = text.size();
-    out.resize(n);
-    char* o = out.data();
-    const char16_t* s = text.utf16();
-    // Column texts are mostly ASCII: four characters are tested at once.
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 block;
-        std::memcpy(&block, s + i, sizeof block);
-        if (block & 0xFF80FF80FF80FF80ULL)
-            break;
-        o[i] = char(s[i]);
-        o[i + 1] = char(s[i + 1]);
-        o[i + 2] = char(s[i + 2]);
-        o[i + 3] = char(s[i + 3]);
-    }
-    for (; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c < 0x80) {
-            o[i] = char(c);
-            continue;
-        }
-        const int byte = turkishByte(c);
-        if (byte < 0) {
-            out = text::toWin1254(text);
-            return out.contains('?');
-        }
-        o[i] = char(byte);
-    }
-    return false;
+    out.resize(text.size());
+    if (encodeTurkish(text, out.data()))
+        return false;
+    out = text::toWin1254(text);
+    return out.contains('?');
 }
 
 void setTextShape(WireParam& w, const ColumnLayout& declared, unsigned charset)
@@ -374,10 +398,22 @@ qint64 integerOf(const QVariant& value, int type)
     }
 }
 
+// A null travels in the shape its parameter had in the run before, when it
+// had one: rows null in one column or another then share one message
+// layout, and their values can be written in place (writeInShape).
 void planNull(const ColumnLayout& declared, WireParam& w)
 {
+    const unsigned type = w.type, length = w.length, charset = w.charset;
+    const int subType = w.subType, scale = w.scale;
+    resetWire(w);
     w.isNull = true;
-    if (declared.type == SQL_NULL || declared.length == 0) {
+    if (type != 0) {
+        w.type = type;
+        w.subType = subType;
+        w.scale = scale;
+        w.length = length;
+        w.charset = charset;
+    } else if (declared.type == SQL_NULL || declared.length == 0) {
         w.type = SQL_VARYING;
         w.length = 1;
         w.charset = kCharsetWin1254;
@@ -522,9 +558,9 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared)
 
 void planParam(const QVariant& value, const ColumnLayout& declared, WireParam& w)
 {
-    resetWire(w);
     if (value.isNull())  // an invalid QVariant is null too
         return planNull(declared, w);
+    resetWire(w);
     if (declared.type == SQL_BLOB)
         return planBlob(value, declared, w);
     const int type = value.typeId();
@@ -596,6 +632,102 @@ void planParam(const QVariant& value, const ColumnLayout& declared, WireParam& w
         default:
             return numberTextWire(value.toString(), declared, textCharsetOf(declared), w);
     }
+}
+
+namespace {
+
+bool isShape(const WireParam& w, unsigned type, unsigned length, int scale = 0, unsigned charset = 0)
+{
+    return w.type == type && w.length == length && w.scale == scale && w.charset == charset && w.subType == 0;
+}
+
+// A text goes in place when planning it would give the shape it had: a text
+// column's own length, and only letters the quick encoding knows.
+bool textInShape(const QString& text, const ColumnLayout& declared, const WireParam& shape, char* field)
+{
+    const unsigned charset = textCharsetOf(declared);
+    if (!isText(declared.type) || isUnicode(charset))
+        return false;
+    const qsizetype n = text.size();
+    if (n > qsizetype(declared.length) || n > qsizetype(kMaxVaryingBytes) ||
+        !isShape(shape, SQL_VARYING, qMax<unsigned>(declared.length, 1), 0, charset))
+        return false;
+    if (!encodeTurkish(text, field + 2))
+        return false;
+    store<unsigned short>(field, (unsigned short)(n));
+    return true;
+}
+
+bool integerInShape(qint64 value, const ColumnLayout& declared, const WireParam& shape, char* field)
+{
+    if (!isShape(shape, SQL_INT64, 8) || (isInteger(declared.type) && !fitsColumn(Decimal{value, 0}, declared)))
+        return false;
+    store<ISC_INT64>(field, value);
+    return true;
+}
+
+bool decimalInShape(const Decimal& d, const ColumnLayout& declared, const WireParam& shape, char* field)
+{
+    if (!isShape(shape, SQL_INT64, 8, -d.scale) || (isInteger(declared.type) && !fitsColumn(d, declared)))
+        return false;
+    store<ISC_INT64>(field, d.units);
+    return true;
+}
+
+bool doubleInShape(double value, const ColumnLayout& declared, const WireParam& shape, char* field)
+{
+    if (isInteger(declared.type) || !std::isfinite(value) || !isShape(shape, SQL_DOUBLE, 8))
+        return false;
+    if (declared.type == SQL_FLOAT && std::abs(value) > double(std::numeric_limits<float>::max()))
+        return false;
+    store<double>(field, value);
+    return true;
+}
+
+}  // namespace
+
+bool writeInShape(const QVariant& value, const ColumnLayout& declared, const WireParam& shape, char* field,
+                  char* null)
+{
+    if (value.isNull()) {
+        store<short>(null, -1);
+        return true;
+    }
+    if (declared.type == SQL_BLOB)
+        return false;
+    const int type = value.typeId();
+    bool written = false;
+    switch (type) {
+        case QMetaType::QString:
+            written = textInShape(*static_cast<const QString*>(value.constData()), declared, shape, field);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            written = integerInShape(integerOf(value, type), declared, shape, field);
+            break;
+        case QMetaType::Double:
+            written = doubleInShape(*static_cast<const double*>(value.constData()), declared, shape, field);
+            break;
+        case QMetaType::QDate:
+            written = isShape(shape, SQL_TYPE_DATE, sizeof(ISC_DATE));
+            if (written)
+                store<ISC_DATE>(field, fromDate(*static_cast<const QDate*>(value.constData())));
+            break;
+        case QMetaType::QDateTime:
+            written = isShape(shape, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+            if (written) {
+                const auto* dt = static_cast<const QDateTime*>(value.constData());
+                store<ISC_TIMESTAMP>(field, ISC_TIMESTAMP{fromDate(dt->date()), fromTime(dt->time())});
+            }
+            break;
+        default:
+            if (type == qMetaTypeId<Decimal>())
+                written = decimalInShape(*static_cast<const Decimal*>(value.constData()), declared, shape, field);
+            break;
+    }
+    if (written)
+        store<short>(null, 0);
+    return written;
 }
 
 void writeWire(const WireParam& w, char* field)

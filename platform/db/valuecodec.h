@@ -67,6 +67,12 @@ WireParam planParam(const QVariant& value, const ColumnLayout& declared);
 // The same into a kept WireParam, whose text buffer is reused from run to run.
 void planParam(const QVariant& value, const ColumnLayout& declared, WireParam& out);
 void writeWire(const WireParam& wire, char* field);
+// Writes a value straight into its field and null flag of a message laid
+// out for `shape`, the parameter as it travelled in the run before: true
+// when planning the value would give that shape and no refusal; otherwise
+// false, with the message to be built afresh. A null goes in any shape.
+bool writeInShape(const QVariant& value, const ColumnLayout& declared, const WireParam& shape, char* field,
+                  char* null);
 
 bool valuesEqual(const QVariant& a, const QVariant& b);
 

@@ -2,7 +2,9 @@
 // prepare gives, and no metadata change, failure or reconnect may leave a
 // kept statement that runs wrong or not at all.
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include <QtTest>
 
@@ -54,6 +56,7 @@ private slots:
     void init();
     void reuseGivesTheRowsOfAFreshPrepare();
     void runAfterRunLeavesNothingBehind();
+    void rowAfterRowsOfOneShape();
     void resultsOfEverySizeInARow();
     void secondUserOfATextGetsItsOwnStatement();
     void boundFreesTheLeastRecentlyUsed();
@@ -192,6 +195,74 @@ void TstStatementCache::runAfterRunLeavesNothingBehind()
             QCOMPARE(stored[3].toDouble(), line[3].toDouble());
     }
     QVERIFY(lineRow(fresh, 99).isEmpty());
+}
+
+// Rows that travel as the row before are written into its message: each of
+// these follows such rows and must be stored or refused as it would be on a
+// fresh statement, and the rows after it as well.
+void TstStatementCache::rowAfterRowsOfOneShape()
+{
+    using Reason = ValueRefused::Reason;
+    struct Case {
+        QVariantList values;  // doc, code, qty, note
+        std::optional<Reason> refused;
+    };
+    const QVariant money = QVariant::fromValue(Decimal{5, 2});
+    const QList<Case> cases = {
+        {{1, "K-1", QVariant::fromValue(Decimal{150, 2}), QString(40, u'ş')}, {}},  // the column full
+        {{2, "K", money, "a"}, {}},                                                  // shorter than the row before
+        {{QVariant(), QVariant(), QVariant(), QVariant()}, {}},
+        {{QVariant(QMetaType::fromType<int>()), "K-4", money, "tipli boş"}, {}},
+        {{5, "K-5", money, QStringLiteral("€ “tırnak” ş")}, {}},  // letters only the full table knows
+        {{6, "K-6", money, QString(41, u'x')}, Reason::TooLong},
+        {{7, "K-7", QVariant::fromValue(Decimal{5, 2}), QStringLiteral("abЖ")}, Reason::OutsideCodePage},
+        {{qlonglong(1) << 40, "K-8", money, "büyük"}, Reason::OutOfRange},
+        {{9, "K-9", std::nan(""), "nan"}, Reason::NotFinite},
+        {{10, "K-10", 2.5, "double"}, {}},
+        {{11, "K-11", QStringLiteral("3.75"), 12}, {}},
+        {{12, QString(13, u'k'), money, "uzun kod"}, Reason::TooLong},
+    };
+    const QVariantList usual{100, "TABAN", QVariant::fromValue(Decimal{250, 2}), "taban satırı"};
+    QList<QVariantList> stored;
+    Query insert(*c, kInsertLine);
+    const auto run = [&](const QVariantList& values) {
+        const QVariantList line = QVariantList{stored.size() + 1} + values;
+        insert.setParams(line);
+        insert.execute();
+        stored.append(line);
+    };
+    for (const Case& k : cases) {
+        run(usual);
+        run(usual);
+        if (!k.refused) {
+            run(k.values);
+            continue;
+        }
+        try {
+            run(k.values);
+            QFAIL(qPrintable(k.values.value(1).toString() + QStringLiteral(" was sent")));
+        } catch (const ValueRefused& e) {
+            QCOMPARE(e.reason(), *k.refused);
+        }
+    }
+    run(usual);
+    c->transaction().commitRetaining();
+
+    Connection fresh;
+    fresh.open(m_db.params());
+    fresh.setStatementCacheLimit(0);
+    QCOMPARE(countOf(fresh, "select count(*) from line"), stored.size());
+    for (const QVariantList& line : stored) {
+        const QVariantList got = lineRow(fresh, line[0].toInt());
+        const QString id = line[0].toString();
+        for (int col = 1; col <= 4; ++col) {
+            QVERIFY2(got[col].isNull() == line[col].isNull(), qPrintable(id));
+            if (col == 3)
+                QCOMPARE(got[col].toDouble(), line[col].toDouble());
+            else if (!line[col].isNull())
+                QCOMPARE(got[col].toString(), line[col].toString());
+        }
+    }
 }
 
 // A select run again with results of very different sizes gives each run's
