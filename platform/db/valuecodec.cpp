@@ -649,8 +649,8 @@ bool textInShape(const QString& text, const ColumnLayout& declared, const WirePa
     if (!isText(declared.type) || isUnicode(charset))
         return false;
     const qsizetype n = text.size();
-    if (n > qsizetype(declared.length) || n > qsizetype(kMaxVaryingBytes) ||
-        !isShape(shape, SQL_VARYING, qMax<unsigned>(declared.length, 1), 0, charset))
+    if (n > qsizetype(declared.length) || n > qsizetype(kMaxVaryingBytes)
+        || !isShape(shape, SQL_VARYING, qMax<unsigned>(declared.length, 1), 0, charset))
         return false;
     if (!encodeTurkish(text, field + 2))
         return false;
@@ -686,8 +686,7 @@ bool doubleInShape(double value, const ColumnLayout& declared, const WireParam& 
 
 }  // namespace
 
-bool writeInShape(const QVariant& value, const ColumnLayout& declared, const WireParam& shape, char* field,
-                  char* null)
+bool writeInShape(const QVariant& value, const ColumnLayout& declared, const WireParam& shape, char* field, char* null)
 {
     if (value.isNull()) {
         store<short>(null, -1);

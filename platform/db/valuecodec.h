@@ -71,8 +71,7 @@ void writeWire(const WireParam& wire, char* field);
 // out for `shape`, the parameter as it travelled in the run before: true
 // when planning the value would give that shape and no refusal; otherwise
 // false, with the message to be built afresh. A null goes in any shape.
-bool writeInShape(const QVariant& value, const ColumnLayout& declared, const WireParam& shape, char* field,
-                  char* null);
+bool writeInShape(const QVariant& value, const ColumnLayout& declared, const WireParam& shape, char* field, char* null);
 
 bool valuesEqual(const QVariant& a, const QVariant& b);
 

@@ -210,7 +210,7 @@ void TstStatementCache::rowAfterRowsOfOneShape()
     const QVariant money = QVariant::fromValue(Decimal{5, 2});
     const QList<Case> cases = {
         {{1, "K-1", QVariant::fromValue(Decimal{150, 2}), QString(40, u'ş')}, {}},  // the column full
-        {{2, "K", money, "a"}, {}},                                                  // shorter than the row before
+        {{2, "K", money, "a"}, {}},                                                 // shorter than the row before
         {{QVariant(), QVariant(), QVariant(), QVariant()}, {}},
         {{QVariant(QMetaType::fromType<int>()), "K-4", money, "tipli boş"}, {}},
         {{5, "K-5", money, QStringLiteral("€ “tırnak” ş")}, {}},  // letters only the full table knows
