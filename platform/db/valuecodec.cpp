@@ -368,14 +368,10 @@ void bytesWire(const QByteArray& bytes, const ColumnLayout& declared, WireParam&
         lengthRefusal(int(qMin<qsizetype>(bytes.size(), INT_MAX)), bytes.size(), declared, kCharsetOctets, true);
 }
 
-// Everything but the text buffer, which keeps its memory unless it grew big.
-void resetWire(WireParam& w)
+// The value, not its shape; the text buffer keeps its memory unless it grew
+// big.
+void resetValue(WireParam& w)
 {
-    w.type = 0;
-    w.subType = 0;
-    w.scale = 0;
-    w.length = 0;
-    w.charset = 0;
     w.isNull = false;
     w.integer = 0;
     w.time = 0;
@@ -383,6 +379,16 @@ void resetWire(WireParam& w)
     w.refusal.reset();
     if (w.bytes.capacity() > 4096)
         w.bytes = QByteArray();
+}
+
+void resetWire(WireParam& w)
+{
+    w.type = 0;
+    w.subType = 0;
+    w.scale = 0;
+    w.length = 0;
+    w.charset = 0;
+    resetValue(w);
 }
 
 // The common integer types read in place, the others converted.
@@ -403,17 +409,11 @@ qint64 integerOf(const QVariant& value, int type)
 // layout, and their values can be written in place (writeInShape).
 void planNull(const ColumnLayout& declared, WireParam& w)
 {
-    const unsigned type = w.type, length = w.length, charset = w.charset;
-    const int subType = w.subType, scale = w.scale;
-    resetWire(w);
+    resetValue(w);
     w.isNull = true;
-    if (type != 0) {
-        w.type = type;
-        w.subType = subType;
-        w.scale = scale;
-        w.length = length;
-        w.charset = charset;
-    } else if (declared.type == SQL_NULL || declared.length == 0) {
+    if (w.type != 0)
+        return;
+    if (declared.type == SQL_NULL || declared.length == 0) {
         w.type = SQL_VARYING;
         w.length = 1;
         w.charset = kCharsetWin1254;
