@@ -20,9 +20,10 @@ public:
         int rows = 100'000;
         int repetitions = 5;
         int inserts = 10'000;
-        // Each run commits its 10,000 rows with forced writes: the disk drifts
-        // between runs, so a median of more of them.
-        int insertRepetitions = 7;
+        // Each run commits its 10,000 rows with forced writes: the disk and
+        // the machine drift between runs (one run of the same loop takes
+        // from 230 to 415 ms here), so a median of many of them.
+        int insertRepetitions = 15;
     };
 
     explicit FetchBench(const Settings& settings) : m_settings(settings) {}

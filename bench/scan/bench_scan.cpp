@@ -32,7 +32,9 @@ namespace {
 constexpr int kFair = 1;
 constexpr int kFirstSample = 10000;
 constexpr int kSaveLines = 50;
-constexpr int kSaveRounds = 5;
+// One round's two saves differ by up to a factor of 1.7 on a shared machine
+// (the disk at the commit, the neighbours): the median of many rounds.
+constexpr int kSaveRounds = 21;
 const QStringList kSavedTables = {QStringLiteral("\"fuar_talep\""), QStringLiteral("\"fuar_numune\"")};
 
 void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }

@@ -505,6 +505,10 @@ QVariant TInsertEditForm::editorValue(const QWidget* editor)
         return memo->toPlainText();
     if (auto* date = qobject_cast<const QDateEdit*>(editor))
         return date->date();
+    // A line edit's user property is its text; finding it by name walks
+    // every property of the class on each save.
+    if (auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
     return mo->userProperty().read(editor);
 }
 

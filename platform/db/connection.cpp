@@ -234,10 +234,13 @@ void Transaction::rollback()
 
 // --- UnitOfWork ------------------------------------------------------------
 
+// A unit's savepoint is named after its depth: units nest, so no two open
+// ones share a name, and the few statements that take and end them are
+// prepared once per attachment instead of parsed at every save.
 UnitOfWork::UnitOfWork(Connection& connection) : m_transaction(connection.transaction())
 {
-    m_savepoint = QStringLiteral("ORV_UNIT_%1").arg(m_transaction.nextSavepoint());
-    run(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    m_savepoint = "ORV_UNIT_" + QByteArray::number(m_transaction.unitDepth() + 1);
+    run("SAVEPOINT %1");
     m_transaction.enterUnit();
 }
 
@@ -256,7 +259,7 @@ void UnitOfWork::commit()
 {
     if (m_done)
         return;
-    run(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint + QStringLiteral(" ONLY"));
+    run("RELEASE SAVEPOINT %1 ONLY");
     m_done = true;
     m_transaction.leaveUnit();
     if (m_transaction.unitDepth() == 0)
@@ -269,17 +272,28 @@ void UnitOfWork::rollback()
         return;
     m_done = true;
     m_transaction.leaveUnit();
-    run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
-    run(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint + QStringLiteral(" ONLY"));
+    run("ROLLBACK TO SAVEPOINT %1");
+    run("RELEASE SAVEPOINT %1 ONLY");
 }
 
-void UnitOfWork::run(const QString& sql)
+void UnitOfWork::run(const char* statement)
 {
+    const QByteArray text = QByteArray(statement).replace("%1", m_savepoint);
+    Connection& connection = m_transaction.connection();
+    StatementCache& cache = connection.statementCache();
+    auto* transaction = tra(m_transaction.handle());
     Status st;
-    Firebird::IAttachment* att = m_transaction.connection().handles().attachment;
-    const QByteArray text = sql.toLatin1();
-    att->execute(&st, tra(m_transaction.handle()), 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
-    st.check(QStringLiteral("savepoint"), sql);
+    Firebird::IStatement* prepared = cache.own(text);
+    if (!prepared) {
+        Firebird::IAttachment* att = connection.handles().attachment;
+        prepared = att->prepare(&st, transaction, unsigned(text.size()), text.constData(), 3, 0);
+        st.check(QStringLiteral("savepoint"), QString::fromLatin1(text));
+        cache.keepOwn(text, prepared);
+    }
+    prepared->execute(&st, transaction, nullptr, nullptr, nullptr, nullptr);
+    if (st.failed())
+        cache.dropOwn(text);
+    st.check(QStringLiteral("savepoint"), QString::fromLatin1(text));
 }
 
 }  // namespace orv::db

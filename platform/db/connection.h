@@ -111,13 +111,11 @@ public:
     int enterUnit() { return ++m_unitDepth; }
     void leaveUnit() { --m_unitDepth; }
     int unitDepth() const { return m_unitDepth; }
-    int nextSavepoint() { return ++m_savepointSerial; }
 
 private:
     Connection& m_connection;
     void* m_tra = nullptr;
     int m_unitDepth = 0;
-    int m_savepointSerial = 0;
 };
 
 // All-or-nothing group of statements on the shared transaction: a savepoint
@@ -134,10 +132,10 @@ public:
     void rollback();
 
 private:
-    void run(const QString& sql);
+    void run(const char* statement);
 
     Transaction& m_transaction;
-    QString m_savepoint;
+    QByteArray m_savepoint;
     bool m_done = false;
 };
 

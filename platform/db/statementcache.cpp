@@ -6,6 +6,22 @@ namespace orv::db {
 
 PreparedStatement::~PreparedStatement() { dispose(false); }
 
+namespace {
+
+void freeStatement(Firebird::IStatement* statement, bool attachmentAlive)
+{
+    if (attachmentAlive) {
+        fb::Status st;
+        statement->free(&st);
+        if (st.failed())
+            statement->release();
+    } else {
+        statement->release();
+    }
+}
+
+}  // namespace
+
 void PreparedStatement::dispose(bool attachmentAlive)
 {
     for (const InputLayout& l : std::as_const(inLayouts))
@@ -21,14 +37,7 @@ void PreparedStatement::dispose(bool attachmentAlive)
     inDeclared = outMeta = nullptr;
     if (!statement)
         return;
-    if (attachmentAlive) {
-        fb::Status st;
-        statement->free(&st);
-        if (st.failed())
-            statement->release();
-    } else {
-        statement->release();
-    }
+    freeStatement(statement, attachmentAlive);
     statement = nullptr;
 }
 
@@ -64,6 +73,9 @@ void StatementCache::clear()
         s->dispose(true);
     m_entries.clear();
     m_index.clear();
+    for (Firebird::IStatement* s : std::as_const(m_own))
+        freeStatement(s, true);
+    m_own.clear();
 }
 
 void StatementCache::forget()
@@ -72,6 +84,21 @@ void StatementCache::forget()
         s->dispose(false);
     m_entries.clear();
     m_index.clear();
+    for (Firebird::IStatement* s : std::as_const(m_own))
+        freeStatement(s, false);
+    m_own.clear();
+}
+
+void StatementCache::keepOwn(const QByteArray& text, Firebird::IStatement* statement)
+{
+    dropOwn(text);
+    m_own.insert(text, statement);
+}
+
+void StatementCache::dropOwn(const QByteArray& text)
+{
+    if (Firebird::IStatement* s = m_own.take(text))
+        freeStatement(s, true);
 }
 
 void StatementCache::setLimit(int limit)

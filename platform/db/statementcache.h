@@ -94,6 +94,13 @@ public:
     quint64 prepares() const { return m_prepares; }
     void countPrepare() { ++m_prepares; }
 
+    // The layer's own statements without parameters or rows (the
+    // savepoints of units of work), kept apart from the queries' statements:
+    // never freed for the limit, not counted, but dropped with them.
+    Firebird::IStatement* own(const QByteArray& text) const { return m_own.value(text); }
+    void keepOwn(const QByteArray& text, Firebird::IStatement* statement);
+    void dropOwn(const QByteArray& text);
+
 private:
     using Entries = std::list<std::unique_ptr<PreparedStatement>>;
 
@@ -104,6 +111,7 @@ private:
     QHash<QByteArray, Entries::iterator> m_index;
     int m_limit = kDefaultLimit;
     quint64 m_prepares = 0;
+    QHash<QByteArray, Firebird::IStatement*> m_own;
 };
 
 }  // namespace orv::db

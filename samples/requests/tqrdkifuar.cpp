@@ -1,5 +1,7 @@
 #include "samples/requests/tqrdkifuar.h"
 
+#include "platform/uikit/grid/datagrid.h"
+
 using orv::ui::GridColumn;
 using orv::ui::LookupChoices;
 using orv::ui::SummaryKind;

@@ -16,6 +16,7 @@ private slots:
     void initTestCase();
     void unitOfWorkIsAllOrNothing();
     void nestedUnitRollsBackAlone();
+    void unitsInTurnUndoOnlyTheirOwn();
     void lockConflictFailsAtOnce();
     void backupAndRestore();
     void turkishFolderNames();
@@ -81,6 +82,66 @@ void TstTransaction::nestedUnitRollsBackAlone()
     }  // not committed: only the inner insert goes
     outer.commit();
     QCOMPARE(count(*c, "id in (10, 11)"), 1);
+}
+
+// Units at one depth follow each other on the same kept savepoint
+// statements: each one undone takes back its own rows only, also on a new
+// attachment and after the kept statements were dropped inside a unit.
+void TstTransaction::unitsInTurnUndoOnlyTheirOwn()
+{
+    const auto insert = [&](int id) {
+        Query q(*c, "insert into t (id, v) values (?, 'sıra')");
+        q.setParams({id});
+        q.execute();
+    };
+    const auto stored = [&](int from) {
+        Query q(*c, "select id from t where id between ? and ? order by id");
+        q.setParams({from, from + 9});
+        q.execute();
+        QList<int> ids;
+        for (int r = 0; r < q.recordCount(); ++r)
+            ids << q.value(r, 0).toInt();
+        return ids;
+    };
+    for (const int base : {100, 110}) {
+        {
+            UnitOfWork outer(*c);
+            insert(base);
+            {
+                UnitOfWork first(*c);
+                insert(base + 1);
+                first.commit();
+            }
+            {
+                UnitOfWork second(*c);
+                insert(base + 2);
+            }
+            {
+                UnitOfWork third(*c);
+                insert(base + 3);
+                third.commit();
+            }
+            outer.commit();
+        }
+        {
+            UnitOfWork undone(*c);
+            insert(base + 4);
+        }
+        QCOMPARE(stored(base), (QList<int>{base, base + 1, base + 3}));
+        c->close();
+        c->open(m_db.params());
+    }
+    {
+        UnitOfWork outer(*c);
+        insert(120);
+        {
+            UnitOfWork inner(*c);
+            insert(121);
+            c->dropStatementCache();
+        }
+        outer.commit();
+    }
+    QCOMPARE(stored(120), QList<int>{120});
 }
 
 void TstTransaction::lockConflictFailsAtOnce()
