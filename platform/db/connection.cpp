@@ -283,17 +283,20 @@ void UnitOfWork::run(const char* statement)
     StatementCache& cache = connection.statementCache();
     auto* transaction = tra(m_transaction.handle());
     Status st;
+    const auto fail = [&] { st.check(QStringLiteral("savepoint"), QString::fromLatin1(text)); };
     Firebird::IStatement* prepared = cache.own(text);
     if (!prepared) {
         Firebird::IAttachment* att = connection.handles().attachment;
         prepared = att->prepare(&st, transaction, unsigned(text.size()), text.constData(), 3, 0);
-        st.check(QStringLiteral("savepoint"), QString::fromLatin1(text));
+        if (st.failed())
+            fail();
         cache.keepOwn(text, prepared);
     }
     prepared->execute(&st, transaction, nullptr, nullptr, nullptr, nullptr);
-    if (st.failed())
+    if (st.failed()) {
         cache.dropOwn(text);
-    st.check(QStringLiteral("savepoint"), QString::fromLatin1(text));
+        fail();
+    }
 }
 
 }  // namespace orv::db

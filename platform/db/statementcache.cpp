@@ -67,25 +67,18 @@ void StatementCache::put(std::unique_ptr<PreparedStatement> statement)
     trim();
 }
 
-void StatementCache::clear()
-{
-    for (std::unique_ptr<PreparedStatement>& s : m_entries)
-        s->dispose(true);
-    m_entries.clear();
-    m_index.clear();
-    for (Firebird::IStatement* s : std::as_const(m_own))
-        freeStatement(s, true);
-    m_own.clear();
-}
+void StatementCache::clear() { release(true); }
 
-void StatementCache::forget()
+void StatementCache::forget() { release(false); }
+
+void StatementCache::release(bool attachmentAlive)
 {
     for (std::unique_ptr<PreparedStatement>& s : m_entries)
-        s->dispose(false);
+        s->dispose(attachmentAlive);
     m_entries.clear();
     m_index.clear();
     for (Firebird::IStatement* s : std::as_const(m_own))
-        freeStatement(s, false);
+        freeStatement(s, attachmentAlive);
     m_own.clear();
 }
 

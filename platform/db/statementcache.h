@@ -104,6 +104,7 @@ public:
 private:
     using Entries = std::list<std::unique_ptr<PreparedStatement>>;
 
+    void release(bool attachmentAlive);
     void trim();
     void removeOldest();
 
