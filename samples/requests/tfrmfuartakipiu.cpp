@@ -288,10 +288,7 @@ QVariant TfrmFuarTakipIU::cell(int row, int column) const
     return column == colFuarNumuneID ? tvKumas->key(row) : tvKumas->value(row, column - 1);
 }
 
-void TfrmFuarTakipIU::setCell(int row, int column, const QVariant& value)
-{
-    tvKumas->setValue(row, column - 1, value);
-}
+void TfrmFuarTakipIU::setCell(int row, int column, const QVariant& value) { tvKumas->setValue(row, column - 1, value); }
 
 void TfrmFuarTakipIU::updateCount()
 {
@@ -477,5 +474,5 @@ void TfrmFuarTakipIU::sutunlar()
 
 void TfrmFuarTakipIU::excelAktar()
 {
-    guarded([&] { ExportGridToXls(*tvKumas->table()); });
+    guarded([&] { ExportGridToXls(*tvKumas); });
 }
