@@ -82,6 +82,7 @@ private slots:
     void emptyListAndRights();
     void labelsFromTheMenu();
     void productReport();
+    void productReportOfACodeWithATurkishCapital();
     void designReportByName();
 
 private:
@@ -343,6 +344,32 @@ void TstDKINumune::productReport()
     p.start(zbar, {QStringLiteral("-q"), m_shots + "/rn0002.png"});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("CODE-128:20250314"));
+}
+
+// "DŞ-5002" is beyond what Code 128 gives back as typed: the report's code
+// prints as a QR code of it, with the code under it, and a reader at a
+// thermal printer's 203 dpi returns the code as stored, not "Barkod hatası".
+void TstDKINumune::productReportOfACodeWithATurkishCapital()
+{
+    exec("update \"numune\" set \"KaliteKodu\" = 'DŞ-5002' where \"NunumeID\" = 10003");
+    TfrmDKINumune list;
+    std::optional<orv::report::PreparedReport> shown;
+    list.previewer = [&shown](orv::report::PreparedReport report) { shown = std::move(report); };
+    list.show();
+    list.grid()->setCurrentRow(0);
+    list.btnYazdir->click();
+    QVERIFY(shown.has_value());
+    QCOMPARE(textsOf(*shown, "bcBarkod"), QStringList{"DŞ-5002"});
+    const QImage page = orv::report::renderPageImage(shown->pages.first(), 203);
+    const QString file = m_shots + "/rn0002_turkish.png";
+    QVERIFY(page.save(file));
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        QSKIP("zbarimg is not installed");
+    QProcess p;
+    p.start(zbar, {QStringLiteral("-q"), file});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("QR-Code:DŞ-5002"));
 }
 
 // The settings window asks the list by name for the product report's
