@@ -181,12 +181,20 @@ private slots:
         options.imageDpi = 100;
         const ExportResult result = exportReport(fixture(), ExportFormat::Jpeg, base, options);
         QVERIFY2(result.ok, qPrintable(result.error));
-        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")),
-                                      dir.filePath(QStringLiteral("etiket_2.jpg"))};
+        // The first page under the name typed, the next ones numbered from 2.
+        const QStringList expected = {base, dir.filePath(QStringLiteral("etiket_2.jpg"))};
         QCOMPARE(result.files, expected);
+        QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral("etiket.jpg"), QStringLiteral("etiket_2.jpg")}));
         QCOMPARE(QImageReader(expected[0]).size(), QSize(827, 1169));
         QCOMPARE(QImageReader(expected[1]).size(), QSize(396, 302));
+        PreparedReport single = fixture();
+        single.pages.resize(1);
+        const QString one = dir.filePath(QStringLiteral("RK0002.jpg"));
+        QCOMPARE(exportReport(single, ExportFormat::Jpeg, one, options).files, QStringList{one});
+        QCOMPARE(QImageReader(one).format(), QByteArray("jpeg"));
+        QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/rapor"), 1), QStringLiteral("/x/rapor.jpg"));
         QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/rapor"), 3), QStringLiteral("/x/rapor_3.jpg"));
+        QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/RAPOR.JPEG"), 2), QStringLiteral("/x/RAPOR_2.JPEG"));
     }
 
     void htmlHoldsTheTextsAndEmbedsPicturesOnce()
@@ -231,7 +239,9 @@ private slots:
             page.items << picture(image, QRectF(60, 40, 20, 20));
         report.pages[0].margins = QMarginsF(10, 12, 10, 12);
         // A vertical tab pasted from a spreadsheet: not allowed in XML.
-        report.pages[1].items << text(QStringLiteral("Satır\x0b" "1\tA"), QRectF(5, 20, 60, 8));
+        report.pages[1].items << text(QStringLiteral("Satır\x0b"
+                                                     "1\tA"),
+                                      QRectF(5, 20, 60, 8));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("rapor.docx"));
         const ExportResult result = exportReport(report, ExportFormat::Docx, file);
@@ -283,7 +293,7 @@ private slots:
         QVERIFY(rtf.startsWith("{\\rtf1"));
         QCOMPARE(rtf.count("\\pngblip"), 1);  // the barcode's bars; its digits are text
         QCOMPARE(rtf.count("\\sect\\sectd"), 1);
-        QCOMPARE(rtf.count("\\absw"), 5);      // four texts and the picture
+        QCOMPARE(rtf.count("\\absw"), 5);  // four texts and the picture
         QVERIFY(rtf.contains(RtfSink::escaped(kTurkish)));
         QVERIFY(rtf.contains("\\pgwsxn5703"));
         QCOMPARE(rtf.count('{'), rtf.count('}'));
