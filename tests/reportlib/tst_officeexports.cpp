@@ -7,6 +7,7 @@
 
 #include "platform/report/export/reportexport.h"
 #include "tests/reportlib/sampledesign.h"
+#include "tests/support/screenshots.h"
 
 using namespace orv::report;
 
@@ -21,6 +22,7 @@ struct Sample {
     int pages = 0;
     QStringList barcodes;
     QVector<QVector<QRectF>> texts;  // each page's text boxes, where glyphs may be set differently
+    bool sheet = false;              // labels side by side: a table in a word processor
 };
 
 namespace {
@@ -168,7 +170,8 @@ private:
 
 void TstOfficeExports::initTestCase()
 {
-    for (const char* tool : {"soffice", "chromium", "pdftotext", "pdfinfo", "pdftoppm", "pdfimages", "zbarimg"})
+    for (const char* tool :
+         {"soffice", "chromium", "pdftotext", "pdfinfo", "pdftoppm", "pdfimages", "zbarimg", "unzip"})
         if (!haveTool(tool))
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
 
@@ -180,7 +183,12 @@ void TstOfficeExports::initTestCase()
         QVERIFY2(!report.pages.isEmpty(), id);
         if (QLatin1String(id) == u"RP1007")
             m_framed = report.pages.first();
-        Sample sample{QLatin1String(id), m_dir.filePath(QLatin1String(id)), int(report.pages.size()), {}};
+        Sample sample{QLatin1String(id),
+                      m_dir.filePath(QLatin1String(id)),
+                      int(report.pages.size()),
+                      {},
+                      {},
+                      !report.pages.first().cells.isEmpty()};
         for (const PreparedPage& page : report.pages) {
             sample.texts.append(QVector<QRectF>());
             for (const PreparedItem& item : page.items) {
@@ -246,6 +254,14 @@ void TstOfficeExports::wordProcessorsShowWhatThePdfShows()
     const QString ours = s.base + QStringLiteral(".pdf");
     const QString theirs = m_converted + u'/' + s.id + u'_' + format + QStringLiteral(".pdf");
     QVERIFY2(QFileInfo::exists(theirs), "LibreOffice converted the file");
+    // The label sheet is the word processor's table of labels, not frames.
+    if (s.sheet) {
+        const QString file = s.base + u'_' + format + u'.' + format;
+        QVERIFY(format == u"docx"
+                    ? run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")})
+                          .contains(QStringLiteral("<w:tbl>"))
+                    : orv::test::fileBytes(file).contains("\\trowd"));
+    }
 
     const QStringList sizes = pageSizes(ours);
     QCOMPARE(sizes.size(), s.pages);
@@ -269,6 +285,10 @@ void TstOfficeExports::wordProcessorsShowWhatThePdfShows()
         const QImage mine = pageImage(ours, page, 100, m_dir.path());
         const QImage other = pageImage(theirs, page, 100, m_dir.path());
         QVERIFY(!mine.isNull() && !other.isNull());
+        if (page == 1) {
+            other.save(orv::test::screenshotFolder() + QStringLiteral("/officeexports_%1_%2.png").arg(s.id, format));
+            mine.save(orv::test::screenshotFolder() + QStringLiteral("/officeexports_%1_pdf.png").arg(s.id));
+        }
         QList<QRect> texts;
         for (const QRectF& r : s.texts.value(page - 1))
             texts << QRect(QPoint(qRound(r.left() / 0.254), qRound(r.top() / 0.254)),

@@ -66,6 +66,7 @@ private:
         s.font = item.font;
         s.hAlign = h;
         s.vAlign = v;
+        s.wordWrap = wrap;
         if (v != VAlign::Top && m_textOffsets) {
             const double used = m_measurer.height(text, item.font, rect.width(), wrap);
             const double free = std::max(0.0, rect.height() - used);
@@ -209,9 +210,15 @@ private:
 
 QVector<WordShape> wordShapes(const PreparedPage& page, double symbolDpi, bool textOffsets)
 {
+    return wordShapes(page.items, 0, page.items.size(), symbolDpi, textOffsets);
+}
+
+QVector<WordShape> wordShapes(const QVector<PreparedItem>& items, qsizetype first, qsizetype count, double symbolDpi,
+                              bool textOffsets)
+{
     Flattener flattener(symbolDpi, textOffsets);
-    for (const PreparedItem& item : page.items)
-        flattener.add(item);
+    for (qsizetype i = first; i < first + count && i < items.size(); ++i)
+        flattener.add(items[i]);
     return std::move(flattener.shapes);
 }
 
