@@ -6,6 +6,7 @@
 
 #include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/machinewindows.h"
@@ -132,11 +133,11 @@ void TstBoyaIslem::searchFindsExactName()
     list.show();
     QVERIFY(list.searchBox());
     QCOMPARE(list.grid()->summaryText(0), QStringLiteral("(2) kayıt"));
-    list.searchBox()->setText(QStringLiteral("Yıkama"));
+    list.searchBox()->setCurrentText(QStringLiteral("Yıkama"));
     QCOMPARE(currentName(list), QStringLiteral("Yıkama"));
-    list.searchBox()->setText("apre");  // case matters: stays
+    list.searchBox()->setCurrentText("apre");  // case matters: stays
     QCOMPARE(currentName(list), QStringLiteral("Yıkama"));
-    list.searchBox()->setText("Apre");
+    list.searchBox()->setCurrentText("Apre");
     QCOMPARE(currentName(list), QStringLiteral("Apre"));
 }
 
