@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,8 +131,13 @@ void TstBoyaIslem::searchFindsExactName()
 {
     QCOMPARE(ExecuteSQL(R"(insert into "boyama_islemleri" ("Islem") values ('Apre'))"), QStringLiteral("0"));
     TfrmBoya list;
+    list.resize(list.sizeHint());
     list.show();
     QVERIFY(list.searchBox());
+    // The search box has the keyboard as the list opens.
+    QApplication::setActiveWindow(&list);
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.searchBox()));
     QCOMPARE(list.grid()->summaryText(0), QStringLiteral("(2) kayıt"));
     list.searchBox()->setCurrentText(QStringLiteral("Yıkama"));
     QCOMPARE(currentName(list), QStringLiteral("Yıkama"));
