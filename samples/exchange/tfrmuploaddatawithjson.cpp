@@ -173,7 +173,7 @@ void TFrmUploadDataWithJSON::yukle()
         log(QString());
         log(kLogPreparing);
         while (!upload(address, document)) {
-            if (orv::ui::ask(kRetry) != orv::ui::Answer::Yes)
+            if (orv::ui::askError(kRetry) != orv::ui::Answer::Yes)
                 return;
             log(kLogRetrying);
             wait(retryDelay);

@@ -119,8 +119,10 @@ void TfrmFuarFiyat::buildTop()
 void TfrmFuarFiyat::buildGrid()
 {
     const QString number = QStringLiteral("#,##0.##");
+    // The three columns the user fills stand out, headers and cells.
     GridColumn price = GridColumn::number(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Birim Fiyatı"),
-                                          QStringLiteral(",0.0000;-,0.0000"));
+                                          QStringLiteral(",0.0000;-,0.0000"))
+                           .withBold();
     grid = new orv::ui::ChildRowGrid(this);
     grid->setColumns(
         QStringLiteral("ID"),
@@ -137,8 +139,8 @@ void TfrmFuarFiyat::buildGrid()
          GridColumn::text(QStringLiteral("Pus"), QStringLiteral("Pus")),
          GridColumn::text(QStringLiteral("Fein"), QStringLiteral("Fein")),
          hidden(GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("IplikNo"))),
-         GridColumn::lookup(QStringLiteral("SATIS_BIRIM_ID"), QStringLiteral("Satış Birimi"), {}), price,
-         GridColumn::lookup(QStringLiteral("FIYAT_BIRIM_ID"), QStringLiteral("Döviz"), {}),
+         GridColumn::lookup(QStringLiteral("SATIS_BIRIM_ID"), QStringLiteral("Satış Birimi"), {}).withBold(), price,
+         GridColumn::lookup(QStringLiteral("FIYAT_BIRIM_ID"), QStringLiteral("Döviz"), {}).withBold(),
          // The moment of the addition: a text cell keeps the time the value holds.
          GridColumn::text(QStringLiteral("UPDATED"), QStringLiteral("Güncelleme"), 130),
          hidden(GridColumn::text(QStringLiteral("UPDATEDBY"), QStringLiteral("Güncelleyen")))});

@@ -214,6 +214,7 @@ QWidget* TfrmDKINumuneIU::buildDesigns()
     tvDesen->table()->setMinimumHeight(120);
     using B = ChildRowGrid::NavigatorButton;
     tvDesen->setNavigator({B::Insert, B::Delete, B::Post, B::Cancel});
+    tvDesen->setNavigatorPlace(ChildRowGrid::NavigatorPlace::Below);
     tvDesen->setRowCheck([this](const ChildRowGrid&, int row) { return checkDesignRow(row); });
     tvDesen->setSummaries({{QStringLiteral("URUN_KODU"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
     tvDesen->table()->installEventFilter(this);

@@ -32,9 +32,11 @@ enum Move { First, Prior, Next, Last };
 
 bool isEmpty(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
+// A type that can no longer change stands on silver, in the dark text of
+// any other field: the disabled grey would hardly read on silver.
 void setSilver(QWidget* w, bool silver)
 {
-    w->setStyleSheet(silver ? QStringLiteral("QComboBox { background-color: silver; }")
+    w->setStyleSheet(silver ? QStringLiteral("QComboBox, QComboBox:disabled { background-color: silver; color: black; }")
                             : QStringLiteral("QComboBox { background-color: white; }"));
 }
 

@@ -77,6 +77,7 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
                           .withRange(0, TBKSTools::kMaxQuantity)});
     grid->setNavigator({ChildRowGrid::NavigatorButton::Insert, ChildRowGrid::NavigatorButton::Delete,
                         ChildRowGrid::NavigatorButton::Post, ChildRowGrid::NavigatorButton::Cancel});
+    grid->setNavigatorPlace(ChildRowGrid::NavigatorPlace::Beside);
     grid->setColumnReadOnly(u"TOP_NO", GenBarcodeType == u"2");
     grid->setSummaries({{QStringLiteral("TOP_NO"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                         {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")}});

@@ -1,5 +1,6 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -181,6 +182,8 @@ void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     const GridColumn* column = columnAt(index.column());
     if (column && column->kind == ColumnKind::Number)
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (column && column->bold)
+        option->font.setBold(true);
     const QString hint = index.data(kHintRole).toString();
     if (!hint.isEmpty() && index.data(Qt::EditRole).isNull()) {
         option->features |= QStyleOptionViewItem::HasDisplay;
@@ -197,8 +200,45 @@ void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 // long receipt spent more time there than in everything else. A text too
 // long for its cell, and cells with a check box, a picture or several lines,
 // keep the style's own drawing (wrapped or elided as before).
+// The hint of the new-row line reads across the line, not cut at the end of
+// its first cell: each empty cell draws its own part of the one text, so a
+// cell repainted alone still shows its part.
+bool ChildCellDelegate::paintHintPart(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    const QVariant hintColumn = index.data(kHintColumnRole);
+    if (!hintColumn.isValid() || !index.data(Qt::EditRole).isNull())
+        return false;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QModelIndex hintCell = index.siblingAtColumn(hintColumn.toInt());
+    const QString hint = hintCell.data(kHintRole).toString();
+    if (!view || hint.isEmpty())
+        return false;
+    QStyleOptionViewItem opt = option;
+    QStyledItemDelegate::initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.features &= ~QStyleOptionViewItem::HasDisplay;
+    QStyle* style = view->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);  // background, selection, focus
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QRect line = opt.rect;
+    line.setLeft(view->visualRect(hintCell).left() + margin);
+    QFont font = opt.font;
+    font.setItalic(true);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
+    painter->setFont(font);
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, hint);
+    painter->restore();
+    return true;
+}
+
 void ChildCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (paintHintPart(painter, option, index))
+        return;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const auto ownDrawing = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;

@@ -21,6 +21,9 @@ class ChildCellDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kUnreadRole = Qt::UserRole + 10;  // true: the cell holds a text it could not read
     static constexpr int kHintRole = Qt::UserRole + 11;    // the new-row line's hint, on its first cell
+    // On every cell of the new-row line: the table column of the cell that
+    // holds the hint. The hint runs from there over the line's empty cells.
+    static constexpr int kHintColumnRole = Qt::UserRole + 12;
 
     explicit ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent = nullptr);
 
@@ -49,6 +52,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool paintHintPart(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     const GridColumn* columnAt(int tableColumn) const;
     QWidget* createEllipsisEditor(QWidget* parent, const QModelIndex& index) const;
     void runEllipsis(QWidget* editor) const;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/db/query.h"
 #include "platform/text/formats.h"
@@ -128,18 +128,20 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
     m_navigatorBar = new QWidget(this);
-    m_navigator = new QHBoxLayout(m_navigatorBar);
+    m_navigator = new QBoxLayout(QBoxLayout::LeftToRight, m_navigatorBar);
     m_navigator->setContentsMargins(0, 0, 0, 0);
     m_navigator->addStretch(1);
     m_navigatorBar->hide();
     m_footer = new GridFooter(m_table, m_table->horizontalHeader(), this);
     m_footer->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_navigatorBar);
-    layout->addWidget(m_table, 1);
-    layout->addWidget(m_footer);
+    m_layout = new QGridLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_table, 1, 0);
+    m_layout->addWidget(m_footer, 2, 0);
+    m_layout->setRowStretch(1, 1);
+    m_layout->setColumnStretch(0, 1);
+    setNavigatorPlace(NavigatorPlace::Above);
     connect(this, &ChildRowGrid::rowsChanged, this, &ChildRowGrid::scheduleSummaries);
     connect(m_table, &QTableWidget::itemChanged, this, &ChildRowGrid::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, &ChildRowGrid::onCurrentCellChanged);
@@ -276,6 +278,28 @@ void ChildRowGrid::setNavigator(const QList<NavigatorButton>& buttons)
     }
     m_navigatorBar->setVisible(!buttons.isEmpty() || m_navigator->count() > 1 + buttons.size());
     updateNavigator();
+}
+
+void ChildRowGrid::setNavigatorPlace(NavigatorPlace place)
+{
+    m_navigatorPlace = place;
+    m_layout->removeWidget(m_navigatorBar);
+    switch (place) {
+        case NavigatorPlace::Above:
+            m_navigator->setDirection(QBoxLayout::LeftToRight);
+            m_layout->addWidget(m_navigatorBar, 0, 0);
+            break;
+        case NavigatorPlace::Below:
+            m_navigator->setDirection(QBoxLayout::LeftToRight);
+            m_layout->addWidget(m_navigatorBar, 3, 0);
+            break;
+        case NavigatorPlace::Beside:
+            m_navigator->setDirection(QBoxLayout::TopToBottom);
+            m_navigator->setContentsMargins(4, 0, 0, 0);
+            m_layout->addWidget(m_navigatorBar, 1, 1, 2, 1);
+            return;
+    }
+    m_navigator->setContentsMargins(0, 0, 0, 0);
 }
 
 void ChildRowGrid::setNavigatorHint(NavigatorButton button, const QString& hint)
@@ -516,8 +540,12 @@ void ChildRowGrid::updateLines(int from)
             continue;
         QTableWidgetItem* first = m_table->item(line, hintColumn + 1);
         const QVariant hint = fresh && !m_hint.isEmpty() ? QVariant(m_hint) : QVariant();
-        if (first->data(ChildCellDelegate::kHintRole) != hint)
-            first->setData(ChildCellDelegate::kHintRole, hint);
+        if (first->data(ChildCellDelegate::kHintRole) == hint)
+            continue;
+        first->setData(ChildCellDelegate::kHintRole, hint);
+        const QVariant from = hint.isValid() ? QVariant(hintColumn + 1) : QVariant();
+        for (int column = 1; column < m_table->columnCount(); ++column)
+            m_table->item(line, column)->setData(ChildCellDelegate::kHintColumnRole, from);
     }
 }
 

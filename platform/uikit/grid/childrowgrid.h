@@ -11,7 +11,8 @@
 #include "platform/uikit/grid/gridcolumn.h"
 #include "platform/uikit/grid/gridsummary.h"
 
-class QHBoxLayout;
+class QBoxLayout;
+class QGridLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
@@ -38,6 +39,9 @@ class ChildRowGrid : public QWidget {
 public:
     enum class NewRowPlace { Bottom, Top };
     enum class NavigatorButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel };
+    // Where the navigator's buttons stand: in a row above or under the grid,
+    // or in a column at its right.
+    enum class NavigatorPlace { Above, Below, Beside };
 
     static inline const QString kNotANumber = QStringLiteral("\"%1\" alanına girilen \"%2\" geçerli bir sayı değil!");
     static inline const QString kNotWhole = QStringLiteral("\"%1\" alanına tam sayı girilmelidir!");
@@ -72,8 +76,11 @@ public:
     bool removingInGrid() const { return m_removingInGrid; }
     void setColumnReadOnly(QStringView field, bool readOnly);
 
-    // Buttons above the grid, in the order given; none until this is called.
+    // Buttons in the order given (above the grid unless placed otherwise);
+    // none until this is called.
     void setNavigator(const QList<NavigatorButton>& buttons);
+    void setNavigatorPlace(NavigatorPlace place);
+    NavigatorPlace navigatorPlace() const { return m_navigatorPlace; }
     void setNavigatorHint(NavigatorButton button, const QString& hint);
     QToolButton* navigatorButton(NavigatorButton button) const { return m_buttons.value(button); }
     // A window's own button at the navigator's end (such as a "..." menu).
@@ -165,8 +172,10 @@ private:
     GridFooter* m_footer = nullptr;
     QList<GridSummary> m_summaries;
     bool m_summariesPending = false;
-    QHBoxLayout* m_navigator = nullptr;
+    QGridLayout* m_layout = nullptr;
+    QBoxLayout* m_navigator = nullptr;
     QWidget* m_navigatorBar = nullptr;
+    NavigatorPlace m_navigatorPlace = NavigatorPlace::Above;
     QHash<NavigatorButton, QToolButton*> m_buttons;
     QString m_keyField;
     QList<GridColumn> m_columns;

@@ -35,6 +35,7 @@ struct GridColumn {
     QString rangeMessage;      // empty: the grid's own text naming the caption
     bool wholeNumber = false;  // a number cell takes whole numbers only
     bool readOnly = false;     // a child-row cell opens no editor
+    bool bold = false;         // a child-row column's cells drawn in bold
 
     static GridColumn make(const QString& field, const QString& caption, ColumnKind kind, int width = 0)
     {
@@ -102,6 +103,12 @@ struct GridColumn {
     {
         GridColumn column = *this;
         column.readOnly = true;
+        return column;
+    }
+    GridColumn withBold() const
+    {
+        GridColumn column = *this;
+        column.bold = true;
         return column;
     }
     GridColumn withHidden() const

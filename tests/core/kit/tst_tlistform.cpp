@@ -17,6 +17,7 @@
 #include "core/kit/recordmessages.h"
 #include "core/kit/tinserteditform.h"
 #include "core/kit/tlistform.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/groupedmodel.h"
 #include "platform/uikit/messages.h"
@@ -207,11 +208,11 @@ void TstTListForm::searchBoxAndKeepPosition()
     QCOMPARE(ExecuteSQL("insert into ORNEK values (2002, 'A0', 'önce')"), QStringLiteral("0"));
     list.actTazele->trigger();
     QCOMPARE(list.grid()->rowCount(), 4);
-    // The search box offers the list's codes, the new one included.
-    auto* codes = qobject_cast<QStringListModel*>(list.searchBox()->completer()->model());
-    QVERIFY(codes);
-    QCOMPARE(codes->stringList().size(), 4);
-    QVERIFY(codes->stringList().contains("A0"));
+    // The search box offers the list's codes, the new one included, and
+    // keeps what was typed.
+    QCOMPARE(list.searchBox()->count(), 4);
+    QVERIFY(list.searchBox()->findText("A0") >= 0);
+    QCOMPARE(list.searchBox()->text(), QStringLiteral("C3X"));
     QCOMPARE(currentCode(list), QStringLiteral("C3"));
     QTest::keyClick(&list, Qt::Key_F5);  // F5 is "Tazele"
     QCOMPARE(currentCode(list), QStringLiteral("C3"));

@@ -226,8 +226,14 @@ void TstIplik::addEditDeleteWithComposition()
 
     const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(shots);
-    list.resize(800, 320);
+    list.resize(900, 320);
+    QCoreApplication::processEvents();
     QVERIFY(list.grab().save(shots + "/tfrmiplik.png"));
+    // The samples of the yarn stand beside the list, not under it.
+    const QRect yarns(list.grid()->mapTo(&list, QPoint(0, 0)), list.grid()->size());
+    const QRect users(list.kullananlar()->mapTo(&list, QPoint(0, 0)), list.kullananlar()->size());
+    QVERIFY(users.left() >= yarns.right());
+    QVERIFY(users.top() < yarns.bottom() && yarns.top() < users.bottom());
 
     // The delete takes the fibre rows with the yarn.
     m_fx.messages().queue(Answer::No);

@@ -380,6 +380,10 @@ void TstCosts::costGroups()
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(count("FIYAT_FASON_MALIYET_GRUP"), 2);
+    // The list is reopened on the row focused before, not on the new one
+    // (which the order by name puts first).
+    QCOMPARE(list.grid()->rowCount(), 2);
+    QCOMPARE(list.currentField(u"GRUP").toString(), QStringLiteral("Süprem grubu"));
 
     // The parameters offer the groups.
     TfrmFLFiyatParametreleri params;

@@ -225,6 +225,21 @@ void TstFuarFiyat::priceStoredWhenLeavingTheRow()
     w.grid->setValue(other, w.grid->columnOf(u"SATIS_BIRIM_ID"), 2101);
     QTRY_COMPARE(value("select SATIS_BIRIM_ID from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toInt(), 2101);
 
+    // The three columns the user fills are bold, headers and cells; the
+    // others are not.
+    QTableWidget* table = w.grid->table();
+    auto* cells = qobject_cast<orv::ui::ChildCellDelegate*>(table->itemDelegate());
+    QVERIFY(cells);
+    for (int c = 0; c < w.grid->columns().size(); ++c) {
+        const QString& field = w.grid->columns().at(c).field;
+        const bool filled = field == u"SATIS_BIRIM_ID" || field == u"BIRIM_FIYAT" || field == u"FIYAT_BIRIM_ID";
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        cells->initStyleOption(&option, table->model()->index(w.grid->lineOf(row), c + 1));
+        QVERIFY2(option.font.bold() == filled, qPrintable(field));
+        QCOMPARE(table->horizontalHeaderItem(c + 1)->font().bold(), filled);
+    }
+
     // The picture starts at the product columns, not scrolled to the edited cell.
     w.resize(1500, 500);
     w.grid->table()->horizontalScrollBar()->setValue(0);

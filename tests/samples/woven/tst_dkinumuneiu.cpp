@@ -196,6 +196,15 @@ void TstDKINumuneIU::saveCycle()
     QCoreApplication::processEvents();
     QCOMPARE(card->tvDesen->footer()->text(card->tvDesen->columnOf(u"URUN_KODU") + 1), QStringLiteral("3"));
     QVERIFY(card->grab().save(m_shots + "/dkinumuneiu.png"));
+    // The colour grid's four buttons stand under it, after its footer.
+    const QWidget* footer = card->tvDesen->footer();
+    const int under = footer->mapTo(card.data(), QPoint(0, footer->height())).y();
+    for (const auto b : {ChildRowGrid::NavigatorButton::Insert, ChildRowGrid::NavigatorButton::Delete,
+                         ChildRowGrid::NavigatorButton::Post, ChildRowGrid::NavigatorButton::Cancel}) {
+        const QToolButton* tool = card->tvDesen->navigatorButton(b);
+        QVERIFY(tool && tool->isVisible());
+        QVERIFY(tool->mapTo(card.data(), QPoint(0, 0)).y() >= under);
+    }
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(m_fx.messages().shown().isEmpty());

@@ -26,6 +26,7 @@
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/screenshots.h"
 
 using namespace stockdoctest;
 using orv::test::SchemaFixture;
@@ -225,6 +226,29 @@ void TstStokHareketIU::onlyEnterActs()
     // The new-row hint stands in the first column shown, not in the hidden card key.
     QCOMPARE(d->grid->table()->item(0, Col::StokKodu + 1)->data(orv::ui::ChildCellDelegate::kHintRole).toString(),
              QStringLiteral("Yeni kayıt eklemek için tıklayın"));
+    // The hint reads whole across the empty line, not cut at the end of its
+    // first cell: its text goes on in the cells after it.
+    QTableWidget* table = d->grid->table();
+    table->clearSelection();
+    table->setCurrentCell(-1, -1);
+    QCoreApplication::processEvents();
+    const QRect first = table->visualRect(table->model()->index(0, Col::StokKodu + 1));
+    const QRect line(first.topLeft(), QPoint(table->viewport()->width() - 1, first.bottom()));
+    const QImage drawn = table->viewport()->grab(line).toImage();
+    QVERIFY(drawn.save(orv::test::screenshotFolder() + "/stokhareketiu_yenisatir.png"));
+    QFont italic = table->font();
+    italic.setItalic(true);
+    const int hintWidth = QFontMetrics(italic).horizontalAdvance(QStringLiteral("Yeni kayıt eklemek için tıklayın"));
+    QVERIFY(hintWidth > first.width());  // the first cell alone would cut it
+    const QColor base = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+    int rightmost = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 3; y < drawn.height() - 3; ++y) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (qAbs(c.lightness() - base.lightness()) > 60 && c.lightness() > 60)  // text, not a grid line
+                rightmost = std::max(rightmost, x);
+        }
+    QVERIFY2(rightmost >= hintWidth * 9 / 10, qPrintable(QString::number(rightmost) + " / " + QString::number(hintWidth)));
     d->edKod->setFocus();
     QTest::keyClick(d->edKod, Qt::Key_A);
     QCOMPARE(m_fx.messages().beeps(), 0);

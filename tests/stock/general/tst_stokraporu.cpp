@@ -9,6 +9,7 @@
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/grid/querymodel.h"
@@ -17,6 +18,7 @@
 #include "stock/general/tfrmstokraporu.h"
 #include "tests/stock/general/stockfixture.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/screenshots.h"
 
 using orv::report::PreparedReport;
 using orv::test::SchemaFixture;
@@ -108,6 +110,7 @@ private slots:
     void initTestCase();
     void init();
     void balancePerCardUnitAndDepot();
+    void activeColumnShowsItsImage();
     void stockCodeStandsAloneButKeepsDepot();
     void printedBalanceHoldsRowsAndLeavesStoredStatement();
     void statementSignsTransferAtBothDepots();
@@ -144,6 +147,44 @@ void TstStokRaporu::balancePerCardUnitAndDepot()
     w.cbStokKodu->setValue("A%_1");
     w.sorgula();
     QCOMPARE(balanceRows(w.list()), QStringList{"A%_1|Mağaza|ADET|3"});
+}
+
+// "Aktif" draws the state's image beside the word, as the roll lists do: a
+// green badge for a card in use, a red one for a passive card.
+void TstStokRaporu::activeColumnShowsItsImage()
+{
+    exec("update STOCK_ITEMS set \"ACTIVE\" = 0 where ID = 1001");
+    const auto restore = qScopeGuard([] { exec("update STOCK_ITEMS set \"ACTIVE\" = 1 where ID = 1001"); });
+    TfrmStokRaporu w;
+    w.resize(1300, 400);
+    open(w);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    orv::ui::DataGrid* grid = w.grid();
+    const int column = grid->model()->columnOf(u"ACTIVE");
+    QVERIFY(qobject_cast<orv::ui::CellIconDelegate*>(grid->view()->itemDelegateForColumn(column)));
+    grid->view()->scrollTo(grid->view()->model()->index(0, column));
+    grid->view()->clearSelection();
+    QCoreApplication::processEvents();
+    const auto badge = [&](const QString& code) {
+        QVERIFY(grid->locate(u"STOCK_CODE", code));
+        grid->view()->clearSelection();
+        const QModelIndex cell = grid->view()->model()->index(grid->view()->currentIndex().row(), column);
+        QCOMPARE(cell.data().toString(), code == u"K-1" ? QStringLiteral("Aktif") : QStringLiteral("Pasif"));
+        const QImage drawn = grid->view()->viewport()->grab(grid->view()->visualRect(cell)).toImage();
+        QString found;
+        for (int x = 0; x < drawn.width() / 2 && found.isEmpty(); ++x)
+            for (int y = 0; y < drawn.height() && found.isEmpty(); ++y) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                    found = QStringLiteral("red");
+                else if (c.green() > 120 && c.red() < 90 && c.blue() < 110)
+                    found = QStringLiteral("green");
+            }
+        QCOMPARE(found, code == u"K-1" ? QStringLiteral("green") : QStringLiteral("red"));
+    };
+    badge(QStringLiteral("K-1"));
+    badge(QStringLiteral("A%_1"));
+    QVERIFY(w.grab().save(orv::test::screenshotFolder() + "/stokraporu_aktif.png"));
 }
 
 void TstStokRaporu::stockCodeStandsAloneButKeepsDepot()

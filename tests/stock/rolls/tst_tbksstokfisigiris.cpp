@@ -1,9 +1,13 @@
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "core/data/dmodul.h"
@@ -19,6 +23,7 @@
 #include "platform/uikit/grid/gridfooter.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/rolltexts.h"
+#include "stock/rolls/tfrmtbksstokfisicikis.h"
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
 #include "stock/rolls/tfrmtbksstokfisigirisiu.h"
 #include "stock/rolls/tfrmtbksstokhizligiris.h"
@@ -55,6 +60,35 @@ void scan(TfrmTBKSStokFisiGiris& w, const QString& text)
 }
 
 // Types one quick-receipt row: the new-row line, then its cells.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The middle of the box as drawn, left of its arrow: its most common colour
+// is the background, the pixel farthest from it the text; they differ as
+// much as readable text must (a contrast of 4.5 to 1).
+bool readsWell(QWidget* box)
+{
+    const QImage image = box->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = 5; x < image.width() * 2 / 3; ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    const double lb = luminance(QColor(background));
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double lt = luminance(QColor(it.key()));
+        best = std::max(best, (std::max(lb, lt) + 0.05) / (std::min(lb, lt) + 0.05));
+    }
+    return best >= 4.5;
+}
+
 void typeRow(orv::ui::ChildRowGrid* grid, const QVariant& topNo, double miktar)
 {
     const int row = grid->rowCount();
@@ -109,6 +143,7 @@ private slots:
     void initTestCase();
     void init();
     void typeRulesAndRequiredLabel();
+    void everyToolbarCommandHasItsPicture();
     void scanAddsLineAndFixesType();
     void scanBeforeAnyHeaderStoresNothing();
     void lineDialogRebuildsStyleOneOnly_data();
@@ -174,6 +209,29 @@ void TstTBKSStokFisiGiris::typeRulesAndRequiredLabel()
     QCOMPARE(w.currentHeaderId(), 101);
 }
 
+// Both document windows: every toolbar command shows a picture of its own,
+// "Kaydet", "Vazgeç" and "Seç" as well as the list commands.
+void TstTBKSStokFisiGiris::everyToolbarCommandHasItsPicture()
+{
+    TfrmTBKSStokFisiGiris receipt;
+    TfrmTBKSStokFisiCikis issue;
+    for (TBKSFisForm* w : {static_cast<TBKSFisForm*>(&receipt), static_cast<TBKSFisForm*>(&issue)}) {
+        QSet<size_t> pictures;
+        QStringList names;
+        for (QAction* a : w->findChild<QToolBar*>(QStringLiteral("ToolBar"))->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            names << a->text();
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+            const QImage picture = a->icon().pixmap(24, 24).toImage();
+            pictures.insert(qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
+        }
+        for (const char* name : {"Kaydet", "Vazgeç", "Seç"})
+            QVERIFY(names.contains(QString::fromUtf8(name)));
+        QCOMPARE(pictures.size(), names.size());
+    }
+}
+
 void TstTBKSStokFisiGiris::scanAddsLineAndFixesType()
 {
     TfrmTBKSStokFisiGiris w;
@@ -190,6 +248,7 @@ void TstTBKSStokFisiGiris::scanAddsLineAndFixesType()
     QCOMPARE(SelectValue("select BIRIM || '/' || TOP_NO || '/' || STOKCODE from CEKILIST_STOK").toString(),
              QStringLiteral("1/0/1100001"));
     QVERIFY(!w.cbFisTipi->isEnabled());
+    QVERIFY(readsWell(w.cbFisTipi->comboBox()));
     QCOMPARE(w.edBarkod->text(), QString());
     scan(w, "11000010550");  // 11 characters: a beep, the text stays
     QCOMPARE(m_fx.messages().beeps(), 1);
@@ -444,6 +503,18 @@ void TstTBKSStokFisiGiris::quickReceiptByKeyboard()
     QTRY_COMPARE(footer(q.grid, u"TOP_NO"), QStringLiteral("2"));
     QCOMPARE(footer(q.grid, u"MIKTAR"), QStringLiteral("85,00"));
     QVERIFY(q.grab().save(shots() + "/tbks_hizligiris.png"));
+    // The four one-button navigators stand beside the grid, one under another.
+    const QRect table(q.grid->table()->mapTo(&q, QPoint(0, 0)), q.grid->table()->size());
+    int above = table.top() - 1;
+    using B = orv::ui::ChildRowGrid::NavigatorButton;
+    for (const B b : {B::Insert, B::Delete, B::Post, B::Cancel}) {
+        QToolButton* tool = q.grid->navigatorButton(b);
+        QVERIFY(tool && tool->isVisible());
+        const QRect r(tool->mapTo(&q, QPoint(0, 0)), tool->size());
+        QVERIFY(r.left() > table.right());
+        QVERIFY(r.top() > above && r.bottom() <= table.bottom());
+        above = r.bottom();
+    }
     QCOMPARE(m_fx.messages().shown().size(), 0);  // nothing refused on the way
     q.btnKaydet->setFocus();
     QTest::keyClick(q.btnKaydet, Qt::Key_Space);
