@@ -80,6 +80,16 @@ void typeEnter(const QString& text)
 using orv::test::tabTo;
 using orv::test::typeBlind;
 
+// The window as the main menu opens it: active, the focus in "Fiş Tipi".
+void openActive(TfrmTBKSStokFisiGiris& w)
+{
+    w.resize(900, 420);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+}
+
 int focusedColumn(orv::ui::ChildRowGrid* grid) { return grid->table()->currentColumn() - 1; }
 
 // What the footer under a column shows.
@@ -618,11 +628,7 @@ void TstTBKSStokFisiGiris::documentsTypedBlind()
 {
     SetSetting("TBKSGenBarStyl", "1");
     TfrmTBKSStokFisiGiris w;
-    w.resize(900, 420);
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    openActive(w);
     QCOMPARE(w.currentHeaderId(), 0);
     typeBlind("D");  // "Depo Giriş": the typing starts the first document
     QCOMPARE(w.state(), TBKSFisForm::State::Insert);
@@ -677,10 +683,7 @@ void TstTBKSStokFisiGiris::burstIntoHeaderFieldIsARoll()
 {
     header(100, 100, "G-1");
     TfrmTBKSStokFisiGiris w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    openActive(w);
     orv::test::key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.edFisNo);
     orv::test::PacedKeys reader(2);
@@ -717,10 +720,7 @@ void TstTBKSStokFisiGiris::refreshAsksAboutTheHeaderBeingTyped()
     QFETCH(QString, shown);
     header(100, 100, "G-1");
     TfrmTBKSStokFisiGiris w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    openActive(w);
     orv::test::key(Qt::Key_Tab);
     orv::test::key(Qt::Key_End);
     typeBlind("X");
