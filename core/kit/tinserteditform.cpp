@@ -391,6 +391,7 @@ TInsertEditForm::TInsertEditForm(QWidget* parent) : QDialog(parent), qrSelect(Da
     btnKaydet = buttons[0];
     btnVazgec = buttons[1];
     btnKaydet->setDefault(true);
+    giveSaveKey(btnKaydet, this);
     connect(btnKaydet, &QPushButton::clicked, this, &TInsertEditForm::save);
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -42,6 +42,7 @@ TListForm::TListForm(QWidget* parent) : TParkForm(parent), m_dataSet(DataModul->
     layout->addWidget(m_toolBar);
     m_grid = new orv::ui::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
+    setListGrid(m_grid);
     layout->addWidget(m_grid, 1);
     buildToolBar();
     m_grid->view()->installEventFilter(this);

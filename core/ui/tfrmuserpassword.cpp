@@ -6,6 +6,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
+#include "core/kit/dialogbuttons.h"
 #include "core/ui/tfrmuserlogin.h"
 #include "platform/uikit/messages.h"
 #include "ui_tfrmuserpassword.h"
@@ -23,6 +24,7 @@ TfrmUserPassWord::TfrmUserPassWord(QWidget* parent)
     ui->setupUi(this);
     ui->lbUserName->setText(DataModul->UName);
     connect(ui->btnKaydet, &QPushButton::clicked, this, &TfrmUserPassWord::kaydetClick);
+    giveSaveKey(ui->btnKaydet, this);
     connect(ui->btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
     ui->edEskiSifre->setFocus();
 }

@@ -21,6 +21,7 @@
 #include "core/kit/listframe.h"
 #include "core/kit/reportservice.h"
 #include "core/kit/rowdelete.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/tlistform.h"
 #include "core/kit/windowentries.h"
 #include "core/kit/windowservice.h"
@@ -104,6 +105,7 @@ void TfrmFuarFiyat::buildTop()
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
     edBarkod = new QLineEdit(this);
     edBarkod->setObjectName(QStringLiteral("edBarkod"));
+    ScanBurstDetector::attach(this, edBarkod);
     edBarkod->setPlaceholderText(QStringLiteral("Ürün kodu veya kayıt kodu"));
     edBarkod->setEnabled(m_canEdit);
     scan->addWidget(picture);
@@ -124,6 +126,7 @@ void TfrmFuarFiyat::buildGrid()
                                           QStringLiteral(",0.0000;-,0.0000"))
                            .withBold();
     grid = new orv::ui::ChildRowGrid(this);
+    setListGrid(grid);
     grid->setColumns(
         QStringLiteral("ID"),
         {GridColumn::number(QStringLiteral("NUMUNE_ID"), QStringLiteral("Ü. Kayıt Kodu")),

@@ -25,6 +25,7 @@
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
 #include "core/kit/appexception.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/windowentries.h"
 #include "core/kit/windowservice.h"
 #include "platform/db/decimal.h"
@@ -207,6 +208,7 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
     EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
     EKaliteKodu->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFF80; }"));
     EKaliteKodu->installEventFilter(this);
+    ScanBurstDetector::attach(this, EKaliteKodu);
     btnVeriAl = new QPushButton(QStringLiteral("Veri al"), box);
     pBar = new QProgressBar(box);
     lblAktarma = new QLabel(box);

@@ -25,6 +25,7 @@
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
 #include "core/kit/exportgridtoxls.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/tfrmsutunsecici.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/memoedit.h"
@@ -207,6 +208,7 @@ void TfrmFuarTakipIU::buildGrid()
     auto* codeRow = new QHBoxLayout;
     EKaliteKodu = new QLineEdit(group);
     EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
+    ScanBurstDetector::attach(this, EKaliteKodu);
     codeRow->addWidget(new QLabel(QStringLiteral("Barkod"), group));
     codeRow->addWidget(EKaliteKodu, 1);
     BitBtn4 = new QPushButton(QStringLiteral("Aktif Kaydı Sil"), group);

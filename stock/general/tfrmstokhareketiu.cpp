@@ -17,6 +17,7 @@
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
 #include "core/kit/recordmessages.h"
+#include "core/kit/scanburst.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
@@ -156,6 +157,7 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
     bindChildGrid(grid, lines);
 
     edKod->installEventFilter(this);
+    ScanBurstDetector::attach(this, edKod);
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -15,6 +15,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/kit/appexception.h"
+#include "core/kit/scanburst.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -120,6 +121,7 @@ TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
     scanRow->addWidget(new QLabel(QStringLiteral("Barkod"), body()));
     edBarkod = new RollBarcodeEdit(body());
     edBarkod->setObjectName(QStringLiteral("edBarkod"));
+    ScanBurstDetector::attach(this, edBarkod);
     scanRow->addWidget(edBarkod, 1);
     layout->addLayout(scanRow);
     auto* gridRow = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "core/kit/appexception.h"
+#include "core/kit/dialogbuttons.h"
 #include "core/kit/tinserteditform.h"
 #include "platform/db/connection.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -97,6 +98,7 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
     buttons->addWidget(btnVazgec);
     layout->addLayout(buttons);
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmTBKSStokHizliGiris::kaydet);
+    giveSaveKey(btnKaydet, this);
     connect(btnVazgec, &QPushButton::clicked, this, &TfrmTBKSStokHizliGiris::reject);
     resize(520, 460);
 }

@@ -34,4 +34,35 @@ inline void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QCoreApplication::processEvents();
 }
 
+// Each character to whatever has the focus when it is typed, with no Enter.
+inline void typeBlind(const QString& text)
+{
+    for (QChar c : text) {
+        typeText(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
+// After a modal window closed, the window system activates the window under
+// it again (the tests' offscreen platform leaves that to the test); the
+// focus then goes where that window has put it.
+inline bool windowActiveAgain(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Tab until the focus is in w, as a clerk presses it past the controls in
+// between; false when it never gets there.
+inline bool tabTo(const QWidget* w, int most = 40)
+{
+    for (int i = 0; i < most; ++i) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == w || w->isAncestorOf(focus)))
+            return true;
+        key(Qt::Key_Tab);
+    }
+    return false;
+}
+
 }  // namespace orv::test

@@ -24,6 +24,7 @@
 #include "tests/support/gridmenus.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -105,6 +106,7 @@ private slots:
     void searchBoxAndKeepPosition();
     void withoutEditRightActionsAreOff();
     void userGroupingSurvivesRefresh();
+    void focusBackInTheGridAfterADialog();
 
 private:
     SchemaFixture m_fx{QStringLiteral("listform")};
@@ -281,6 +283,33 @@ void TstTListForm::userGroupingSurvivesRefresh()
     QVERIFY(!fixed.grid()->hasUserGrouping());
     QCOMPARE(fixed.grid()->groupField(), QStringLiteral("AD"));
     QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+// Started from the search box, saved or cancelled: once the dialog has
+// closed the grid has the focus, so its keys work at once.
+void TstTListForm::focusBackInTheGridAfterADialog()
+{
+    QCOMPARE(ExecuteSQL("delete from ORNEK"), QStringLiteral("0"));
+    SampleList list("1006");
+    list.show();
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    orv::test::ModalDriver driver;
+    driver.expect("TInsertEditForm", [](QWidget* w) {
+        auto* d = static_cast<SampleDialog*>(w);
+        d->code->setText("F1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    });
+    driver.expect("TInsertEditForm", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    for (int run = 0; run < 2; ++run) {
+        list.searchBox()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QVERIFY(orv::test::windowActiveAgain(&list));
+        QTRY_COMPARE(QApplication::focusWidget(), list.grid()->view());
+    }
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(rows(), 1);
 }
 
 QTEST_MAIN(TstTListForm)

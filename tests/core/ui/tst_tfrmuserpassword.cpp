@@ -58,6 +58,7 @@ private slots:
     void fieldsTakeFifteenCharacters();
     void screenshot_data();
     void screenshot();
+    void ctrlSSaves();
 
 private:
     QString storedHash() const;
@@ -351,6 +352,21 @@ void TstTfrmUserPassWord::screenshot()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(dlg.grab().save(folder + u'/' + file));
+}
+
+// The dialog is no edit dialog of the kit; its "Kaydet" answers Ctrl+S
+// from any of its fields all the same.
+void TstTfrmUserPassWord::ctrlSSaves()
+{
+    TfrmUserPassWord dlg;
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    typePasswords(dlg, kOldPassword, "yeni9", "yeni9");
+    QCOMPARE(button(dlg, "btnKaydet")->toolTip(), QStringLiteral("Kaydet (Ctrl+S)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(storedHash(), PasswordHash("yeni9"));
 }
 
 QTEST_MAIN(TstTfrmUserPassWord)

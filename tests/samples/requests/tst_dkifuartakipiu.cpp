@@ -24,6 +24,7 @@
 #include "samples/woven/wovenwindows.h"
 #include "tests/support/dbsteps.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/scriptedterminal.h"
@@ -117,6 +118,8 @@ private slots:
     void deleteQuestions_data();
     void deleteQuestions();
     void terminalWaitShowsItsProgress();
+    void burstIntoCountry_data();
+    void burstIntoCountry();
 
 private:
     QString m_shots;
@@ -559,6 +562,53 @@ void TstDKIFuarTakipIU::terminalWaitShowsItsProgress()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(d->lblAktarma->isHidden() && d->btnVeriAl->isEnabled());
     delete d.data();
+}
+
+// In "Ülke", reached by Enter from where the dialog opens: a reader's
+// burst is a captured product and the country keeps what was typed; a
+// person typing "Ankara" and Enter stays in "Ülke". Saved by Ctrl+S.
+void TstDKIFuarTakipIU::burstIntoCountry_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("msPerKey");
+    QTest::addColumn<QString>("burst");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("products");
+    QTest::newRow("reader, 2 ms a key") << "Almanya" << 2 << "10025"
+                                        << "Almanya"
+                                        << "10025";
+    QTest::newRow("person, 120 ms a key") << "" << 120 << "Ankara"
+                                          << "Ankara"
+                                          << "";
+}
+
+void TstDKIFuarTakipIU::burstIntoCountry()
+{
+    QFETCH(QString, before);
+    QFETCH(int, msPerKey);
+    QFETCH(QString, burst);
+    QFETCH(QString, country);
+    QFETCH(QString, products);
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    for (int i = 0; i < 30 && QApplication::focusWidget() != d->EVULKE; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->EVULKE);
+    orv::test::PacedKeys keys(120);
+    keys.drive(d);
+    keys.type(before);
+    keys.pause(800);
+    keys.setPace(msPerKey);
+    keys.typeEnter(burst);
+    QCOMPARE(d->EVULKE->text(), country);
+    QCOMPARE(d->tvKumas->rowCount(), products.isEmpty() ? 0 : 1);
+    if (!products.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value("select VULKE from \"fuar_talep\" where \"TalepID\" = 1000").toString(), country);
+    QCOMPARE(value("select coalesce(list(NID, ','), '') from \"fuar_numune\"").toString(), products);
 }
 
 QTEST_MAIN(TstDKIFuarTakipIU)

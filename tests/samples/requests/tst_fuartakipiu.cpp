@@ -20,6 +20,7 @@
 #include "samples/requests/tfrmfuartakipiu.h"
 #include "tests/support/dbsteps.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
 
@@ -103,6 +104,8 @@ private slots:
     void tabLeavesTheGrid_data();
     void tabLeavesTheGrid();
     void ctrlDeleteKeepsTheLine();
+    void burstIntoHeaderField_data();
+    void burstIntoHeaderField();
 
 private:
     void storedRequest();
@@ -627,6 +630,53 @@ void TstFuarTakipIU::ctrlDeleteKeepsTheLine()
     QVERIFY(dialog->cell(0, Col::colMiktarBr).isNull());
     QCOMPARE(grid->rowCount(), 1);
     dialog->close();
+}
+
+// The clerk has typed "ACME" into "Firma adı", where the dialog opens; a
+// reader's burst then is a captured line and the firm keeps its name, while
+// a person typing on at a person's pace stays in the field. Saved by
+// Ctrl+S and read back.
+void TstFuarTakipIU::burstIntoHeaderField_data()
+{
+    QTest::addColumn<int>("msPerKey");
+    QTest::addColumn<QString>("burst");
+    QTest::addColumn<QString>("firm");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("reader, 2 ms a key") << 2 << "K-100"
+                                        << "ACME"
+                                        << "K-100::12.5";
+    QTest::newRow("person, 120 ms a key") << 120 << " TEKSTIL"
+                                          << "ACME TEKSTIL"
+                                          << "";
+}
+
+void TstFuarTakipIU::burstIntoHeaderField()
+{
+    QFETCH(int, msPerKey);
+    QFETCH(QString, burst);
+    QFETCH(QString, firm);
+    QFETCH(QString, lines);
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->EVFirma);
+    orv::test::PacedKeys keys(120);
+    keys.drive(dialog);
+    keys.type("ACME");
+    keys.pause(800);
+    keys.setPace(msPerKey);
+    keys.typeEnter(burst);
+    QCOMPARE(dialog->EVFirma->text(), firm);
+    QCOMPARE(dialog->tvKumas->rowCount(), lines.isEmpty() ? 0 : 1);
+    if (!lines.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), dialog->EKaliteKodu);
+    else
+        QVERIFY(QApplication::focusWidget() != dialog->EVFirma);  // Enter moved on
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), firm);
+    QCOMPARE(describe(storedLines(1000)), lines);
+    delete dialog.data();
 }
 
 QTEST_MAIN(TstFuarTakipIU)

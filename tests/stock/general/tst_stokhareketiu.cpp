@@ -25,8 +25,10 @@
 #include "stock/general/tfrmstokhareketkartsec.h"
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using namespace stockdoctest;
 using orv::test::SchemaFixture;
@@ -85,6 +87,7 @@ private slots:
     void pickerReplacesCardOfFocusedLine();
     void footerCountsTheLines();
     void ellipsisInStockCodeCellPicksTheCard();
+    void readerBurstInTheDocumentNumber();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokgiris")};
@@ -592,6 +595,32 @@ void TstStokHareketIU::ellipsisInStockCodeCellPicksTheCard()
     QCOMPARE(table->item(d->grid->lineOf(0), Col::StokKodu + 1)->text(), QStringLiteral("B100"));
     QCOMPARE(d->grid->value(0, Col::UrunHizmet).toString(), QStringLiteral("Ribana"));
     QCOMPARE(d->grid->value(0, Col::Barkod).toString(), QStringLiteral("8690002"));
+}
+
+// The clerk typing the waybill number when a reader fires: the scan is the
+// card's line, the number keeps what was typed. Saved by Ctrl+S.
+void TstStokHareketIU::readerBurstInTheDocumentNumber()
+{
+    auto d = receipt();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    d->header->cbTip->setValue(100);
+    d->cbBirim->setValue(kKg);
+    d->cbDepo->setValue(kMerkez);
+    QVERIFY(orv::test::tabTo(d->header->edBelgeNo));
+    orv::test::PacedKeys keys(120);
+    keys.drive(d.get());
+    keys.type("IRS-7");
+    keys.pause(800);
+    keys.setPace(2);
+    keys.typeEnter("8690002");
+    QCOMPARE(d->header->edBelgeNo->text(), QStringLiteral("IRS-7"));
+    QCOMPARE(codes(*d), QStringList{"B100"});
+    QCOMPARE(QApplication::focusWidget(), d->edKod);
+    orv::test::key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(SelectValue("select ACTION_CODE from STOCK_ACTIONS").toString(), QStringLiteral("IRS-7"));
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ITEM_ID = 1001"), 1);
 }
 
 QTEST_MAIN(TstStokHareketIU)

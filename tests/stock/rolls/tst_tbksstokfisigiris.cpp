@@ -32,7 +32,9 @@
 #include "tests/stock/rolls/rollfixture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/otherworkstation.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using namespace rolltest;
 using orv::test::SchemaFixture;
@@ -109,6 +111,19 @@ void typeEnter(const QString& text)
     QTest::qWait(10);
 }
 
+using orv::test::tabTo;
+using orv::test::typeBlind;
+
+// The window as the main menu opens it: active, the focus in "Fiş Tipi".
+void openActive(TfrmTBKSStokFisiGiris& w)
+{
+    w.resize(900, 420);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+}
+
 int focusedColumn(orv::ui::ChildRowGrid* grid) { return grid->table()->currentColumn() - 1; }
 
 // What the footer under a column shows.
@@ -162,6 +177,11 @@ private slots:
     void withoutEditRight();
     void headerChangedElsewhereIsNotOverwritten();
     void printOpensLabelsOfTheDocument();
+    void documentsTypedBlind();
+    void burstIntoHeaderFieldIsARoll();
+    void refreshAsksAboutTheHeaderBeingTyped_data();
+    void refreshAsksAboutTheHeaderBeingTyped();
+    void quickReceiptSavesByCtrlS();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbksgiris")};
@@ -669,6 +689,136 @@ void TstTBKSStokFisiGiris::printOpensLabelsOfTheDocument()
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(document, 100);
     QCOMPARE(rows, 1);
+}
+
+// A clerk's day at the receipt window, from the keyboard alone: the first
+// document typed straight into the empty window, its rolls scanned, a second
+// one started by Insert and posted by Ctrl+S, and the focus back in the
+// lines after the quick receipt, where the F-keys work again.
+void TstTBKSStokFisiGiris::documentsTypedBlind()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    TfrmTBKSStokFisiGiris w;
+    openActive(w);
+    QCOMPARE(w.currentHeaderId(), 0);
+    typeBlind("D");  // "Depo Giriş": the typing starts the first document
+    QCOMPARE(w.state(), TBKSFisForm::State::Insert);
+    orv::test::key(Qt::Key_Tab);
+    typeBlind("G-55");
+    QVERIFY(tabTo(w.deFisTarihi));
+    typeBlind("05032026");
+    QCOMPARE(w.edFisNo->text(), QStringLiteral("G-55"));
+    QVERIFY(tabTo(w.edBarkod));  // leaving the header posts it
+    QTRY_COMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(w.currentHeaderId(), 100);
+    typeBlind("110000105501");
+    orv::test::key(Qt::Key_Return);
+    typeBlind("110000112502");
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(lineCount(100), 2);
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+
+    orv::test::key(Qt::Key_Insert);
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    QCOMPARE(w.state(), TBKSFisForm::State::Insert);
+    typeBlind("D");
+    orv::test::key(Qt::Key_Tab);
+    typeBlind("G-56");
+    QVERIFY(tabTo(w.deFisTarihi));
+    typeBlind("06032026");
+    orv::test::key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(SelectValue("select IRSALIYE_NO || '|' || IRSALIYE_TARIHI || '|' || HAREKETID from CEKILIST_STOK_ANA "
+                         "where ID = 101")
+                 .toString(),
+             QStringLiteral("G-56|2026-03-06|100"));
+    QCOMPARE(m_fx.messages().shown().size(), 0);
+
+    // The line "Ekle": the quick receipt, and the lines have the focus after it.
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmTBKSStokHizliGiris", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    QVERIFY(tabTo(w.btnLineEkle));
+    orv::test::key(Qt::Key_Space);
+    QVERIFY(driver.done());
+    QVERIFY(orv::test::windowActiveAgain(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), w.gridLines->view());
+    orv::test::key(Qt::Key_F4);  // the header has no lines: asked, and deleted
+    QCOMPARE(CountRecords("CEKILIST_STOK_ANA"), 1);
+    QCOMPARE(SelectValue("select IRSALIYE_NO from CEKILIST_STOK_ANA").toString(), QStringLiteral("G-55"));
+    QVERIFY(w.grab().save(shots() + "/tbks_fisgiris_blind.png"));
+}
+
+// A reader's scan while the focus is in "Fiş No" of a saved document is the
+// document's roll; the number keeps what it was.
+void TstTBKSStokFisiGiris::burstIntoHeaderFieldIsARoll()
+{
+    header(100, 100, "G-1");
+    TfrmTBKSStokFisiGiris w;
+    openActive(w);
+    orv::test::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.edFisNo);
+    orv::test::PacedKeys reader(2);
+    reader.drive(&w);
+    reader.typeEnter("110000105501");
+    QTRY_COMPARE(lineCount(100), 1);
+    QCOMPARE(w.edFisNo->text(), QStringLiteral("G-1"));
+    QCOMPARE(SelectValue("select IRSALIYE_NO from CEKILIST_STOK_ANA where ID = 100").toString(),
+             QStringLiteral("G-1"));
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+// "Tazele" while a header is being typed says so: Yes saves it first, No
+// drops the typing, Cancel stays with it.
+void TstTBKSStokFisiGiris::refreshAsksAboutTheHeaderBeingTyped_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("yes saves") << int(orv::ui::Answer::Yes) << "G-1X"
+                               << "G-1X";
+    QTest::newRow("no drops") << int(orv::ui::Answer::No) << "G-1"
+                              << "G-1";
+    QTest::newRow("cancel stays") << int(orv::ui::Answer::Cancel) << "G-1"
+                                  << "G-1X";
+}
+
+void TstTBKSStokFisiGiris::refreshAsksAboutTheHeaderBeingTyped()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    header(100, 100, "G-1");
+    TfrmTBKSStokFisiGiris w;
+    openActive(w);
+    orv::test::key(Qt::Key_Tab);
+    orv::test::key(Qt::Key_End);
+    typeBlind("X");
+    QCOMPARE(w.state(), TBKSFisForm::State::Edit);
+    m_fx.messages().queue(orv::ui::Answer(answer));
+    orv::test::key(Qt::Key_F5);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kRefreshUnsaved);
+    QCOMPARE(SelectValue("select IRSALIYE_NO from CEKILIST_STOK_ANA where ID = 100").toString(), stored);
+    QCOMPARE(w.edFisNo->text(), shown);
+    QCOMPARE(w.state(), answer == int(orv::ui::Answer::Cancel) ? TBKSFisForm::State::Edit : TBKSFisForm::State::Browse);
+}
+
+// The quick receipt is no edit dialog of the kit; its "Kaydet" answers
+// Ctrl+S all the same.
+void TstTBKSStokFisiGiris::quickReceiptSavesByCtrlS()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    typeEnter("1");
+    typeEnter("5");
+    QCOMPARE(q.btnKaydet->toolTip(), QStringLiteral("Kaydet (Ctrl+S)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(q.result(), int(QDialog::Accepted));
+    QCOMPARE(lineCount(100), 1);
 }
 
 QTEST_MAIN(TstTBKSStokFisiGiris)
