@@ -35,6 +35,9 @@ struct GridColumn {
     QString rangeMessage;      // empty: the grid's own text naming the caption
     bool wholeNumber = false;  // a number cell takes whole numbers only
     bool readOnly = false;     // a child-row cell opens no editor
+    // Child-row grid: Delete empties the cell, from its editor or with the
+    // cell only focused.
+    bool deleteClears = false;
 
     static GridColumn make(const QString& field, const QString& caption, ColumnKind kind, int width = 0)
     {
@@ -102,6 +105,12 @@ struct GridColumn {
     {
         GridColumn column = *this;
         column.readOnly = true;
+        return column;
+    }
+    GridColumn withDeleteClearing() const
+    {
+        GridColumn column = *this;
+        column.deleteClears = true;
         return column;
     }
     GridColumn withHidden() const
