@@ -196,12 +196,14 @@ void TfrmFuarTakipIU::buildGrid()
         shown(GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("İplik no"))),
         shown(GridColumn::text(QStringLiteral("Karisim"), QStringLiteral("Elyaf karışımı"))),
         GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
-        GridColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S')),
+        GridColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S'))
+            .withDeleteClearing(),
         GridColumn::number(QStringLiteral("Fiyat1"), QStringLiteral("Beyaz fiyatı"), QStringLiteral("#,##0.##")),
         GridColumn::number(QStringLiteral("Fiyat2"), QStringLiteral("Orta fiyatı"), QStringLiteral("#,##0.##")),
         GridColumn::number(QStringLiteral("Fiyat3"), QStringLiteral("Koyu fiyatı"), QStringLiteral("#,##0.##")),
         GridColumn::number(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
-        GridColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P')),
+        GridColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P'))
+            .withDeleteClearing(),
     };
     auto* group = new QGroupBox(QStringLiteral("Kartela bilgi girişi / Barkod giriş ekranı"), body());
     auto* gl = new QVBoxLayout(group);
@@ -290,10 +292,7 @@ QVariant TfrmFuarTakipIU::cell(int row, int column) const
     return column == colFuarNumuneID ? tvKumas->key(row) : tvKumas->value(row, column - 1);
 }
 
-void TfrmFuarTakipIU::setCell(int row, int column, const QVariant& value)
-{
-    tvKumas->setValue(row, column - 1, value);
-}
+void TfrmFuarTakipIU::setCell(int row, int column, const QVariant& value) { tvKumas->setValue(row, column - 1, value); }
 
 void TfrmFuarTakipIU::updateCount()
 {
@@ -426,13 +425,7 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
 bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
     QTableWidget* table = tvKumas->table();
-    if (watched == table->viewport() && event->type() == QEvent::ChildPolished) {
-        if (auto* editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
-            editor->installEventFilter(this);
-            for (QWidget* inner : editor->findChildren<QWidget*>())
-                inner->installEventFilter(this);
-        }
-    }
+    watchCellEditors(this, watched, event, table);
     if (event->type() == QEvent::KeyPress && isCaptureEnter(event, EKaliteKodu)) {
         capture();
         return true;
@@ -440,18 +433,10 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
     const bool inGrid = watched == table || table->viewport()->isAncestorOf(qobject_cast<QWidget*>(watched));
     if (!inGrid)
         return TInsertEditForm::eventFilter(watched, event);
-    // Delete clears a unit; Ctrl+Delete is no row delete here (the grid
-    // refuses it), lines leave only through the two delete buttons.
-    if (watched == table && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int column = table->currentColumn();
-        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-            && (column == colMiktarBr || column == colFiyatBr) && tvKumas->currentRow() >= 0) {
-            setCell(tvKumas->currentRow(), column, QVariant());
-            return true;
-        }
-    }
-    return false;  // the grid's own keys: Enter walks its cells, Tab leaves it
+    // The grid's own keys: Enter walks its cells, Tab leaves it, Delete
+    // clears a unit; Ctrl+Delete is no row delete here (the grid refuses
+    // it), lines leave only through the two delete buttons.
+    return false;
 }
 
 void TfrmFuarTakipIU::aktifKaydiSil()

@@ -149,7 +149,8 @@ void TfrmStokHareketCikisIU::build()
     GridColumn price = GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Birim Fiyat"),
                                           QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90)
                            .withRange(-999.99, 999.99);
-    GridColumn note = GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200);
+    GridColumn note =
+        GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200).withDeleteClearing();
     if (transfer) {
         price = price.withHidden().withReadOnly();
         note = note.withHidden().withReadOnly();

@@ -57,6 +57,13 @@ protected:
     }
 };
 
+constexpr const char* kDeleteClearsProperty = "orvDeleteClears";
+
+bool isPlainDelete(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // The drop-down lists each choice with its further texts in columns.
 void fillWithDetails(QComboBox& combo, const GridColumn& column)
 {
@@ -329,6 +336,8 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         line->setFrame(false);
         if (column && column->kind == ColumnKind::Text && column->maxLength > 0)
             line->setMaxLength(column->maxLength);
+        if (column && column->deleteClears)
+            line->setProperty(kDeleteClearsProperty, true);
         if (column && column->kind == ColumnKind::Number) {
             const QString pattern =
                 column->wholeNumber ? QStringLiteral("-?[0-9.]*") : QStringLiteral("-?[0-9.]*(,[0-9]*)?");
@@ -412,9 +421,17 @@ void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     model->setData(index, value, Qt::EditRole);
 }
 
-// Delete clears a lookup cell's choice, whatever is typed in it.
+// Delete clears a lookup cell's choice, whatever is typed in it, and the
+// text of a cell whose column declares it: the editor of such a cell opens
+// as soon as the cell is reached, so Delete is the editor's key there.
 bool ChildCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* line = qobject_cast<QLineEdit*>(watched); line && line->property(kDeleteClearsProperty).toBool()) {
+        if (event->type() == QEvent::KeyPress && isPlainDelete(static_cast<QKeyEvent*>(event))) {
+            line->clear();
+            return true;
+        }
+    }
     if (auto* cell = dynamic_cast<EllipsisEditor*>(watched)) {
         if (event->type() == QEvent::KeyPress && isEllipsisKey(static_cast<QKeyEvent*>(event))) {
             runEllipsis(cell);

@@ -825,6 +825,22 @@ void ChildRowGrid::onCurrentCellChanged(int line, int column, int previousLine, 
     m_table->setCurrentCell(previousLine, m_problemColumn >= 0 ? m_problemColumn + 1 : previousColumn);
 }
 
+// A column that declares it empties its focused cell on Delete, as a typed
+// change: the row is to be posted like any other edit.
+bool ChildRowGrid::clearCurrentCell()
+{
+    const int line = m_table->currentRow();
+    const int column = m_table->currentColumn() - 1;
+    if (line < 0 || column < 0 || column >= m_columns.size())
+        return false;
+    const GridColumn& def = m_columns.at(column);
+    // A grid made read-only as a whole opens no editor either.
+    if (!def.deleteClears || def.readOnly || m_table->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    setValue(rowOfLine(line), column, QVariant());
+    return true;
+}
+
 bool ChildRowGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table && event->type() == QEvent::KeyPress) {
@@ -834,6 +850,9 @@ bool ChildRowGrid::eventFilter(QObject* watched, QEvent* event)
                 removeCurrentRow();
             return true;
         }
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && clearCurrentCell())
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -33,7 +33,8 @@ class GridFooter;
 // was typed into it: a number cell's text that is no number, a number out of
 // its column's range or a lookup text that is none of its choices keeps the
 // row in edit with a message naming the column. A tick column holds 1 or 0
-// and toggles with a click or the space bar.
+// and toggles with a click or the space bar. Delete empties the focused cell
+// of a column that declares it (withDeleteClearing).
 class ChildRowGrid : public QWidget {
     Q_OBJECT
 public:
@@ -160,6 +161,7 @@ private:
     void keepPosted(int line);
     bool checkLine(int line);
     QString cellProblem(int line, int column) const;
+    bool clearCurrentCell();
     void onItemChanged(QTableWidgetItem* item);
     void onCurrentCellChanged(int line, int column, int previousLine, int previousColumn);
     void scheduleSummaries();

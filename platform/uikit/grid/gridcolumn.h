@@ -36,6 +36,9 @@ struct GridColumn {
     bool wholeNumber = false;  // a number cell takes whole numbers only
     bool readOnly = false;     // a child-row cell opens no editor
     bool bold = false;         // a child-row column's cells drawn in bold
+    // Child-row grid: Delete empties the cell, from its editor or with the
+    // cell only focused.
+    bool deleteClears = false;
 
     static GridColumn make(const QString& field, const QString& caption, ColumnKind kind, int width = 0)
     {
@@ -109,6 +112,12 @@ struct GridColumn {
     {
         GridColumn column = *this;
         column.bold = true;
+        return column;
+    }
+    GridColumn withDeleteClearing() const
+    {
+        GridColumn column = *this;
+        column.deleteClears = true;
         return column;
     }
     GridColumn withHidden() const

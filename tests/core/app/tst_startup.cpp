@@ -241,7 +241,7 @@ void TstStartup::fullStartShowsMainWindow()
     QVERIFY(driver.done());
     TMainForm* main = startup.mainForm();
     QVERIFY(main && main->isVisible());
-    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.215"));
+    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.216"));
     QVERIFY(main->panelText(0).startsWith(TMainForm::kUserPrefix));
     QVERIFY(DataModul && DataModul->cnn.isOpen());
     QCOMPARE(DataModul->UName, QStringLiteral("admin"));

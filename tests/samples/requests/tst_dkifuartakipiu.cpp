@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/scriptedterminal.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::test::ScriptedTerminal;
@@ -115,6 +117,8 @@ private slots:
     void terminalFailures_data();
     void terminalFailures();
     void scanFromHeaderField();
+    void noLineTypedIntoTheGrid();
+    void enterInOpenCellEditorCaptures();
     void deleteQuestions_data();
     void deleteQuestions();
     void terminalWaitShowsItsProgress();
@@ -492,6 +496,87 @@ void TstDKIFuarTakipIU::scanFromHeaderField()
                    " (select * from \"fuar_numune\" order by \"FuarNumuneID\")")
                  .toString(),
              QStringLiteral("10025/WV-1,10026/WV-2"));
+}
+
+namespace {
+
+// Digits, each to the widget holding the focus at that moment.
+void typeDigits(const QString& digits)
+{
+    for (QChar c : digits)
+        orv::test::key(Qt::Key(c.unicode()));
+}
+
+}  // namespace
+
+// Lines come only from the capture (and the terminal), through the
+// woven-product check: the grid has no new-row line, and a key typed over
+// a line's product cells changes nothing, so no line is stored with a key
+// that was never checked (a knitted sample's 9000 once was, without its
+// quality code and design).
+void TstDKIFuarTakipIU::noLineTypedIntoTheGrid()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTableWidget* table = d->tvKumas->table();
+    QCOMPARE(table->rowCount(), 0);
+    scan(d, "10025");
+    QCOMPARE(table->rowCount(), 1);  // the line, and no new-row line under it
+    d->tvKumas->setCurrentRow(0, Dialog::colNID);
+    table->setFocus();
+    typeDigits("9000");
+    orv::test::key(Qt::Key_Return);
+    orv::test::key(Qt::Key_Down);
+    typeDigits("9000");
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(lines(d), QStringList{"10025|WV-1-10025|4.5000"});
+    for (int c : {Dialog::colNID, Dialog::colItemCode, Dialog::colDesign, Dialog::colComposition})
+        QVERIFY2(d->tvKumas->columns()[c].readOnly, qPrintable(d->tvKumas->columns()[c].caption));
+    QVERIFY(!d->tvKumas->columns()[Dialog::colMiktar].readOnly);
+    QVERIFY(!d->tvKumas->columns()[Dialog::colMiktarBirim].readOnly);
+    d->EVFirma->setText("FİRMA");
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value("select list(NID || '/' || \"KaliteKodu\" || '/' || DESIGNNO, ',') from \"fuar_numune\"").toString(),
+             QStringLiteral("10025/WV-1/D1"));
+}
+
+// The code waits in the capture box while the clerk types a quantity into
+// an open cell editor: Enter there captures it, as Enter in any field of
+// the dialog does, and the typed quantity stays.
+void TstDKIFuarTakipIU::enterInOpenCellEditorCaptures()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    scan(d, "10025");
+    QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    typeDigits("10026");
+    QTableWidget* table = d->tvKumas->table();
+    d->tvKumas->setCurrentRow(0, Dialog::colMiktar);
+    table->setFocus();
+    typeDigits("5");
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != table && table->isAncestorOf(editor));  // the cell editor is open
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(lines(d), (QStringList{"10025|WV-1-10025|4.5000", "10026|WV-2|"}));
+    QCOMPARE(d->tvKumas->value(0, Dialog::colMiktar).toDouble(), 5.0);
+    QVERIFY(d->EKaliteKodu->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    QCOMPARE(m_fx.messages().beeps(), 0);
+
+    typeDigits("9000");  // a knitted sample: refused from the editor as well
+    d->tvKumas->setCurrentRow(1, Dialog::colMiktar);
+    table->setFocus();
+    typeDigits("2");
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(d->tvKumas->rowCount(), 2);
+    QCOMPARE(d->EKaliteKodu->text(), QStringLiteral("9000"));
+    QCOMPARE(d->tvKumas->value(1, Dialog::colMiktar).toDouble(), 2.0);
+    delete d.data();
 }
 
 void TstDKIFuarTakipIU::deleteQuestions_data()

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,7 +114,9 @@ private slots:
     void failureThenRetrySavesOneProduct();
     void fabricCodeRule_data();
     void fabricCodeRule();
-    void requiredDuplicateAndLength();
+    void requiredAndDuplicate();
+    void codeBoxStopsWhereTheQualityCodeEnds();
+    void productStoredBeyondTheQualityCode();
     void priceBeyondItsColumnIsRefusedByName();
     void copy();
     void readOnlyFromRequest();
@@ -304,9 +307,9 @@ void TstDKINumuneIU::fabricCodeRule_data()
                            << "ABC|ABC";
     QTest::newRow("+Ürün Kodu") << "abc" << true << "ABC-10000|ABC"
                                 << "ABC-10000|ABC-10000";
-    // The shown code outgrows the quality code's 20 characters: its update is refused by name.
-    QTest::newRow("+Ürün Kodu, code of 15") << "ABCDEFGHIJKLMNO" << true << "ABCDEFGHIJKLMNO-10000|ABCDEFGHIJKLMNO"
-                                            << "ABCDEFGHIJKLMNO-10000|ABCDEFGHIJKLMNO-10000";
+    // The longest code whose shown form still fits the quality code's 20 characters.
+    QTest::newRow("+Ürün Kodu, code of 14") << "ABCDEFGHIJKLMN" << true << "ABCDEFGHIJKLMN-10000|ABCDEFGHIJKLMN"
+                                            << "ABCDEFGHIJKLMN-10000|ABCDEFGHIJKLMN-10000";
 }
 
 // The quality code is the code as typed; the shown code may carry the key.
@@ -332,18 +335,100 @@ void TstDKINumuneIU::fabricCodeRule()
     QCOMPARE(card->EKumasKodu->text(), inserted.section(u'|', 0, 0));
     card->EDesenNo->setValue("D2");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    if (updated.section(u'|', 1).size() > 20) {
-        QCOMPARE(m_fx.messages().shown().last().text,
-                 QString(RecordMessages::kTooLong).arg("Kumaş Kodu").arg(updated.section(u'|', 1).size()).arg(20));
-        card->close();
-        QTRY_VERIFY(orv::test::closedAndFreed(card));
-        return;
-    }
     QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
     QCOMPARE(value(codes).toString(), updated);
 }
 
-void TstDKINumuneIU::requiredDuplicateAndLength()
+namespace {
+
+void typeKeys(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+}  // namespace
+
+// Every update writes the shown code into "KaliteKodu" (20 characters), so
+// the box stops where the code still fits, with the "-" and key that
+// "+Ürün Kodu" adds to a new product; a code already typed when the box is
+// ticked is not cut, and its first save is refused by the field's name.
+void TstDKINumuneIU::codeBoxStopsWhereTheQualityCodeEnds()
+{
+    QPointer<Card> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QCOMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    typeKeys("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    card->EKumasKodu->clear();
+    card->addUrunKodu->setChecked(true);
+    typeKeys("ABCDEFGHIJKLMNOPQ");
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMN"));  // 14 and "-10000"
+    card->addUrunKodu->setChecked(false);
+    typeKeys("O");
+    card->addUrunKodu->setChecked(true);
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    card->EDesenNo->setValue("D");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, Card::kSuffixTooLong.arg(20).arg("ABCDEFGHIJKLMNO-10000").arg(21));
+    QVERIFY(card->isVisible());
+    QCOMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    QCOMPARE(count("\"numune\""), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QCOMPARE(value("select DKI_ITEM_CODE || '|' || \"KaliteKodu\" from \"numune\"").toString(),
+             QStringLiteral("ABCDEFGHIJKLMN-10000|ABCDEFGHIJKLMN"));
+}
+
+// A product an earlier version stored with a code that, with its key, is
+// longer than the quality code: it opens with its code whole, saves a
+// change of its weight, refuses only a changed code that does not fit, and
+// its copy starts from the code it was typed as.
+void TstDKINumuneIU::productStoredBeyondTheQualityCode()
+{
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_ITEM_CODE, DKI_DESIGN, NTYPE, DKI_GRAMAJ)"
+        " values (10200, 'ABCDEFGHIJKLMNOP', 'ABCDEFGHIJKLMNOP-10200', 'D1', 2, 100)");
+    const QString stored =
+        "select DKI_ITEM_CODE || '|' || \"KaliteKodu\" || '|' || cast(DKI_GRAMAJ as integer)"
+        " from \"numune\" where \"NunumeID\" = ?";
+    QPointer<Card> card = openCard("u", 10200);
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNOP-10200"));
+    card->EGramaj->setValue(120);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value(stored, {10200}).toString(), QStringLiteral("ABCDEFGHIJKLMNOP-10200|ABCDEFGHIJKLMNOP|120"));
+
+    card = openCard("u", 10200);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QCOMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, QString(RecordMessages::kTooLong).arg("Kumaş Kodu").arg(21).arg(20));
+    QVERIFY(card->isVisible());
+    delete card.data();
+    QCOMPARE(value(stored, {10200}).toString(), QStringLiteral("ABCDEFGHIJKLMNOP-10200|ABCDEFGHIJKLMNOP|120"));
+
+    m_fx.messages().clear();
+    card = new Card;
+    card->Hazirla(QStringLiteral("Klonla"), QStringLiteral("i"), QString(), -1, QString());
+    card->klonla(10200);
+    card->show();
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    card->EDesenNo->setValue("D2");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value(stored, {10201}).toString(), QStringLiteral("ABCDEFGHIJKLMNOP|ABCDEFGHIJKLMNOP|120"));
+}
+
+void TstDKINumuneIU::requiredAndDuplicate()
 {
     exec(
         "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_ITEM_CODE, DKI_DESIGN, NTYPE)"
@@ -359,12 +444,6 @@ void TstDKINumuneIU::requiredDuplicateAndLength()
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QCOMPARE(m_fx.messages().shown().last().text, Card::kDuplicate);
     QVERIFY(card->isVisible());
-    QCOMPARE(count("\"numune\""), 1);
-
-    // The quality code's column holds 20 characters: a longer code is refused by name.
-    card->EKumasKodu->setValue("ABCDEFGHIJKLMNOPQRSTU");
-    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QCOMPARE(m_fx.messages().shown().last().text, QString(RecordMessages::kTooLong).arg("Kumaş Kodu").arg(21).arg(20));
     QCOMPARE(count("\"numune\""), 1);
 
     // The same code with another design is another product.

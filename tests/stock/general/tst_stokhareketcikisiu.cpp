@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "core/data/dmodul.h"
@@ -91,6 +93,7 @@ private slots:
     void transferTargets();
     void undoOfEmptiedTransferRefused();
     void pickerCodeRunsTheLookup();
+    void deleteClearsTheLineNote();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokcikis")};
@@ -348,6 +351,38 @@ void TstStokHareketCikisIU::pickerCodeRunsTheLookup()
     QVERIFY(driver.done());
     QCOMPARE(d->edKod->text(), QStringLiteral("A10"));
     QCOMPARE(d->gridBakiye->rowCount(), 2);
+}
+
+// "Açıklama" of a line is emptied by Delete: its editor opens as soon as
+// the cell is reached, and Delete there clears the whole note, wherever
+// the cursor stands; the emptied note is what the line's edit writes back.
+void TstStokHareketCikisIU::deleteClearsTheLineNote()
+{
+    doc(700, 201);
+    line(701, 700, 1000, kKg, 2, kMerkez);
+    exec("update STOCK_ACTION_DETAILS set FIYAT = 3.5, ACTION_DETAIL_NOTE = 'Eski not' where ID = 701");
+    auto d = opened<TfrmStokHareketCikisIU>(StockDocTexts::kTitleIssueEdit, 700);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    orv::ui::ChildRowGrid* grid = d->gridLines;
+    QCOMPARE(grid->rowCount(), 1);
+    QTableWidget* table = grid->table();
+    table->setFocus();
+    grid->setCurrentRow(0, grid->columnOf(u"ACTION_DETAIL_NOTE"));
+    QCoreApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && table->isAncestorOf(editor));
+    QCOMPARE(editor->text(), QStringLiteral("Eski not"));
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(editor->text().isEmpty());
+    d->btnKaydet->click();  // "Kapat" posts the line's edit
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QVERIFY(SelectValue("select ACTION_DETAIL_NOTE from STOCK_ACTION_DETAILS where ID = 701").isNull());
+    QCOMPARE(number("select FIYAT from STOCK_ACTION_DETAILS where ID = 701"), 3.5);
 }
 
 QTEST_MAIN(TstStokHareketCikisIU)

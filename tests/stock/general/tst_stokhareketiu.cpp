@@ -9,8 +9,8 @@
 
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
-#include "core/schema/schemaupgrade.h"
 #include "core/kit/recordmessages.h"
+#include "core/schema/schemaupgrade.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -76,6 +76,7 @@ private slots:
     void fiveScansAndAQuantityByKeyboard();
     void lookupFollowsEveryCardChange();
     void upgradeIndexesTheCardsBeforeIt();
+    void upgradeCapitalisesTheStoredTails();
     void lineNeedsDepot();
     void headerFieldsRequired();
     void saveMovesBalancesUnitsApart();
@@ -130,11 +131,13 @@ void TstStokHareketIU::codeEntry_data()
     QTest::newRow("percent and underscore are literal") << "_%" << true << two << QStringList{"Z_%9"} << "";
     QTest::newRow("percent alone matches no wildcard")
         << "%1" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
-    QTest::newRow("part of a code letter for letter")
-        << "a10" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    // "Contains" as the engine's CONTAINING takes it: small letters and
+    // capitals alike by the card's collation, "i" going with "İ" and "ı"
+    // with "I".
+    QTest::newRow("small letters find capitals") << "x-1" << true << two << QStringList{"X-1"} << "";
     QTest::newRow("Turkish letters inside a code") << "Ğ-Çİ" << true << two << QStringList{"ŞĞ-Çİ5"} << "";
-    QTest::newRow("Turkish letters in another case")
-        << "ğ-çi" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    QTest::newRow("Turkish letters in another case") << "şğ-çi" << true << two << QStringList{"ŞĞ-Çİ5"} << "";
+    QTest::newRow("dotless I is not İ") << "Ğ-ÇI" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("bar cleared: own unit, no quantity") << "A10" << false << QVariant() << QStringList{"A10"} << "";
     QTest::newRow("bar checked without quantity")
         << "A10" << true << QVariant() << QStringList{} << RecordMessages::kRequired.arg("Miktar");
@@ -182,7 +185,7 @@ void TstStokHareketIU::lookupFollowsEveryCardChange()
     exec("update STOCK_ITEMS set AMOUNT_KG = 5 where ID = 1002");  // the code left alone
     exec("delete from STOCK_ITEMS where ID = 1004");
     const QList<std::pair<QString, QStringList>> cases{
-        {"A1", {}}, {"K7", {"K77"}}, {"10", {"X-1", "B100"}}, {"_%", {}}, {"8690002", {"B100"}}};
+        {"A1", {}}, {"K7", {"K77"}}, {"k7", {"K77"}}, {"10", {"X-1", "B100"}}, {"_%", {}}, {"8690002", {"B100"}}};
     for (const auto& [code, added] : cases) {
         auto d = receipt();
         d->chkIlave->setChecked(false);
@@ -221,6 +224,48 @@ void TstStokHareketIU::upgradeIndexesTheCardsBeforeIt()
     enter(*d, "10");
     QCOMPARE(codes(*d), (QStringList{"A10", "B100", "X-1"}));
     QCOMPARE(count("select count(*) from STOCK_ITEM_CODE_PARTS where ITEM_ID = 1005"), 6);
+}
+
+namespace {
+
+// The tails trigger as databases up to 2.10.215 have it: the code's own
+// letters, so a small letter was found only by a small letter.
+const char* const kOlderTailsTrigger = R"(CREATE OR ALTER TRIGGER STOCK_ITEMS_CODE_PARTS FOR STOCK_ITEMS
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  IF (DELETING) THEN
+    DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
+  ELSE
+  BEGIN
+    DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS);
+  END
+END)";
+
+}  // namespace
+
+// A database of the version before the capitals gets them at its next
+// start: the tails its cards already have are written again.
+void TstStokHareketIU::upgradeCapitalisesTheStoredTails()
+{
+    QVERIFY(m_fx.reconnectFrom("2.10.215", [](orv::db::Connection& older) {
+        orv::db::Query(older, kOlderTailsTrigger).execute();
+        older.transaction().commitRetaining();
+        orv::db::Query insert(older,
+                              "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, \"ACTIVE\") "
+                              "values (1006, 1001, 'Eski', ?, 1)");
+        insert.setParams({QStringLiteral("kk-ı9")});
+        insert.execute();
+    }));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(GetSetting("DBVERSION"), FinalDatabaseVersion());
+    for (const QString& code : {QStringLiteral("KK-I"), QStringLiteral("k-ı9"), QStringLiteral("a10")}) {
+        auto d = receipt();
+        d->chkIlave->setChecked(false);
+        enter(*d, code);
+        QCOMPARE(codes(*d), QStringList{code == u"a10" ? QStringLiteral("A10") : QStringLiteral("kk-ı9")});
+    }
 }
 
 void TstStokHareketIU::onlyEnterActs()
