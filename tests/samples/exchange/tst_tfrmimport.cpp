@@ -14,6 +14,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/filequestions.h"
 #include "core/schema/databasecreator.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "samples/exchange/requestfile.h"
@@ -75,7 +76,9 @@ private slots:
     void refusedFiles();
     void failedInsertRollsBackWhole();
     void wovenLinesFindTheirProduct();
+    void concurrentImportsGetDistinctKeys_data();
     void concurrentImportsGetDistinctKeys();
+    void failedImportLeavesNoHold();
 
 private:
     TfrmImport* openWith(const QByteArray& file);
@@ -361,35 +364,46 @@ void TstTfrmImport::wovenLinesFindTheirProduct()
     exec("delete from \"numune\" where \"NunumeID\" >= 20000");
 }
 
-// Four workstations import at the same moment, each drawing its keys as
-// the maximum plus one: every import is stored whole, under keys of its own.
+// Workstations import at the same moment, each drawing its keys as the
+// maximum plus one while the others hold long runs of keys not yet
+// committed: every import is stored whole, under keys of its own, and none
+// gives up.
+void TstTfrmImport::concurrentImportsGetDistinctKeys_data()
+{
+    QTest::addColumn<int>("workstations");
+    QTest::newRow("eight") << 8;
+    QTest::newRow("sixteen") << 16;
+}
+
 void TstTfrmImport::concurrentImportsGetDistinctKeys()
 {
+    QFETCH(int, workstations);
     QString error;
     QList<QVariantList> once = RequestFile::fromXml(fixtureBytes()).values(error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    // Five copies of the file's two requests in one import: ten requests.
+    // Forty copies of the file's two requests in one import: eighty
+    // requests, more than a drawing walks past one key at a time.
+    constexpr int kCopies = 40;
     QList<QVariantList> rows;
-    for (int copy = 0; copy < 5; ++copy) {
+    for (int copy = 0; copy < kCopies; ++copy) {
         for (QVariantList row : std::as_const(once)) {
             row[0] = row[0].toLongLong() + 10000 * copy;
             rows << row;
         }
     }
-    constexpr int kWorkstations = 4;
-    std::latch start(kWorkstations);
+    std::latch start(workstations);
     QStringList failures;
     std::mutex failuresLock;
-    std::vector<std::thread> workstations;
-    for (int w = 0; w < kWorkstations; ++w) {
-        workstations.emplace_back([&] {
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workstations; ++w) {
+        threads.emplace_back([&] {
             try {
                 orv::db::Connection connection;
                 connection.open(m_fx.database().params());
                 start.arrive_and_wait();
                 const int requests = orv::samples::importRequests(connection, rows, kTarget);
                 connection.close();
-                if (requests != 10)
+                if (requests != 2 * kCopies)
                     throw std::runtime_error("requests imported: " + std::to_string(requests));
             } catch (const std::exception& e) {
                 const std::lock_guard lock(failuresLock);
@@ -397,21 +411,49 @@ void TstTfrmImport::concurrentImportsGetDistinctKeys()
             }
         });
     }
-    for (std::thread& t : workstations)
+    for (std::thread& t : threads)
         t.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(SelectValue("select count(distinct \"TalepID\") from \"fuar_talep\" where \"FuarID\" = 5").toInt(),
-             kWorkstations * 10);
+             workstations * 2 * kCopies);
     // Each request kept its own lines: three for the first of each copy.
     QCOMPARE(SelectValue("select count(*) from \"fuar_numune\" fn join \"fuar_talep\" ft on ft.\"TalepID\" = "
                          "fn.\"TalepID\" where ft.\"FuarID\" = 5")
                  .toInt(),
-             kWorkstations * 5 * 3);
+             workstations * kCopies * 3);
     QCOMPARE(SelectValue("select count(*) from (select fn.\"TalepID\" from \"fuar_numune\" fn join \"fuar_talep\" "
                          "ft on ft.\"TalepID\" = fn.\"TalepID\" where ft.\"FuarID\" = 5 group by 1 having "
                          "count(*) = 3)")
                  .toInt(),
-             kWorkstations * 5);
+             workstations * kCopies);
+}
+
+// An import that fails gives the drawing back with its rollback, although
+// its workstation commits nothing afterwards: the next import of another
+// workstation is not kept waiting.
+void TstTfrmImport::failedImportLeavesNoHold()
+{
+    QString error;
+    const QList<QVariantList> rows = RequestFile::fromXml(fixtureBytes()).values(error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QList<QVariantList> broken = rows;
+    broken.last()[9] = QString(200, u'9');  // "VTel" longer than its column
+    orv::db::Connection first;
+    first.open(m_fx.database().params());
+    bool refused = false;
+    try {
+        orv::samples::importRequests(first, broken, kTarget);
+    } catch (const orv::db::DbError&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    orv::db::Connection second;
+    second.open(m_fx.database().params());
+    // A hold left behind would make this import wait and give up.
+    QCOMPARE(orv::samples::importRequests(second, rows, kTarget), 2);
+    second.close();
+    first.close();
+    QCOMPARE(SelectValue("select count(*) from \"fuar_talep\" where \"FuarID\" = 5").toInt(), 2);
 }
 
 QTEST_MAIN(TstTfrmImport)
