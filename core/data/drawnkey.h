@@ -21,9 +21,9 @@
 // Another workstation's unit of work that is still open holds every key it
 // drew, unseen by the maximum: an import of many requests holds a long run.
 // Walking past such a run key by key would give up long before its end, so
-// a unit that draws many keys, or any drawer after its first clash, holds
-// the table's drawing: one row per table, locked until the unit ends. The
-// next drawer waits for it and then sees every key of the unit before.
+// a unit that draws many keys, or a drawer that clashes again and again,
+// holds the table's drawing: one row per table, locked until the unit ends.
+// The next drawer waits for it and then sees every key of the unit before.
 
 namespace DrawnKey {
 
@@ -32,6 +32,8 @@ namespace DrawnKey {
 // not enough, and a pause of a random length after a clash takes them out
 // of step.
 inline constexpr int kAttempts = 20;
+
+inline constexpr int kHoldAfterClashes = 3;
 
 inline void pauseAfterClash(int attempt) { QThread::msleep(QRandomGenerator::global()->bounded(1, 5 * attempt + 1)); }
 
@@ -60,10 +62,11 @@ inline bool isClash(const std::exception& error, const QString& primaryKey)
 
 }  // namespace DrawnKey
 
-// Runs insert(key) with a key from draw(); returns the key stored. After
-// the first clash hold() (when given) is called once, to wait for the
-// table's drawing before drawing again. After DrawnKey::kAttempts clashes
-// the last error goes to the caller.
+// Runs insert(key) with a key from draw(); returns the key stored. Two
+// drawers racing for one key part after a clash, a run of held keys does
+// not: after DrawnKey::kHoldAfterClashes clashes in a row hold() (when
+// given) waits for the table's drawing before the next draw. After
+// DrawnKey::kAttempts clashes the last error goes to the caller.
 template <class Draw, class Insert>
 int InsertWithDrawnKey(const QString& primaryKey, Draw draw, Insert insert, const std::function<void()>& hold = {})
 {
@@ -77,7 +80,7 @@ int InsertWithDrawnKey(const QString& primaryKey, Draw draw, Insert insert, cons
             if (attempt >= DrawnKey::kAttempts || !DrawnKey::isClash(e, primaryKey))
                 throw;
             tried = key;
-            if (attempt == 1 && hold)
+            if (attempt == DrawnKey::kHoldAfterClashes && hold)
                 hold();
             else
                 DrawnKey::pauseAfterClash(attempt);
@@ -86,8 +89,8 @@ int InsertWithDrawnKey(const QString& primaryKey, Draw draw, Insert insert, cons
 }
 
 // The table's drawing for InsertWithDrawnKey's hold: waits for the unit
-// that holds it; a unit still holding it after the wait leaves the clash to
-// the caller as a database error saying so.
+// that holds it; when it is still held after the wait the drawing goes on
+// key by key.
 std::function<void()> HoldDrawingOf(orv::db::Connection& connection, const QString& table);
 
 // The usual case: the key is NextId(table, keyColumn, start) on the shared

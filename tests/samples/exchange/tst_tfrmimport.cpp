@@ -12,6 +12,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
 #include "core/data/filequestions.h"
 #include "core/schema/databasecreator.h"
 #include "platform/db/dberror.h"
@@ -79,6 +80,7 @@ private slots:
     void concurrentImportsGetDistinctKeys_data();
     void concurrentImportsGetDistinctKeys();
     void failedImportLeavesNoHold();
+    void requestSavedDuringAnImportWaits();
 
 private:
     TfrmImport* openWith(const QByteArray& file);
@@ -454,6 +456,54 @@ void TstTfrmImport::failedImportLeavesNoHold()
     second.close();
     first.close();
     QCOMPARE(SelectValue("select count(*) from \"fuar_talep\" where \"FuarID\" = 5").toInt(), 2);
+}
+
+// A request saved as the request dialogs draw its key while another
+// workstation's import holds a long run of keys not yet committed: the save
+// waits for the import instead of giving up, and takes the key after its run.
+void TstTfrmImport::requestSavedDuringAnImportWaits()
+{
+    const QString insertSql =
+        QStringLiteral("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VAdiSoyadi\") values (?, 5, ?)");
+    std::latch held(1);
+    int lastHeld = 0;
+    std::thread importer([&] {
+        orv::db::Connection connection;
+        connection.open(m_fx.database().params());
+        {
+            orv::db::UnitOfWork unit(connection);
+            DrawnKey::holdDrawing(connection, QStringLiteral("fuar_talep"));
+            orv::db::Query max(connection, QStringLiteral("select max(\"TalepID\") from \"fuar_talep\""));
+            max.execute();
+            orv::db::Query insert(connection, insertSql);
+            for (int key = max.value(0).toInt() + 1, n = 0; n < 30; ++key, ++n) {
+                insert.setParams({key, QStringLiteral("Aktarılan")});
+                insert.execute();
+                lastHeld = key;
+            }
+            held.count_down();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            unit.commit();
+        }
+        connection.close();
+    });
+    held.wait();
+    int key = 0;
+    try {
+        orv::db::UnitOfWork unit(SharedDatabase());
+        key = InsertWithNextId(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000, [&](int k) {
+            orv::db::Query insert(SharedDatabase(), insertSql);
+            insert.setParams({k, QStringLiteral("Elle girilen")});
+            insert.execute();
+        });
+        unit.commit();
+    } catch (const std::exception& e) {
+        importer.join();
+        QFAIL(e.what());
+    }
+    importer.join();
+    QCOMPARE(key, lastHeld + 1);
+    QCOMPARE(SelectValue("select count(*) from \"fuar_talep\" where \"FuarID\" = 5").toInt(), 31);
 }
 
 QTEST_MAIN(TstTfrmImport)
