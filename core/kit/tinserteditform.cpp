@@ -949,7 +949,8 @@ void TInsertEditForm::writeRow()
             [this](int key) {
                 RecordKey = key;
                 insertRow();
-            });
+            },
+            HoldDrawingOf(DataModul->cnn, m_table));
         return;
     }
     if (m_keySource == KeySource::Dialog) {
@@ -1099,7 +1100,8 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
             };
             if (t.keySource == KeySource::NextId)
                 InsertWithDrawnKey(
-                    pk, [&] { return NextId(t.table, t.keyColumn, t.keyStart); }, [&](int key) { run({key}); });
+                    pk, [&] { return NextId(t.table, t.keyColumn, t.keyStart); }, [&](int key) { run({key}); },
+                    HoldDrawingOf(DataModul->cnn, t.table));
             else if (t.keySource == KeySource::Dialog)
                 t.drawKey([&](qint64 key) { run({key}); });
             else

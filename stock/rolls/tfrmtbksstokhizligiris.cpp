@@ -75,7 +75,8 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
                           .withWholeNumbers()
                           .withRange(0, 2147483647),
                       GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), QStringLiteral("#,##0.00"))
-                          .withRange(0, TBKSTools::kMaxQuantity)});
+                          .withRange(0, TBKSTools::kMaxQuantity)
+                          .withDecimals(TBKSTools::kQuantityDecimals)});
     grid->setNavigator({ChildRowGrid::NavigatorButton::Insert, ChildRowGrid::NavigatorButton::Delete,
                         ChildRowGrid::NavigatorButton::Post, ChildRowGrid::NavigatorButton::Cancel});
     grid->setNavigatorPlace(ChildRowGrid::NavigatorPlace::Beside);
@@ -156,7 +157,8 @@ void TfrmTBKSStokHizliGiris::saveRows()
     const QString birim = cbBirim->value().toString();
     orv::db::UnitOfWork work(DataModul->cnn);
     for (const ChildRowGrid::Row& row : grid->rows()) {
-        const double miktar = rollAmount(row.values.value(kMiktar));
+        // The stored quantity and its barcode come from the same rounded value.
+        const double miktar = TBKSTools::storedQuantity(rollAmount(row.values.value(kMiktar)));
         QVariant topNo = row.values.value(kTopNo);
         QString barcode;
         if (GenBarcodeType == u"2") {

@@ -23,6 +23,9 @@ public:
         static const QRegularExpression form(QStringLiteral("^-?[0-9.]*(,[0-9]*)?$"));
         if (!form.match(input).hasMatch() || (m_edit.wholeNumber() && input.contains(u',')))
             return Invalid;
+        const qsizetype comma = input.indexOf(u',');
+        if (comma >= 0 && m_edit.decimals() >= 0 && input.size() - comma - 1 > m_edit.decimals())
+            return Invalid;
         const bool negative = input.startsWith(u'-');
         if (negative && m_edit.minimum() && *m_edit.minimum() >= 0)
             return Invalid;

@@ -330,6 +330,7 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         number->setFrame(false);
         number->setRange(column->minimum, column->maximum);
         number->setWholeNumber(column->wholeNumber);
+        number->setDecimals(column->decimals);
         editor = number;
     } else {
         auto* line = new QLineEdit(parent);

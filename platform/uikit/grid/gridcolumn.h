@@ -34,6 +34,7 @@ struct GridColumn {
     std::optional<double> maximum;
     QString rangeMessage;      // empty: the grid's own text naming the caption
     bool wholeNumber = false;  // a number cell takes whole numbers only
+    int decimals = -1;         // digits a number cell takes after the comma; -1: any
     bool readOnly = false;     // a child-row cell opens no editor
     bool bold = false;         // a child-row column's cells drawn in bold
     // Child-row grid: Delete empties the cell, from its editor or with the
@@ -94,6 +95,12 @@ struct GridColumn {
     {
         GridColumn column = *this;
         column.wholeNumber = true;
+        return column;
+    }
+    GridColumn withDecimals(int digits) const
+    {
+        GridColumn column = *this;
+        column.decimals = digits;
         return column;
     }
     GridColumn withMaxLength(int length) const

@@ -301,6 +301,10 @@ void TstStartup::olderDatabaseRefusedUnchanged_data()
                                    << OldDatabase::kNoVersion.arg("2.10.213");
     QTest::newRow("no version row") << "delete from \"ayar\" where \"AyarStr\" = 'DBVERSION'"
                                     << OldDatabase::kNoVersion.arg("2.10.213");
+    QTest::newRow("newer program's version")
+        << "update or insert into \"ayar\" (\"AyarStr\", \"Ayar\") values ('DBVERSION', '3.0.0') matching "
+           "(\"AyarStr\")"
+        << OldDatabase::kUnknownVersion.arg("3.0.0", "2.10.213", FinalDatabaseVersion());
 }
 
 void TstStartup::olderDatabaseRefusedUnchanged()

@@ -220,6 +220,14 @@ void TstSchemaUpgrade::olderDatabaseRefused_data()
     QTest::newRow("empty") << QVariant("") << noVersion;
     QTest::newRow("blanks") << QVariant("  ") << noVersion;
     QTest::newRow("no row") << QVariant() << noVersion;
+    // Stamps the ordinal order puts after every step: no step would run and
+    // the program would go on with a schema it does not know.
+    const QString newest = FinalDatabaseVersion();
+    for (const char* stamp : {"abc", "3.0.0", "2.9.999", "2.10.999", "2.10.213.9", "2.10.2130"}) {
+        QTest::newRow(stamp) << QVariant(stamp)
+                             << OldDatabase::kUnknownVersion.arg(QString::fromLatin1(stamp), oldest, newest);
+    }
+    QTest::newRow("a step of the list") << QVariant("2.10.214") << QString();
     QTest::newRow("oldest upgradable") << QVariant(oldest) << QString();
     QTest::newRow("newest") << QVariant(FinalDatabaseVersion()) << QString();
 }

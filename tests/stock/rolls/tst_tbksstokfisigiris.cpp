@@ -173,6 +173,7 @@ private slots:
     void quickReceiptByKeyboard();
     void quickReceiptRowWithoutRollNumberRefused();
     void quickReceiptAutomaticNumbersByKeyboard();
+    void quickReceiptCodesTheStoredQuantity();
     void leavingEmptyTypeRefusedAtOnce();
     void withoutEditRight();
     void headerChangedElsewhereIsNotOverwritten();
@@ -590,6 +591,29 @@ void TstTBKSStokFisiGiris::quickReceiptAutomaticNumbersByKeyboard()
     QTest::keyClick(q.btnKaydet, Qt::Key_Space);
     QCOMPARE(SelectValue("select list(TOP_NO, ',') from (select TOP_NO from CEKILIST_STOK order by ID)").toString(),
              QStringLiteral("10001,10002"));
+}
+
+// The quantity takes two decimals from the keyboard, as its column stores
+// them; a value that reaches the grid with more (pasted, or from code) is
+// stored rounded, and its barcode codes that same rounded quantity.
+void TstTBKSStokFisiGiris::quickReceiptCodesTheStoredQuantity()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    typeEnter("1");
+    typeEnter("9,996");  // the third decimal is refused as it is typed
+    QCOMPARE(q.grid->value(0, 1).toDouble(), 9.99);
+    typeRow(q.grid, 2, 9.996);
+    typeRow(q.grid, 3, 0.995);
+    q.btnKaydet->setFocus();
+    QTest::keyClick(q.btnKaydet, Qt::Key_Space);
+    QCOMPARE(q.result(), int(QDialog::Accepted));
+    QCOMPARE(SelectValue("select list(MIKTAR || '=' || BARCODE, ' ') from (select MIKTAR, BARCODE from CEKILIST_STOK "
+                         "order by TOP_NO)")
+                 .toString(),
+             QStringLiteral("9.99=110000109992 10.00=110000110002 1.00=110000101002"));
 }
 
 void TstTBKSStokFisiGiris::leavingEmptyTypeRefusedAtOnce()
