@@ -4,7 +4,7 @@
 #include <QString>
 
 // A backup written on this computer ends in one block of our own after the
-// engine's: the SHA-256 digest of everything before it and that length. The
+// engine's: a SHA-256 digest of everything before it and that length. The
 // backup format has no check of its own, so a byte changed in a record
 // restores without a word; the engine stops reading at the backup's end
 // record and never sees the block (nor does gbak).
@@ -29,10 +29,6 @@ bool append(const QString& path, QString& reason);
 // or one that does not begin as a backup, is Unsealed (the engine judges
 // it).
 State check(const QString& path);
-
-// The SHA-256 of the file's first length bytes as lower-case hexadecimal;
-// empty when they cannot be read.
-QByteArray digestOf(const QString& path, qint64 length);
 
 // What the backup's first record says, read from a file on this computer:
 // the database it was made from and when the engine made it. Empty when

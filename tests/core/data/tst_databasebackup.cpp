@@ -3,10 +3,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
@@ -178,6 +180,8 @@ private slots:
     // Uses the damaged-backup fixture while its data module is the latest.
     void restoreNeverReadsConsole_data();
     void restoreNeverReadsConsole();
+    void earlierVersionsBlockChecked();
+    void sealAcrossManyParts();
     void restoreClearsOnlyOwnLeftovers();
     void backupFilesOwnerOnly();
     void failedBackupLeavesNoFile();
@@ -554,6 +558,80 @@ void TstDatabaseBackup::killedBackupLeavesNoFile()
     child.kill();
     QVERIFY(child.waitForFinished(10000));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// Backups that an earlier version sealed carry one SHA-256 of the whole
+// content: they are still told sound, and refused when a byte changed.
+void TstDatabaseBackup::earlierVersionsBlockChecked()
+{
+    if (!m_damage)
+        m_damage = std::make_unique<SchemaFixture>(QStringLiteral("hasar"));
+    ORV_REQUIRE_DB(*m_damage);
+    QVERIFY(prepareDamageFixture());
+    QFile good(m_goodBackup);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray content = good.readAll().chopped(seal::kBlock);
+    QByteArray block = "ORVELA-YEDEK-OZETI\nsha256="
+                       + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + "\nuzunluk="
+                       + QByteArray::number(content.size()) + "\n";
+    block.resize(seal::kBlock, '\0');
+    const QString earlier = m_damage->folder() + QStringLiteral("/Yedek/onceki.gbk");
+    for (const bool changed : {false, true}) {
+        QByteArray bytes = content + block;
+        if (changed)
+            bytes[content.size() / 3] = char(bytes.at(content.size() / 3) ^ 0x10);
+        QFile out(earlier);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        QCOMPARE(int(seal::check(earlier)), int(changed ? seal::State::Broken : seal::State::Sound));
+    }
+    QCOMPARE(int(seal::check(m_goodBackup)), int(seal::State::Sound));
+}
+
+// A backup of many digest parts: any changed byte, two parts swapped or a
+// cut end is refused.
+void TstDatabaseBackup::sealAcrossManyParts()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("buyuk.gbk"));
+    // The first record as the engine writes it: the database's name, then its end.
+    QByteArray content = QByteArray(1, '\0') + "\x07\x09" + "buyuk.fdb" + QByteArray(1, '\0');
+    QRandomGenerator random(46);
+    while (content.size() < 70 * 1024 * 1024)
+        content += QByteArray::number(random.generate64());
+    content.resize(70 * 1024 * 1024);
+    const qint64 part = 16 << 20;
+    const auto sealedWith = [&](const QByteArray& bytes) {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(bytes);
+        out.close();
+        QString reason;
+        return seal::append(path, reason);
+    };
+    QVERIFY(sealedWith(content));
+    QCOMPARE(int(seal::check(path)), int(seal::State::Sound));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QByteArray block = whole.right(seal::kBlock);
+    const auto checkOf = [&](const QByteArray& bytes) {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(bytes);
+        out.close();
+        return int(seal::check(path));
+    };
+    QByteArray changed = content;
+    changed[3 * part + 5] = char(changed.at(3 * part + 5) ^ 0x40);
+    QCOMPARE(checkOf(changed + block), int(seal::State::Broken));
+    const QByteArray swapped = content.left(part) + content.mid(2 * part, part) + content.mid(part, part)
+                               + content.mid(3 * part);
+    QCOMPARE(checkOf(swapped + block), int(seal::State::Broken));
+    QCOMPARE(checkOf(content.left(content.size() - 512) + block), int(seal::State::Broken));
+    QCOMPARE(checkOf(content + block), int(seal::State::Sound));
 }
 
 // A backup killed part-way leaves its partial file; the next backup of this
