@@ -76,7 +76,8 @@ std::optional<SwapJournal> SwapJournal::read(const QString& livePath)
         else if (key == "yeni")
             journal.workPath = value;
     }
-    if (!step || journal.livePath != livePath || journal.asidePath.isEmpty() || journal.workPath.isEmpty())
+    const bool sameFile = QFileInfo(journal.livePath).absoluteFilePath() == QFileInfo(livePath).absoluteFilePath();
+    if (!step || !sameFile || journal.asidePath.isEmpty() || journal.workPath.isEmpty())
         return std::nullopt;
     journal.step = *step;
     return journal;

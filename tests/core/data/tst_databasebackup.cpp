@@ -199,6 +199,13 @@ private:
     // The full schema with rates added, its backup, and a change made after
     // it, so a replaced live database shows in the counts.
     bool prepareDamageFixture();
+    SchemaFixture& damageFixture()
+    {
+        if (!m_damage)
+            m_damage = std::make_unique<SchemaFixture>(QStringLiteral("hasar"));
+        return *m_damage;
+    }
+    QByteArray goodBackupBytes() const;
     std::unique_ptr<SchemaFixture> m_damage;
     std::unique_ptr<DataModuleFixture> m_address;
     QString m_goodBackup;
@@ -410,6 +417,12 @@ bool TstDatabaseBackup::prepareDamageFixture()
     return !m_goodBackup.isEmpty();
 }
 
+QByteArray TstDatabaseBackup::goodBackupBytes() const
+{
+    QFile good(m_goodBackup);
+    return good.open(QIODevice::ReadOnly) ? good.readAll() : QByteArray();
+}
+
 void TstDatabaseBackup::damagedBackupLeavesLive_data()
 {
     QTest::addColumn<qint64>("cut");  // bytes taken off the end; -1: half the file
@@ -426,13 +439,9 @@ void TstDatabaseBackup::damagedBackupLeavesLive()
 {
     QFETCH(qint64, cut);
     QFETCH(bool, flip);
-    if (!m_damage)
-        m_damage = std::make_unique<SchemaFixture>(QStringLiteral("hasar"));
-    ORV_REQUIRE_DB(*m_damage);
+    ORV_REQUIRE_DB(damageFixture());
     QVERIFY(prepareDamageFixture());
-    QFile good(m_goodBackup);
-    QVERIFY(good.open(QIODevice::ReadOnly));
-    QByteArray bytes = good.readAll();
+    QByteArray bytes = goodBackupBytes();
     const qint64 chopped = flip ? 0 : cut < 0 ? bytes.size() / 2 : cut;
     if (flip)
         bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0xff);
@@ -564,13 +573,9 @@ void TstDatabaseBackup::killedBackupLeavesNoFile()
 // content: they are still told sound, and refused when a byte changed.
 void TstDatabaseBackup::earlierVersionsBlockChecked()
 {
-    if (!m_damage)
-        m_damage = std::make_unique<SchemaFixture>(QStringLiteral("hasar"));
-    ORV_REQUIRE_DB(*m_damage);
+    ORV_REQUIRE_DB(damageFixture());
     QVERIFY(prepareDamageFixture());
-    QFile good(m_goodBackup);
-    QVERIFY(good.open(QIODevice::ReadOnly));
-    const QByteArray content = good.readAll().chopped(seal::kBlock);
+    const QByteArray content = goodBackupBytes().chopped(seal::kBlock);
     QByteArray block = "ORVELA-YEDEK-OZETI\nsha256="
                        + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + "\nuzunluk="
                        + QByteArray::number(content.size()) + "\n";
@@ -821,15 +826,11 @@ void TstDatabaseBackup::restoreNeverReadsConsole()
 {
     QFETCH(bool, terminal);
     QFETCH(QString, input);
-    if (!m_damage)
-        m_damage = std::make_unique<SchemaFixture>(QStringLiteral("hasar"));
-    ORV_REQUIRE_DB(*m_damage);
+    ORV_REQUIRE_DB(damageFixture());
     if (m_damage->database().onServer())
         QSKIP("the engine asks on a console only when it runs in this program");
     QVERIFY(prepareDamageFixture());
-    QFile good(m_goodBackup);
-    QVERIFY(good.open(QIODevice::ReadOnly));
-    const QByteArray bytes = good.readAll();
+    const QByteArray bytes = goodBackupBytes();
     const QString cut = m_damage->folder() + QStringLiteral("/Yedek/sonu kesik.gbk");
     QFile out(cut);
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
