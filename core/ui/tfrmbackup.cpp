@@ -14,6 +14,7 @@
 
 #include "core/data/databasebackup.h"
 #include "core/data/dblocation.h"
+#include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
 #include "core/ui/serviceprogress.h"
@@ -113,28 +114,36 @@ void TfrmBackup::reject()
 void TfrmBackup::Yedekle()
 {
     computeNames();
-    m_path = orv::backup::reserveBackupPath(m_folder, QDateTime::currentDateTime());
+    m_path = orv::backup::reserveBackupPath(m_folder, QDateTime::currentDateTime(),
+                                            orv::backup::serverIsThisComputer(DbServer));
     EDosyaAdi->setText(m_path.mid(m_folder.size()));
     btnYedekle->setEnabled(false);
+    btnKapat->setEnabled(false);
     QScopedValueRollback<bool> busy(m_busy, true);
     m_lastPath = m_path;
     const orv::backup::ServerAccount acc = account();
+    const QString database = DbPath.trimmed();
+    const QString path = m_path;
     ServiceProgress progress(Memo, PBar, acc.password);
     bool ok = false;
     {
         WaitCursor wait;
         progress.start();
         try {
-            orv::backup::backupDatabase(acc, DbPath.trimmed(), m_path,
-                                        [&progress](const QString& line) { progress.line(line); });
+            progress.run([&](const ServiceProgress::LineHandler& onLine) {
+                orv::backup::backupDatabase(acc, database, path, onLine);
+            });
             Memo->appendPlainText(kBasarili);
             ok = true;
         } catch (const orv::backup::BackupError& e) {
             progress.failed(kBasarisiz, e.message());
+        } catch (const std::exception& e) {
+            progress.failed(kBasarisiz, ErrorText(e));
         }
         progress.finish();
     }
     btnYedekle->setEnabled(true);
+    btnKapat->setEnabled(true);
     if (ok)
         orv::ui::showInformation(kBasariylaTamamlandi);
 }

@@ -9,7 +9,8 @@ namespace orv::ui {
 
 enum class Answer { Yes, No, Cancel, Ok };
 
-enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+// YesNoDefaultNo: a question whose Yes throws work away; Enter answers No.
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, YesNoDefaultNo };
 
 enum class MessageKind { Error, Warning, Information, Question };
 
