@@ -230,19 +230,27 @@ void TListForm::tazeleAfterInsert(const QVariant& newKey, const QVariant& focuse
     }
 }
 
-void TListForm::ekle()
+std::unique_ptr<TInsertEditForm> TListForm::newRecordDialog()
 {
     if (!m_canEdit)
-        return;
-    const std::unique_ptr<TInsertEditForm> dialog = createEditDialog();
+        return nullptr;
+    std::unique_ptr<TInsertEditForm> dialog = createEditDialog();
+    if (!dialog)
+        return nullptr;
+    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
+    prepareEditDialog(*dialog);
+    return dialog;
+}
+
+void TListForm::ekle()
+{
+    const std::unique_ptr<TInsertEditForm> dialog = newRecordDialog();
     if (!dialog)
         return;
-    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
     clearSearch();
     const QVariant focusedBefore = currentKey();
     // The dialog's own new key: the highest key may be another
     // workstation's row saved in between.
-    prepareEditDialog(*dialog);
     const TInsertEditForm::Result result = dialog->run();
     if (!result.accepted)
         return;

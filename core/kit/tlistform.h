@@ -82,6 +82,10 @@ public:
     // Opens the list over the built statement (the filter bar's query).
     void openList(const Tmyunits_ib_query& query);
 
+    // The dialog of "Ekle", prepared for a new record as "Ekle" prepares
+    // it; none without the edit right or where the window has no dialog.
+    std::unique_ptr<TInsertEditForm> newRecordDialog();
+
     QAction* actEkle = nullptr;
     QAction* actSil = nullptr;
     QAction* actDuzelt = nullptr;

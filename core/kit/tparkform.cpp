@@ -1,12 +1,15 @@
 #include "core/kit/tparkform.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTreeView>
 
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
 
@@ -64,4 +67,14 @@ TParkForm::TParkForm(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     new DialogWatch(this);
+}
+
+void TParkForm::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    if (orv::ui::isEnter(event) && focus && orv::ui::isCommandButton(focus)) {
+        orv::ui::pressButton(static_cast<QAbstractButton*>(focus));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -16,6 +16,11 @@ public:
     void setListGrid(QWidget* grid) { m_listGrid = grid; }
     QWidget* listGrid() const { return m_listGrid; }
 
+protected:
+    // Enter on a focused command button presses it, as Space does: a tool
+    // button ("...") would let it pass unanswered.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     class DialogWatch;
     QPointer<QWidget> m_listGrid;

@@ -17,6 +17,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
+#include "core/kit/dialogkeys.h"
 #include "core/ui/serviceprogress.h"
 #include "platform/uikit/messages.h"
 
@@ -83,6 +84,7 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent)
     connect(btnYedekle, &QPushButton::clicked, this, &TfrmBackup::Yedekle);
     connect(btnKlasorAc, &QPushButton::clicked, this, &TfrmBackup::openBackupFolder);
     connect(btnKapat, &QPushButton::clicked, this, &TfrmBackup::reject);
+    DialogKeys::pressFocusedButtons(this);  // Enter on a button is that button's
 
     computeNames();
     const bool local = DbServer.trimmed().isEmpty();

@@ -23,6 +23,7 @@
 #include "core/data/filequestions.h"
 #include "core/data/waitcursor.h"
 #include "core/kit/appexception.h"
+#include "core/kit/dialogkeys.h"
 #include "core/ui/serviceprogress.h"
 #include "platform/uikit/messages.h"
 
@@ -78,6 +79,7 @@ TfrmRestore::TfrmRestore(QWidget* parent) : QDialog(parent)
             [this](const QString& text) { btnGeriYukle->setEnabled(!text.isEmpty()); });
     connect(btnGeriYukle, &QPushButton::clicked, this, &TfrmRestore::GeriYukle);
     connect(btnKapat, &QPushButton::clicked, this, &TfrmRestore::reject);
+    DialogKeys::pressFocusedButtons(this);  // Enter on a button is that button's
 }
 
 void TfrmRestore::browse()

@@ -18,6 +18,7 @@
 #include "core/kit/columnlength.h"
 #include "core/kit/recordmessages.h"
 #include "core/kit/scanburst.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
@@ -158,6 +159,7 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
 
     edKod->installEventFilter(this);
     ScanBurstDetector::attach(this, edKod);
+    orv::ui::setKeepsEnter(edKod);  // its Enter looks the code up
     setWindowState(Qt::WindowMaximized);
 }
 

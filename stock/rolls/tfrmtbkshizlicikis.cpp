@@ -18,6 +18,7 @@
 #include "core/kit/scanburst.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "stock/rolls/rolllines.h"
@@ -122,6 +123,7 @@ TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
     edBarkod = new RollBarcodeEdit(body());
     edBarkod->setObjectName(QStringLiteral("edBarkod"));
     ScanBurstDetector::attach(this, edBarkod);
+    orv::ui::setKeepsEnter(edBarkod);  // each scan's Enter looks its roll up
     scanRow->addWidget(edBarkod, 1);
     layout->addLayout(scanRow);
     auto* gridRow = new QHBoxLayout;

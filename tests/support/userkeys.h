@@ -34,13 +34,39 @@ inline void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QCoreApplication::processEvents();
 }
 
-// Each character to whatever has the focus when it is typed, with no Enter.
-inline void typeBlind(const QString& text)
+// The focus is in w or in one of its parts (a combo's box, a cell editor).
+inline bool focusIn(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+// Where a key pressed now goes: an open popup (a suggestion list, a menu)
+// takes the keyboard before the focused control, as the window system
+// routes a real key.
+inline QWidget* keyTarget()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::focusWidget();
+}
+
+// A clerk typing blind: the text and then `then`, each key to keyTarget()
+// as it is then, events processed between keys.
+inline void typeBlind(const QString& text, Qt::Key then = Qt::Key_Return)
 {
     for (QChar c : text) {
-        typeText(QApplication::focusWidget(), QString(c));
+        typeText(keyTarget(), QString(c));
         QCoreApplication::processEvents();
     }
+    if (then != Qt::Key_unknown)
+        QTest::keyClick(keyTarget(), then);
+    QCoreApplication::processEvents();
+}
+
+inline void keyBlind(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(keyTarget(), k, modifiers);
+    QCoreApplication::processEvents();
 }
 
 // After a modal window closed, the window system activates the window under

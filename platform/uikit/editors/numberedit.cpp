@@ -147,10 +147,18 @@ void NumberEdit::showValue(const QVariant& value, bool editing)
     setText(m_shown);
 }
 
+// A text that is no number (a refused cell opened again) is kept as it is,
+// for the user to correct. A text selected whole stays selected, so the
+// first key typed replaces it (a window that selects its box before it is
+// active gets the focus only afterwards).
 void NumberEdit::focusInEvent(QFocusEvent* event)
 {
-    showValue(value(), true);
+    const bool whole = hasSelectedText() && selectedText() == text();
+    if (!value().isNull())
+        showValue(value(), true);
     QLineEdit::focusInEvent(event);
+    if (whole)
+        selectAll();
 }
 
 // A text that is no number stays as typed for the user to correct; value()

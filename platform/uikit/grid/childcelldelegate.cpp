@@ -18,6 +18,7 @@
 
 #include "platform/text/formats.h"
 #include "platform/text/turkishcase.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/cellformat.h"
 
@@ -321,6 +322,8 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         }
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        // "PAM" and Enter takes "PAMUK" from the open list and moves on.
+        takeSuggestionOnEnter(combo->completer(), true);
         combo->lineEdit()->installEventFilter(const_cast<ChildCellDelegate*>(this));
         if (column->maxLength > 0)
             combo->lineEdit()->setMaxLength(column->maxLength);
@@ -380,13 +383,13 @@ void ChildCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 // marked unread.
 QVariant ChildCellDelegate::readLookup(const GridColumn& column, const QString& typed, bool* unread) const
 {
-    const QString wanted = text::turkishUpper(typed);
+    const QString wanted = text::searchKey(typed);
     for (const auto& [key, shown] : column.choices) {
         if (shown == typed)
             return key;
     }
     for (const auto& [key, shown] : column.choices) {
-        if (text::turkishUpper(shown) == wanted)
+        if (text::searchKey(shown) == wanted)
             return key;
     }
     *unread = true;
@@ -424,12 +427,25 @@ void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 // Delete clears a lookup cell's choice, whatever is typed in it, and the
 // text of a cell whose column declares it: the editor of such a cell opens
-// as soon as the cell is reached, so Delete is the editor's key there.
+// as soon as the cell is reached, so Delete is the editor's key there. Tab is
+// the grid's: handed to the table, which moves on (or, in a dialog, leaves)
+// after writing the cell back, as from a cell that is not open.
 bool ChildCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (auto* line = qobject_cast<QLineEdit*>(watched); line && line->property(kDeleteClearsProperty).toBool()) {
         if (event->type() == QEvent::KeyPress && isPlainDelete(static_cast<QKeyEvent*>(event))) {
             line->clear();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && tabDirection(static_cast<QKeyEvent*>(event)) != 0) {
+        QWidget* view = qobject_cast<QWidget*>(watched);
+        while (view && !qobject_cast<QAbstractItemView*>(view))
+            view = view->parentWidget();
+        if (view) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(view, &again);
             return true;
         }
     }
@@ -458,6 +474,15 @@ void ChildCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
     if (m_openEditor == editor)
         m_openEditor = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+QLineEdit* ChildCellDelegate::openTextBox() const
+{
+    if (auto* cell = dynamic_cast<EllipsisEditor*>(m_openEditor.data()))
+        return cell->text;
+    if (auto* combo = qobject_cast<QComboBox*>(m_openEditor))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(m_openEditor);
 }
 
 bool ChildCellDelegate::commitOpenEditor()

@@ -10,6 +10,8 @@
 
 #include "platform/uikit/grid/gridcolumn.h"
 
+class QLineEdit;
+
 namespace orv::ui {
 
 // Shows and edits the cells of a child-row grid by their column's kind.
@@ -47,6 +49,9 @@ public:
     QString textOf(const QVariant& value, int tableColumn, bool unread = false) const;
     // Writes the open editor's value back and closes it; false when none is open.
     bool commitOpenEditor();
+    bool hasOpenEditor() const { return !m_openEditor.isNull(); }
+    // The line where the open cell's text is typed; nullptr when none is open.
+    QLineEdit* openTextBox() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -121,6 +122,10 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Tab leaves the grid for the window's next control: cells are walked by
+    // Enter and the arrows, and a grid that kept Tab would trap a clerk who
+    // tabs through the window.
+    m_table->setTabKeyNavigation(false);
     m_table->setVerticalHeader(new RowNumberHeader(m_table));
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
@@ -689,11 +694,48 @@ bool ChildRowGrid::postEdit()
     const int line = m_table->currentRow();
     if (line < 0 || checkLine(line))
         return true;
-    if (m_problemColumn >= 0) {
+    reopenRefused(line);
+    return false;
+}
+
+bool ChildRowGrid::acceptCurrentCell()
+{
+    m_delegate->commitOpenEditor();
+    const int line = m_table->currentRow();
+    const int column = m_table->currentColumn() - 1;
+    if (line < 0 || column < 0 || column >= m_columns.size() || !isDirty(line))
+        return true;
+    const QString problem = cellProblem(line, column);
+    if (problem.isEmpty())
+        return true;
+    m_problemColumn = column;
+    showError(problem);
+    reopenRefused(line);
+    return false;
+}
+
+bool ChildRowGrid::isEditing() const
+{
+    const int line = m_table->currentRow();
+    return m_delegate->hasOpenEditor() || (line >= 0 && isDirty(line));
+}
+
+// The refused cell takes the cursor and opens with its text selected; the
+// message has been shown once, and the next keys replace the text.
+void ChildRowGrid::reopenRefused(int line)
+{
+    if (m_problemColumn < 0)
+        return;
+    {
         Updating updating(m_updating);
         m_table->setCurrentCell(line, m_problemColumn + 1);
     }
-    return false;
+    if (m_columns.at(m_problemColumn).readOnly || m_columns.at(m_problemColumn).kind == ColumnKind::Check)
+        return;
+    m_table->setFocus();
+    m_table->edit(m_table->currentIndex());
+    if (QLineEdit* box = m_delegate->openTextBox())
+        box->selectAll();
 }
 
 bool ChildRowGrid::isDirty(int line) const

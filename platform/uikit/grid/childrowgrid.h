@@ -127,8 +127,16 @@ public:
     const QStringList& removedKeys() const { return m_removedKeys; }
 
     // Writes a pending cell edit back and checks the current row; false
-    // (after the check's message) when the row has to stay in edit.
+    // (after the check's message) when the row has to stay in edit. The
+    // refused cell is then open again with its text selected, so that what
+    // is typed next replaces it.
     bool postEdit();
+    // Writes a pending cell edit back and checks that one cell (a lookup
+    // text that is none of its choices, a number it cannot read or hold);
+    // false after the message, with the cell open again as above.
+    bool acceptCurrentCell();
+    // A cell is open or the current row has changes not yet posted.
+    bool isEditing() const;
     // The navigator's cancel: a pending cell edit is dropped and the current
     // row goes back to what was last posted; a row never posted disappears.
     void cancelEdit();
@@ -160,6 +168,7 @@ private:
     void setDirty(int line, bool dirty);
     void keepPosted(int line);
     bool checkLine(int line);
+    void reopenRefused(int line);
     QString cellProblem(int line, int column) const;
     bool clearCurrentCell();
     void onItemChanged(QTableWidgetItem* item);

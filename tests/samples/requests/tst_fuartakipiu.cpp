@@ -106,6 +106,7 @@ private slots:
     void ctrlDeleteKeepsTheLine();
     void burstIntoHeaderField_data();
     void burstIntoHeaderField();
+    void aktifKaydiSilByKeys();
 
 private:
     void storedRequest();
@@ -448,7 +449,7 @@ void TstFuarTakipIU::enterMovesToNextShownCell()
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->currentRow(), 1);
     QCOMPARE(grid->currentColumn(), int(Col::colKumasCinsi));  // the first cell that can be typed in
-    QVERIFY(dialog->isVisible());  // Enter in the grid never saves
+    QVERIFY(dialog->isVisible());                              // Enter in the grid never saves
     dialog->close();
 }
 
@@ -677,6 +678,44 @@ void TstFuarTakipIU::burstIntoHeaderField()
     QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), firm);
     QCOMPARE(describe(storedLines(1000)), lines);
     delete dialog.data();
+}
+
+// "Aktif Kaydı Sil" worked blind: Enter on the focused button removes the
+// line the grid stands on, after its question, and saves nothing; the
+// request is written only by "Kaydet".
+void TstFuarTakipIU::aktifKaydiSilByKeys()
+{
+    storedRequest();
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("u", 1000);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(dialog->tvKumas->rowCount(), 3);
+    for (int i = 0; i < 40 && !focusIn(dialog->tvKumas); ++i)
+        press(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->tvKumas));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    const QString doomed = dialog->cell(dialog->tvKumas->currentRow(), Col::colKaliteKodu).toString();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != dialog->BitBtn4; ++i)
+        press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), dialog->BitBtn4);
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    press(Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarTakipIU::kAktifSil);
+    QCOMPARE(dialog->tvKumas->rowCount(), 2);
+    QCOMPARE(storedLines(1000).size(), 3);  // nothing saved yet
+
+    for (int i = 0; i < 20 && QApplication::focusWidget() != dialog->btnKaydet; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->btnKaydet);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(dialog));
+    const QList<Line> lines = storedLines(1000);
+    QCOMPARE(lines.size(), 2);
+    for (const Line& l : lines)
+        QVERIFY(l.code != doomed);
 }
 
 QTEST_MAIN(TstFuarTakipIU)

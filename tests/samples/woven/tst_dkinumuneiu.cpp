@@ -33,6 +33,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::ChildRowGrid;
@@ -124,6 +125,7 @@ private slots:
     void nullColumnsRoundTrip();
     void careSymbols();
     void keyboardWalk();
+    void goldNoteStopsAtItsMaximum();
 
 private:
     QString m_shots;
@@ -754,10 +756,7 @@ void TstDKINumuneIU::keyboardWalk()
     QVERIFY(focusIn(card->EUretimTermini));
     type("4 hafta");
     QVERIFY(focusIn(card->ENumHazSuresi));
-    type("2 hafta");
-    QVERIFY(focusIn(card->btnSilSymbols[0]));
-    for (int i = 0; i < Card::kSlots; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    type("2 hafta");  // past the care symbols' buttons, which Tab reaches
     QVERIFY(focusIn(card->ENot));
     type("not", Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), card->btnKaydet);
@@ -786,6 +785,35 @@ void TstDKINumuneIU::keyboardWalk()
                  .toString(),
              QStringLiteral("11|3.2500|2|2|4.5000|2|4 HAFTA|2 HAFTA|not"));
     QCOMPARE(designRows(10000), (QStringList{"00=kirmizi", "01=mavi", "02=yesil"}));
+}
+
+// "Gold Açıklama" typed blind: a memo takes its line breaks, stops taking
+// characters at its column's 200 while typing (the save never refuses it),
+// and Tab leaves it for the next field.
+void TstDKINumuneIU::goldNoteStopsAtItsMaximum()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    QPointer<Card> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QTRY_COMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    for (const char* text : {"kk-7", "d 1", "", "", "g7"})
+        typeBlind(QString::fromLatin1(text));
+    QCOMPARE(QApplication::focusWidget(), card->EGoldAciklama);
+    typeBlind("satir bir");  // Enter: a new line in the memo
+    typeBlind(QString(250, u'x'), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->EGramaj);
+    QCOMPARE(card->EGoldAciklama->toPlainText().size(), 200);
+    QVERIFY(!card->EGoldAciklama->toPlainText().contains(u'\t'));
+    for (int i = 0; i < 120 && QApplication::focusWidget() != card->btnKaydet; ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->btnKaydet);
+    keyBlind(Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select DKI_GOLD_ACIKLAMA from \"numune\"").toString(),
+             QStringLiteral("satir bir\n") + QString(190, u'x'));
 }
 
 QTEST_MAIN(TstDKINumuneIU)

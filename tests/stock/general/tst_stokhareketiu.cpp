@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -89,6 +90,7 @@ private slots:
     void footerCountsTheLines();
     void ellipsisInStockCodeCellPicksTheCard();
     void readerBurstInTheDocumentNumber();
+    void headerTypedBlind();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokgiris")};
@@ -666,6 +668,44 @@ void TstStokHareketIU::readerBurstInTheDocumentNumber()
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(SelectValue("select ACTION_CODE from STOCK_ACTIONS").toString(), QStringLiteral("IRS-7"));
     QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ITEM_ID = 1001"), 1);
+}
+
+// The header typed blind, each key to whatever has the focus: Enter from
+// "Firma Kodu" passes its "+" and "..." buttons, so the document number
+// typed next lands in its own box, and the note after it in the memo.
+void TstStokHareketIU::headerTypedBlind()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    auto d = receipt();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    const auto in = [](const QWidget* w) { return orv::test::focusIn(w); };
+    QTRY_VERIFY(in(d->header->edTarih));
+    keyBlind(Qt::Key_Return);
+    QVERIFY(in(d->header->cbTip));
+    keyBlind(Qt::Key_Down);
+    keyBlind(Qt::Key_Return);
+    QVERIFY(in(d->header->cbFirma));
+    keyBlind(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->header->edBelgeNo);
+    typeBlind("irs-1");
+    QVERIFY(in(d->header->edAciklama));
+    typeBlind("ilk teslim", Qt::Key_Tab);
+    QVERIFY(!in(d->header->edAciklama));
+    for (int i = 0; i < 40 && QApplication::focusWidget() != d->btnKaydet; ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->btnKaydet);
+    keyBlind(Qt::Key_Return);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    orv::db::Query q(DataModul->cnn, "select ACTION_CODE, ACTION_NOTE, FIRMA_ID, ACTION_TYPE_ID from STOCK_ACTIONS");
+    q.execute();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.value(0, 0).toString(), QStringLiteral("irs-1"));
+    QCOMPARE(q.value(0, 1).toString(), QStringLiteral("ilk teslim"));
+    QCOMPARE(q.value(0, 2).toInt(), 999);
+    QVERIFY(!q.value(0, 3).isNull());
 }
 
 QTEST_MAIN(TstStokHareketIU)

@@ -572,16 +572,16 @@ void TstTBKSHizliCikis::issueTypedBlind()
     QCOMPARE(w.currentHeaderId(), 0);
     key(Qt::Key_Insert);
     QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
-    typeBlind("S");  // "Satış Sevk"
+    typeBlind("S", Qt::Key_unknown);  // "Satış Sevk"
     QCOMPARE(w.cbFisTipi->value().toInt(), 200);
     key(Qt::Key_Tab);
-    typeBlind("Ç-1");
+    typeBlind("Ç-1", Qt::Key_unknown);
     QVERIFY(tabTo(w.deFisTarihi));
-    typeBlind("09032026");
+    typeBlind("09032026", Qt::Key_unknown);
     QVERIFY(tabTo(w.deSevkTarihi));
-    typeBlind("10032026");
+    typeBlind("10032026", Qt::Key_unknown);
     QVERIFY(tabTo(w.cbMusteri));
-    typeBlind("Deniz Konfeksiyon");
+    typeBlind("Deniz Konfeksiyon", Qt::Key_unknown);
     key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.state(), TBKSFisForm::State::Browse);
     QVERIFY(m_fx.messages().shown().isEmpty());

@@ -725,19 +725,19 @@ void TstTBKSStokFisiGiris::documentsTypedBlind()
     TfrmTBKSStokFisiGiris w;
     openActive(w);
     QCOMPARE(w.currentHeaderId(), 0);
-    typeBlind("D");  // "Depo Giriş": the typing starts the first document
+    typeBlind("D", Qt::Key_unknown);  // "Depo Giriş": the typing starts the first document
     QCOMPARE(w.state(), TBKSFisForm::State::Insert);
     orv::test::key(Qt::Key_Tab);
-    typeBlind("G-55");
+    typeBlind("G-55", Qt::Key_unknown);
     QVERIFY(tabTo(w.deFisTarihi));
-    typeBlind("05032026");
+    typeBlind("05032026", Qt::Key_unknown);
     QCOMPARE(w.edFisNo->text(), QStringLiteral("G-55"));
     QVERIFY(tabTo(w.edBarkod));  // leaving the header posts it
     QTRY_COMPARE(w.state(), TBKSFisForm::State::Browse);
     QCOMPARE(w.currentHeaderId(), 100);
-    typeBlind("110000105501");
+    typeBlind("110000105501", Qt::Key_unknown);
     orv::test::key(Qt::Key_Return);
-    typeBlind("110000112502");
+    typeBlind("110000112502", Qt::Key_unknown);
     orv::test::key(Qt::Key_Return);
     QCOMPARE(lineCount(100), 2);
     QCOMPARE(QApplication::focusWidget(), w.edBarkod);
@@ -745,11 +745,11 @@ void TstTBKSStokFisiGiris::documentsTypedBlind()
     orv::test::key(Qt::Key_Insert);
     QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
     QCOMPARE(w.state(), TBKSFisForm::State::Insert);
-    typeBlind("D");
+    typeBlind("D", Qt::Key_unknown);
     orv::test::key(Qt::Key_Tab);
-    typeBlind("G-56");
+    typeBlind("G-56", Qt::Key_unknown);
     QVERIFY(tabTo(w.deFisTarihi));
-    typeBlind("06032026");
+    typeBlind("06032026", Qt::Key_unknown);
     orv::test::key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.state(), TBKSFisForm::State::Browse);
     QCOMPARE(SelectValue("select IRSALIYE_NO || '|' || IRSALIYE_TARIHI || '|' || HAREKETID from CEKILIST_STOK_ANA "
@@ -818,7 +818,7 @@ void TstTBKSStokFisiGiris::refreshAsksAboutTheHeaderBeingTyped()
     openActive(w);
     orv::test::key(Qt::Key_Tab);
     orv::test::key(Qt::Key_End);
-    typeBlind("X");
+    typeBlind("X", Qt::Key_unknown);
     QCOMPARE(w.state(), TBKSFisForm::State::Edit);
     m_fx.messages().queue(orv::ui::Answer(answer));
     orv::test::key(Qt::Key_F5);
