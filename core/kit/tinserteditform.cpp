@@ -1185,6 +1185,8 @@ public:
         }
         if (!isEnter(key))
             return false;  // Ctrl+Enter among them: a cell's own ("..." button)
+        if (const auto* form = qobject_cast<const TInsertEditForm*>(table->window()); form && form->claimsEnter())
+            return false;  // the dialog's own filter takes it (a code waiting to be captured)
         if (watched != table) {
             // Enter in an open cell editor, before the delegate sees it:
             // moving at once commits the editor before the next keystroke

@@ -181,6 +181,10 @@ public:
     // A bound grid's row as it would be written; empty for a new or unchanged row.
     QString derivedChildUpdate(const orv::ui::ChildRowGrid* grid, int row) const;
 
+    // True while Enter anywhere in the dialog, a grid's cells included, is
+    // the dialog's own (a scanned code waiting in its capture box).
+    virtual bool claimsEnter() const { return false; }
+
     static QVariant editorValue(const QWidget* editor);
     static void setEditorValue(QWidget* editor, const QVariant& value);
     static QString captionOf(const QWidget* editor);

@@ -525,6 +525,8 @@ bool TfrmDKIFuarTakipIU::validate()
     return tvKumas->postEdit() && TInsertEditForm::validate();
 }
 
+bool TfrmDKIFuarTakipIU::claimsEnter() const { return !EKaliteKodu->text().trimmed().isEmpty(); }
+
 // The dialog sees the keys of all its fields (and of the product grid)
 // first: Enter while the capture box holds a code captures it wherever the
 // focus is. In the box itself a blank text is a refused capture too.

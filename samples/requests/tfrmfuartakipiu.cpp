@@ -422,6 +422,8 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
     EVFirma->setFocus();
 }
 
+bool TfrmFuarTakipIU::claimsEnter() const { return !EKaliteKodu->text().trimmed().isEmpty(); }
+
 bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
     QTableWidget* table = tvKumas->table();
