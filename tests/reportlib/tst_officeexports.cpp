@@ -7,7 +7,6 @@
 
 #include "platform/report/export/reportexport.h"
 #include "tests/reportlib/sampledesign.h"
-#include "tests/support/screenshots.h"
 
 using namespace orv::report;
 
@@ -148,6 +147,15 @@ int runWidth(const QImage& image, QPoint at, bool alongRow, int reach)
     return end - start + 1;
 }
 
+// The folder beside the test programs where the pages drawn here are left
+// for a person to look at (no window is shown, so no look to install).
+QString pageFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 }  // namespace
 
 class TstOfficeExports : public QObject {
@@ -286,8 +294,8 @@ void TstOfficeExports::wordProcessorsShowWhatThePdfShows()
         const QImage other = pageImage(theirs, page, 100, m_dir.path());
         QVERIFY(!mine.isNull() && !other.isNull());
         if (page == 1) {
-            other.save(orv::test::screenshotFolder() + QStringLiteral("/officeexports_%1_%2.png").arg(s.id, format));
-            mine.save(orv::test::screenshotFolder() + QStringLiteral("/officeexports_%1_pdf.png").arg(s.id));
+            other.save(pageFolder() + QStringLiteral("/officeexports_%1_%2.png").arg(s.id, format));
+            mine.save(pageFolder() + QStringLiteral("/officeexports_%1_pdf.png").arg(s.id));
         }
         QList<QRect> texts;
         for (const QRectF& r : s.texts.value(page - 1))
