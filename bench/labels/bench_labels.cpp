@@ -1,7 +1,10 @@
 // bench_labels: knitted labels (A4, two columns, eight a sheet) prepared by
 // the report engine and streamed to a PDF, against the same labels drawn
 // directly with QPdfWriter + QPainter + libzint. Each side runs in a child
-// process of its own, so its peak memory is its own.
+// process of its own, so its peak memory is its own. The same prepared
+// labels are then written to DOCX and RTF (timed against our PDF export),
+// and LibreOffice converts those to PDF (timed against its conversion of
+// the labels' texts as plain paragraphs).
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "bench/benchoutput.h"
 #include "bench/labels/labeldesign.h"
 #include "bench/labels/labelfixture.h"
+#include "bench/labels/officetiming.h"
 #include "bench/labels/referencelabels.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
@@ -112,6 +116,8 @@ int runExports(db::Query& labels, db::Query& symbols, const QString& folder)
     }
     for (const QString& name : {QStringLiteral("docx"), QStringLiteral("rtf")})
         bench::print(name + QStringLiteral("_ratio"), QString::number(seconds[name] / seconds[QStringLiteral("pdf")], 'f', 3));
+    if (!bench::writePlainReferences(prepared.report(), folder))
+        throw db::DbError(QStringLiteral("the plain-paragraph references could not be written"));
     return result.pageCount;
 }
 
@@ -192,7 +198,7 @@ Figures medianRun(QList<Figures> runs)
     return median;
 }
 
-int runBoth(int labels, int reps)
+int runBoth(int labels, int reps, int officeRounds)
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orvela-bench-XXXXXX"));
     const QString database = QDir(dir.path()).filePath(QStringLiteral("labels.fdb"));
@@ -222,6 +228,7 @@ int runBoth(int labels, int reps)
     for (const char* key : {"pdf_export_seconds", "docx_export_seconds", "rtf_export_seconds", "docx_bytes",
                             "rtf_bytes", "docx_ratio", "rtf_ratio"})
         bench::print(QLatin1String(key), exports.value(QLatin1String(key)));
+    bench::timeOfficeConversions(folder, officeRounds);
     return 0;
 }
 
@@ -239,6 +246,10 @@ int main(int argc, char** argv)
     parser.addOption(
         {QStringLiteral("labels"), QStringLiteral("Labels to print (default 1000)."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Runs of each side (default 3)."), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("lo-rounds"),
+         QStringLiteral("Timed rounds of LibreOffice's conversions after a dropped one (default 3, 0: none)."),
+         QStringLiteral("n")});
     parser.addOption({QStringLiteral("phase"), QStringLiteral("Internal: run one side (engine, reference, exports)."),
                       QStringLiteral("name")});
     parser.addOption(
@@ -249,8 +260,10 @@ int main(int argc, char** argv)
         if (parser.isSet(QStringLiteral("phase")))
             return runPhase(parser.value(QStringLiteral("phase")), parser.value(QStringLiteral("database")),
                             parser.value(QStringLiteral("output")));
+        const bool noOffice = parser.value(QStringLiteral("lo-rounds")) == u"0";
         return runBoth(bench::intOption(parser, QStringLiteral("labels"), 1000),
-                       bench::intOption(parser, QStringLiteral("reps"), 3));
+                       bench::intOption(parser, QStringLiteral("reps"), 3),
+                       noOffice ? 0 : bench::intOption(parser, QStringLiteral("lo-rounds"), 3));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "bench_labels: %s\n", qPrintable(e.message()));
         return 1;

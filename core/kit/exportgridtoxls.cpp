@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QUrl>
 
 #include "core/data/filequestions.h"
 #include "core/data/waitcursor.h"
+#include "platform/uikit/grid/childrowgrid.h"
+#include "platform/uikit/grid/childrowsheet.h"
 #include "platform/uikit/xlsx/modelexport.h"
 
 namespace {
@@ -41,6 +44,9 @@ QString withSuffix(const QString& fileName)
 
 QString ExportGridToXls(const QAbstractItemView& grid)
 {
+    if (auto* owner = qobject_cast<const orv::ui::ChildRowGrid*>(grid.parentWidget());
+        owner && static_cast<const QAbstractItemView*>(owner->table()) == &grid)
+        return ExportGridToXls(*owner);
     const QAbstractItemModel* model = grid.model();
     if (!model)
         return {};
@@ -56,6 +62,15 @@ QString ExportGridToXls(const QAbstractItemView& grid)
             columns << c;
     }
     return ExportGridToXls(*model, columns);
+}
+
+QString ExportGridToXls(const orv::ui::ChildRowGrid& grid)
+{
+    const orv::ui::ChildRowSheet sheet(grid);
+    QList<int> columns;
+    for (int c = 0; c < sheet.columnCount(); ++c)
+        columns << c;
+    return ExportGridToXls(sheet, columns);
 }
 
 QString ExportGridToXls(const QAbstractItemModel& model, const QList<int>& columns)

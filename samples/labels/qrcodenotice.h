@@ -11,13 +11,21 @@ class QWidget;
 // rather than at every print.
 namespace QrCodeNotice {
 
-inline const QString kNoWebAddress = QStringLiteral("Web adresi tanımlı olmadığından etiketlere QR kod basılmayacak.");
+// The address comes from the installation's file (key WebServiceUrl of its
+// section "Kurulum"), which the main window copies into the setting WEB_URL
+// at its next start; no window edits it, so the notice says where it is set.
+inline const QString kNoWebAddress = QStringLiteral(
+    "Web adresi tanımlı olmadığından etiketlere QR kod basılmayacak. Web adresi, program klasöründeki \"%1\" "
+    "dosyasının [Kurulum] bölümüne \"WebServiceUrl=\" satırıyla yazılır ve program yeniden açıldığında geçerli olur.");
+
+// kNoWebAddress with the installation file's path.
+QString noWebAddressText();
 
 // Whether a label printed now carries its QR code: asks the same procedure
 // the label designs read.
 bool labelsHaveQrCode();
 
-// The line "lblQrNotice" with kNoWebAddress, hidden while the labels carry
+// The line "lblQrNotice" with noWebAddressText(), hidden while the labels carry
 // their QR code.
 QLabel* create(QWidget* parent);
 

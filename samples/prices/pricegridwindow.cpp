@@ -80,7 +80,7 @@ void PriceGridWindow::suz()
 
 void PriceGridWindow::excelAktar()
 {
-    guarded([&] { ExportGridToXls(*grid->table()); });
+    guarded([&] { ExportGridToXls(*grid); });
 }
 
 // A price still being typed is stored before the window goes; when that

@@ -351,7 +351,7 @@ void TfrmFuarFiyat::yazdir()
 
 void TfrmFuarFiyat::excelAktar()
 {
-    guarded([&] { ExportGridToXls(*grid->table()); });
+    guarded([&] { ExportGridToXls(*grid); });
 }
 
 void TfrmFuarFiyat::yerEkle()

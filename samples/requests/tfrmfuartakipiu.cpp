@@ -466,5 +466,5 @@ void TfrmFuarTakipIU::sutunlar()
 
 void TfrmFuarTakipIU::excelAktar()
 {
-    guarded([&] { ExportGridToXls(*tvKumas->table()); });
+    guarded([&] { ExportGridToXls(*tvKumas); });
 }

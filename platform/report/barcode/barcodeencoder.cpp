@@ -47,11 +47,6 @@ QString precheck(Symbology symbology, const QString& data)
             }
             return {};
         case Symbology::Code128:
-            for (QChar c : data) {
-                if (c.unicode() > 0xFF)
-                    return kCode128Characters + QStringLiteral(": \"%1\"").arg(c);
-            }
-            return {};
         case Symbology::QrCode:
             return {};
     }
@@ -94,12 +89,32 @@ int zintSymbology(Symbology symbology)
     return BARCODE_CODE128;
 }
 
+// Code 128 carries ISO 8859-1: its letters beyond ASCII ("Ç", "Ö", "Ü") go
+// through FNC4 and a reader gives them back as they were. "Ş", "Ğ", "İ" and
+// the other letters beyond 8859-1 have no such form: code page 1254 bytes
+// behind FNC4 read back as "Þ", "Ð", "Ý" on every reader that follows the
+// standard, and many readers drop FNC4 altogether. Such a code is printed
+// as a QR code that carries it in UTF-8, with the text under it.
+bool beyondCode128(const QString& data)
+{
+    for (QChar c : data) {
+        if (c.unicode() > 0xFF)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 BarcodeSymbol encode(Symbology symbology, const QString& data)
 {
     if (const QString reason = precheck(symbology, data); !reason.isEmpty())
         return refused(reason);
+    if (symbology == Symbology::Code128 && beyondCode128(data)) {
+        BarcodeSymbol s = encode(Symbology::QrCode, data);
+        s.humanText = data;
+        return s;
+    }
 
     ZintSymbol symbol;
     symbol->symbology = zintSymbology(symbology);

@@ -19,7 +19,7 @@ struct BarcodeSymbol {
     int rows = 0;
     int columns = 0;
     QVector<bool> modules;  // rows x columns, row by row; true = dark
-    QString humanText;      // the text printed under a linear code
+    QString humanText;      // the text printed under the code (none under a QR code of its own)
 
     bool dark(int row, int column) const { return modules.at(row * columns + column); }
     // The dark runs of one row, left to right.

@@ -61,22 +61,23 @@ const char* const kPageParagraph =
 // The opening of an anchored shape up to its graphic, in pieces: a report
 // has tens of thousands of them, and one pass of concatenation costs far
 // less than a chain of arg() calls over the whole text.
-QString anchorXml(int id, const QRectF& r, const QString& graphic)
+QString anchorXml(int id, const QRectF& r, const QString& graphic, bool behindText)
 {
     const QString n = QString::number(id);
-    return QStringLiteral("<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
-                          "simplePos=\"0\" relativeHeight=\"")
-           + n
-           + QStringLiteral("\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
-                            "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\"><wp:posOffset>")
+    return QStringLiteral(
+               "<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+               "simplePos=\"0\" relativeHeight=\"")
+           + n + (behindText ? QStringLiteral("\" behindDoc=\"1\"") : QStringLiteral("\" behindDoc=\"0\""))
+           + QStringLiteral(
+               " locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
+               "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\"><wp:posOffset>")
            + QString::number(emu(r.left()))
            + QStringLiteral("</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"page\"><wp:posOffset>")
            + QString::number(emu(r.top())) + QStringLiteral("</wp:posOffset></wp:positionV><wp:extent cx=\"")
            + QString::number(std::max(1L, emu(r.width()))) + QStringLiteral("\" cy=\"")
            + QString::number(std::max(1L, emu(r.height())))
-           + QStringLiteral("\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"")
-           + n + QStringLiteral("\" name=\"Nesne ") + n
-           + QStringLiteral("\"/><wp:cNvGraphicFramePr/><a:graphic>") + graphic
+           + QStringLiteral("\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"") + n
+           + QStringLiteral("\" name=\"Nesne ") + n + QStringLiteral("\"/><wp:cNvGraphicFramePr/><a:graphic>") + graphic
            + QStringLiteral("</a:graphic></wp:anchor></w:drawing></w:r>");
 }
 
@@ -147,10 +148,8 @@ QString runProperties(const FontSpec& f)
              QString::number(std::max(2L, std::lround(f.pointSize * 2))));
 }
 
-QString docxSection(const PreparedPage& page)
+QString docxSection(const QSizeF& paper, const QMarginsF& m)
 {
-    const QSizeF paper = page.paperSize;
-    const QMarginsF& m = page.margins;
     return QStringLiteral(
                "<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
                "<w:pgMar w:top=\"%4\" w:right=\"%5\" w:bottom=\"%6\" w:left=\"%7\" w:header=\"0\" "
@@ -173,9 +172,35 @@ QByteArray docxImageBytes(const QImage& image, const char* format)
     return bytes;
 }
 
+// A label's text as a paragraph of its cell: exact line spacing, so that
+// its lines fall where our pages set them, whatever the word processor
+// makes of the font's own spacing.
+QString sheetText(const SheetBlock& b)
+{
+    const QString rPr = runProperties(b.shape.font);
+    QString run;
+    const QStringList lines = QString(b.shape.text).remove(u'\r').split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        run += (i ? QStringLiteral("<w:br/>") : QString()) + QStringLiteral("<w:t xml:space=\"preserve\">")
+               + xmlText(lines[i]) + QStringLiteral("</w:t>");
+    return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"") + QString::number(mmToTwips(b.spaceBefore))
+           + QStringLiteral("\" w:after=\"0\" w:line=\"") + QString::number(std::max(1L, mmToTwips(b.lineHeight)))
+           + QStringLiteral("\" w:lineRule=\"exact\"/><w:ind w:left=\"") + QString::number(mmToTwips(b.leftIndent))
+           + QStringLiteral("\" w:right=\"") + QString::number(mmToTwips(b.rightIndent))
+           + QStringLiteral("\"/><w:jc w:val=\"") + justification(b.shape.hAlign) + QStringLiteral("\"/>") + rPr
+           + QStringLiteral("</w:pPr><w:r>") + rPr + run + QStringLiteral("</w:r></w:p>");
+}
+
+// A cell holds at least one paragraph; an empty one takes no room.
+const char* const kEmptyCellParagraph =
+    "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>"
+    "<w:rPr><w:sz w:val=\"2\"/></w:rPr></w:pPr></w:p>";
+
 }  // namespace
 
-DocxSink::DocxSink(QString fileName, double symbolDpi) : FileSink(std::move(fileName)), m_symbolDpi(symbolDpi) {}
+DocxSink::DocxSink(QString fileName, double symbolDpi)
+    : FileSink(std::move(fileName)), m_symbolDpi(symbolDpi), m_sheets(symbolDpi, false)
+{}
 
 void DocxSink::started(const QString& name)
 {
@@ -190,7 +215,9 @@ void DocxSink::flushPage(bool sectionBreak)
 {
     if (m_pendingSection.isEmpty())
         return;
-    m_body += QString::fromLatin1(kPageParagraph).arg(sectionBreak ? m_pendingSection : QString(), m_pendingRuns);
+    m_body += m_pendingTable
+              + QString::fromLatin1(kPageParagraph).arg(sectionBreak ? m_pendingSection : QString(), m_pendingRuns);
+    m_pendingTable.clear();
     m_pendingRuns.clear();
 }
 
@@ -199,21 +226,107 @@ void DocxSink::addPage(PreparedPage page)
     if (!ready())
         return;
     flushPage(true);
+    const std::optional<LabelSheet> sheet = m_sheets.layout(page);
+    m_behindText = sheet.has_value();
     QString runs;
-    for (const WordShape& shape : wordShapes(page, m_symbolDpi, false)) {
+    for (const WordShape& shape : sheet ? sheet->positioned : wordShapes(page, m_symbolDpi, false)) {
         runs += shapeXml(shape);
         if (failed())
             return;
     }
+    m_pendingTable = sheet ? table(*sheet) : QString();
+    if (failed())
+        return;
     m_pendingRuns = runs;
-    m_pendingSection = docxSection(page);
+    m_pendingSection = docxSection(page.paperSize, sheet ? sheet->margins(page.paperSize) : page.margins);
+}
+
+// Fixed widths and exact heights, no cell margins and no borders: the
+// grid of the sheet to the twip.
+QString DocxSink::table(const LabelSheet& sheet)
+{
+    const QVector<long> across = LabelSheet::edgeTwips(sheet.columns);
+    QString xml = QStringLiteral(
+                      "<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblInd w:w=\"0\" w:type=\"dxa\"/>"
+                      "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+                      "<w:left w:w=\"0\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/>"
+                      "<w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"0000\"/></w:tblPr>"
+                      "<w:tblGrid>")
+                      .arg(across.last());
+    for (qsizetype c = 0; c < across.size(); ++c)
+        xml += QStringLiteral("<w:gridCol w:w=\"") + QString::number(across[c] - (c ? across[c - 1] : 0))
+               + QStringLiteral("\"/>");
+    xml += QStringLiteral("</w:tblGrid>");
+    QVector<double> heights;
+    for (const SheetRow& row : sheet.rows)
+        heights << row.height;
+    const QVector<long> down = LabelSheet::edgeTwips(heights);
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
+        xml += QStringLiteral("<w:tr><w:trPr><w:cantSplit/><w:trHeight w:val=\"")
+               + QString::number(down[r] - (r ? down[r - 1] : 0)) + QStringLiteral("\" w:hRule=\"exact\"/></w:trPr>");
+        qsizetype column = 0;
+        for (const SheetCell& cell : sheet.rows[r].cells) {
+            const long width = across[column + cell.span - 1] - (column ? across[column - 1] : 0);
+            column += cell.span;
+            xml += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"") + QString::number(width)
+                   + QStringLiteral("\" w:type=\"dxa\"/>");
+            if (cell.span > 1)
+                xml += QStringLiteral("<w:gridSpan w:val=\"") + QString::number(cell.span) + QStringLiteral("\"/>");
+            xml += QStringLiteral("</w:tcPr>");
+            for (const SheetBlock& b : cell.blocks) {
+                xml += b.shape.kind == WordShape::Kind::Text ? sheetText(b) : inlinePicture(b);
+                if (failed())
+                    return {};
+            }
+            if (cell.blocks.isEmpty())
+                xml += QLatin1String(kEmptyCellParagraph);
+            xml += QStringLiteral("</w:tc>");
+        }
+        xml += QStringLiteral("</w:tr>");
+    }
+    return xml + QStringLiteral("</w:tbl>");
+}
+
+// A picture alone on its line, as large as the line: a paragraph of a
+// point-sized font adds next to nothing under it.
+QString DocxSink::inlinePicture(const SheetBlock& b)
+{
+    const QString id = imageRelationship(b.shape);
+    if (id.isEmpty())
+        return {};
+    const QString n = QString::number(++m_shapes);
+    const QString cx = QString::number(std::max(1L, emu(b.shape.rect.width())));
+    const QString cy = QString::number(std::max(1L, emu(b.shape.rect.height())));
+    return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"") + QString::number(mmToTwips(b.spaceBefore))
+           + QStringLiteral("\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/><w:ind w:left=\"")
+           + QString::number(mmToTwips(b.leftIndent))
+           + QStringLiteral(
+               "\"/><w:rPr><w:sz w:val=\"2\"/></w:rPr></w:pPr><w:r><w:rPr><w:sz w:val=\"2\"/></w:rPr>"
+               "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"")
+           + cx + QStringLiteral("\" cy=\"") + cy
+           + QStringLiteral("\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"") + n
+           + QStringLiteral("\" name=\"Nesne ") + n
+           + QStringLiteral(
+               "\"/><wp:cNvGraphicFramePr/><a:graphic>"
+               "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"")
+           + n + QStringLiteral("\" name=\"") + id
+           + QStringLiteral("\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"") + id
+           + QStringLiteral(
+               "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm>"
+               "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"")
+           + cx + QStringLiteral("\" cy=\"") + cy
+           + QStringLiteral(
+               "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+               "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>");
 }
 
 void DocxSink::endReport()
 {
     if (!ready())
         return;
-    const QString lastSection = m_pendingSection.isEmpty() ? docxSection(PreparedPage{}) : m_pendingSection;
+    const QString lastSection =
+        m_pendingSection.isEmpty() ? docxSection(PreparedPage{}.paperSize, QMarginsF()) : m_pendingSection;
     flushPage(false);
     const QString document =
         QString::fromLatin1(kDocumentHead) + m_body + lastSection + QStringLiteral("</w:body></w:document>");
@@ -246,10 +359,11 @@ QString DocxSink::shapeXml(const WordShape& shape)
 }
 
 // Shapes lie over the text layer in the order they come (the page's paint
-// order), each at its place on the page.
+// order), each at its place on the page; on a label sheet, whose texts are
+// the text layer, under it (a label's background under its texts).
 QString DocxSink::anchor(const QRectF& rect, const QString& graphic)
 {
-    return anchorXml(++m_shapes, rect.normalized(), graphic);
+    return anchorXml(++m_shapes, rect.normalized(), graphic, m_behindText);
 }
 
 QString DocxSink::textBox(const WordShape& s)

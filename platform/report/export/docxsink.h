@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "platform/report/export/filesink.h"
+#include "platform/report/export/labelsheet.h"
 #include "platform/report/export/wordpage.h"
 #include "platform/report/export/zipwriter.h"
 
@@ -11,8 +12,9 @@ namespace orv::report {
 // A Word document whose pages are the prepared pages: each a section of its
 // paper size and margins, every text a text box at its place with its font,
 // size, style, colour and alignment, frames and lines as drawn lines, and
-// pictures and barcodes as images, each distinct image stored once. Images
-// go into the archive as they first appear; the document at the end.
+// pictures and barcodes as images, each distinct image stored once. A label
+// sheet is a table of its labels, their texts paragraphs in the cells.
+// Images go into the archive as they first appear; the document at the end.
 class DocxSink : public FileSink {
 public:
     // symbolDpi: the resolution barcodes and check boxes are drawn at.
@@ -27,6 +29,8 @@ private:
     QString shapeXml(const WordShape& shape);
     QString anchor(const QRectF& rect, const QString& graphic);
     QString textBox(const WordShape& shape);
+    QString table(const LabelSheet& sheet);
+    QString inlinePicture(const SheetBlock& block);
     QString lineShape(const WordShape& shape);
     QString boxShape(const WordShape& shape);
     QString picture(const WordShape& shape);
@@ -36,8 +40,11 @@ private:
     double m_symbolDpi;
     ZipWriter m_zip;
     int m_shapes = 0;
+    bool m_behindText = false;  // the page's shapes go under its text
     QString m_body;
-    QString m_pendingRuns;  // the last page's shapes, waiting to learn whether a page follows
+    LabelSheetLayout m_sheets;
+    QString m_pendingTable;  // the last page's table, shapes and section, waiting to learn whether a page follows
+    QString m_pendingRuns;
     QString m_pendingSection;
     QString m_relationships;
     QHash<qint64, QString> m_pictureIds;

@@ -20,23 +20,6 @@ QString boxStyle(const QRectF& r)
         .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
 }
 
-QString frameStyle(const FrameSpec& f)
-{
-    if (!f.any() || f.width <= 0)
-        return {};
-    const QString border = QStringLiteral("%1 solid %2;").arg(mm(f.width), f.color.name());
-    QString s;
-    if (f.left)
-        s += QStringLiteral("border-left:") + border;
-    if (f.top)
-        s += QStringLiteral("border-top:") + border;
-    if (f.right)
-        s += QStringLiteral("border-right:") + border;
-    if (f.bottom)
-        s += QStringLiteral("border-bottom:") + border;
-    return s;
-}
-
 QString fillStyle(const QColor& fill)
 {
     return fill.isValid() && fill.alpha() > 0 ? QStringLiteral("background-color:%1;").arg(fill.name()) : QString();
@@ -133,7 +116,10 @@ void HtmlSink::writeItem(const PreparedItem& item)
             break;
         case PreparedItem::Kind::Rectangle:
             m_out << QStringLiteral("<div class=\"i\" style=\"%1%2%3\"></div>\n")
-                         .arg(box, fillStyle(item.fill),
+                         .arg(item.lineWidth > 0 ? boxStyle(item.rect.adjusted(-item.lineWidth / 2, -item.lineWidth / 2,
+                                                                               item.lineWidth / 2, item.lineWidth / 2))
+                                                 : box,
+                              fillStyle(item.fill),
                               item.lineWidth > 0
                                   ? QStringLiteral("border:%1 solid %2;").arg(mm(item.lineWidth), item.lineColor.name())
                                   : QString());
@@ -144,7 +130,7 @@ void HtmlSink::writeItem(const PreparedItem& item)
                 const QRectF target = item.keepAspect ? fittedRect(item.rect, item.picture.size()) : item.rect;
                 writeImage(target, pictureSource(item.picture));
             }
-            writeBlock(box, frameStyle(item.frame));
+            writeFrame(item);
             break;
         case PreparedItem::Kind::Barcode:
         case PreparedItem::Kind::CheckBox: {
@@ -153,7 +139,7 @@ void HtmlSink::writeItem(const PreparedItem& item)
             bare.frame = FrameSpec();
             bare.fill = QColor();
             writeImage(item.rect, renderedSource(renderItemImage(bare, m_imageDpi)));
-            writeBlock(box, frameStyle(item.frame));
+            writeFrame(item);
             break;
         }
     }
@@ -164,6 +150,31 @@ void HtmlSink::writeBlock(const QString& box, const QString& style)
 {
     if (!style.isEmpty())
         m_out << QStringLiteral("<div class=\"i\" style=\"%1%2\"></div>\n").arg(box, style);
+}
+
+// An item's frame, over what the item shows: each side a box of its own,
+// centred on the item's edge and reaching half the line past both ends, as
+// the painter's square-capped line. A border drawn inside the item's box
+// doubled the line between two boxes that touch; and since a browser draws
+// a border at least one of its pixels wide, only sides drawn by the same
+// box at the same place come out as one line.
+void HtmlSink::writeFrame(const PreparedItem& item)
+{
+    const FrameSpec& f = item.frame;
+    if (!f.any() || f.width <= 0)
+        return;
+    const QRectF& r = item.rect;
+    const double w = f.width;
+    const double h = w / 2;
+    const QString border = QStringLiteral("%1 solid %2;").arg(mm(w), f.color.name());
+    const auto side = [&](bool drawn, const QRectF& box, const char* which) {
+        if (drawn)
+            writeBlock(boxStyle(box), QStringLiteral("border-%1:").arg(QLatin1String(which)) + border);
+    };
+    side(f.left, QRectF(r.left() - h, r.top() - h, w, r.height() + w), "left");
+    side(f.top, QRectF(r.left() - h, r.top() - h, r.width() + w, w), "top");
+    side(f.right, QRectF(r.right() - h, r.top() - h, w, r.height() + w), "right");
+    side(f.bottom, QRectF(r.left() - h, r.bottom() - h, r.width() + w, w), "bottom");
 }
 
 // Pictures are image elements, not backgrounds: browsers leave backgrounds
@@ -194,10 +205,11 @@ QString HtmlSink::pageName(QSizeF paper)
 
 void HtmlSink::writeText(const PreparedItem& item, const QString& box)
 {
-    m_out << QStringLiteral("<div class=\"i t\" style=\"%1%2%3%4%5white-space:%6\">")
+    m_out << QStringLiteral("<div class=\"i t\" style=\"%1%2%3%4white-space:%5\">")
                  .arg(box, fontStyle(item.font), alignStyle(item.hAlign, item.vAlign), fillStyle(item.fill),
-                      frameStyle(item.frame), item.wordWrap ? QStringLiteral("pre-wrap") : QStringLiteral("pre"))
+                      item.wordWrap ? QStringLiteral("pre-wrap") : QStringLiteral("pre"))
           << item.text.toHtmlEscaped() << "</div>\n";
+    writeFrame(item);
 }
 
 void HtmlSink::writeLine(const PreparedItem& item)

@@ -24,6 +24,7 @@ private:
     void writeText(const PreparedItem& item, const QString& box);
     void writeLine(const PreparedItem& item);
     void writeBlock(const QString& box, const QString& style);
+    void writeFrame(const PreparedItem& item);
     void writeImage(const QRectF& rect, const QString& source);
     QString pageName(QSizeF paper);
     QString pictureSource(const QImage& image);

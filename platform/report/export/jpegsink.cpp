@@ -18,6 +18,8 @@ QString JpegSink::pageFileName(const QString& fileName, int pageNumber)
     QString suffix = info.suffix();
     const bool jpegSuffix =
         suffix.compare(u"jpg", Qt::CaseInsensitive) == 0 || suffix.compare(u"jpeg", Qt::CaseInsensitive) == 0;
+    if (pageNumber <= 1)
+        return jpegSuffix ? fileName : fileName + QStringLiteral(".jpg");
     QString base = jpegSuffix ? fileName.left(fileName.size() - suffix.size() - 1) : fileName;
     if (!jpegSuffix)
         suffix = QStringLiteral("jpg");

@@ -4,8 +4,11 @@
 
 namespace orv::report {
 
-// One JPEG per page: "name.jpg" becomes name_1.jpg, name_2.jpg, ..., each
-// of the page's size at the chosen resolution.
+// One JPEG per page, each of the page's size at the chosen resolution: the
+// first page under the name the user gave ("name.jpg"), so that a one-page
+// report is the file asked for, and the further pages beside it as
+// name_2.jpg, name_3.jpg, ... The pages arrive one by one, so the first
+// one cannot wait to learn whether more follow.
 class JpegSink : public ExportSink {
 public:
     explicit JpegSink(const QString& fileName, double dpi = 150, int quality = 90);

@@ -14,10 +14,8 @@ namespace {
 QByteArray twips(double mm) { return QByteArray::number(qlonglong(mmToTwips(mm))); }
 QByteArray emuText(double mm) { return QByteArray::number(qlonglong(std::lround(mm * 36000.0))); }
 
-QByteArray rtfSection(const PreparedPage& page)
+QByteArray rtfSection(const QSizeF& paper, const QMarginsF& m)
 {
-    const QSizeF paper = page.paperSize;
-    const QMarginsF& m = page.margins;
     QByteArray s = "\\sectd\\pgwsxn" + twips(paper.width()) + "\\pghsxn" + twips(paper.height()) + "\\marglsxn"
                    + twips(m.left()) + "\\margrsxn" + twips(m.right()) + "\\margtsxn" + twips(m.top()) + "\\margbsxn"
                    + twips(m.bottom());
@@ -76,7 +74,9 @@ QByteArray encodedPng(const QImage& image)
 
 }  // namespace
 
-RtfSink::RtfSink(QString fileName, double symbolDpi) : FileSink(std::move(fileName)), m_symbolDpi(symbolDpi) {}
+RtfSink::RtfSink(QString fileName, double symbolDpi)
+    : FileSink(std::move(fileName)), m_symbolDpi(symbolDpi), m_sheets(symbolDpi, true)
+{}
 
 QByteArray RtfSink::escaped(const QString& text)
 {
@@ -105,10 +105,16 @@ void RtfSink::addPage(PreparedPage page)
         m_firstPaper = page.paperSize;
     else
         m_body += "\\sect";
-    m_body += rtfSection(page);
+    const std::optional<LabelSheet> sheet = m_sheets.layout(page);
+    // A label sheet's texts are the text layer: its lines and boxes (a
+    // label's background) go under it.
+    m_behindText = sheet.has_value();
+    m_body += rtfSection(page.paperSize, sheet ? sheet->margins(page.paperSize) : page.margins);
+    if (sheet)
+        m_body += table(*sheet);
     QByteArray frames;
     QByteArray shapes;
-    for (const WordShape& shape : wordShapes(page, m_symbolDpi, true)) {
+    for (const WordShape& shape : sheet ? sheet->positioned : wordShapes(page, m_symbolDpi, true)) {
         switch (shape.kind) {
             case WordShape::Kind::Text:
                 frames += textFrame(shape);
@@ -123,8 +129,10 @@ void RtfSink::addPage(PreparedPage page)
         }
     }
     // The page's lines and boxes hang on one small paragraph after its
-    // frames, which also closes the page.
-    m_body += frames + "\\pard\\plain\\sl20\\slmult0\\sb0\\sa0\\fs2 " + shapes + "\\par\n";
+    // frames, which also closes the page. Its line is exactly a point high:
+    // under a full label sheet, even a line of "at least" that height
+    // would begin a page of its own.
+    m_body += frames + "\\pard\\plain\\sl-20\\slmult0\\sb0\\sa0\\fs2 " + shapes + "\\par\n";
 }
 
 void RtfSink::endReport()
@@ -132,7 +140,7 @@ void RtfSink::endReport()
     if (!ready())
         return;
     if (m_pages == 0)
-        m_body += rtfSection(PreparedPage{});
+        m_body += rtfSection(PreparedPage{}.paperSize, QMarginsF());
     QByteArray head = "{\\rtf1\\ansi\\ansicpg1254\\uc1\\deff0{\\fonttbl";
     if (m_fonts.isEmpty())
         m_fonts << QStringLiteral("Arial");
@@ -148,12 +156,60 @@ void RtfSink::endReport()
         finish();
 }
 
-QByteArray RtfSink::textFrame(const WordShape& s)
+// Fixed widths and exact heights, no cell padding and no borders: the grid
+// of the sheet to the twip. A cell's last paragraph ends the cell.
+QByteArray RtfSink::table(const LabelSheet& sheet)
 {
-    // The box's padding is the frame's inset; an aligned text starts lower
-    // by the room it leaves.
-    const QRectF inner = s.rect.adjusted(kTextPaddingX, kTextPaddingY, -kTextPaddingX, -kTextPaddingY);
-    const FontSpec& f = s.font;
+    const QVector<long> across = LabelSheet::edgeTwips(sheet.columns);
+    QVector<double> heights;
+    for (const SheetRow& row : sheet.rows)
+        heights << row.height;
+    const QVector<long> down = LabelSheet::edgeTwips(heights);
+    QByteArray out;
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
+        out +=
+            "\\trowd\\trgaph0\\trleft0\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3"
+            "\\trpaddfb3\\trrh-"
+            + QByteArray::number(qlonglong(down[r] - (r ? down[r - 1] : 0)));
+        qsizetype column = 0;
+        for (const SheetCell& cell : sheet.rows[r].cells) {
+            column += cell.span;
+            out += "\\cellx" + QByteArray::number(qlonglong(across[column - 1]));
+        }
+        out += '\n';
+        for (const SheetCell& cell : sheet.rows[r].cells) {
+            if (cell.blocks.isEmpty())
+                out += "\\pard\\plain\\intbl\\sl-20\\slmult0\\sb0\\sa0\\fs2";
+            for (qsizetype i = 0; i < cell.blocks.size(); ++i) {
+                out += cellParagraph(cell.blocks[i]);
+                if (i + 1 < cell.blocks.size())
+                    out += "\\par\n";
+            }
+            out += "\\cell\n";
+        }
+        out += "\\row\n";
+    }
+    return out;
+}
+
+// A text with exact line spacing, so that its lines fall where our pages
+// set them; a picture alone on its line, in a point-sized font that adds
+// next to nothing under it.
+QByteArray RtfSink::cellParagraph(const SheetBlock& b)
+{
+    const WordShape& s = b.shape;
+    QByteArray out = "\\pard\\plain\\intbl\\li" + twips(b.leftIndent) + "\\sb" + twips(b.spaceBefore) + "\\sa0";
+    if (s.kind == WordShape::Kind::Image)
+        return out + "\\sl0\\slmult0\\fs2{\\pict\\pngblip\\picw" + QByteArray::number(s.image.width()) + "\\pich"
+               + QByteArray::number(s.image.height()) + "\\picwgoal" + twips(s.rect.width()) + "\\pichgoal"
+               + twips(s.rect.height()) + "\n" + pictureData(s) + "}";
+    return out + "\\ri" + twips(b.rightIndent) + "\\sl-"
+           + QByteArray::number(qlonglong(std::max(1L, mmToTwips(b.lineHeight)))) + "\\slmult0" + alignment(s.hAlign)
+           + '{' + runStart(s.font) + ' ' + escaped(QString(s.text).remove(u'\r')) + '}';
+}
+
+QByteArray RtfSink::runStart(const FontSpec& f)
+{
     QByteArray run = "\\f" + QByteArray::number(fontIndex(f.family)) + "\\fs"
                      + QByteArray::number(std::max(2L, std::lround(f.pointSize * 2))) + "\\cf"
                      + QByteArray::number(colorIndex(f.color));
@@ -163,7 +219,15 @@ QByteArray RtfSink::textFrame(const WordShape& s)
         run += "\\i";
     if (f.underline)
         run += "\\ul";
-    return framePosition(inner) + alignment(s.hAlign) + "\\sb" + twips(s.topOffset) + "\\sa0{" + run + ' '
+    return run;
+}
+
+QByteArray RtfSink::textFrame(const WordShape& s)
+{
+    // The box's padding is the frame's inset; an aligned text starts lower
+    // by the room it leaves.
+    const QRectF inner = s.rect.adjusted(kTextPaddingX, kTextPaddingY, -kTextPaddingX, -kTextPaddingY);
+    return framePosition(inner) + alignment(s.hAlign) + "\\sb" + twips(s.topOffset) + "\\sa0{" + runStart(s.font) + ' '
            + escaped(QString(s.text).remove(u'\r')) + "}\\par\n";
 }
 
@@ -197,8 +261,9 @@ QByteArray RtfSink::drawnShape(const WordShape& s)
     const bool line = s.kind == WordShape::Kind::Line;
     QByteArray out = "{\\shp{\\*\\shpinst\\shpleft" + twips(r.left()) + "\\shptop" + twips(r.top()) + "\\shpright"
                      + twips(r.right()) + "\\shpbottom" + twips(r.bottom())
-                     + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz"
-                     + QByteArray::number(m_shapes) + "\\shplid" + QByteArray::number(1025 + m_shapes);
+                     + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt"
+                     + (m_behindText ? "1" : "0") + "\\shpz" + QByteArray::number(m_shapes) + "\\shplid"
+                     + QByteArray::number(1025 + m_shapes);
     ++m_shapes;
     out += property("shapeType", line ? "20" : "1");
     if (line) {

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "platform/report/export/filesink.h"
+#include "platform/report/export/labelsheet.h"
 #include "platform/report/export/wordpage.h"
 
 namespace orv::report {
@@ -10,7 +11,8 @@ namespace orv::report {
 // An RTF document whose pages are the prepared pages: each a section of its
 // paper size and margins, every text a frame at its place with its font,
 // size, style, colour and alignment, frames and lines as drawn shapes, and
-// pictures and barcodes as pictures in frames. RTF has no way to share a
+// pictures and barcodes as pictures in frames. A label sheet is a table of
+// its labels, their texts paragraphs in the cells. RTF has no way to share a
 // picture, so a repeated one is written at every use (encoded once). The
 // font and colour tables come first in the file and are known only at the
 // end, so the body is kept until then.
@@ -26,6 +28,9 @@ public:
 
 private:
     void started(const QString& name) override { m_title = name; }
+    QByteArray table(const LabelSheet& sheet);
+    QByteArray cellParagraph(const SheetBlock& block);
+    QByteArray runStart(const FontSpec& font);
     QByteArray textFrame(const WordShape& shape);
     QByteArray pictureFrame(const WordShape& shape);
     QByteArray drawnShape(const WordShape& shape);
@@ -34,9 +39,11 @@ private:
     int colorIndex(const QColor& color);
 
     double m_symbolDpi;
+    LabelSheetLayout m_sheets;
     QString m_title;
     int m_pages = 0;
     int m_shapes = 0;
+    bool m_behindText = false;  // the page's drawn shapes go under its text
     QSizeF m_firstPaper{210, 297};
     QByteArray m_body;
     QStringList m_fonts;

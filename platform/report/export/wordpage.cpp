@@ -29,7 +29,7 @@ public:
                 addFrame(item);
                 break;
             case PreparedItem::Kind::Line:
-                addLine(item.rect.topLeft(), item.rect.bottomRight(), item.lineWidth, item.lineColor);
+                addLine(item.rect.topLeft(), item.rect.bottomRight(), item.lineWidth, item.lineColor, false);
                 break;
             case PreparedItem::Kind::Rectangle:
                 addBox(item.rect, item.fill, item.lineWidth, item.lineColor);
@@ -66,6 +66,7 @@ private:
         s.font = item.font;
         s.hAlign = h;
         s.vAlign = v;
+        s.wordWrap = wrap;
         if (v != VAlign::Top && m_textOffsets) {
             const double used = m_measurer.height(text, item.font, rect.width(), wrap);
             const double free = std::max(0.0, rect.height() - used);
@@ -156,10 +157,24 @@ private:
         shapes << s;
     }
 
-    void addLine(QPointF a, QPointF b, double width, const QColor& color)
+    // A line along an edge is the band of ink the painter draws: a filled
+    // box of the line's width centred on it, reaching half the width past
+    // both ends where the pen has square caps (a frame's sides, so that its
+    // corners close). A line shape of no width is one that LibreOffice
+    // turns on its side at random: a short stroke across the frame's corner.
+    void addLine(QPointF a, QPointF b, double width, const QColor& color, bool squareCaps)
     {
         if (width <= 0)
             return;
+        const double half = width / 2;
+        const double cap = squareCaps ? half : 0;
+        if (a.x() == b.x() || a.y() == b.y()) {
+            const QRectF along = QRectF(a, b).normalized();
+            const QRectF band =
+                a.x() == b.x() ? along.adjusted(-half, -cap, half, cap) : along.adjusted(-cap, -half, cap, half);
+            addBox(band, color, 0, color);
+            return;
+        }
         WordShape s;
         s.kind = WordShape::Kind::Line;
         s.rect = QRectF(a, b);
@@ -177,13 +192,13 @@ private:
             return;
         const QRectF& r = item.rect;
         if (f.left)
-            addLine(r.topLeft(), r.bottomLeft(), f.width, f.color);
+            addLine(r.topLeft(), r.bottomLeft(), f.width, f.color, true);
         if (f.top)
-            addLine(r.topLeft(), r.topRight(), f.width, f.color);
+            addLine(r.topLeft(), r.topRight(), f.width, f.color, true);
         if (f.right)
-            addLine(r.topRight(), r.bottomRight(), f.width, f.color);
+            addLine(r.topRight(), r.bottomRight(), f.width, f.color, true);
         if (f.bottom)
-            addLine(r.bottomLeft(), r.bottomRight(), f.width, f.color);
+            addLine(r.bottomLeft(), r.bottomRight(), f.width, f.color, true);
     }
 
     double m_dpi;
@@ -195,9 +210,15 @@ private:
 
 QVector<WordShape> wordShapes(const PreparedPage& page, double symbolDpi, bool textOffsets)
 {
+    return wordShapes(page.items, 0, page.items.size(), symbolDpi, textOffsets);
+}
+
+QVector<WordShape> wordShapes(const QVector<PreparedItem>& items, qsizetype first, qsizetype count, double symbolDpi,
+                              bool textOffsets)
+{
     Flattener flattener(symbolDpi, textOffsets);
-    for (const PreparedItem& item : page.items)
-        flattener.add(item);
+    for (qsizetype i = first; i < first + count && i < items.size(); ++i)
+        flattener.add(items[i]);
     return std::move(flattener.shapes);
 }
 

@@ -22,6 +22,7 @@ struct WordShape {
     FontSpec font;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
+    bool wordWrap = false;
     double topOffset = 0;  // millimetres from the box's top to the first line (when measured)
 
     // Image: a picture (key: its cacheKey, the same for every use of it) or
@@ -40,6 +41,9 @@ struct WordShape {
 // are drawn at about symbolDpi. textOffsets: measure where an aligned text
 // starts (for formats without vertical alignment of their own).
 QVector<WordShape> wordShapes(const PreparedPage& page, double symbolDpi, bool textOffsets);
+// The same for items[first] to items[first + count - 1] only.
+QVector<WordShape> wordShapes(const QVector<PreparedItem>& items, qsizetype first, qsizetype count, double symbolDpi,
+                              bool textOffsets);
 
 // Resolution at which the exports draw barcodes: a 203 dpi label printer's
 // codes need more than the page pictures' 150 dpi.

@@ -55,11 +55,21 @@ struct OutlineEntry {
     double y = 0.0;  // millimetres from the paper's top edge
 };
 
+// A record of a data band printed side by side with others (page or band
+// columns: a label sheet), and the items it printed: items[first] to
+// items[first + count - 1]. Word processors lay such cells out as a table.
+struct PreparedCell {
+    QRectF rect;  // millimetres from the paper's top-left corner
+    int first = 0;
+    int count = 0;
+};
+
 struct PreparedPage {
     QSizeF paperSize{210.0, 297.0};  // millimetres, orientation applied
     QMarginsF margins;               // the design's page margins, for word processors
     QVector<PreparedItem> items;
     QVector<OutlineEntry> outline;
+    QVector<PreparedCell> cells;
 };
 
 struct PreparedReport {

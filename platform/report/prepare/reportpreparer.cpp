@@ -96,6 +96,7 @@ private:
     bool printBand(int index, Flow flow);
     void printCell(int index);
     void place(const BuiltBand& built, const Band& band, double x, double y);
+    void placeCell(const BuiltBand& built, const Band& band, double x, double y, double width);
     BuiltBand build(const CompiledBand& band) const;
     bool visible(const Expression& expression) const;
     PreparedItem item(const CompiledObject& object) const;
@@ -424,7 +425,10 @@ bool Preparer::printBand(int index, Flow flow)
     BuiltBand built = build(cb);
     if (ensureSpace(built.height))
         built = build(cb);
-    place(built, *cb.band, columnX(), m_y);
+    if (cb.band->isData() && setup().columns.count > 1)
+        placeCell(built, *cb.band, columnX(), m_y, columnWidth());
+    else
+        place(built, *cb.band, columnX(), m_y);
     m_y += built.height;
     m_columnHasData = m_pageHasData = true;
     return true;
@@ -447,7 +451,7 @@ void Preparer::printCell(int index)
         m_cellRowTop = m_y;
         m_cellRowHeight = 0;
     }
-    place(built, *cb.band, columnX() + m_cellIndex * (cellWidth + bc.gap), m_cellRowTop);
+    placeCell(built, *cb.band, columnX() + m_cellIndex * (cellWidth + bc.gap), m_cellRowTop, cellWidth);
     m_cellRowHeight = std::max(m_cellRowHeight, built.height);
     ++m_cellIndex;
     m_columnHasData = m_pageHasData = true;
@@ -465,6 +469,14 @@ void Preparer::place(const BuiltBand& built, const Band& b, double x, double y)
         item.bandName = b.name;
         m_current.items.push_back(std::move(item));
     }
+}
+
+// A record printed beside others is a cell of the page's grid.
+void Preparer::placeCell(const BuiltBand& built, const Band& b, double x, double y, double width)
+{
+    const int first = int(m_current.items.size());
+    place(built, b, x, y);
+    m_current.cells.push_back({QRectF(x, y, width, built.height), first, int(m_current.items.size()) - first});
 }
 
 bool Preparer::visible(const Expression& expression) const

@@ -63,4 +63,9 @@ double TextMeasurer::height(const QString& text, const FontSpec& spec, double wi
     return metrics.boundingRect(box, flags, text).height() / pxPerMm + padding;
 }
 
+double TextMeasurer::lineHeight(const FontSpec& font) const
+{
+    return height(QStringLiteral("X\nX"), font, 1000.0, false) - height(QStringLiteral("X"), font, 1000.0, false);
+}
+
 }  // namespace orv::report

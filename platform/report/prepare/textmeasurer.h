@@ -16,6 +16,8 @@ namespace orv::report {
 class TextMeasurer {
 public:
     double height(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) const;
+    // The distance in millimetres from one line of the font to the next.
+    double lineHeight(const FontSpec& font) const;
 };
 
 }  // namespace orv::report

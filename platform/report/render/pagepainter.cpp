@@ -289,7 +289,7 @@ void PagePainter::paintBarcode(const PreparedItem& item)
 PagePainter::BarcodeLayout PagePainter::barcodeLayout(const PreparedItem& item, const BarcodeSymbol& symbol)
 {
     BarcodeLayout layout{item.rect, {}};
-    if (!symbol.matrix && item.showBarcodeText && !symbol.humanText.isEmpty()) {
+    if (item.showBarcodeText && !symbol.humanText.isEmpty()) {
         const double textHeight = std::min(item.rect.height() / 2, item.font.pointSize * kMmPerPoint * 1.25);
         layout.text = QRectF(item.rect.left(), item.rect.bottom() - textHeight, item.rect.width(), textHeight);
         layout.symbol.setBottom(layout.text.top());

@@ -2,9 +2,6 @@
 
 #include <QDesktopServices>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -18,9 +15,11 @@
 #include "core/kit/exportgridtoxls.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/grid/querymodel.h"
 #include "tests/support/testdb.h"
+#include "tests/support/workbookcells.h"
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -48,10 +47,10 @@ private slots:
     void nameGetsTheWorkbookExtension();
     void unwritableFileReachesCaller();
     void sampleListKeepsNumbersAndDatesTyped();
+    void childRowGridWritesWhatItShows();
 
 private:
     Cells readSheet(const QString& xlsx);
-    QJsonObject readTyped(const QString& xlsx);
     void fillModel();
 
     QTemporaryDir m_dir;
@@ -66,18 +65,7 @@ void TstExportGridToXls::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    // The Debian package installs into the system's python, which a
-    // developer's PATH may hide behind another one.
-    for (const QString& python : {QStringLiteral("/usr/bin/python3"), m_python}) {
-        if (python.isEmpty() || !QFileInfo(python).isExecutable())
-            continue;
-        QProcess probe;
-        probe.start(python, {"-c", "import openpyxl"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-            m_openpyxl = python;
-            break;
-        }
-    }
+    m_openpyxl = orv::test::openpyxlPython();
     setFileQuestions(m_files);
     fillModel();
 }
@@ -226,23 +214,6 @@ void TstExportGridToXls::unwritableFileReachesCaller()
     QVERIFY(m_catcher.urls.isEmpty());
 }
 
-// Each cell of the first sheet as openpyxl reads it: {"B2": ["int", "30", "General"], ...}.
-QJsonObject TstExportGridToXls::readTyped(const QString& xlsx)
-{
-    QProcess python;
-    python.start(m_openpyxl,
-                 {"-c",
-                  "import sys, json, openpyxl\n"
-                  "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                  "print(json.dumps({c.coordinate: [type(c.value).__name__, str(c.value), c.number_format]\n"
-                  "                  for row in sheet.iter_rows() for c in row if c.value is not None}))",
-                  xlsx});
-    python.waitForFinished(30000);
-    if (python.exitCode() != 0)
-        qWarning("%s", python.readAllStandardError().constData());
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
 // A sample list read by a spreadsheet program: keys, widths and weights sum
 // and sort as numbers, dates as dates, each shown as the grid shows it.
 void TstExportGridToXls::sampleListKeepsNumbersAndDatesTyped()
@@ -283,13 +254,8 @@ void TstExportGridToXls::sampleListKeepsNumbersAndDatesTyped()
     m_files->queue(target);
     QCOMPARE(ExportGridToXls(grid), target);
 
-    const QJsonObject cells = readTyped(target);
-    const auto cell = [&](const char* ref) {
-        QStringList parts;
-        for (const QJsonValue& v : cells.value(QLatin1String(ref)).toArray())
-            parts << v.toString();
-        return parts.join(u'|');
-    };
+    const QHash<QString, QString> cells = orv::test::workbookCells(m_openpyxl, target);
+    const auto cell = [&](const char* ref) { return cells.value(QLatin1String(ref)); };
     QCOMPARE(cell("A1"), QStringLiteral("str|No|General"));
     QCOMPARE(cell("A2"), QStringLiteral("int|10000|General"));
     QCOMPARE(cell("B2"), QStringLiteral("str|00123|General"));
@@ -305,6 +271,56 @@ void TstExportGridToXls::sampleListKeepsNumbersAndDatesTyped()
     QCOMPARE(cell("B3"), QStringLiteral("str|Kumaş-2|General"));
     QVERIFY(!cells.contains(QStringLiteral("C3")));
     QVERIFY(!cells.contains(QStringLiteral("F3")));
+}
+
+// A child-row grid holds the values it edits: a lookup's key, a bare
+// number. The sheet gets what the grid shows, typed as a list's: the unit's
+// and the currency's texts, the price in its column's picture, the rows a
+// filter left, the columns shown in their order, no new-row line.
+void TstExportGridToXls::childRowGridWritesWhatItShows()
+{
+    if (m_openpyxl.isEmpty())
+        QSKIP("python3-openpyxl is needed to read the workbook back");
+    using orv::ui::GridColumn;
+    orv::ui::ChildRowGrid grid;
+    grid.setColumns(
+        QStringLiteral("ID"),
+        {GridColumn::text("KOD", "Ürün Kodu"), GridColumn::lookup("BIRIM", "Satış Birimi", {{2100, "m"}, {2101, "kg"}}),
+         GridColumn::number("FIYAT", "Birim Fiyatı", ",0.0000;-,0.0000"),
+         GridColumn::lookup("DOVIZ", "Döviz", {{1, "TL"}, {2, "USD"}}), GridColumn::check("ONAY", "Onay"),
+         GridColumn::text("GIZLI", "Gizli").withHidden(), GridColumn::number("ADET", "Adet")});
+    grid.setNewRowPlace(orv::ui::ChildRowGrid::NewRowPlace::Top);
+    grid.setNewRowHint(QStringLiteral("Yeni kayıt eklemek için tıklayınız"));
+    grid.appendRow({"DŞ-5002", 2100, 12.5, 2, 1, "x", 3});
+    grid.appendRow({"FP-2", 2101, 1234.56789, 1, 0, "y", QVariant()});
+    grid.appendRow({"FP-3", 2100, 1, 2, 1, "z", 1});
+    grid.table()->setRowHidden(grid.lineOf(2), true);                              // left out by a filter
+    grid.table()->horizontalHeader()->moveSection(grid.columnOf(u"ADET") + 1, 1);  // "Adet" shown first
+    const QString target = m_dir.filePath("fiyatlar.xlsx");
+    m_files->queue(target);
+
+    QCOMPARE(ExportGridToXls(*grid.table()), target);  // as the windows used to hand it over
+    const QHash<QString, QString> cells = orv::test::workbookCells(m_openpyxl, target);
+    const QHash<QString, QString> expected = {
+        {"A1", "str|Adet|General"},
+        {"B1", "str|Ürün Kodu|General"},
+        {"C1", "str|Satış Birimi|General"},
+        {"D1", "str|Birim Fiyatı|General"},
+        {"E1", "str|Döviz|General"},
+        {"F1", "str|Onay|General"},
+        {"A2", "int|3|General"},
+        {"B2", "str|DŞ-5002|General"},
+        {"C2", "str|m|General"},
+        {"D2", "float|12.5|#,##0.0000;\"-\"#,##0.0000"},
+        {"E2", "str|USD|General"},
+        {"F2", "bool|True|General"},
+        {"B3", "str|FP-2|General"},
+        {"C3", "str|kg|General"},
+        {"D3", "float|1234.56789|#,##0.0000;\"-\"#,##0.0000"},
+        {"E3", "str|TL|General"},
+        {"F3", "bool|False|General"},
+    };
+    QCOMPARE(cells, expected);
 }
 
 QTEST_MAIN(TstExportGridToXls)

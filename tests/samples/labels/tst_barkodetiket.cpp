@@ -13,9 +13,9 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
+#include "core/kit/reportservice.h"
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
-#include "core/kit/reportservice.h"
 #include "samples/labels/labelbatch.h"
 #include "samples/labels/qrcodenotice.h"
 #include "samples/labels/tfrmbarkodetiket.h"
@@ -281,7 +281,7 @@ void TstBarkodEtiket::qrCodeFollowsWebAddress()
     QCOMPARE(barcodes, 2);  // both labels printed
     QCOMPARE(texts, url.isEmpty() ? QStringList() : (QStringList{url, url}));
     QCOMPARE(window->lblQrNotice->isHidden(), !url.isEmpty());
-    QCOMPARE(window->lblQrNotice->text(), QrCodeNotice::kNoWebAddress);
+    QCOMPARE(window->lblQrNotice->text(), QrCodeNotice::noWebAddressText());
     QVERIFY(m_fx.messages().shown().isEmpty());
 }
 

@@ -308,7 +308,7 @@ void TstBarkodEtiketKarisik::qrCodeNotice()
     SetSetting("WEB_URL", kept);
     window.show();
     QCOMPARE(window.lblQrNotice->isVisible(), shown);
-    QCOMPARE(window.lblQrNotice->text(), QrCodeNotice::kNoWebAddress);
+    QCOMPARE(window.lblQrNotice->text(), QrCodeNotice::noWebAddressText());
     QVERIFY(m_fx.messages().shown().isEmpty());
 }
 

@@ -6,16 +6,19 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/locations.h"
 #include "core/data/settings.h"
+#include "core/kit/reportservice.h"
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
 #include "core/schema/restorefactoryreport.h"
-#include "core/kit/reportservice.h"
+#include "platform/report/export/reportexport.h"
 #include "platform/report/render/millimetres.h"
 #include "platform/report/render/pageimage.h"
 #include "samples/labels/qrcodenotice.h"
@@ -67,6 +70,23 @@ QStringList decodedAt300Dpi(const orv::report::PreparedPage& page, const QString
 }
 
 bool haveZbar() { return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(); }
+
+// The first page's size in millimetres as pdfinfo reads the PDF export;
+// empty without pdfinfo.
+QSizeF pdfPageSize(const orv::report::PreparedReport& report, const QString& pdf)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty() || !orv::report::exportReport(report, orv::report::ExportFormat::Pdf, pdf).ok)
+        return {};
+    QProcess p;
+    p.start(pdfinfo, {pdf});
+    p.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+    constexpr double kMmPerPoint = 25.4 / 72;
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint)
+                        : QSizeF();
+}
 
 }  // namespace
 
@@ -139,7 +159,7 @@ void TstDKIBarkodEtiket::sheetVariants_data()
     QTest::addColumn<QPointF>("second");  // the second label's fabric code: down the first column
     QTest::newRow("six per A4") << "" << QSizeF(210, 297) << 6 << QPointF(6, 103.45);
     QTest::newRow("eight per A4") << "8" << QSizeF(210, 297) << 8 << QPointF(6, 82.3);
-    QTest::newRow("thermal, one per page") << "1_100x76" << QSizeF(100.6, 76.6) << 1 << QPointF(2.3, 1.8);
+    QTest::newRow("thermal, one per page") << "1_100x76" << QSizeF(100, 76) << 1 << QPointF(2.3, 1.8);
 }
 
 // Eight positions on the sheet, printed with each built-in layout.
@@ -158,6 +178,14 @@ void TstDKIBarkodEtiket::sheetVariants()
     const auto& pages = m_shown->pages;
     QCOMPARE(int(pages.size()), (8 + perPage - 1) / perPage);
     QCOMPARE(pages.first().paperSize, paper);
+    // The paper the printer gets: a thermal page longer than its label
+    // would creep by the difference at every label. A PDF page is a whole
+    // number of points: the nearest to the paper, within half a point.
+    const QSizeF printed = pdfPageSize(*m_shown, m_shots + QStringLiteral("/rk0003_%1.pdf").arg(variant));
+    const auto within = [](double pdf, double mm) { return qAbs(pdf - mm) <= 25.4 / 72 / 2; };
+    if (!printed.isEmpty())
+        QVERIFY2(within(printed.width(), paper.width()) && within(printed.height(), paper.height()),
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(printed.width()).arg(printed.height())));
     QCOMPARE(labelsOn(pages.first()), std::min(8, perPage));
     const auto arts = itemsOf(pages.size() > 1 && perPage == 1 ? pages[1] : pages.first(), "Art");
     const QPointF at = arts.value(perPage == 1 ? 0 : 1)->rect.topLeft();
@@ -225,7 +253,10 @@ void TstDKIBarkodEtiket::noQrCodeWithoutWebAddress()
     auto window = open(1, 2);
     window->show();
     QVERIFY(window->lblQrNotice->isVisible());
-    QCOMPARE(window->lblQrNotice->text(), QrCodeNotice::kNoWebAddress);
+    QCOMPARE(window->lblQrNotice->text(), QrCodeNotice::noWebAddressText());
+    // It says where the address is set: the installation's file and its key.
+    QVERIFY(window->lblQrNotice->text().contains(QDir::toNativeSeparators(InstallConfigPath())));
+    QVERIFY(window->lblQrNotice->text().contains(QStringLiteral("\"WebServiceUrl=\"")));
     QVERIFY(window->grab().save(m_shots + "/dkibarkodetiket-noqr.png"));
     window->btnOnizleme->click();
     QVERIFY(m_fx.messages().shown().isEmpty());  // a line in the window, no box at a print

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,13 +15,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/drawnkey.h"
+#include "core/data/filequestions.h"
+#include "core/kit/reportservice.h"
+#include "core/kit/windowregistry.h"
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
-#include "core/kit/reportservice.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/connection.h"
 #include "platform/report/model/preparedreport.h"
@@ -39,6 +41,7 @@
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/userkeys.h"
+#include "tests/support/workbookcells.h"
 
 using orv::report::PreparedReport;
 using orv::test::SchemaFixture;
@@ -81,6 +84,8 @@ QString shotFolder() { return orv::test::screenshotFolder(); }
 
 class TstFuarFiyat : public QObject {
     Q_OBJECT
+public slots:
+    void openedFile(const QUrl&) {}  // the spreadsheet program is not started
 private slots:
     void initTestCase();
     void init();
@@ -88,6 +93,7 @@ private slots:
     void scanAddsOncePerPlace();
     void priceStoredWhenLeavingTheRow();
     void failedStoreOnCloseIsShownAndKeepsTheWindow();
+    void excelExportWritesWhatTheGridShows();
     void anotherWorkstationsChangeIsNotOverwritten();
     void suzHidesOtherRows();
     void deleteAsksFirst();
@@ -295,6 +301,52 @@ void TstFuarFiyat::failedStoreOnCloseIsShownAndKeepsTheWindow()
     QVERIFY(w->close());
     QTRY_VERIFY(!alive);
     QCOMPARE(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toDouble(), 99.0);
+}
+
+// "Excel' e Aktar" writes the cells as the grid shows them: the unit's and
+// the currency's names, not their keys, and the price typed as a number in
+// the column's picture, read back by a spreadsheet program (openpyxl).
+void TstFuarFiyat::excelExportWritesWhatTheGridShows()
+{
+    const QString python = orv::test::openpyxlPython();
+    if (python.isEmpty())
+        QSKIP("python3-openpyxl is needed to read the workbook back");
+    exec(
+        "update URUN_FIYAT set BIRIM_FIYAT = 12.5, SATIS_BIRIM_ID = 2100, FIYAT_BIRIM_ID = 2"
+        " where NUMUNE_ID = 20001 and FUAR_ID = 11");
+    TfrmFuarFiyat w;
+    w.show();
+    w.cbFuar->setValue(11);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("fiyatlar.xlsx"));
+    auto files = std::make_shared<ScriptedFileQuestions>();
+    files->queue(target);
+    setFileQuestions(files);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedFile");
+    w.actExcel->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    setFileQuestions(nullptr);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+
+    const QHash<QString, QString> cells = orv::test::workbookCells(python, target);
+    QHash<QString, QString> column;  // caption -> column letter
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString caption = cells.value(QString(QLatin1Char(c)) + u'1');
+        if (!caption.isEmpty())
+            column.insert(caption.section(u'|', 1, 1), QString(QLatin1Char(c)));
+    }
+    QVERIFY(!column.contains(QStringLiteral("Varyant")));  // hidden in the grid
+    const int line = rowOf(w, 20001) + 2;                  // under the captions
+    const auto cell = [&](const char* caption) {
+        return cells.value(column.value(QString::fromUtf8(caption)) + QString::number(line));
+    };
+    QCOMPARE(cell("Ü. Kayıt Kodu"), QStringLiteral("int|20001|General"));
+    QCOMPARE(cell("Ürün Kodu"), QStringLiteral("str|FP-1|General"));
+    QCOMPARE(cell("Satış Birimi"), QStringLiteral("str|m|General"));
+    QCOMPARE(cell("Döviz"), QStringLiteral("str|USD|General"));
+    QVERIFY2(cell("Birim Fiyatı").startsWith(QStringLiteral("float|12.5|#,##0.0000;")),
+             qPrintable(cell("Birim Fiyatı")));
+    QCOMPARE(cell("En"), QStringLiteral("int|180|#,##0.##"));
 }
 
 void TstFuarFiyat::anotherWorkstationsChangeIsNotOverwritten()

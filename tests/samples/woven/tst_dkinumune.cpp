@@ -66,6 +66,17 @@ QList<int> shownKeys(TfrmDKINumune& list)
 
 using orv::test::textsOf;
 
+bool haveZbar() { return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(); }
+
+// What a barcode reader reads from a picture, one "TYPE:text" line a code.
+QString zbarRead(const QString& picture)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")), {QStringLiteral("-q"), picture});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 }  // namespace
 
 class TstDKINumune : public QObject {
@@ -82,9 +93,12 @@ private slots:
     void emptyListAndRights();
     void labelsFromTheMenu();
     void productReport();
+    void productReportOfACodeWithATurkishCapital();
     void designReportByName();
 
 private:
+    std::optional<orv::report::PreparedReport> printedProduct(const char* code);
+
     QString m_shots;
     SchemaFixture m_fx{QStringLiteral("dkinumune")};
 };
@@ -311,13 +325,7 @@ void TstDKINumune::labelsFromTheMenu()
 // RN0002 from its stored design with the product, its colours and the own firm.
 void TstDKINumune::productReport()
 {
-    exec("update \"numune\" set \"KaliteKodu\" = '20250314' where \"NunumeID\" = 10003");
-    TfrmDKINumune list;
-    std::optional<orv::report::PreparedReport> shown;
-    list.previewer = [&shown](orv::report::PreparedReport report) { shown = std::move(report); };
-    list.show();
-    list.grid()->setCurrentRow(0);
-    list.btnYazdir->click();
+    const std::optional<orv::report::PreparedReport> shown = printedProduct("20250314");
     QVERIFY(shown.has_value());
     QCOMPARE(shown->name, QStringLiteral("Numune Raporu"));
     QCOMPARE(shown->pages.size(), 1);
@@ -345,15 +353,40 @@ void TstDKINumune::productReport()
         }
     QCOMPARE(barcodes, 1);
 
-    const QImage page = orv::report::renderPageImage(shown->pages.first(), 200);
-    QVERIFY(page.save(m_shots + "/rn0002.png"));
-    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbar.isEmpty())
+    const QString file = m_shots + "/rn0002.png";
+    QVERIFY(orv::report::renderPageImage(shown->pages.first(), 200).save(file));
+    if (!haveZbar())
         QSKIP("zbarimg is not installed");
-    QProcess p;
-    p.start(zbar, {QStringLiteral("-q"), m_shots + "/rn0002.png"});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("CODE-128:20250314"));
+    QCOMPARE(zbarRead(file), QStringLiteral("CODE-128:20250314"));
+}
+
+// "DŞ-5002" is beyond what Code 128 gives back as typed: the report's code
+// prints as a QR code of it, with the code under it, and a reader at a
+// thermal printer's 203 dpi returns the code as stored, not "Barkod hatası".
+void TstDKINumune::productReportOfACodeWithATurkishCapital()
+{
+    const std::optional<orv::report::PreparedReport> shown = printedProduct("DŞ-5002");
+    QVERIFY(shown.has_value());
+    QCOMPARE(textsOf(*shown, "bcBarkod"), QStringList{"DŞ-5002"});
+    const QString file = m_shots + "/rn0002_turkish.png";
+    QVERIFY(orv::report::renderPageImage(shown->pages.first(), 203).save(file));
+    if (!haveZbar())
+        QSKIP("zbarimg is not installed");
+    QCOMPARE(zbarRead(file), QStringLiteral("QR-Code:DŞ-5002"));
+}
+
+// The product report of the first row, its fabric code set to the one
+// given, as the list's print button hands it to the preview.
+std::optional<orv::report::PreparedReport> TstDKINumune::printedProduct(const char* code)
+{
+    exec("update \"numune\" set \"KaliteKodu\" = ? where \"NunumeID\" = 10003", {QString::fromUtf8(code)});
+    TfrmDKINumune list;
+    std::optional<orv::report::PreparedReport> shown;
+    list.previewer = [&shown](orv::report::PreparedReport report) { shown = std::move(report); };
+    list.show();
+    list.grid()->setCurrentRow(0);
+    list.btnYazdir->click();
+    return shown;
 }
 
 // The settings window asks the list by name for the product report's

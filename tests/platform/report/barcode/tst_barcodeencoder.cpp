@@ -27,7 +27,6 @@ private slots:
 
         QTest::newRow("128 mixed") << Symbology::Code128 << "ID:10025 abc" << true;
         QTest::newRow("128 latin-1 letter") << Symbology::Code128 << "Ümit" << true;
-        QTest::newRow("128 turkish letter") << Symbology::Code128 << "Kumaş" << false;
         QTest::newRow("128C digit pairs") << Symbology::Code128C << "123456789012" << true;
         QTest::newRow("128C odd digit count") << Symbology::Code128C << "12345" << false;
         QTest::newRow("128C letters") << Symbology::Code128C << "AB1234" << false;
@@ -59,6 +58,27 @@ private slots:
             QCOMPARE(s.rows, s.columns);
         else
             QCOMPARE(s.humanText, data);
+    }
+
+    // A woven fabric code with a Turkish capital beyond ISO 8859-1: Code 128
+    // cannot give it back as typed, so it prints as a QR code of the same
+    // text (read back by zbar in the product report's test), the text under it.
+    void code128BeyondLatin1BecomesAQrCode_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("Ş") << "DŞ-5002";
+        QTest::newRow("İ and ğ") << "İĞNE-ğ";
+    }
+    void code128BeyondLatin1BecomesAQrCode()
+    {
+        QFETCH(QString, data);
+        const BarcodeSymbol s = barcode::encode(Symbology::Code128, data);
+        QVERIFY2(s.ok, qPrintable(s.error));
+        QVERIFY(s.matrix);
+        QCOMPARE(s.rows, s.columns);
+        QCOMPARE(s.humanText, data);
+        const BarcodeSymbol qr = barcode::encode(Symbology::QrCode, data);
+        QCOMPARE(s.modules, qr.modules);
     }
 
     void code128cUsesSubsetCThroughout()

@@ -58,6 +58,88 @@ PreparedReport fixture()
     return report;
 }
 
+PreparedItem code(Symbology symbology, const QString& data, QRectF rect)
+{
+    PreparedItem item;
+    item.kind = PreparedItem::Kind::Barcode;
+    item.symbology = symbology;
+    item.text = data;
+    item.rect = rect;
+    return item;
+}
+
+QImage noise(int side);
+
+// Labels of 90 x 40 in two columns 5 apart, filled down: six under a
+// heading on the first page, one on the second. Each holds its code and
+// fabric, a Code 128 under them, a QR code beside them and two care
+// symbols side by side; the last one also a note over its code.
+PreparedReport labelSheet()
+{
+    const QImage washing = noise(8);
+    const QImage ironing = noise(9);
+    PreparedReport report;
+    report.name = QStringLiteral("Etiketler");
+    int n = 0;
+    for (int count : {6, 1}) {
+        PreparedPage page;
+        if (report.pages.isEmpty())
+            page.items << text(QStringLiteral("Örme etiketleri"), QRectF(10, 2, 100, 6));
+        for (int i = 0; i < count; ++i) {
+            const QPointF at(10 + (i / 3) * 95, 10 + (i % 3) * 45);
+            const auto place = [&](double x, double y, double w, double h) {
+                return QRectF(at + QPointF(x, y), QSizeF(w, h));
+            };
+            const QString id = QString::number(100001 + n++);
+            const int first = int(page.items.size());
+            page.items << text(QStringLiteral("ÖR-") + id, place(2, 2, 55, 7))
+                       << text(QStringLiteral("Süprem Örme"), place(2, 9, 55, 5))
+                       << code(Symbology::Code128, id, place(2, 16, 50, 10))
+                       << code(Symbology::QrCode, QStringLiteral("https://numune.example/k/") + id,
+                               place(62, 2, 24, 24))
+                       << picture(washing, place(2, 29, 9, 9)) << picture(ironing, place(13, 29, 9, 9));
+            if (count == 1)
+                page.items << text(QStringLiteral("Numune"), place(30, 3, 20, 5));
+            page.cells.push_back({place(0, 0, 90, 40), first, int(page.items.size()) - first});
+        }
+        report.pages << page;
+    }
+    return report;
+}
+
+// The elements of a document.xml: each start tag's name, in order, with
+// the texts of its w:t elements.
+struct WordElements {
+    QStringList names;
+    QStringList texts;
+    QStringList tableTexts;  // the texts inside tables
+    int count(const QString& name) const { return int(names.count(name)); }
+};
+
+WordElements wordElements(const QString& document)
+{
+    WordElements e;
+    QXmlStreamReader xml(document);
+    int tables = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"tbl")
+            --tables;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        e.names << xml.name().toString();
+        tables += xml.name() == u"tbl";
+        if (xml.name() == u"t") {
+            e.texts << xml.readElementText();
+            if (tables > 0)
+                e.tableTexts << e.texts.last();
+        }
+    }
+    if (xml.hasError())
+        e.names << QStringLiteral("error: ") + xml.errorString();
+    return e;
+}
+
 // Noise does not compress, so each stored copy of it shows in the file size.
 QImage noise(int side)
 {
@@ -181,12 +263,20 @@ private slots:
         options.imageDpi = 100;
         const ExportResult result = exportReport(fixture(), ExportFormat::Jpeg, base, options);
         QVERIFY2(result.ok, qPrintable(result.error));
-        const QStringList expected = {dir.filePath(QStringLiteral("etiket_1.jpg")),
-                                      dir.filePath(QStringLiteral("etiket_2.jpg"))};
+        // The first page under the name typed, the next ones numbered from 2.
+        const QStringList expected = {base, dir.filePath(QStringLiteral("etiket_2.jpg"))};
         QCOMPARE(result.files, expected);
+        QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral("etiket.jpg"), QStringLiteral("etiket_2.jpg")}));
         QCOMPARE(QImageReader(expected[0]).size(), QSize(827, 1169));
         QCOMPARE(QImageReader(expected[1]).size(), QSize(396, 302));
+        PreparedReport single = fixture();
+        single.pages.resize(1);
+        const QString one = dir.filePath(QStringLiteral("RK0002.jpg"));
+        QCOMPARE(exportReport(single, ExportFormat::Jpeg, one, options).files, QStringList{one});
+        QCOMPARE(QImageReader(one).format(), QByteArray("jpeg"));
+        QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/rapor"), 1), QStringLiteral("/x/rapor.jpg"));
         QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/rapor"), 3), QStringLiteral("/x/rapor_3.jpg"));
+        QCOMPARE(JpegSink::pageFileName(QStringLiteral("/x/RAPOR.JPEG"), 2), QStringLiteral("/x/RAPOR_2.JPEG"));
     }
 
     void htmlHoldsTheTextsAndEmbedsPicturesOnce()
@@ -231,7 +321,9 @@ private slots:
             page.items << picture(image, QRectF(60, 40, 20, 20));
         report.pages[0].margins = QMarginsF(10, 12, 10, 12);
         // A vertical tab pasted from a spreadsheet: not allowed in XML.
-        report.pages[1].items << text(QStringLiteral("Satır\x0b" "1\tA"), QRectF(5, 20, 60, 8));
+        report.pages[1].items << text(QStringLiteral("Satır\x0b"
+                                                     "1\tA"),
+                                      QRectF(5, 20, 60, 8));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("rapor.docx"));
         const ExportResult result = exportReport(report, ExportFormat::Docx, file);
@@ -273,6 +365,75 @@ private slots:
                                      QStringLiteral("KALİTE-10025"), QStringLiteral("Satır1\tA")}));
     }
 
+    // A word processor lays labels out as a table: one per page, the
+    // labels' texts and pictures paragraphs in its cells, and only what
+    // does not flow (the heading, a note over a code) in frames of its own.
+    void docxLaysALabelSheetOutAsATable()
+    {
+        if (!haveTool("unzip"))
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("etiket.docx"));
+        PreparedReport report = labelSheet();
+        QVERIFY(exportReport(report, ExportFormat::Docx, file).ok);
+        const QString document =
+            run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")});
+        WordElements e = wordElements(document);
+        QVERIFY2(!e.names.last().startsWith(u"error"), qPrintable(e.names.last()));
+        QCOMPARE(e.count(QStringLiteral("tbl")), 2);
+        QCOMPARE(e.count(QStringLiteral("txbx")), 2);  // the heading and the note
+        QCOMPARE(e.count(QStringLiteral("anchor")), 2);
+        QCOMPARE(e.count(QStringLiteral("inline")), 7 * 3);  // each label's two codes and its symbols as one
+        QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file}).count(QStringLiteral("word/media/")),
+                 7 * 2 + 1);
+        QStringList expected;
+        for (int i = 0; i < 7; ++i)
+            expected << QStringLiteral("ÖR-%1").arg(100001 + i) << QStringLiteral("Süprem Örme")
+                     << QString::number(100001 + i);
+        e.tableTexts.sort();
+        expected.sort();
+        QCOMPARE(e.tableTexts, expected);
+        QVERIFY(e.texts.contains(QStringLiteral("Örme etiketleri")) && e.texts.contains(QStringLiteral("Numune")));
+        // Under the labels' texts, as a label's background must be.
+        QVERIFY(!document.contains(QStringLiteral("behindDoc=\"0\"")));
+        // The first page: label, gap, label across (each label cut beside
+        // its QR code); two rows of each label and the gaps between them.
+        QCOMPARE(e.count(QStringLiteral("gridCol")), 2 + 1 + 2 + 2);
+        QCOMPARE(e.count(QStringLiteral("tr")), 3 * 2 + 2 + 2);
+        static const QRegularExpression grid(QStringLiteral("<w:tblGrid>(.*?)</w:tblGrid>"));
+        long width = 0;
+        static const QRegularExpression column(QStringLiteral("w:w=\"(\\d+)\""));
+        for (const QRegularExpressionMatch& m : column.globalMatch(grid.match(document).captured(1)))
+            width += m.captured(1).toLong();
+        QCOMPARE(width, std::lround(185 / 25.4 * 1440));
+
+        // Labels of unequal sizes are no sheet: their page keeps its frames.
+        report.pages[0].cells[0].rect.setHeight(39);
+        QVERIFY(exportReport(report, ExportFormat::Docx, file).ok);
+        e = wordElements(
+            run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")}));
+        QCOMPARE(e.count(QStringLiteral("tbl")), 1);
+        QCOMPARE(e.count(QStringLiteral("txbx")), 1 + 6 * 3 + 1);
+    }
+
+    void rtfLaysALabelSheetOutAsATable()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("etiket.rtf"));
+        QVERIFY(exportReport(labelSheet(), ExportFormat::Rtf, file).ok);
+        const QByteArray rtf = readAll(file);
+        QCOMPARE(rtf.count("\\trowd"), 3 * 2 + 2 + 2);
+        QCOMPARE(rtf.count("\\absw"), 2);  // the heading and the note
+        QCOMPARE(rtf.count("\\pngblip"), 7 * 3);
+        QCOMPARE(rtf.count('{'), rtf.count('}'));
+        for (int i = 0; i < 7; ++i) {
+            const QByteArray label = RtfSink::escaped(QStringLiteral("ÖR-%1").arg(100001 + i));
+            const qsizetype at = rtf.indexOf(label);
+            QVERIFY2(at > 0, label.constData());
+            QVERIFY(rtf.lastIndexOf("\\pard", at) == rtf.lastIndexOf("\\pard\\plain\\intbl", at));
+        }
+    }
+
     void rtfHoldsTextInFramesOnItsPages()
     {
         QTemporaryDir dir;
@@ -283,7 +444,7 @@ private slots:
         QVERIFY(rtf.startsWith("{\\rtf1"));
         QCOMPARE(rtf.count("\\pngblip"), 1);  // the barcode's bars; its digits are text
         QCOMPARE(rtf.count("\\sect\\sectd"), 1);
-        QCOMPARE(rtf.count("\\absw"), 5);      // four texts and the picture
+        QCOMPARE(rtf.count("\\absw"), 5);  // four texts and the picture
         QVERIFY(rtf.contains(RtfSink::escaped(kTurkish)));
         QVERIFY(rtf.contains("\\pgwsxn5703"));
         QCOMPARE(rtf.count('{'), rtf.count('}'));

@@ -238,8 +238,10 @@ private slots:
         preview.action(QStringLiteral("actionExportPdf"))->trigger();
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("etiket.pdf"))).size() > 0);
         preview.action(QStringLiteral("actionExportJpeg"))->trigger();
-        for (int n = 1; n <= 3; ++n)
-            QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("sayfa_%1.jpg").arg(n))));
+        // The name typed for the first page, the next pages numbered from 2.
+        for (const char* page : {"sayfa.jpg", "sayfa_2.jpg", "sayfa_3.jpg"})
+            QVERIFY(QFileInfo::exists(m_dir.filePath(QLatin1String(page))));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("sayfa_1.jpg"))));
         QCOMPARE(filters, (QStringList{exportFilter(ExportFormat::Pdf), exportFilter(ExportFormat::Jpeg)}));
         QCOMPARE(suggestions, (QStringList{QStringLiteral("Etiket.pdf"), QStringLiteral("Etiket.jpg")}));
         QVERIFY(m_messages->shown().isEmpty());
