@@ -132,6 +132,7 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
     grid->setNewRowHint(QStringLiteral("Yeni kayıt eklemek için tıklayın"));
     using Nav = ChildRowGrid::NavigatorButton;
     grid->setNavigator({Nav::Insert, Nav::Delete, Nav::Post, Nav::Cancel});
+    grid->setNavigatorPlace(ChildRowGrid::NavigatorPlace::Beside);
     auto* pick = new QToolButton(grid);
     pick->setObjectName(QStringLiteral("btnKartSec"));
     pick->setText(QStringLiteral("Stok Kodu..."));

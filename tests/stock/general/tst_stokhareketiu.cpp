@@ -286,6 +286,11 @@ void TstStokHareketIU::onlyEnterActs()
     const QRect line(first.topLeft(), QPoint(table->viewport()->width() - 1, first.bottom()));
     const QImage drawn = table->viewport()->grab(line).toImage();
     QVERIFY(drawn.save(orv::test::screenshotFolder() + "/stokhareketiu_yenisatir.png"));
+    // The line buttons stand beside the grid, as in the other document dialogs.
+    const auto* add = d->grid->findChild<QToolButton*>(QStringLiteral("btnKartSec"));
+    QVERIFY(add);
+    QVERIFY(add->mapTo(d->grid, QPoint(0, 0)).x() >= table->mapTo(d->grid, QPoint(table->width(), 0)).x());
+    QVERIFY(d->grab().save(orv::test::screenshotFolder() + "/stokhareketiu.png"));
     QFont italic = table->font();
     italic.setItalic(true);
     const int hintWidth = QFontMetrics(italic).horizontalAdvance(QStringLiteral("Yeni kayıt eklemek için tıklayın"));
