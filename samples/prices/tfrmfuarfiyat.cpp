@@ -267,7 +267,7 @@ void TfrmFuarFiyat::addProduct()
     // The reader's next code goes into the box again, whatever this one gave:
     // a code typed into a grid cell would change a price.
     const auto backToBox = qScopeGuard([this] { edBarkod->setFocus(Qt::OtherFocusReason); });
-    try {
+    guarded([&] {
         if (!grid->postEdit())
             return;
         const QVariant product = findProduct(text);
@@ -296,9 +296,7 @@ void TfrmFuarFiyat::addProduct()
             if (grid->key(r).toInt() == id)
                 grid->setCurrentRow(r, grid->columnOf(u"SATIS_BIRIM_ID"));
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // Another workstation may draw the same key at the same moment: the insert
