@@ -2,8 +2,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
-#include "core/kit/recordversion.h"
+#include "core/data/recordmessages.h"
+#include "core/data/recordversion.h"
 #include "core/kit/tinserteditform.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -41,8 +41,8 @@ QString RecordBinding::derivedRefresh() const
     QStringList columns;
     for (const Column& c : m_columns)
         columns << QStringLiteral("t.") + QuotedIdentifier(c.name);
-    return QStringLiteral("select %1, t.rdb$record_version as %2 from %3 t where t.%4 = ?")
-        .arg(columns.join(QStringLiteral(", ")), QuotedIdentifier(RecordVersion::kField), QuotedIdentifier(m_table),
+    return QStringLiteral("select %1, %2 from %3 t where t.%4 = ?")
+        .arg(columns.join(QStringLiteral(", ")), RecordVersion::selected(u"t"), QuotedIdentifier(m_table),
              QuotedIdentifier(m_keyColumn));
 }
 

@@ -23,12 +23,12 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/drawnkey.h"
+#include "core/data/recordmessages.h"
+#include "core/data/recordversion.h"
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
 #include "core/kit/dialogbuttons.h"
 #include "core/kit/dialogkeys.h"
-#include "core/kit/recordmessages.h"
-#include "core/kit/recordversion.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/dberror.h"
 #include "platform/text/formats.h"
@@ -237,8 +237,8 @@ QString childUpdate(const TInsertEditForm::ChildTable& t, const QList<StoredCell
     QStringList columns;
     for (const StoredCell& s : cells)
         columns << s.column;
-    return QStringLiteral("update %1 set %2 where %3 = ? and rdb$record_version = ?")
-        .arg(QuotedIdentifier(t.table), assignments(columns), QuotedIdentifier(t.keyColumn));
+    return QStringLiteral("update %1 set %2 where %3")
+        .arg(QuotedIdentifier(t.table), assignments(columns), RecordVersion::condition(t.keyColumn));
 }
 
 QLineEdit* textEditorOf(QWidget* editor)
@@ -639,8 +639,8 @@ void TInsertEditForm::loadChildren()
                            + (s.column == field ? QString() : QStringLiteral(" as ") + QuotedIdentifier(field));
         }
         const QString derived =
-            QStringLiteral("select %1, t.rdb$record_version as %2 from %3 t where %4 = ? order by %5")
-                .arg(columns.join(QStringLiteral(", ")), QuotedIdentifier(kVersionField), QuotedIdentifier(t.table),
+            QStringLiteral("select %1, %2 from %3 t where %4 = ? order by %5")
+                .arg(columns.join(QStringLiteral(", ")), RecordVersion::selected(u"t"), QuotedIdentifier(t.table),
                      QuotedIdentifier(t.parentColumn), t.orderBy.isEmpty() ? QuotedIdentifier(t.keyColumn) : t.orderBy);
         Query q(DataModul->cnn, t.select.isEmpty() ? derived : t.select);
         q.setParams({RecordKey});
@@ -670,8 +670,8 @@ void TInsertEditForm::takeSnapshot()
 
 QString TInsertEditForm::derivedRefresh() const
 {
-    return QStringLiteral("select t.*, t.rdb$record_version as %1 from %2 t where t.%3 = ?")
-        .arg(QuotedIdentifier(kVersionField), QuotedIdentifier(m_table), QuotedIdentifier(m_keyColumn));
+    return QStringLiteral("select t.*, %1 from %2 t where t.%3 = ?")
+        .arg(RecordVersion::selected(u"t"), QuotedIdentifier(m_table), QuotedIdentifier(m_keyColumn));
 }
 
 QList<const TInsertEditForm::Binding*> TInsertEditForm::written(bool insert) const
@@ -1003,7 +1003,13 @@ void TInsertEditForm::updateRow()
     const bool versioned = m_loadedVersion.isValid();
     if (versioned)
         values << m_loadedVersion;
-    qrCommand.setSql(versioned ? sql + QStringLiteral(" and rdb$record_version = ?") : sql);
+    QStringList columns;
+    for (const Binding* b : std::as_const(bindings))
+        columns << b->column;
+    qrCommand.setSql(
+        versioned ? QStringLiteral("update %1 set %2 where %3")
+                        .arg(QuotedIdentifier(m_table), assignments(columns), RecordVersion::condition(m_keyColumn))
+                  : sql);
     qrCommand.setParams(values);
     executeTraced(qrCommand, [&](const orv::db::ValueRefused& e) -> std::optional<RefusedField> {
         if (e.paramIndex() < 0 || e.paramIndex() >= bindings.size())
@@ -1112,8 +1118,8 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
         Query update(DataModul->cnn, childUpdate(t, cells));
         write(update, values, row.key.toString(), r, cells);
     }
-    Query del(DataModul->cnn, QStringLiteral("delete from %1 where %2 = ? and rdb$record_version = ?")
-                                  .arg(QuotedIdentifier(t.table), QuotedIdentifier(t.keyColumn)));
+    Query del(DataModul->cnn, QStringLiteral("delete from %1 where %2")
+                                  .arg(QuotedIdentifier(t.table), RecordVersion::condition(t.keyColumn)));
     for (const QString& key : grid.removedKeys())
         write(del, {}, key, -1, {});
 }

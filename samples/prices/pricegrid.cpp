@@ -4,8 +4,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
-#include "core/kit/recordversion.h"
+#include "core/data/recordmessages.h"
+#include "core/data/recordversion.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -78,7 +78,7 @@ void RowVersions::load(const orv::db::Query& query, QStringView keyField)
 {
     m_versions.clear();
     const int key = query.fieldIndex(keyField);
-    const int version = query.fieldIndex(u"ROW_VERSION");
+    const int version = query.fieldIndex(RecordVersion::kField);
     for (int r = 0; r < query.recordCount(); ++r)
         m_versions.insert(query.value(r, key).toString(), query.value(r, version));
 }
