@@ -5,6 +5,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/recordmessages.h"
+#include "core/data/recordunit.h"
 #include "core/data/recordversion.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -86,13 +87,9 @@ void RowVersions::load(const orv::db::Query& query, QStringView keyField)
 QString RowVersions::update(const QString& assignments, QVariantList params, const QVariant& key)
 {
     orv::db::UnitOfWork work(DataModul->cnn);
-    orv::db::Query q(DataModul->cnn,
-                     QStringLiteral("update %1 set %2 where %3")
-                         .arg(QuotedIdentifier(m_table), assignments, RecordVersion::condition(m_keyColumn)));
-    q.setParams(params << key << m_versions.value(key.toString()));
-    q.execute();
     try {
-        requireRowAsLoaded(q, m_table, m_keyColumn, key);
+        RecordUnit::updateAsLoaded(m_table, m_keyColumn, assignments, std::move(params), key,
+                                   m_versions.value(key.toString()));
     } catch (const RecordConflict& conflict) {
         return conflict.kind() == RecordConflict::Deleted ? RecordMessages::kDeleted : kChangedElsewhere;
     }
