@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "core/data/recordmessages.h"
 #include "core/kit/orvelalog.h"
-#include "core/kit/recordmessages.h"
 #include "platform/db/dberror.h"
 #include "platform/uikit/messages.h"
 

@@ -2,11 +2,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
-#include "core/kit/recordversion.h"
-#include "core/kit/tinserteditform.h"
-#include "platform/db/connection.h"
-#include "platform/db/dberror.h"
+#include "core/data/recordmessages.h"
+#include "core/kit/editoradapter.h"
 #include "platform/db/query.h"
 #include "platform/uikit/messages.h"
 
@@ -20,108 +17,72 @@ QVariant nullIfEmpty(const QVariant& v)
 }  // namespace
 
 RecordBinding::RecordBinding(QString table, QString keyColumn, KeyDrawing drawKey)
-    : m_table(std::move(table)), m_keyColumn(std::move(keyColumn)), m_drawKey(std::move(drawKey))
-{}
+{
+    m_unit.setTable(table);
+    m_unit.setKey(keyColumn, [drawKey = std::move(drawKey)](const std::function<void(qint64)>& insert) -> qint64 {
+        return drawKey([&](int key) { insert(key); });
+    });
+    m_unit.bindKey([this] { return m_key; }, [this](const QVariant& key) { m_key = key; });
+    m_unit.setWholeRow(true);
+}
 
 void RecordBinding::bind(const QString& column, QWidget* editor)
 {
     bindValue(
-        column, [editor] { return nullIfEmpty(TInsertEditForm::editorValue(editor)); },
-        [editor](const QVariant& v) { TInsertEditForm::setEditorValue(editor, v); });
+        column, [editor] { return nullIfEmpty(EditorAdapter::value(editor)); },
+        [editor](const QVariant& v) { EditorAdapter::setValue(editor, v); });
 }
 
 void RecordBinding::bindValue(const QString& column, std::function<QVariant()> get,
                               std::function<void(const QVariant&)> set)
 {
-    m_columns << Column{column, std::move(get), std::move(set)};
+    m_unit.addColumn(column, std::move(get), std::move(set));
 }
 
-QString RecordBinding::derivedRefresh() const
-{
-    QStringList columns;
-    for (const Column& c : m_columns)
-        columns << QStringLiteral("t.") + QuotedIdentifier(c.name);
-    return QStringLiteral("select %1, t.rdb$record_version as %2 from %3 t where t.%4 = ?")
-        .arg(columns.join(QStringLiteral(", ")), QuotedIdentifier(RecordVersion::kField), QuotedIdentifier(m_table),
-             QuotedIdentifier(m_keyColumn));
-}
+QString RecordBinding::derivedRefresh() const { return m_unit.derivedRefresh(); }
 
-QString RecordBinding::derivedInsert() const
-{
-    QStringList columns{QuotedIdentifier(m_keyColumn)};
-    QStringList marks{QStringLiteral("?")};
-    for (const Column& c : m_columns) {
-        columns << QuotedIdentifier(c.name);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(QuotedIdentifier(m_table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
+QString RecordBinding::derivedInsert() const { return m_unit.derivedInsert(); }
 
-QString RecordBinding::derivedUpdate() const
-{
-    QStringList set;
-    for (const Column& c : m_columns)
-        set << QuotedIdentifier(c.name) + QStringLiteral(" = ?");
-    return QStringLiteral("update %1 set %2 where %3")
-        .arg(QuotedIdentifier(m_table), set.join(QStringLiteral(", ")), RecordVersion::condition(m_keyColumn));
-}
+QString RecordBinding::derivedUpdate() const { return m_unit.derivedUpdate(); }
 
 bool RecordBinding::load(const QVariant& key)
 {
-    orv::db::Query q(DataModul->cnn, derivedRefresh());
-    q.setParams({key});
-    q.execute();
+    m_unit.take(key, {});
+    orv::db::Query q(DataModul->cnn);
+    m_unit.loadRow(q);
     if (q.isEmpty()) {
         clear();
-        take(key, {});
+        m_unit.take(key, {});
         return false;
     }
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].set)
-            m_columns[i].set(q.value(0, i));
-    take(key, q.value(0, int(m_columns.size())));
+    m_unit.take(key, m_unit.version());
     return true;
 }
 
 void RecordBinding::clear()
 {
-    for (const Column& c : std::as_const(m_columns))
+    for (const RecordUnit::Column& c : m_unit.columns())
         if (c.set)
             c.set(QVariant());
     take({}, {});
 }
 
-void RecordBinding::take(const QVariant& key, const QVariant& version)
-{
-    m_key = key;
-    m_version = version;
-}
-
-QVariantList RecordBinding::values() const
-{
-    QVariantList values;
-    for (const Column& c : m_columns)
-        values << c.get();
-    return values;
-}
+void RecordBinding::take(const QVariant& key, const QVariant& version) { m_unit.take(key, version); }
 
 QVariant RecordBinding::save()
 {
-    orv::db::UnitOfWork work(DataModul->cnn);
-    QVariant key;
-    try {
-        key = m_key.isNull() ? insert() : update();
-    } catch (const orv::db::DbError& e) {
-        // Another workstation is changing the row right now.
-        if (!m_key.isNull() && e.isLockConflict())
-            throw RecordConflict(RecordConflict::Changed);
-        throw;
-    }
-    const QVariant version = RecordVersion::read(m_table, m_keyColumn, key);
-    work.commit();
-    take(key, version);
-    return key;
+    // The row's version as written, read before the unit of work ends.
+    const RecordUnit::Steps steps{{}, [this] { m_unit.rereadVersion(); }};
+    const QVariant loaded = m_unit.version();
+    const std::optional<RecordUnit::Failure> failure = m_unit.save(!m_key.isNull(), steps);
+    if (!failure)
+        return m_key;
+    m_unit.take(m_key, loaded);
+    if (failure->kind == RecordUnit::Failure::Deleted)
+        throw RecordConflict(RecordConflict::Deleted);
+    if (failure->kind == RecordUnit::Failure::Changed)
+        throw RecordConflict(RecordConflict::Changed);
+    std::rethrow_exception(failure->error);
 }
 
 bool RecordBinding::post()
@@ -133,23 +94,4 @@ bool RecordBinding::post()
         orv::ui::showError(conflictMessage(conflict));
         return false;
     }
-}
-
-QVariant RecordBinding::insert()
-{
-    const QVariantList v = values();
-    return m_drawKey([&](int key) {
-        orv::db::Query q(DataModul->cnn, derivedInsert());
-        q.setParams(QVariantList{key} + v);
-        q.execute();
-    });
-}
-
-QVariant RecordBinding::update()
-{
-    orv::db::Query q(DataModul->cnn, derivedUpdate());
-    q.setParams(values() << m_key << m_version);
-    q.execute();
-    requireRowAsLoaded(q, m_table, m_keyColumn, m_key);
-    return m_key;
 }

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/data/recordunit.h"
+
 class QWidget;
 
 // One row of a table edited in place in a window, without an edit dialog:
-// editors or values bound to its columns. The kit loads the row with its
+// editors or values bound to the columns of a record unit. The unit loads the row with its
 // record version and derives the insert and the update from the table, the
 // key and the bound columns, every value a parameter. A save is one unit of
 // work that writes the row only while its record version is the one it was
@@ -40,7 +42,7 @@ public:
     void take(const QVariant& key, const QVariant& version);
 
     const QVariant& key() const { return m_key; }
-    const QVariant& version() const { return m_version; }
+    const QVariant& version() const { return m_unit.version(); }
 
     // Writes the bound values, the loaded row or a new one with a drawn key,
     // in one unit of work, and returns the row's key; the binding then holds
@@ -57,20 +59,6 @@ public:
     QString derivedUpdate() const;
 
 private:
-    struct Column {
-        QString name;
-        std::function<QVariant()> get;
-        std::function<void(const QVariant&)> set;
-    };
-
-    QVariantList values() const;
-    QVariant insert();
-    QVariant update();
-
-    QString m_table;
-    QString m_keyColumn;
-    KeyDrawing m_drawKey;
-    QList<Column> m_columns;
+    RecordUnit m_unit;
     QVariant m_key;
-    QVariant m_version;
 };

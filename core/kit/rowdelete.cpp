@@ -2,7 +2,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 

@@ -2,32 +2,24 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include <QChar>
 #include <QDialog>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include "core/data/recordunit.h"
+#include "core/kit/enterwalk.h"
 #include "platform/db/query.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
 namespace orv::ui {
 class ChildRowGrid;
 }
-
-// Enter in the grid commits the cell and moves to the next cell of the row,
-// then to the first cell of the next row, past the last row to the new-row
-// line where rows may be added; the focus stays in the grid. Tab and
-// Ctrl+Tab leave the grid for the next control, Shift+Tab and Ctrl+Shift+Tab
-// for the previous one. Every edit dialog does this for its grids; other
-// windows with a grid call it.
-void enterMovesThroughCells(orv::ui::ChildRowGrid* grid);
 
 // The base of every edit dialog: a white header band (LabelCaption,
 // LabelKlavuz), the body for the dialog's own controls, and "Kaydet" /
@@ -40,24 +32,13 @@ void enterMovesThroughCells(orv::ui::ChildRowGrid* grid);
 class TInsertEditForm : public QDialog {
     Q_OBJECT
 public:
-    enum class KeySource {
-        NextId,    // the dialog draws NextId(table, key, start) on insert
-        Database,  // a trigger assigns it; the insert returns it
-        Dialog,    // the dialog's KeyDraw chooses it
-    };
-    // Runs insert with a key the dialog chooses and returns the key stored.
-    using KeyDraw = std::function<qint64(const std::function<void(qint64 key)>& insert)>;
-    // Which statements write a bound column.
-    enum class Write { Always, InsertOnly, UpdateOnly, Never };
-
+    using KeySource = RecordUnit::KeySource;
+    using KeyDraw = RecordUnit::KeyDraw;
+    using Write = RecordUnit::Write;
     // Hand-written statements, only where a dialog's statement differs from
     // the derived one. Parameters named after bound columns take their
     // editors' values; the key parameter (keyParam) takes RecordKey.
-    struct UpdateSql {
-        QString modify;
-        QString insert;
-        QString refresh;
-    };
+    using UpdateSql = RecordUnit::Statements;
 
     struct Result {
         bool accepted = false;
@@ -84,7 +65,6 @@ public:
     UpdateSql SQLStr;
     QString keyParam;  // parameter of the key in hand-written modify and refresh statements
     orv::db::Query qrSelect;
-    orv::db::Query qrCommand;
 
     QLabel* LabelCaption = nullptr;
     QLabel* LabelKlavuz = nullptr;
@@ -95,10 +75,10 @@ public:
     QWidget* body() const { return m_body; }
 
     // The table the dialog edits and its key column.
-    void setTable(const QString& table);
+    void setTable(const QString& table) { m_unit.setTable(table); }
     void setKey(const QString& column, KeySource source, int start = 0);
     void setKey(const QString& column, KeyDraw draw);  // KeySource::Dialog
-    const QString& table() const { return m_table; }
+    const QString& table() const { return m_unit.table(); }
 
     // Binds an editor to a column: loaded in mode 'u', written by the
     // derived statements, its text limited to the column's length, checked
@@ -128,50 +108,8 @@ public:
     // saves new, changed and removed rows with the row: a changed row writes
     // its changed cells, and an update or delete that finds the row gone or
     // changed by another workstation undoes the whole save.
-    struct ChildColumn {
-        ChildColumn(QString field, Write write = Write::Always, QString column = {},
-                    std::function<QVariant(const QVariant&)> convert = {})
-            : field(std::move(field)), write(write), column(std::move(column)), convert(std::move(convert))
-        {}
-        QString field;  // the grid's
-        Write write = Write::Always;
-        QString column;  // the table's; empty: the field's name
-        // The cell's value as written; empty: as it is.
-        std::function<QVariant(const QVariant&)> convert;
-    };
-    struct ChildTable {
-        ChildTable(QString table, QString keyColumn, QString parentColumn, KeySource keySource = KeySource::Database,
-                   int keyStart = 0, QString orderBy = {})
-            : table(std::move(table)),
-              keyColumn(std::move(keyColumn)),
-              parentColumn(std::move(parentColumn)),
-              keySource(keySource),
-              keyStart(keyStart),
-              orderBy(std::move(orderBy))
-        {}
-        QString table;
-        QString keyColumn;
-        QString parentColumn;
-        KeySource keySource = KeySource::Database;
-        int keyStart = 0;
-        // The rows' order: an expression over the table's columns (alias t),
-        // declared in code, never taken from input; empty: the key.
-        QString orderBy;
-        // The grid fields the table stores; empty: every field, always. A
-        // field not named here is only shown (filled by `loaded`).
-        QList<ChildColumn> stored;
-        // A saved row writes all its stored cells, changed or not.
-        bool wholeRows = false;
-        KeyDraw drawKey;  // KeySource::Dialog
-        // Columns an insert writes beside the grid's cells.
-        QList<std::pair<QString, std::function<QVariant()>>> insertValues;
-        // A load statement of the dialog's own for rows that show columns of
-        // other tables: the key, the grid's fields by name and the record
-        // version as ORV$VERSION; its one parameter is the dialog's key.
-        QString select;
-        // After the rows were loaded, before they are taken as loaded.
-        std::function<void()> loaded;
-    };
+    using ChildColumn = RecordUnit::ChildColumn;
+    using ChildTable = RecordUnit::ChildTable;
     void bindChildGrid(orv::ui::ChildRowGrid* grid, const ChildTable& table);
 
     // The statements the kit derives (for tests and for a dialog's log).
@@ -215,63 +153,27 @@ protected:
     void save();  // "Kaydet"
 
 private:
-    struct Binding {
-        QString column;
-        QWidget* editor = nullptr;  // null for a computed value
-        QString caption;
-        Write write = Write::Always;
-        std::function<QVariant()> get;
-        std::function<void(const QVariant&)> set;
-        QVariant loaded;  // the value as loaded (mode 'u'), to find what changed
-    };
     struct Required {
         QWidget* editor;
         QString message;
     };
-    struct ChildBinding {
-        orv::ui::ChildRowGrid* grid;
-        ChildTable table;
-        QHash<QString, QVariantList> loaded;  // row key as text -> values as loaded
-        QHash<QString, QVariant> versions;    // row key as text -> record version
-    };
-
-    // Where a value the data layer refused came from: the field's caption,
-    // and how to put the focus on it.
-    struct RefusedField {
-        QString caption;
-        std::function<void()> focus;
-    };
 
     void prepareEditors();
+    void limitChildText(int child);
     void load();
-    void loadChildren();
-    void takeSnapshot();
-    void checkRowAsLoaded();
-    void writeRow();
-    void insertRow();
-    void updateRow();
-    void saveChildren(ChildBinding& child);
-    void conflict(const std::exception& error);
+    void tell(const RecordUnit::Failure& failure);
+    void conflict(bool deleted);
     bool checkEditors();
-    int columnLength(const QString& column) const;  // characters of a text column, 0: none known
-    bool checkChildText();
-    void bindParams(orv::db::Query& q) const;
-    void takeReturnedKey();
-    QList<const Binding*> written(bool insert) const;
-    static RefusedField fieldOf(const Binding& b);
-    std::optional<RefusedField> fieldOfParam(const QString& name) const;
-    bool changed(const Binding& b) const;
+    QString captionOfColumn(int column) const;
+    int childOf(const orv::ui::ChildRowGrid* grid) const;
+    void syncStatements();
 
     QWidget* m_body = nullptr;
-    QList<Binding> m_bindings;
+    RecordUnit m_unit;
+    QList<QWidget*> m_editors;  // of each unit column; null for a computed value
     QList<Required> m_required;
-    QList<ChildBinding> m_children;
-    QString m_table;
-    QString m_keyColumn;
-    KeySource m_keySource = KeySource::Database;
-    int m_keyStart = 0;
-    KeyDraw m_drawKey;
-    QVariant m_loadedVersion;
+    QList<orv::ui::ChildRowGrid*> m_grids;  // of each child table
+    std::vector<std::unique_ptr<RecordUnit::ChildRows>> m_gridRows;
     bool m_readOnly = false;
     bool m_prepared = false;
 };

@@ -5,9 +5,10 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/drawnkey.h"
+#include "core/data/recordmessages.h"
+#include "core/data/recordversion.h"
 #include "core/kit/appexception.h"
 #include "core/kit/recordbinding.h"
-#include "core/kit/recordmessages.h"
 #include "core/kit/rowdelete.h"
 #include "platform/db/columninfo.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -40,8 +41,8 @@ SettingsDepotPage::SettingsDepotPage(QWidget* parent) : SettingsPage(parent), m_
 
 void SettingsDepotPage::loadDepots()
 {
-    m_qrDepo.setSql(
-        QStringLiteral("select ID, TITLE, NOTE, rdb$record_version as ROW_VERSION from STOCK_PLACE order by ID"));
+    m_qrDepo.setSql(QStringLiteral("select p.ID, p.TITLE, p.NOTE, ") + RecordVersion::selected(u"p")
+                    + QStringLiteral(" from STOCK_PLACE p order by p.ID"));
     m_qrDepo.execute();
     grdDepo->load(m_qrDepo);
     const orv::db::TableInfo& info = orv::db::tableInfo(DataModul->cnn, QStringLiteral("STOCK_PLACE"));
@@ -56,7 +57,7 @@ QVariant SettingsDepotPage::loadedVersion(const QVariant& id) const
 {
     for (int r = 0; r < m_qrDepo.recordCount(); ++r)
         if (m_qrDepo.value(r, 0).toString() == id.toString())
-            return m_qrDepo.value(r, m_qrDepo.fieldIndex(u"ROW_VERSION"));
+            return m_qrDepo.value(r, m_qrDepo.fieldIndex(RecordVersion::kField));
     return {};
 }
 

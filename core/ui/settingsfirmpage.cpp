@@ -15,7 +15,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/filequestions.h"
 #include "core/data/pictures.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "platform/db/columninfo.h"
 #include "platform/uikit/messages.h"
 

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "core/data/recordmessages.h"
 #include "core/data/settings.h"
-#include "core/kit/recordmessages.h"
 #include "platform/text/win1254.h"
 
 namespace SettingsPages {

@@ -137,7 +137,7 @@ void SettingsReportPage::FabrikaAyarlari()
     const QString id = selectedReportId();
     if (id.isEmpty())
         return;
-    try {
+    guarded([&] {
         if (id == u"RK0001" || id == u"RK0005") {
             TfrmSettingsEtiketFactory dialog(this);
             dialog.Hazirla(
@@ -151,7 +151,5 @@ void SettingsReportPage::FabrikaAyarlari()
         const QString name = lblRaporAdi->text();
         if (orv::ui::ask(u'\'' + name + u'\'' + kFabrikaSoru, orv::ui::Buttons::YesNoCancel) == orv::ui::Answer::Yes)
             RestoreFactoryReport(id, QString());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 
 TfrmElyafIU::TfrmElyafIU(QWidget* parent) : TInsertEditForm(parent)
 {

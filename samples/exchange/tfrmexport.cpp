@@ -141,7 +141,7 @@ void TfrmExport::showPreview()
 
 void TfrmExport::save()
 {
-    try {
+    guarded([&] {
         ReopenQuery(qExport, {chosenPlace()}, false);
         const QByteArray document = RequestFile::fromQuery(qExport, chosenName(), clock()).toXml();
         const QString fileName = fileQuestions().saveFileName(kFileFilter, QStringLiteral("xml"));
@@ -150,7 +150,5 @@ void TfrmExport::save()
         WaitCursor wait;
         orv::samples::writeWholeFile(fileName, document);
         showDonePage();
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

@@ -110,7 +110,7 @@ void TfrmImport::openFile()
     showSecondPage();
     btnIleri->setEnabled(false);
     m_rows.clear();
-    try {
+    guarded([&] {
         WaitCursor wait;
         const RequestFile file = RequestFile::fromXml(orv::samples::readWholeFile(EDosya->text().trimmed()));
         if (!file.error.isEmpty())
@@ -128,9 +128,7 @@ void TfrmImport::openFile()
             return;
         }
         btnIleri->setEnabled(true);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmImport::runImport()

@@ -157,7 +157,7 @@ void TFrmUploadDataWithJSON::yukle()
     const QUrl address = serviceAddress();
     if (address.isEmpty())
         return;
-    try {
+    guarded([&] {
         log(kLogStarting);
         const int n = qrSamples.isOpen() ? qrSamples.recordCount() : 0;
         log(kLogCount + QString::number(n));
@@ -182,9 +182,7 @@ void TFrmUploadDataWithJSON::yukle()
         wait(doneDelay);
         PBar->setValue(PBar->maximum());
         orv::ui::showInformation(kDone);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // One attempt; false when the service's reply says "error".
@@ -229,7 +227,7 @@ void TFrmUploadDataWithJSON::kullaniciOlustur()
 
 void TFrmUploadDataWithJSON::testEt()
 {
-    try {
+    guarded([&] {
         const QString base = webServiceBase();
         const QVariant newest =
             SelectValue(QStringLiteral("select first 1 \"NunumeID\" from \"numune\" order by \"NunumeID\" desc"));
@@ -243,9 +241,7 @@ void TFrmUploadDataWithJSON::testEt()
         page.setQuery(
             QStringLiteral("k=%1&n=%2").arg(QString::fromLatin1(key), newest.isNull() ? QString() : newest.toString()));
         openAddress(page);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 int TFrmUploadDataWithJSON::postTimeoutMs(qint64 bodyBytes) const

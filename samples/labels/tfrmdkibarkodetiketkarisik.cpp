@@ -189,7 +189,7 @@ void TfrmDKIBarkodEtiketKarisik::barkodOku()
     EBarkod->clear();
     if (text.isEmpty())
         return;
-    try {
+    guarded([&] {
         orv::db::Query q(DataModul->cnn);
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
@@ -212,9 +212,7 @@ void TfrmDKIBarkodEtiketKarisik::barkodOku()
             return;
         }
         addLine(q.value(0, 1).toString(), q.value(0, 2).toString(), q.value(0, 0));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmDKIBarkodEtiketKarisik::hizliSecim()

@@ -257,7 +257,7 @@ void TfrmSiparisIU::veriAl()
 {
     if (cbKaliteKodu->currentText().isEmpty())
         return;
-    try {
+    guarded([&] {
         TfrmSiparisVeriAl copy(this);
         copy.sorgula(cbKaliteKodu->currentText());
         if (copy.exec() != QDialog::Accepted)
@@ -267,9 +267,7 @@ void TfrmSiparisIU::veriAl()
         memoOrgu->setValue(t.orgu);
         memoBoyama->setValue(t.boyama);
         memoAciklama->setValue(t.aciklama);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmSiparisIU::reloadCustomers()

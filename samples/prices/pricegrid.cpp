@@ -4,8 +4,9 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
-#include "core/kit/recordversion.h"
+#include "core/data/recordmessages.h"
+#include "core/data/recordunit.h"
+#include "core/data/recordversion.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -78,7 +79,7 @@ void RowVersions::load(const orv::db::Query& query, QStringView keyField)
 {
     m_versions.clear();
     const int key = query.fieldIndex(keyField);
-    const int version = query.fieldIndex(u"ROW_VERSION");
+    const int version = query.fieldIndex(RecordVersion::kField);
     for (int r = 0; r < query.recordCount(); ++r)
         m_versions.insert(query.value(r, key).toString(), query.value(r, version));
 }
@@ -86,13 +87,9 @@ void RowVersions::load(const orv::db::Query& query, QStringView keyField)
 QString RowVersions::update(const QString& assignments, QVariantList params, const QVariant& key)
 {
     orv::db::UnitOfWork work(DataModul->cnn);
-    orv::db::Query q(DataModul->cnn,
-                     QStringLiteral("update %1 set %2 where %3")
-                         .arg(QuotedIdentifier(m_table), assignments, RecordVersion::condition(m_keyColumn)));
-    q.setParams(params << key << m_versions.value(key.toString()));
-    q.execute();
     try {
-        requireRowAsLoaded(q, m_table, m_keyColumn, key);
+        RecordUnit::updateAsLoaded(m_table, m_keyColumn, assignments, std::move(params), key,
+                                   m_versions.value(key.toString()));
     } catch (const RecordConflict& conflict) {
         return conflict.kind() == RecordConflict::Deleted ? RecordMessages::kDeleted : kChangedElsewhere;
     }

@@ -48,7 +48,7 @@ public:
 
     RowVersions(QString table, QString keyColumn) : m_table(std::move(table)), m_keyColumn(std::move(keyColumn)) {}
 
-    // The versions of the statement's rows (its fields key and ROW_VERSION).
+    // The versions of the statement's rows (its fields key and RecordVersion::kField).
     void load(const orv::db::Query& query, QStringView keyField);
     // update <table> set <assignments> for the row, in one unit of work;
     // empty when stored, else the message that keeps the row in edit.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/data/dmodul.h"
+#include "core/data/recordversion.h"
 #include "core/kit/appexception.h"
 #include "core/kit/windowentries.h"
 #include "core/kit/windowservice.h"
@@ -16,19 +17,19 @@ using orv::ui::GridColumn;
 TfrmFLBoyaIslemFiyatlari::TfrmFLBoyaIslemFiyatlari(QWidget* parent) : PriceGridWindow(QStringLiteral("1026"), parent)
 {
     setWindowTitle(kCaption);
-    setupGrid(
-        QStringLiteral("select b.\"TanimID\", b.\"TanimID\" as KOD, b.\"Islem\", b.FIYAT_FIYAT, "
-                       "b.FIYAT_FIYAT_BIRIM, b.FIYAT_USERNAME, b.FIYAT_TARIH, b.RDB$RECORD_VERSION as ROW_VERSION "
-                       "from \"boyama_islemleri\" as b "
-                       "order by b.\"Islem\""),
-        QStringLiteral("TanimID"),
-        {GridColumn::number(QStringLiteral("KOD"), QStringLiteral("İşlem Kodu"), {}, 70),
-         GridColumn::text(QStringLiteral("Islem"), QStringLiteral("Islem"), 200),
-         GridColumn::number(QStringLiteral("FIYAT_FIYAT"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
-         GridColumn::lookup(QStringLiteral("FIYAT_FIYAT_BIRIM"), QStringLiteral("Birim"), {}),
-         GridColumn::text(QStringLiteral("FIYAT_USERNAME"), QStringLiteral("Kullanıcı"), 140),
-         GridColumn::date(QStringLiteral("FIYAT_TARIH"), QStringLiteral("Düzeltme Tarihi"))},
-        {QStringLiteral("FIYAT_FIYAT"), QStringLiteral("FIYAT_FIYAT_BIRIM")});
+    setupGrid(QStringLiteral("select b.\"TanimID\", b.\"TanimID\" as KOD, b.\"Islem\", b.FIYAT_FIYAT, "
+                             "b.FIYAT_FIYAT_BIRIM, b.FIYAT_USERNAME, b.FIYAT_TARIH, ")
+                  + RecordVersion::selected(u"b")
+                  + QStringLiteral(" from \"boyama_islemleri\" as b "
+                                   "order by b.\"Islem\""),
+              QStringLiteral("TanimID"),
+              {GridColumn::number(QStringLiteral("KOD"), QStringLiteral("İşlem Kodu"), {}, 70),
+               GridColumn::text(QStringLiteral("Islem"), QStringLiteral("Islem"), 200),
+               GridColumn::number(QStringLiteral("FIYAT_FIYAT"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
+               GridColumn::lookup(QStringLiteral("FIYAT_FIYAT_BIRIM"), QStringLiteral("Birim"), {}),
+               GridColumn::text(QStringLiteral("FIYAT_USERNAME"), QStringLiteral("Kullanıcı"), 140),
+               GridColumn::date(QStringLiteral("FIYAT_TARIH"), QStringLiteral("Düzeltme Tarihi"))},
+              {QStringLiteral("FIYAT_FIYAT"), QStringLiteral("FIYAT_FIYAT_BIRIM")});
     using Nav = orv::ui::ChildRowGrid::NavigatorButton;
     grid->setNavigator({Nav::First, Nav::Prior, Nav::Next, Nav::Last});
     btnIslemler = new QPushButton(QStringLiteral("İşlemler"), this);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/data/dmodul.h"
+#include "core/data/recordversion.h"
 #include "core/kit/appexception.h"
 #include "platform/db/connection.h"
 #include "platform/text/formats.h"
@@ -20,13 +21,13 @@ TfrmFLFiyatParametreleri::TfrmFLFiyatParametreleri(QWidget* parent) : PriceGridW
     const QString waste = QStringLiteral("% #,##0");
     GridColumn group = GridColumn::lookup(QStringLiteral("FIYAT_ID_GRUP"), QStringLiteral("Fason Örme Grubu"), {});
     group.visible = false;
-    setupGrid(QStringLiteral(
-                  "select n.\"NunumeID\", n.\"NunumeID\" as KOD, n.\"KaliteKodu\", kt.\"KumasTanimi\", "
-                  "n.FIYAT_ID_GRUP, n.FIYAT_ORME_FIRESI, n.FIYAT_BOYAMA_FIRESI, n.FIYAT_FASON_FIYATI, "
-                  "n.FIYAT_FASON_FIYAT_BIRIM, n.FIYAT_USERNAME, n.FIYAT_TARIH, n.RDB$RECORD_VERSION as ROW_VERSION "
-                  "from \"numune\" as n "
-                  "left join \"kumas_tanimlari\" as kt on kt.\"TanimID\" = n.\"KumasTanimID\" "
-                  "order by kt.\"KumasTanimi\""),
+    setupGrid(QStringLiteral("select n.\"NunumeID\", n.\"NunumeID\" as KOD, n.\"KaliteKodu\", kt.\"KumasTanimi\", "
+                             "n.FIYAT_ID_GRUP, n.FIYAT_ORME_FIRESI, n.FIYAT_BOYAMA_FIRESI, n.FIYAT_FASON_FIYATI, "
+                             "n.FIYAT_FASON_FIYAT_BIRIM, n.FIYAT_USERNAME, n.FIYAT_TARIH, ")
+                  + RecordVersion::selected(u"n")
+                  + QStringLiteral(" from \"numune\" as n "
+                                   "left join \"kumas_tanimlari\" as kt on kt.\"TanimID\" = n.\"KumasTanimID\" "
+                                   "order by kt.\"KumasTanimi\""),
               QStringLiteral("NunumeID"),
               {GridColumn::number(QStringLiteral("KOD"), QStringLiteral("Kod"), {}, 70),
                GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), 110),

@@ -16,6 +16,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/drawnkey.h"
+#include "core/data/recordversion.h"
 #include "core/kit/appexception.h"
 #include "core/kit/exportgridtoxls.h"
 #include "core/kit/listframe.h"
@@ -40,15 +41,20 @@ namespace {
 const QString kRight = QStringLiteral("1030");
 const QString kTable = QStringLiteral("URUN_FIYAT");
 
-const QString kPriceSet = QStringLiteral(
-    "select u.ID, n.\"NunumeID\" as NUMUNE_ID, n.\"KaliteKodu\", k.\"KumasTanimi\", n.\"EnMamul\" as \"Width\", "
-    "n.\"GramajMamul\" as \"Weight\", n.\"Karisim\", n.\"Varyant\", n.\"EnMamulTolerans\", n.\"GramajMamulTolerans\", "
-    "n.\"Pus\", n.\"Fein\", kc.\"KumasCinsi\", n.\"IplikNo\", u.BIRIM_FIYAT, u.FIYAT_BIRIM_ID, u.SATIS_BIRIM_ID, "
-    "u.UPDATED, u.UPDATEDBY, u.FUAR_ID, u.RDB$RECORD_VERSION as ROW_VERSION from URUN_FIYAT as u "
-    "left join \"numune\" as n on n.\"NunumeID\" = u.NUMUNE_ID "
-    "left join \"kumas_tanimlari\" as k on k.\"TanimID\" = n.\"KumasTanimID\" "
-    "left join \"kumas_cinsleri\" as kc on kc.\"TanimID\" = k.\"KumasCinsTanimID\" "
-    "where u.FUAR_ID = :ID");
+const QString kPriceSet =
+    QStringLiteral(
+        "select u.ID, n.\"NunumeID\" as NUMUNE_ID, n.\"KaliteKodu\", k.\"KumasTanimi\", n.\"EnMamul\" as \"Width\", "
+        "n.\"GramajMamul\" as \"Weight\", n.\"Karisim\", n.\"Varyant\", n.\"EnMamulTolerans\", "
+        "n.\"GramajMamulTolerans\", "
+        "n.\"Pus\", n.\"Fein\", kc.\"KumasCinsi\", n.\"IplikNo\", u.BIRIM_FIYAT, u.FIYAT_BIRIM_ID, u.SATIS_BIRIM_ID, "
+        "u.UPDATED, u.UPDATEDBY, u.FUAR_ID, ")
+    + RecordVersion::selected(u"u")
+    + QStringLiteral(
+        " from URUN_FIYAT as u "
+        "left join \"numune\" as n on n.\"NunumeID\" = u.NUMUNE_ID "
+        "left join \"kumas_tanimlari\" as k on k.\"TanimID\" = n.\"KumasTanimID\" "
+        "left join \"kumas_cinsleri\" as kc on kc.\"TanimID\" = k.\"KumasCinsTanimID\" "
+        "where u.FUAR_ID = :ID");
 
 QString unitsOf(QChar type)
 {
@@ -267,7 +273,7 @@ void TfrmFuarFiyat::addProduct()
     // The reader's next code goes into the box again, whatever this one gave:
     // a code typed into a grid cell would change a price.
     const auto backToBox = qScopeGuard([this] { edBarkod->setFocus(Qt::OtherFocusReason); });
-    try {
+    guarded([&] {
         if (!grid->postEdit())
             return;
         const QVariant product = findProduct(text);
@@ -296,9 +302,7 @@ void TfrmFuarFiyat::addProduct()
             if (grid->key(r).toInt() == id)
                 grid->setCurrentRow(r, grid->columnOf(u"SATIS_BIRIM_ID"));
         }
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // Another workstation may draw the same key at the same moment: the insert

@@ -20,7 +20,7 @@ void DetailReportForm::designReport(const QString& reportId)
 {
     Q_UNUSED(reportId)
     orv::db::Query& rows = dataSet();
-    try {
+    guarded([&] {
         loadSampleRows();
         orv::report::QueryDataSet rpMain(QStringLiteral("rpMain"), rows);
         rpMain.setAliases(m_kind.aliases);
@@ -36,7 +36,5 @@ void DetailReportForm::designReport(const QString& reportId)
             Report = saved;
             return true;
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

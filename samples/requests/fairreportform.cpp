@@ -72,7 +72,7 @@ void FairReportForm::fuarRaporu()
 
 void FairReportForm::designReport(const QString& reportId)
 {
-    try {
+    guarded([&] {
         loadSampleRows();
         if (reportId == m_kind.fairFormId || reportId == m_kind.showroomFormId) {
             ReportForm = storedDesign(reportId);
@@ -97,9 +97,7 @@ void FairReportForm::designReport(const QString& reportId)
                 return true;
             });
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void FairReportForm::ziyaretciFormu(bool showroom)

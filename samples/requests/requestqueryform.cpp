@@ -60,16 +60,15 @@ void RequestQueryForm::setupQuery(const PlaceYearFilter::Query& query, QList<orv
 
 bool RequestQueryForm::sorgula()
 {
-    try {
-        if (!m_filter->apply(dataSet(), m_query))
-            return false;
-        grid()->refresh();
-        afterQuery();
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
-        return false;
-    }
+    bool applied = false;
+    return guarded([&] {
+               applied = m_filter->apply(dataSet(), m_query);
+               if (!applied)
+                   return;
+               grid()->refresh();
+               afterQuery();
+           })
+           && applied;
 }
 
 QToolButton* RequestQueryForm::addPrintButton(const QList<std::pair<QString, std::function<void()>>>& items)

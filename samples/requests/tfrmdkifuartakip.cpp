@@ -119,7 +119,7 @@ void TfrmDKIFuarTakip::yazdir()
 void TfrmDKIFuarTakip::designReport(const QString& reportId)
 {
     Q_UNUSED(reportId)
-    try {
+    guarded([&] {
         if (!dataSet().isEmpty())
             dataSet().setRow(dataSet().recordCount() - 1);
         VisitorForm::withDataSets(dataSet(), true, [this](const orv::report::DataSets& sets) {
@@ -127,9 +127,7 @@ void TfrmDKIFuarTakip::designReport(const QString& reportId)
                 this, ReportForm, sets, [this](const orv::report::ReportDesign& saved) { return saveDesign(saved); },
                 designerRunner);
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 bool TfrmDKIFuarTakip::saveDesign(const orv::report::ReportDesign& design)

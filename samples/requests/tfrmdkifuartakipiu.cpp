@@ -348,7 +348,7 @@ void TfrmDKIFuarTakipIU::capture()
         orv::ui::beep();
         return;
     }
-    try {
+    guarded([&] {
         const std::optional<int> key = productKey(text);
         // A text that is no whole number names no product; it never reaches an integer comparison.
         const QVariant quality =
@@ -363,9 +363,7 @@ void TfrmDKIFuarTakipIU::capture()
             SelectValue(QStringLiteral("select DKI_DESIGN from \"numune\" where \"NunumeID\" = ?"), {*key});
         EKaliteKodu->clear();
         kartelaSatiriEkle(text, quality, design);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmDKIFuarTakipIU::fiyatTipiDegisti()
@@ -403,7 +401,7 @@ void TfrmDKIFuarTakipIU::openProduct(int row)
 {
     if (row < 0 || row >= tvKumas->rowCount())
         return;
-    try {
+    guarded([&] {
         QVariant id =
             SelectValue(QStringLiteral("select \"NunumeID\" from \"numune\" where NTYPE = 2 and \"NunumeID\" = ?"),
                         {productKey(tvKumas->value(row, colNID).toString()).value_or(-1)});
@@ -416,9 +414,7 @@ void TfrmDKIFuarTakipIU::openProduct(int row)
             return;
         }
         WindowService::open<ShowWovenProduct>(this, id.toInt());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmDKIFuarTakipIU::btnVeriAlClick()

@@ -168,7 +168,7 @@ void TfrmFuarTakip::yazdir()
 void TfrmFuarTakip::designReport(const QString& reportId)
 {
     Q_UNUSED(reportId)
-    try {
+    guarded([&] {
         // The newest request of the list (or none) is the sample data.
         withFormData(dataSet().isEmpty() ? -1 : dataSet().recordCount() - 1, [this](const orv::report::DataSets& sets) {
             DesignOwnReport(
@@ -181,9 +181,7 @@ void TfrmFuarTakip::designReport(const QString& reportId)
                 },
                 designerRunner);
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmFuarTakip::etiket()

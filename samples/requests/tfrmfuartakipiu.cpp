@@ -338,7 +338,7 @@ void TfrmFuarTakipIU::capture()
     if (text.isEmpty())
         return;
     const auto backToBox = qScopeGuard([this] { returnToCaptureBox(EKaliteKodu); });
-    try {
+    guarded([&] {
         // A box cut to the column's width would turn a longer scan into
         // another, shorter code; such a scan is no sample and cannot be
         // stored, so it is refused like a misread.
@@ -381,9 +381,7 @@ void TfrmFuarTakipIU::capture()
         if (sample != 0)
             fillPrice(row, sample);
         tvKumas->table()->scrollToItem(tvKumas->table()->item(tvKumas->lineOf(row), colKaliteKodu));
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 int TfrmFuarTakipIU::codeLength()

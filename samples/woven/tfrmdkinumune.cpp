@@ -319,15 +319,13 @@ void TfrmDKINumune::numuneRaporu()
 void TfrmDKINumune::designReport(const QString& reportId)
 {
     Q_UNUSED(reportId)
-    try {
+    guarded([&] {
         withReportData(dataSet().isEmpty() ? -1 : 0, [this](const orv::report::DataSets& sets) {
             DesignOwnReport(
                 this, ReportForm, sets, [this](const orv::report::ReportDesign& saved) { return saveDesign(saved); },
                 designerRunner);
         });
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 bool TfrmDKINumune::saveDesign(const orv::report::ReportDesign& design)

@@ -5,11 +5,11 @@
 #include <QThread>
 
 #include "core/data/dbroutines.h"
-#include "core/data/drawnkey.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
+#include "core/data/recordmessages.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "core/kit/recordmessages.h"
 #include "platform/text/formats.h"
 #include "stock/general/stockdoctexts.h"
 

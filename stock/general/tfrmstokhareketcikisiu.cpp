@@ -273,7 +273,7 @@ void TfrmStokHareketCikisIU::showBalances(const QString& code)
 void TfrmStokHareketCikisIU::kodAra()
 {
     const QString code = edKod->text().trimmed();
-    try {
+    guarded([&] {
         if (code.isEmpty()) {
             showBalances(code);
             return;
@@ -290,9 +290,7 @@ void TfrmStokHareketCikisIU::kodAra()
         showBalances(code);
         if (m_balance.isEmpty())
             orv::ui::showInformation(StockDocTexts::kNoBalance);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 // The focused row stays the same balance (card, unit and depot), not the

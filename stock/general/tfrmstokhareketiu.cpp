@@ -14,9 +14,10 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/recordmessages.h"
+#include "core/data/recordversion.h"
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
-#include "core/kit/recordmessages.h"
 #include "core/kit/scanburst.h"
 #include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -51,11 +52,15 @@ orv::ui::LookupChoices choicesOf(Query& q)
 
 // What the line columns hold beside the line's own table: a line shows the
 // card's codes and name, which the save does not write.
-const QString kReceiptLinesSql = QStringLiteral(
-    "select d.ID, d.STOCK_ITEM_ID, i.STOCK_CODE, n.DESEN_NO, i.BARCODE, i.ITEM_NAME, d.MIKTAR, d.STOCK_UNIT_ID, "
-    "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE, d.rdb$record_version as \"ORV$VERSION\" from STOCK_ACTION_DETAILS d "
-    "left join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID left join \"numune\" n on n.\"NunumeID\" = i.KARTELA_ID "
-    "where d.STOCK_ACTION_ID = ? order by d.ID");
+const QString kReceiptLinesSql =
+    QStringLiteral(
+        "select d.ID, d.STOCK_ITEM_ID, i.STOCK_CODE, n.DESEN_NO, i.BARCODE, i.ITEM_NAME, d.MIKTAR, d.STOCK_UNIT_ID, "
+        "d.PLACE_ID, d.FIYAT, d.ACTION_DETAIL_NOTE, ")
+    + RecordVersion::selected(u"d")
+    + QStringLiteral(
+        " from STOCK_ACTION_DETAILS d "
+        "left join STOCK_ITEMS i on i.ID = d.STOCK_ITEM_ID left join \"numune\" n on n.\"NunumeID\" = i.KARTELA_ID "
+        "where d.STOCK_ACTION_ID = ? order by d.ID");
 
 // The line's own columns; every line is written whole (an unchanged one
 // too, as the document has always been saved).

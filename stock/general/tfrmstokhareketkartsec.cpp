@@ -143,14 +143,12 @@ void TfrmStokHareketKartSec::kartDuzelt()
     if (row < 0)
         return;
     const QVariant id = m_cards.value(row, m_cards.fieldIndex(u"ID"));
-    try {
-        const QVariant group = SelectValue(QStringLiteral("select ITEM_GROUP_ID from STOCK_ITEMS where ID = ?"), {id});
-        if (group.toInt() == StockCardTexts::kSampleGroup) {
-            orv::ui::showWarning(kSampleLinked);
-            return;
-        }
-    } catch (const std::exception& e) {
-        AppException(e);
+    QVariant group;
+    if (!guarded(
+            [&] { group = SelectValue(QStringLiteral("select ITEM_GROUP_ID from STOCK_ITEMS where ID = ?"), {id}); }))
+        return;
+    if (group.toInt() == StockCardTexts::kSampleGroup) {
+        orv::ui::showWarning(kSampleLinked);
         return;
     }
     TfrmStokKartIU dialog(this);

@@ -186,7 +186,7 @@ void TfrmTBKSHizliCikis::scan(const QString& text)
 {
     // The next roll is read into the box again, whatever this one gave.
     const auto backToBox = qScopeGuard([this] { edBarkod->setFocus(Qt::OtherFocusReason); });
-    try {
+    guarded([&] {
         const RollScan read = m_scanner->read(text);
         if (!read.roll) {
             orv::ui::showError(read.message);
@@ -197,14 +197,11 @@ void TfrmTBKSHizliCikis::scan(const QString& text)
         const auto cardValue = [&](int c) { return m_card.isEmpty() ? QVariant() : m_card.value(c); };
         m_available.setParams({text});
         m_available.execute();
-        const std::optional<double> left =
-            m_available.isEmpty() ? std::nullopt : std::optional<double>(rollAmount(m_available.value(1)));
-        const int row = grid->appendRow({text, cardValue(0), cardValue(1), cardValue(2), read.roll->miktar,
-                                         read.roll->birim, left ? QVariant(*left) : QVariant()});
+        const QVariant left = m_available.isEmpty() ? QVariant() : QVariant(rollAmount(m_available.value(1)));
+        const int row = grid->appendRow(
+            {text, cardValue(0), cardValue(1), cardValue(2), read.roll->miktar, read.roll->birim, left});
         grid->setCurrentRow(row);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmTBKSHizliCikis::sil()

@@ -117,19 +117,22 @@ void TfrmTBKSStokFisiGiris::scan(const QString& text)
         edBarkod->selectAll();
         return;
     }
-    try {
+    bool misread = false;
+    guarded([&] {
         const RollScan read = readRollBarcode(text);
         if (!read.roll) {
             orv::ui::showError(read.message);
-            edBarkod->setFocus();  // the next roll is read into the box again
+            misread = true;
             return;
         }
         const ScannedRoll& roll = *read.roll;
         orv::db::UnitOfWork work(DataModul->cnn);
         RollLines::insertLine(currentHeaderId(), roll.barcode, roll.stokCode, roll.miktar, roll.birim, 0);
         work.commit();
-    } catch (const std::exception& e) {
-        AppException(e);
+    });
+    if (misread) {
+        edBarkod->setFocus();  // the next roll is read into the box again
+        return;
     }
     refreshLines();
     gridLines->setCurrentRow(lines().recordCount() - 1);
@@ -213,7 +216,7 @@ void TfrmTBKSStokFisiGiris::disariAktar()
 {
     if (currentHeaderId() == 0)
         return;
-    try {
+    guarded([&] {
         const QByteArray xml = RollExchange::exportDocument(currentHeaderId());
         const QString fileName = fileQuestions().saveFileName(RollExchange::kFilter, QStringLiteral("xml"));
         if (fileName.isEmpty())
@@ -224,9 +227,7 @@ void TfrmTBKSStokFisiGiris::disariAktar()
             return;
         }
         orv::ui::showInformation(RollExchange::kExported);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }
 
 void TfrmTBKSStokFisiGiris::iceriAktar()

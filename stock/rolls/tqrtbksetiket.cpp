@@ -167,25 +167,19 @@ void TqrTBKSEtiket::yazdir(bool currentOnly)
 
 bool TqrTBKSEtiket::saveDesign(const orv::report::ReportDesign& design)
 {
-    try {
+    return guarded([&] {
         SaveReportToDb(design, kReportId);
         m_design = design;
-        return true;
-    } catch (const std::exception& e) {
-        AppException(e);
-        return false;
-    }
+    });
 }
 
 void TqrTBKSEtiket::designReport(const QString& reportId)
 {
     Q_UNUSED(reportId)
-    try {
+    guarded([&] {
         const std::unique_ptr<orv::report::MemoryDataSet> rows = labelRows(false);
         DesignOwnReport(
             this, m_design, orv::report::DataSets{rows.get()},
             [this](const orv::report::ReportDesign& saved) { return saveDesign(saved); }, designerRunner);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    });
 }

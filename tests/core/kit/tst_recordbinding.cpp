@@ -3,8 +3,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/drawnkey.h"
+#include "core/data/recordmessages.h"
 #include "core/kit/recordbinding.h"
-#include "core/kit/recordmessages.h"
 #include "core/kit/rowdelete.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "tests/support/otherworkstation.h"

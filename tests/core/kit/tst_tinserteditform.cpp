@@ -8,15 +8,15 @@
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
-#include "core/kit/columnlength.h"
 #include "core/data/locations.h"
+#include "core/data/recordmessages.h"
+#include "core/kit/columnlength.h"
 #include "core/kit/dialogbuttons.h"
-#include "core/kit/recordmessages.h"
 #include "core/kit/scanburst.h"
 #include "core/kit/tinserteditform.h"
+#include "platform/text/inifile.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
-#include "platform/text/inifile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"

@@ -14,7 +14,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/filequestions.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "core/kit/tinserteditform.h"
 #include "core/kit/tlistform.h"
 #include "platform/uikit/editors/searchcombo.h"

@@ -9,7 +9,7 @@
 #include "core/app/corewindows.h"
 #include "core/data/dbroutines.h"
 #include "core/data/passwordhash.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "core/kit/windowregistry.h"
 #include "core/ui/tfrmusergrupiu.h"
 #include "core/ui/tfrmuseriu.h"

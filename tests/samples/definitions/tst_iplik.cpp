@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "core/kit/windowregistry.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"

@@ -16,7 +16,7 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"

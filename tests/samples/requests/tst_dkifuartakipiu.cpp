@@ -12,8 +12,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/recordmessages.h"
 #include "core/data/settings.h"
-#include "core/kit/recordmessages.h"
 #include "core/kit/windowregistry.h"
 #include "platform/terminal/serialterminal.h"
 #include "platform/uikit/editors/upperedit.h"

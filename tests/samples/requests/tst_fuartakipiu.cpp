@@ -10,8 +10,8 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/recordmessages.h"
 #include "core/data/settings.h"
-#include "core/kit/recordmessages.h"
 #include "core/kit/tfrmsutunsecici.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/grid/childrowgrid.h"

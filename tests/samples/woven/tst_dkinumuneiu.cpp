@@ -15,7 +15,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/locations.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "platform/text/inifile.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "core/data/dmodul.h"
+#include "core/data/recordmessages.h"
 #include "core/data/settings.h"
-#include "core/kit/recordmessages.h"
 #include "core/schema/schemaupgrade.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"

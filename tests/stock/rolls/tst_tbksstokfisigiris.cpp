@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "core/data/dmodul.h"
+#include "core/data/recordmessages.h"
 #include "core/data/settings.h"
-#include "core/kit/recordmessages.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/distinctcombo.h"
 #include "platform/uikit/editors/lookupcombo.h"

@@ -1,12 +1,17 @@
-#include "core/kit/recordversion.h"
+#include "core/data/recordversion.h"
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
-#include "core/kit/recordmessages.h"
+#include "core/data/recordmessages.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
 namespace RecordVersion {
+
+QString selected(QStringView alias)
+{
+    return alias.toString() + QStringLiteral(".rdb$record_version as \"ORV$VERSION\"");
+}
 
 QString condition(const QString& keyColumn)
 {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // Optimistic locking has one form: a row is written only while its record
 // version (RDB$RECORD_VERSION) is still the one read with it, so a change
 // another workstation committed in between is never overwritten unseen.
+// This is the one place that names the version in a statement.
 namespace orv::db {
 class Query;
 }
@@ -14,6 +16,10 @@ namespace RecordVersion {
 
 // The name a statement reads a row's version under beside its columns.
 inline const QString kField = QStringLiteral("ORV$VERSION");
+
+// "<alias>.rdb$record_version as "ORV$VERSION"": the version as a field of
+// a select over the table the alias names.
+QString selected(QStringView alias);
 
 // "<key> = ? and rdb$record_version = ?": the condition of a write of the
 // row as loaded; its parameters are the key and the version read with it.
