@@ -100,19 +100,21 @@ bool SettingsDepotPage::mayRemoveDepot(int row)
     const QVariant id = grdDepo->key(row);
     if (id.isNull())
         return true;
-    try {
-        const int uses =
-            SelectValue(QStringLiteral("select count(*) from STOCK_ACTION_DETAILS where PLACE_ID = ?"), {id}).toInt();
-        if (id.toInt() == 100 || uses > 0) {
-            orv::ui::showInformation(kDepoKullaniliyor);
-            return false;
+    bool removed = false;
+    guarded([&] {
+        try {
+            const int uses =
+                SelectValue(QStringLiteral("select count(*) from STOCK_ACTION_DETAILS where PLACE_ID = ?"), {id})
+                    .toInt();
+            if (id.toInt() == 100 || uses > 0) {
+                orv::ui::showInformation(kDepoKullaniliyor);
+                return;
+            }
+            deleteByKey(kTable, QStringLiteral("ID"), id);
+            removed = true;
+        } catch (const RecordConflict&) {
+            removed = true;  // another workstation deleted it already
         }
-        deleteByKey(kTable, QStringLiteral("ID"), id);
-        return true;
-    } catch (const RecordConflict&) {
-        return true;  // another workstation deleted it already
-    } catch (const std::exception& e) {
-        AppException(e);
-        return false;
-    }
+    });
+    return removed;
 }

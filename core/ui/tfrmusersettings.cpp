@@ -278,13 +278,13 @@ void TfrmUserSettings::userSil()
 // meanwhile.
 void TfrmUserSettings::deleteRow(const std::function<void()>& remove)
 {
-    try {
-        remove();
-    } catch (const RecordConflict&) {
-        orv::ui::showError(RecordMessages::kDeleted);
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] {
+        try {
+            remove();
+        } catch (const RecordConflict&) {
+            orv::ui::showError(RecordMessages::kDeleted);
+        }
+    });
 }
 
 void TfrmUserSettings::sifreSifirla()

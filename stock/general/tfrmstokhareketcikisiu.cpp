@@ -369,13 +369,13 @@ void TfrmStokHareketCikisIU::cikisYap()
     m_cikisMiktari = 0;
     if (!chooseQuantity(*row))
         return;
-    try {
-        StockDocLines::insertOutLine(outLine(*row));
-    } catch (const StockDocLines::BalanceShort& e) {
-        orv::ui::showError(e.message());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] {
+        try {
+            StockDocLines::insertOutLine(outLine(*row));
+        } catch (const StockDocLines::BalanceShort& e) {
+            orv::ui::showError(e.message());
+        }
+    });
     afterLineChange(gridLines->rowCount());
 }
 
@@ -388,13 +388,13 @@ void TfrmStokHareketCikisIU::geriAl()
     }
     if (orv::ui::ask(StockDocTexts::kConfirmUndo, orv::ui::Buttons::YesNo) != orv::ui::Answer::Yes)
         return;
-    try {
-        StockDocLines::removeLine(gridLines->key(row).toLongLong());
-    } catch (const StockDocLines::BalanceShort& e) {
-        orv::ui::showError(e.message());
-    } catch (const std::exception& e) {
-        AppException(e);
-    }
+    guarded([&] {
+        try {
+            StockDocLines::removeLine(gridLines->key(row).toLongLong());
+        } catch (const StockDocLines::BalanceShort& e) {
+            orv::ui::showError(e.message());
+        }
+    });
     afterLineChange(row);
 }
 

@@ -272,16 +272,16 @@ int TfrmTBKSHizliCikis::saveRows()
 
 void TfrmTBKSHizliCikis::kaydet()
 {
-    int stored = 0;
-    try {
-        stored = saveRows();
-    } catch (const RollsBusy& e) {
-        orv::ui::showError(e.message());
+    int stored = -1;
+    guarded([&] {
+        try {
+            stored = saveRows();
+        } catch (const RollsBusy& e) {
+            orv::ui::showError(e.message());
+        }
+    });
+    if (stored < 0)
         return;
-    } catch (const std::exception& e) {
-        AppException(e);
-        return;
-    }
     orv::ui::showInformation(kSaved.arg(grid->rowCount()).arg(stored));
     m_saved = true;
     accept();
