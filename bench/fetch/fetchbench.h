@@ -37,21 +37,17 @@ private:
     struct Timing {
         double ms = 0;
         qint64 pageFaults = 0;
+        double sysMs = 0;
     };
-    struct LayerFetch {
-        Timing timing;
-        qint64 rows = 0;
-        qint64 memory = 0;
-        qint64 rssGrowth = 0;
-    };
+    template <class Work>
+    static Timing timed(Work&& work);
 
     void createTables(db::Connection& connection);
     double fill(RawClient& raw);
     double measureFetch(db::Connection& connection, RawClient& raw);
     void measureInserts(db::Connection& connection, RawClient& raw);
-    LayerFetch layerFetch(db::Connection& connection, bool verify);
     static void checkValues(const db::Query& query);
-    Timing rawFetch(RawClient& raw, unsigned* messageLength);
+    void requireRows(const QString& side, qint64 rows) const;
     double layerInsert(db::Connection& connection, int firstId);
     double rawInsert(RawClient& raw, int firstId);
     void checkCount(db::Connection& connection, const QString& table, qint64 expected);
