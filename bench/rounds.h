@@ -63,12 +63,18 @@ inline Paired alternate(int rounds, const std::function<double()>& ours, const s
     return paired;
 }
 
-// "<key>: <median>" and "<key>_range: <lowest>..<highest>" of the rounds kept.
+// "<key>_range: <lowest>..<highest>" of the rounds kept.
+inline void printRange(const QString& key, const Sample& sample, int decimals = 3)
+{
+    print(key + QStringLiteral("_range"), QString::number(sample.min(), 'f', decimals) + QStringLiteral("..")
+                                              + QString::number(sample.max(), 'f', decimals));
+}
+
+// "<key>: <median>" and its range.
 inline void printSample(const QString& key, const Sample& sample, int decimals = 3)
 {
     print(key, QString::number(sample.median(), 'f', decimals));
-    print(key + QStringLiteral("_range"), QString::number(sample.min(), 'f', decimals) + QStringLiteral("..")
-                                              + QString::number(sample.max(), 'f', decimals));
+    printRange(key, sample, decimals);
 }
 
 }  // namespace orv::bench
