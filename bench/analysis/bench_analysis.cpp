@@ -64,15 +64,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOptions({{QStringLiteral("requests"), QStringLiteral("requests"), QStringLiteral("n")},
-                       {QStringLiteral("lines"), QStringLiteral("request lines"), QStringLiteral("n")},
-                       {QStringLiteral("codes"), QStringLiteral("distinct quality codes"), QStringLiteral("n")},
-                       {QStringLiteral("runs"), QStringLiteral("timed runs of each side"), QStringLiteral("n")}});
+    parser.addOptions(
+        {{QStringLiteral("requests"), QStringLiteral("requests"), QStringLiteral("n")},
+         {QStringLiteral("lines"), QStringLiteral("request lines"), QStringLiteral("n")},
+         {QStringLiteral("codes"), QStringLiteral("distinct quality codes"), QStringLiteral("n")},
+         {QStringLiteral("runs"), QStringLiteral("timed runs of each side, after one dropped"), QStringLiteral("n")}});
     parser.process(app);
     const int requests = orv::bench::intOption(parser, QStringLiteral("requests"), 100000);
     const int lines = orv::bench::intOption(parser, QStringLiteral("lines"), 1000000);
     const int codes = orv::bench::intOption(parser, QStringLiteral("codes"), 2000);
-    const int runs = orv::bench::intOption(parser, QStringLiteral("runs"), 5);
+    // Each side aggregates the million lines for seconds: three rounds kept
+    // after the dropped one keep the whole run within minutes.
+    const int runs = orv::bench::intOption(parser, QStringLiteral("runs"), 3);
 
     orv::test::SchemaFixture fixture(QStringLiteral("bench_analysis"));
     if (!fixture.available() || !fixture.connect()) {
