@@ -2,8 +2,9 @@
 #include "core/app/orvelaapplication.h"
 #include "core/app/startup.h"
 #include "core/app/terminationsignals.h"
-#include "core/kit/windowregistry.h"
 #include "core/kit/qtfilequestions.h"
+#include "core/kit/windowregistry.h"
+#include "platform/uikit/look.h"
 #include "platform/uikit/messagebox.h"
 #include "platform/uikit/messages.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     OrvelaApplication app(argc, argv);
     TerminationSignals terminationSignals;
     orv::ui::installTurkishTranslations();
+    orv::ui::installLook();
     orv::ui::setMessageSink(std::make_shared<orv::ui::MessageBoxSink>());
     setFileQuestions(std::make_shared<QtFileQuestions>());
     composeOrvela(WindowRegistry::instance());

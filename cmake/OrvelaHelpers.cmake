@@ -43,13 +43,21 @@ function(orv_add_test name)
   # In the debug preset's sanitizer build, leaks inside the Firebird client
   # library are not reported (tests/support/lsan.supp).
   set(lsan "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
-  set(env "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=embedded;${lsan}")
+  # Each test run keeps the embedded engine's lock files in a folder of its
+  # own: the engine guards some of them with process-shared mutexes that are
+  # not robust, so a process killed while holding one (tests kill programs
+  # on purpose) would leave every later embedded attachment on the machine
+  # waiting for ever. The engine wants the folder to exist.
+  set(lockdir ${CMAKE_BINARY_DIR}/fblock/${name})
+  file(MAKE_DIRECTORY ${lockdir} ${lockdir}_server)
+  set(env "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=embedded;FIREBIRD_LOCK=${lockdir};${lsan}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
   if(T_SERVER)
     add_test(NAME ${name}_server COMMAND ${name})
     set_tests_properties(${name}_server PROPERTIES LABELS "${T_LABELS};server"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=server;${lsan}" TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVELA_TEST_TARGET=server;FIREBIRD_LOCK=${lockdir}_server;${lsan}"
+      TIMEOUT 300)
   endif()
 endfunction()
 

@@ -15,7 +15,12 @@ orvela_start_fbserver() {
       echo "Firebird sunucusu bulunamadı; sunucu testleri atlanıyor." >&2
       return 0
     fi
-    /usr/sbin/firebird >"${TMPDIR:-/tmp}/orvela-fbserver.log" 2>&1 &
+    # -d keeps the server on the standard files it is given. Without it the
+    # server closes them, and the restore engine's console prompt for a
+    # backup cut short lands in whatever file then holds descriptor 1 (seen:
+    # the server's own security database), so tests of damaged backups would
+    # wreck the server.
+    /usr/sbin/firebird -d </dev/null >"${TMPDIR:-/tmp}/orvela-fbserver.log" 2>&1 &
     ORVELA_FBSERVER_PID=$!
     trap 'kill "$ORVELA_FBSERVER_PID" 2>/dev/null; wait "$ORVELA_FBSERVER_PID" 2>/dev/null' EXIT
     for _ in $(seq 1 50); do fb_port_open && break; sleep 0.1; done

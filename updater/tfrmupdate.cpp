@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -134,26 +135,32 @@ void TfrmUpdate::Timer1Timer()
         failed(m_refusal);
         return;
     }
+    if (!stage())
+        return;
     VerifiedDownload download;
     download.url = downfile;
     download.caFile = m_caFile;
     download.limits = limits;
+    // A reply that announces no length is cut off at a size fitting the
+    // program it replaces, not at the outer limit.
+    download.limits.maxFileBytes = VerifiedDownload::programLimit(QFileInfo(app_file).size(), limits.maxFileBytes);
     download.onProgress = [this](qint64 total, qint64 received) { progress(total, received); };
     download.onTransferEnd = [this] {
         lblStatus->setText(kDisconnected);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    QFile::remove(tempfile);
-    QString error = download.run(tempfile);
+    QString digest;
+    QString error = download.run(tempfile, &digest);
     if (!error.isEmpty()) {
         failed(error);
         return;
     }
+    if (onVerified)
+        onVerified();
     lblStatus->setText(kReplacing);
     pause(pauses.beforeReplace);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!programfile::replace(tempfile, app_file, &error)) {
-        QFile::remove(tempfile);
+    if (!programfile::replace(tempfile, app_file, digest, &error)) {
         orv::ui::showError(kReplaceFailed.arg(error));
         finish(kNotUpdated);
         return;
@@ -164,12 +171,28 @@ void TfrmUpdate::Timer1Timer()
     finish(kUpdated);
 }
 
+bool TfrmUpdate::stage()
+{
+    // What an earlier run left behind: its staging folders, and the download
+    // file of the versions that staged it in the program folder itself.
+    programfile::removeLeftoverStagingFolders(current_dir);
+    QFile::remove(current_dir + kTempFile);
+    QString error;
+    m_staging = programfile::makeStagingFolder(current_dir, &error);
+    if (m_staging.isEmpty()) {
+        failed(VerifiedDownload::kNotSaved.arg(error));
+        return false;
+    }
+    tempfile = m_staging + u'/' + kTempFile;
+    return true;
+}
+
 void TfrmUpdate::failed(const QString& reason)
 {
     // The download never replaces anything: what arrived is removed (a
     // partial file also gives back the space of a full disk) and the old
     // program starts again.
-    QFile::remove(tempfile);
+    programfile::removeStagingFolder(m_staging);
     orv::ui::showError(kDownloadFailed.arg(reason));
     pause(pauses.afterError);
     finish(kNotUpdated);
@@ -177,6 +200,7 @@ void TfrmUpdate::failed(const QString& reason)
 
 void TfrmUpdate::finish(const QString& argument)
 {
+    programfile::removeStagingFolder(m_staging);
     QFile::remove(current_dir + kInfoFile);
     m_startedWith = argument;
     QProcess::startDetached(app_file, {argument});

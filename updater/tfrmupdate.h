@@ -50,6 +50,8 @@ public:
     QString downfile;
     QString app_file;
     QString messagestr;
+    // The download target: "update.bak" in a staging folder of the program
+    // folder that only this user can enter, made for each run.
     QString tempfile;
 
     QLabel* lblMessage = nullptr;
@@ -61,6 +63,8 @@ public:
     VerifiedDownload::Limits limits;
     // Runs after each progress report has reached the window.
     std::function<void()> onProgress;
+    // Runs when the download has been verified, before it is put in place.
+    std::function<void()> onVerified;
 
     // The download and replacement; runs once, then emits finished().
     void Timer1Timer();
@@ -80,6 +84,8 @@ private:
     // program starts again.
     void failed(const QString& reason);
     void finish(const QString& argument);
+    // Makes the staging folder and tempfile in it; false when it cannot.
+    bool stage();
     void pause(int ms);
 
     QString m_caFile;
@@ -88,5 +94,6 @@ private:
     bool m_running = false;
     bool m_connected = false;
     QString m_startedWith;
+    QString m_staging;
     qint64 m_lastPaint = 0;
 };

@@ -115,7 +115,12 @@ private:
 
 }  // namespace
 
-QString VerifiedDownload::run(const QString& target) const
+qint64 VerifiedDownload::programLimit(qint64 runningSize, qint64 outerLimit)
+{
+    return std::min(outerLimit, std::max(kMinProgramLimit, runningSize * kProgramGrowth));
+}
+
+QString VerifiedDownload::run(const QString& target, QString* digest) const
 {
     orv::net::Options options;
     options.caFile = caFile;
@@ -157,5 +162,9 @@ QString VerifiedDownload::run(const QString& target) const
         return reply.error;
     if (!flushed || file.error() != QFileDevice::NoError)
         return kNotSaved.arg(file.errorString());
-    return actual == expected ? QString() : kDigestMismatch;
+    if (actual != expected)
+        return kDigestMismatch;
+    if (digest)
+        *digest = actual;
+    return {};
 }

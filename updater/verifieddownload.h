@@ -26,6 +26,14 @@ struct VerifiedDownload {
     };
     // The digest file holds one line of sha256sum's output.
     static constexpr qint64 kMaxDigestBytes = 4096;
+    // A new program file is not many times larger than the one it replaces:
+    // a reply without an announced length is cut off at this many times the
+    // running program's size, and never below kMinProgramLimit.
+    static constexpr qint64 kProgramGrowth = 4;
+    static constexpr qint64 kMinProgramLimit = qint64(32) << 20;
+    // The most a program file replacing one of this size may take, within
+    // the outer limit.
+    static qint64 programLimit(qint64 runningSize, qint64 outerLimit);
 
     QString url;
     QString caFile;  // beside the system store; empty for none
@@ -36,6 +44,7 @@ struct VerifiedDownload {
     Limits limits;
 
     // Writes target, which must not exist yet. Empty when target holds the
-    // verified file; otherwise the reason, and target may hold a part.
-    QString run(const QString& target) const;
+    // verified file, whose digest then goes to *digest; otherwise the
+    // reason, and target may hold a part.
+    QString run(const QString& target, QString* digest = nullptr) const;
 };

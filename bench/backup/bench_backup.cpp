@@ -1,8 +1,14 @@
 // bench_backup: backup and restore of a database of about 500 MB through the
 // program's service-manager path (embedded engine) against gbak on the same
 // database and machine. The database is made once under <build>/bench/backup
-// and kept for later runs.
+// and kept for later runs. Each round times both sides, in alternating
+// order, each from the same page-cache state; the first round is not
+// counted and the median of the others is the figure, with the spread.
 #include <algorithm>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +19,7 @@
 #include <QProcess>
 
 #include "bench/benchoutput.h"
+#include "core/data/backupseal.h"
 #include "core/data/databasebackup.h"
 #include "core/schema/databasecreator.h"
 #include "platform/db/connection.h"
@@ -156,7 +163,67 @@ double runGbak(const QStringList& args)
     return seconds(t);
 }
 
-QString ratio(double ours, double theirs) { return QString::number(ours / theirs, 'f', 3); }
+// Every timed run starts from the same page-cache state, whichever side it
+// is: what the run reads has just been read through (so neither side pays
+// for the disk and the other not), and nothing written before is still
+// waiting to be written back (so no side pays for the other's writes).
+void readThrough(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    std::vector<char> buffer(4 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+void settle(const QString& folder, const QString& input)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+    readThrough(input);
+}
+
+void freshCopy(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QFile::copy(from, to);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString fixed(double value, int decimals = 3) { return QString::number(value, 'f', decimals); }
+
+// The kept rounds of one side and its reference: the medians, the ratio of
+// each round (its two runs lie next to each other in time), their median
+// and their spread.
+void report(const QString& what, const std::vector<double>& ours, const std::vector<double>& theirs, double& ratioOut)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / theirs[i]);
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    ratioOut = median(ratios);
+    bench::print(what + QStringLiteral("_orvela_s"), fixed(median(ours), 2));
+    bench::print(what + QStringLiteral("_gbak_s"), fixed(median(theirs), 2));
+    bench::print(what + QStringLiteral("_orvela_spread_s"),
+                 fixed(*std::min_element(ours.begin(), ours.end()), 2) + QStringLiteral("–")
+                     + fixed(*std::max_element(ours.begin(), ours.end()), 2));
+    bench::print(what + QStringLiteral("_gbak_spread_s"),
+                 fixed(*std::min_element(theirs.begin(), theirs.end()), 2) + QStringLiteral("–")
+                     + fixed(*std::max_element(theirs.begin(), theirs.end()), 2));
+    bench::print(what + QStringLiteral("_ratio"), fixed(ratioOut));
+    bench::print(what + QStringLiteral("_ratio_spread"), fixed(*low) + QStringLiteral("–") + fixed(*high));
+}
 
 }  // namespace
 
@@ -165,12 +232,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("mb"), QStringLiteral("database size in MB (500)"), QStringLiteral("n")});
-    parser.addOption(
-        {QStringLiteral("runs"), QStringLiteral("timed runs of each (best counts, 2)"), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("rounds"),
+                      QStringLiteral("rounds of both sides, the first not counted (5)"), QStringLiteral("n")});
     parser.addOption({QStringLiteral("fresh"), QStringLiteral("make the database again")});
     parser.process(app);
     const int mb = bench::intOption(parser, QStringLiteral("mb"), 500);
-    const int runs = bench::intOption(parser, QStringLiteral("runs"), 2);
+    const int rounds = std::max(2, bench::intOption(parser, QStringLiteral("rounds"), 5));
     const qint64 target = qint64(mb) * 1024 * 1024;
 
     const QString folder = bench::outputFolder() + QStringLiteral("/backupdb");
@@ -189,34 +256,70 @@ int main(int argc, char** argv)
         bench::print(QStringLiteral("database_mb"), QString::number(QFileInfo(source).size() / 1048576.0, 'f', 1));
 
         const backup::ServerAccount account{QString(), QStringLiteral("SYSDBA"), QString()};
-        double oursBackup = 1e100, gbakBackup = 1e100, oursRestore = 1e100, gbakRestore = 1e100;
-        for (int run = 0; run < runs; ++run) {
-            QFile::remove(oursFile);
-            QFile::remove(gbakFile);
+        const auto oursBackup = [&] {
             QElapsedTimer t;
             t.start();
             backup::backupDatabase(account, source, oursFile, {});
-            oursBackup = std::min(oursBackup, seconds(t));
-            gbakBackup = std::min(gbakBackup, runGbak({QStringLiteral("-b"), source, gbakFile}));
-
-            // Both restores replace an existing database of the same content.
-            QFile::remove(live);
-            QFile::copy(source, live);
-            t.restart();
+            return seconds(t);
+        };
+        const auto gbakBackup = [&] { return runGbak({QStringLiteral("-b"), source, gbakFile}); };
+        // Both restores replace an existing database of the same content.
+        const auto oursRestore = [&] {
+            QElapsedTimer t;
+            t.start();
             backup::restoreDatabase(account, live, oursFile, {});
-            oursRestore = std::min(oursRestore, seconds(t));
-            gbakRestore =
-                std::min(gbakRestore, runGbak({QStringLiteral("-c"), QStringLiteral("-rep"), gbakFile, live}));
+            return seconds(t);
+        };
+        const auto gbakRestore = [&] {
+            return runGbak({QStringLiteral("-c"), QStringLiteral("-rep"), gbakFile, live});
+        };
+
+        std::vector<double> backups[2], restores[2];  // [0] ours, [1] gbak
+        for (int round = 0; round < rounds; ++round) {
+            // Alternating which side goes first, so neither always meets the
+            // machine in the state the other left.
+            const int first = round % 2;
+            double backupTime[2], restoreTime[2];
+            for (int side : {first, 1 - first}) {
+                QFile::remove(side == 0 ? oursFile : gbakFile);
+                settle(folder, source);
+                backupTime[side] = side == 0 ? oursBackup() : gbakBackup();
+            }
+            for (int side : {first, 1 - first}) {
+                freshCopy(source, live);
+                settle(folder, side == 0 ? oursFile : gbakFile);
+                restoreTime[side] = side == 0 ? oursRestore() : gbakRestore();
+            }
+            bench::print(QStringLiteral("round_%1").arg(round + 1),
+                         QStringLiteral("backup %1/%2 s, restore %3/%4 s%5")
+                             .arg(fixed(backupTime[0], 2), fixed(backupTime[1], 2), fixed(restoreTime[0], 2),
+                                  fixed(restoreTime[1], 2), round == 0 ? QStringLiteral(" (not counted)") : QString()));
+            if (round == 0)
+                continue;  // the first round warms what the others find warm
+            for (int side : {0, 1}) {
+                backups[side].push_back(backupTime[side]);
+                restores[side].push_back(restoreTime[side]);
+            }
         }
+        bench::print(QStringLiteral("rounds_counted"), QString::number(rounds - 1));
+        bench::print(QStringLiteral("statistic"), QStringLiteral("median"));
         bench::print(QStringLiteral("backup_gbk_mb"), QString::number(QFileInfo(oursFile).size() / 1048576.0, 'f', 1));
-        bench::print(QStringLiteral("backup_orvela_s"), QString::number(oursBackup, 'f', 2));
-        bench::print(QStringLiteral("backup_gbak_s"), QString::number(gbakBackup, 'f', 2));
-        bench::print(QStringLiteral("backup_ratio"), ratio(oursBackup, gbakBackup));
-        bench::print(QStringLiteral("restore_orvela_s"), QString::number(oursRestore, 'f', 2));
-        bench::print(QStringLiteral("restore_gbak_s"), QString::number(gbakRestore, 'f', 2));
-        bench::print(QStringLiteral("restore_ratio"), ratio(oursRestore, gbakRestore));
+
+        // What the closing block costs: its digest over the whole file, read
+        // from the cache as both the backup and the restore read it.
+        readThrough(oursFile);
+        QElapsedTimer sealTimer;
+        sealTimer.start();
+        const bool sound = backup::seal::check(oursFile) == backup::seal::State::Sound;
+        const double sealSeconds = seconds(sealTimer);
+        bench::print(QStringLiteral("seal_check_s"), fixed(sealSeconds, 3) + (sound ? QString() : QStringLiteral(" (not sound!)")));
+
+        double backupRatio = 0, restoreRatio = 0;
+        report(QStringLiteral("backup"), backups[0], backups[1], backupRatio);
+        report(QStringLiteral("restore"), restores[0], restores[1], restoreRatio);
+        bench::print(QStringLiteral("seal_share_of_backup"), fixed(sealSeconds / median(backups[0])));
         // The goal holds for each; the worse of the two is the figure.
-        bench::print(QStringLiteral("ratio"), ratio(std::max(oursBackup / gbakBackup, oursRestore / gbakRestore), 1.0));
+        bench::print(QStringLiteral("ratio"), fixed(std::max(backupRatio, restoreRatio)));
     } catch (const std::exception& e) {
         bench::print(QStringLiteral("error"), QString::fromUtf8(e.what()));
         return 1;

@@ -6,6 +6,7 @@
 
 #include "core/app/instanceguard.h"
 #include "core/app/tmainform.h"
+#include "core/data/databasebackup.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
@@ -87,6 +88,8 @@ bool Startup::startBody(const QString& first)
     // The location file is read (and made when missing) as the main window
     // comes up; a damaged one ends the start-up with its own message.
     LoadDbLocation();
+    if (!finishInterruptedRestore())
+        return false;
     m_dataModule->locationReader = [] { return checkedLocation(); };
     m_mainForm = std::make_unique<TMainForm>();
     if (first == u"/Update") {
@@ -131,14 +134,49 @@ bool Startup::passFirstLogin()
     return change.exec() == QDialog::Accepted;
 }
 
+// A restore killed while it put the restored file in place leaves its
+// journal beside the database; before anything opens the database the swap
+// is finished or undone, and a database left shut down comes online again.
+bool Startup::finishInterruptedRestore()
+{
+    const QString path = DbPath.trimmed();
+    if (!QFileInfo::exists(orv::backup::SwapJournal::pathFor(path)) || !orv::backup::serverIsThisComputer(DbServer))
+        return true;
+    const InstallConfig& config = m_dataModule->config();
+    const orv::backup::ServerAccount account{DbServer.trimmed(), config.dbAdminUser, config.dbAdminPassword};
+    const QString shown = QFileInfo(path).absoluteFilePath();
+    try {
+        switch (orv::backup::recoverInterruptedSwap(account, path)) {
+            case orv::backup::SwapRecovery::Undone:
+                orv::ui::showInformation(kRestoreUndone.arg(shown));
+                break;
+            case orv::backup::SwapRecovery::Finished:
+                orv::ui::showInformation(kRestoreFinished.arg(shown));
+                break;
+            case orv::backup::SwapRecovery::None:
+                break;
+        }
+    } catch (const orv::backup::BackupError& e) {
+        orv::ui::showError(kRestoreRecoveryFailed.arg(shown, e.message()));
+        return false;
+    }
+    return true;
+}
+
 // A program started directly on a fresh installation finds the default
 // location but no database there: it makes the database as orvela-createdb
-// would. A changed location is never filled with a new, empty database.
+// would. A changed location is never filled with a new, empty database, nor
+// is one whose file an interrupted restore has set aside.
 bool Startup::createMissingDefaultDatabase()
 {
     if (!isDefaultLocation(DbServer, DbPath) || QFileInfo::exists(DbPath))
         return true;
     const QString target = QFileInfo(DbPath.trimmed()).absoluteFilePath();
+    const QStringList swapFiles = orv::backup::swapFilesBeside(target);
+    if (!swapFiles.isEmpty()) {
+        orv::ui::showError(kSwapFilesStand.arg(target, swapFiles.join(QStringLiteral("\n\r"))));
+        return false;
+    }
     orv::ui::showInformation(kCreatingDatabase.arg(target));
     try {
         WaitCursor wait;

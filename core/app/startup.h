@@ -20,6 +20,20 @@ public:
         QStringLiteral("Veritabanı dosyası bulunamadı:\n\r%1\n\rBu konumda yeni, boş bir veritabanı oluşturulacak.");
     static inline const QString kCreateFailed = QStringLiteral("Veritabanı oluşturulamadı:\n\r%1\n\rHata: %2");
     static inline const QString kDatabaseFileMissing = QStringLiteral("Veritabanı dosyası yok: %1");
+    // %1: the database file's full path.
+    static inline const QString kRestoreUndone = QStringLiteral(
+        "Son geri yükleme yarıda kesilmişti; yarım kalan iş geri alındı. Veritabanı geri yüklemeden önceki "
+        "hâliyle açılıyor:\n\r%1");
+    static inline const QString kRestoreFinished = QStringLiteral(
+        "Son geri yükleme yarıda kesilmişti; yedekten geri yüklenen veritabanı yerine konmuştu ve onunla "
+        "açılıyor:\n\r%1");
+    // %1: the database file, %2: why.
+    static inline const QString kRestoreRecoveryFailed =
+        QStringLiteral("Yarıda kesilmiş geri yükleme düzeltilemedi:\n\r%1\n\rHata: %2");
+    // %1: the database file, %2: the swap's files beside it.
+    static inline const QString kSwapFilesStand = QStringLiteral(
+        "Veritabanı dosyası bulunamadı:\n\r%1\n\rYanında yarıda kalmış bir geri yüklemenin dosyaları duruyor; "
+        "yeni, boş bir veritabanı oluşturulmadı:\n\r%2");
 
     Startup();
     ~Startup();
@@ -37,6 +51,7 @@ public:
 private:
     bool startBody(const QString& firstArgument);
     bool passFirstLogin();
+    bool finishInterruptedRestore();
     bool createMissingDefaultDatabase();
 
     std::unique_ptr<TDataModul> m_dataModule;

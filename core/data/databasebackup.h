@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include "core/data/swapjournal.h"
+#include "core/data/thiscomputer.h"
 
 // Backup and restore of the program's database through the engine's
 // service manager: on the embedded engine when no server is named, else on
@@ -22,6 +26,14 @@ inline const QString kBackupDamaged =
 // %1: the system's reason.
 inline const QString kBackupNotFinished = QStringLiteral("Yedek dosyası tamamlanamadı: %1");
 inline const QString kLiveUnchanged = QStringLiteral("Mevcut veritabanı değiştirilmedi.");
+// Put before the engine's own words when the file is no backup at all.
+inline const QString kNotOrvelaBackup = QStringLiteral("Seçilen dosya bir Orvela yedeği değil.");
+inline const QString kSwapPending = QStringLiteral(
+    "Bu veritabanında yarıda kalmış bir geri yükleme var; önce programı yeniden başlatın, yarım kalan iş "
+    "tamamlansın ya da geri alınsın.");
+// %1: the files of the swap that stand beside the database.
+inline const QString kSwapUndecidable = QStringLiteral(
+    "Yarıda kalmış geri yüklemenin dosyaları beklenmedik durumda; hiçbirine dokunulmadı:\n\r%1");
 // %1: the verified copy on the server.
 inline const QString kReplaceFailed =
     QStringLiteral("Veritabanı yedekten yeniden oluşturulamadı. Doğrulanmış geri yükleme kopyası sunucuda duruyor: %1");
@@ -59,9 +71,6 @@ QString backupFolder(const QString& databasePath);
 // folder is made (or, when ours, narrowed to) owner-only. False when it
 // cannot be made.
 bool prepareBackupFolder(const QString& folder);
-// The engine (or a server) works on this computer's disks: its paths are
-// ours too.
-bool serverIsThisComputer(const QString& server);
 // "Orvela_yyyy_MM_dd_hh_mm_ss.gbk".
 QString backupFileName(const QDateTime& when);
 // The time's file in the folder, or the same name with "_2", "_3", ... when
@@ -72,8 +81,10 @@ QString newBackupPath(const QString& folder, const QDateTime& when);
 void noteBackupPath(const QString& path);
 // newBackupPath for the backup about to be written: where the folder is on
 // this computer, the name is claimed by creating its partial file, so two
-// programs backing up in the same second never write one file.
-QString reserveBackupPath(const QString& folder, const QDateTime& when);
+// programs backing up in the same second never write one file. The claim
+// holds a lock on that file until backupDatabase ends, so that another
+// backup's clearing of leftovers passes a backup still being written.
+QString reserveBackupPath(const QString& folder, const QDateTime& when, bool onThisComputer = true);
 
 // The text with every occurrence of the secret masked: what the server
 // reports must never show the account's password.
@@ -88,15 +99,18 @@ QString partialBackupPath(const QString& backupPath);
 // a closing block with the digest of its content and takes the final name
 // (owner-only) only when the run is complete, so a failed or killed backup
 // never leaves a file under that name. A server's own disks cannot be
-// reached from here: there it writes the final name.
+// reached from here: there it writes the final name. Partial files that
+// earlier backups of this database left (killed, or an empty claim) are
+// removed first.
 void backupDatabase(const ServerAccount& account, const QString& databasePath, const QString& backupPath,
                     const LineHandler& onLine);
 
-// Restores into a new file beside the live database, checks that the run
-// was complete, that a backup file on this computer has its full length and
-// matches its digest (where it carries one), and that the new file opens
-// and holds a DBVERSION row, and only then puts it in place of the live
-// one. Every failure throws BackupError and leaves the live database as it
+// Checks that a backup file on this computer has its full length and
+// matches its digest (where it carries one) before the engine reads it,
+// restores into a new file beside the live database, checks that the run
+// was complete and that the new file opens and holds a DBVERSION row, and
+// only then puts it in place of the live one (under a journal, see
+// recoverInterruptedSwap). Every failure throws BackupError and leaves the live database as it
 // was; a broken-off or damaged backup gives kBackupDamaged. Side files that
 // an earlier, killed restore of this database left are removed first. The
 // live database must have no attachment of this program.
@@ -112,5 +126,24 @@ QString restoreWorkPath(const QString& databasePath, const QDateTime& when);
 // force the second way.
 enum class ReplaceMode { Auto, ServerRestore };
 void setReplaceMode(ReplaceMode mode);
+
+// Called after each step of the swap is done; tests end the process there.
+void setSwapStepHook(std::function<void(SwapStep done)> hook);
+
+// What the start found of a swap that an ended program left.
+enum class SwapRecovery {
+    None,      // no swap was under way
+    Undone,    // the database is the one from before the restore again
+    Finished,  // the restored database had taken the live one's place
+};
+// Run at the start before anything else opens the database: finishes or
+// undoes a swap that the journal beside the database shows under way and
+// brings a database left shut down back online. Throws BackupError when
+// the files are not where any step leaves them (nothing is touched then).
+SwapRecovery recoverInterruptedSwap(const ServerAccount& account, const QString& databasePath);
+
+// The journal and the set-aside files of a swap of this database: where
+// they stand, a missing database file is no reason to make a new one.
+QStringList swapFilesBeside(const QString& databasePath);
 
 }  // namespace orv::backup

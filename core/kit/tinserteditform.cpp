@@ -18,8 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
@@ -28,12 +26,15 @@
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
 #include "core/kit/dialogbuttons.h"
+#include "core/kit/dialogkeys.h"
 #include "core/kit/recordmessages.h"
 #include "core/kit/recordversion.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/dberror.h"
 #include "platform/text/formats.h"
 #include "platform/text/win1254.h"
+#include "platform/uikit/editors/keyrules.h"
+#include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 
@@ -77,19 +78,8 @@ struct SaveStopped : std::exception {
     const char* what() const noexcept override { return "save stopped"; }
 };
 
-// Enter moves on from every editor, check boxes and combo boxes included;
-// a memo keeps it for its line breaks, a push button is pressed by it.
-bool movesOnEnter(const QObject* o)
-{
-    return !qobject_cast<const QPlainTextEdit*>(o) && !qobject_cast<const QTextEdit*>(o)
-           && !qobject_cast<const QPushButton*>(o) && !qobject_cast<const QToolButton*>(o);
-}
-
-bool isEnter(const QKeyEvent* key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
+using orv::ui::isEnter;
+using orv::ui::tabDirection;
 
 orv::ui::ChildRowGrid* gridOf(const QObject* o)
 {
@@ -121,12 +111,12 @@ int firstEnterable(const orv::ui::ChildRowGrid& grid, int line, int from)
 
 // Enter in a grid: the next cell of the row, then the first cell of the next
 // row; past the last row the new-row line where rows may be added. The focus
-// never leaves the grid.
+// never leaves the grid, nor a cell whose value the grid refuses.
 void advanceInGrid(orv::ui::ChildRowGrid& grid)
 {
     QTableWidget* t = grid.table();
     const int line = t->currentRow();
-    if (line < 0)
+    if (line < 0 || !grid.acceptCurrentCell())
         return;
     if (const int next = firstEnterable(grid, line, t->currentColumn() + 1); next >= 0) {
         t->setCurrentCell(line, next);
@@ -391,6 +381,7 @@ TInsertEditForm::TInsertEditForm(QWidget* parent) : QDialog(parent), qrSelect(Da
     btnKaydet = buttons[0];
     btnVazgec = buttons[1];
     btnKaydet->setDefault(true);
+    giveSaveKey(btnKaydet, this);
     connect(btnKaydet, &QPushButton::clicked, this, &TInsertEditForm::save);
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -502,7 +493,7 @@ QVariant TInsertEditForm::editorValue(const QWidget* editor)
     if (auto* combo = qobject_cast<const QComboBox*>(editor))
         return combo->currentData().isValid() ? combo->currentData() : QVariant(combo->currentText());
     if (auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
-        return memo->toPlainText();
+        return orv::ui::storedMemoText(memo->toPlainText());
     if (auto* date = qobject_cast<const QDateEdit*>(editor))
         return date->date();
     // A line edit's user property is its text; finding it by name walks
@@ -543,6 +534,8 @@ void TInsertEditForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_prepared)
         return;
+    DialogKeys::prepare(m_body);
+    DialogKeys::pressFocusedButtons(this);
     // Grids keep Enter for moving between their cells (below); their cell
     // editors come and go, so only the table itself is watched.
     for (QWidget* w : m_body->findChildren<QWidget*>())
@@ -582,6 +575,9 @@ void TInsertEditForm::prepareEditors()
             QLineEdit* line = b.editor ? textEditorOf(b.editor) : nullptr;
             if (column && column->isText() && line)
                 line->setMaxLength(std::min(line->maxLength(), column->characterLength));
+            auto* memo = qobject_cast<orv::ui::MemoEdit*>(b.editor);
+            if (column && column->isText() && memo && column->characterLength > 0)
+                memo->setMaxLength(limit(memo->maxLength(), column->characterLength));
         }
     }
     for (const ChildBinding& child : std::as_const(m_children)) {
@@ -948,7 +944,8 @@ void TInsertEditForm::writeRow()
             [this](int key) {
                 RecordKey = key;
                 insertRow();
-            });
+            },
+            HoldDrawingOf(DataModul->cnn, m_table));
         return;
     }
     if (m_keySource == KeySource::Dialog) {
@@ -1098,7 +1095,8 @@ void TInsertEditForm::saveChildren(ChildBinding& child)
             };
             if (t.keySource == KeySource::NextId)
                 InsertWithDrawnKey(
-                    pk, [&] { return NextId(t.table, t.keyColumn, t.keyStart); }, [&](int key) { run({key}); });
+                    pk, [&] { return NextId(t.table, t.keyColumn, t.keyStart); }, [&](int key) { run({key}); },
+                    HoldDrawingOf(DataModul->cnn, t.table));
             else if (t.keySource == KeySource::Dialog)
                 t.drawKey([&](qint64 key) { run({key}); });
             else
@@ -1129,7 +1127,8 @@ bool takesTabFocus(const QWidget* w, const QWidget* window)
 
 // Tab leaves the grid: the cell being typed is posted like Enter posts it
 // (a row that has to stay in edit keeps the focus after its message), then
-// the control after (or before) the grid in the dialog's tab order takes it.
+// the control after (or before) the table in the dialog's tab order takes
+// it, a button the window put beside the grid's navigator included.
 void leaveGrid(orv::ui::ChildRowGrid& grid, int direction)
 {
     if (!grid.postEdit())
@@ -1138,7 +1137,7 @@ void leaveGrid(orv::ui::ChildRowGrid& grid, int direction)
     QWidget* window = grid.window();
     for (QWidget* w = direction > 0 ? table->nextInFocusChain() : table->previousInFocusChain(); w && w != table;
          w = direction > 0 ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (w != &grid && !grid.isAncestorOf(w) && w->window() == window && takesTabFocus(w, window)) {
+        if (!table->isAncestorOf(w) && w->window() == window && takesTabFocus(w, window)) {
             w->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
@@ -1164,6 +1163,11 @@ public:
                 watchEditor(static_cast<QChildEvent*>(event)->child());
             return false;
         }
+        // An editor may be polished before the view puts the delegate's
+        // filter on it: coming first again once it has the focus, this
+        // filter sees Esc and Tab before the delegate does.
+        if (event->type() == QEvent::FocusIn && watched != table)
+            watched->installEventFilter(this);
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -1171,8 +1175,18 @@ public:
             leaveGrid(*m_grid, direction);
             return true;
         }
+        // Esc first gives up what is being typed in the grid: the open cell
+        // and the row's changes not yet posted (a new row goes), whether
+        // the cell the last Enter arrived in is open or not. Only an Esc
+        // with nothing in edit reaches the dialog's "Vazgeç".
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_grid->isEditing()) {
+            m_grid->cancelEdit();
+            return true;
+        }
         if (!isEnter(key))
             return false;  // Ctrl+Enter among them: a cell's own ("..." button)
+        if (const auto* form = qobject_cast<const TInsertEditForm*>(table->window()); form && form->claimsEnter())
+            return false;  // the dialog's own filter takes it (a code waiting to be captured)
         if (watched != table) {
             // Enter in an open cell editor, before the delegate sees it:
             // moving at once commits the editor before the next keystroke
@@ -1231,16 +1245,6 @@ private:
 
 }  // namespace
 
-int tabDirection(const QKeyEvent* key)
-{
-    const Qt::KeyboardModifiers rest = key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
-    if (key->key() == Qt::Key_Backtab)
-        return (rest & ~Qt::ShiftModifier) == Qt::NoModifier ? -1 : 0;
-    if (key->key() != Qt::Key_Tab)
-        return 0;
-    return rest == Qt::NoModifier ? 1 : rest == Qt::ShiftModifier ? -1 : 0;
-}
-
 void enterMovesThroughCells(orv::ui::ChildRowGrid* grid)
 {
     if (grid->table()->property("enterMovesThroughCells").toBool())
@@ -1256,28 +1260,12 @@ void enterMovesThroughCells(orv::ui::ChildRowGrid* grid)
                      });
 }
 
-// The control after `from` in the focus chain that Tab would go to.
-static QWidget* nextFocusable(QWidget* from)
-{
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-        if (takesTabFocus(w, from->window()))
-            return w;
-    return nullptr;
-}
-
 bool TInsertEditForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        if (movesOnEnter(watched)) {
-            // From the last field Enter saves, as the default button.
-            QWidget* focus = focusWidget() ? focusWidget() : qobject_cast<QWidget*>(watched);
-            QWidget* next = focus ? nextFocusable(focus) : nullptr;
-            if (next && !m_body->isAncestorOf(next) && btnKaydet->isVisible() && btnKaydet->isEnabled())
-                btnKaydet->click();
-            else
-                focusNextChild();
+    if (event->type() == QEvent::KeyPress) {
+        QAbstractButton* save = btnKaydet->isVisible() && btnKaydet->isEnabled() ? btnKaydet : nullptr;
+        if (DialogKeys::handle(watched, static_cast<QKeyEvent*>(event), m_body, save))
             return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -29,10 +29,6 @@ class ChildRowGrid;
 // windows with a grid call it.
 void enterMovesThroughCells(orv::ui::ChildRowGrid* grid);
 
-// Tab and Ctrl+Tab go forward (1), Shift+Tab and Ctrl+Shift+Tab back (-1);
-// 0 for any other key. A grid that keeps Tab for its cells leaves by it.
-int tabDirection(const QKeyEvent* key);
-
 // The base of every edit dialog: a white header band (LabelCaption,
 // LabelKlavuz), the body for the dialog's own controls, and "Kaydet" /
 // "Vazgeç". A dialog declares its table, its key and each editor with its
@@ -185,6 +181,10 @@ public:
     // A bound grid's row as it would be written; empty for a new or unchanged row.
     QString derivedChildUpdate(const orv::ui::ChildRowGrid* grid, int row) const;
 
+    // True while Enter anywhere in the dialog, a grid's cells included, is
+    // the dialog's own (a scanned code waiting in its capture box).
+    virtual bool claimsEnter() const { return false; }
+
     static QVariant editorValue(const QWidget* editor);
     static void setEditorValue(QWidget* editor, const QVariant& value);
     static QString captionOf(const QWidget* editor);
@@ -275,3 +275,16 @@ private:
     bool m_readOnly = false;
     bool m_prepared = false;
 };
+
+// A factory for WindowRegistry::addDialog: the dialog over its parent,
+// prepared as its opener prepares it (a new record unless told otherwise).
+template <class Dialog>
+std::function<QDialog*(QWidget*)> preparedDialog(QString caption, QString guide = {},
+                                                 QString mode = QStringLiteral("i"), int key = -1)
+{
+    return [=](QWidget* parent) -> QDialog* {
+        auto* dialog = new Dialog(parent);
+        dialog->Hazirla(caption, mode, QString(), key, guide);
+        return dialog;
+    };
+}

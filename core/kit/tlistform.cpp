@@ -1,12 +1,12 @@
 #include "core/kit/tlistform.h"
 
 #include <QAction>
-#include <QCompleter>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +21,7 @@
 #include "core/kit/rowdelete.h"
 #include "core/kit/sharedui.h"
 #include "core/kit/tinserteditform.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/messages.h"
@@ -41,6 +42,7 @@ TListForm::TListForm(QWidget* parent) : TParkForm(parent), m_dataSet(DataModul->
     layout->addWidget(m_toolBar);
     m_grid = new orv::ui::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
+    setListGrid(m_grid);
     layout->addWidget(m_grid, 1);
     buildToolBar();
     m_grid->view()->installEventFilter(this);
@@ -111,10 +113,14 @@ bool TListForm::eventFilter(QObject* watched, QEvent* event)
 void TListForm::showEvent(QShowEvent* event)
 {
     TParkForm::showEvent(event);
-    if (m_groupingOffered)
+    if (m_shownOnce)
         return;
-    m_groupingOffered = true;
+    m_shownOnce = true;
     offerUserGrouping();
+    // Once the toolbar is laid out: a box it has not placed yet takes no focus.
+    if (m_search && m_setup.searchFirst)
+        QMetaObject::invokeMethod(
+            m_search, [this] { m_search->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }
 
 // A grid already grouped keeps the grouping its window fixed, and one that
@@ -135,11 +141,10 @@ void TListForm::setupList(const QString& sql, QList<orv::ui::GridColumn> columns
     if (!setup.codeColumn.isEmpty()) {
         m_toolBar->addSeparator();
         m_toolBar->addWidget(new QLabel(QStringLiteral(" Ara: "), m_toolBar));
-        m_search = new QLineEdit(m_toolBar);
+        m_search = new orv::ui::SearchCombo(m_toolBar);
         m_search->setObjectName(QStringLiteral("edAra"));
-        m_search->setMaximumWidth(160);
         m_toolBar->addWidget(m_search);
-        connect(m_search, &QLineEdit::textChanged, this, &TListForm::searchChanged);
+        connect(m_search, &orv::ui::SearchCombo::searched, this, &TListForm::searchChanged);
     }
     applyRights();
     m_dataSet.setSql(sql);
@@ -148,19 +153,12 @@ void TListForm::setupList(const QString& sql, QList<orv::ui::GridColumn> columns
     fillSearchChoices();
 }
 
-// The search box offers the list's own codes and still takes typed text.
+// The search box offers the list's own codes, as the list holds them now.
 void TListForm::fillSearchChoices()
 {
-    if (!m_search)
-        return;
     const int column = m_dataSet.fieldIndex(m_setup.codeColumn);
-    QStringList codes;
-    for (int row = 0; column >= 0 && row < m_dataSet.recordCount(); ++row)
-        codes << m_dataSet.value(row, column).toString();
-    auto* completer = new QCompleter(codes, m_search);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    delete m_search->completer();
-    m_search->setCompleter(completer);
+    if (m_search && column >= 0)
+        m_search->fill(m_dataSet, column);
 }
 
 void TListForm::applyRights()
@@ -213,22 +211,51 @@ void TListForm::tazeleVeBul(const QVariant& key)
     afterRefresh();
 }
 
-void TListForm::ekle()
+void TListForm::tazeleAfterInsert(const QVariant& newKey, const QVariant& focusedBefore)
+{
+    switch (m_setup.afterInsert) {
+        case AfterInsert::NewRow:
+            tazeleVeBul(newKey);
+            return;
+        case AfterInsert::SameRow:
+            tazeleVeBul(focusedBefore);
+            return;
+        case AfterInsert::FirstRow:
+            RefreshDataSet(m_dataSet);
+            m_grid->refresh();
+            fillSearchChoices();
+            moveTo(First);
+            afterRefresh();
+            return;
+    }
+}
+
+std::unique_ptr<TInsertEditForm> TListForm::newRecordDialog()
 {
     if (!m_canEdit)
-        return;
-    const std::unique_ptr<TInsertEditForm> dialog = createEditDialog();
+        return nullptr;
+    std::unique_ptr<TInsertEditForm> dialog = createEditDialog();
+    if (!dialog)
+        return nullptr;
+    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
+    prepareEditDialog(*dialog);
+    return dialog;
+}
+
+void TListForm::ekle()
+{
+    const std::unique_ptr<TInsertEditForm> dialog = newRecordDialog();
     if (!dialog)
         return;
-    dialog->Hazirla(QStringLiteral("Kayıt Ekle"), QStringLiteral("i"), QString(), -1, m_setup.insertGuide);
     clearSearch();
+    const QVariant focusedBefore = currentKey();
     // The dialog's own new key: the highest key may be another
     // workstation's row saved in between.
-    prepareEditDialog(*dialog);
     const TInsertEditForm::Result result = dialog->run();
     if (!result.accepted)
         return;
-    tazeleVeBul(result.key > 0 ? QVariant(result.key) : QVariant(MaxId(m_setup.table, m_setup.keyColumn)));
+    tazeleAfterInsert(result.key > 0 ? QVariant(result.key) : QVariant(MaxId(m_setup.table, m_setup.keyColumn)),
+                      focusedBefore);
     afterSave(true);
 }
 
@@ -277,18 +304,15 @@ void TListForm::deleteCurrent()
 
 void TListForm::searchChanged(const QString& text)
 {
-    if (m_clearingSearch || text.isEmpty())
+    if (text.isEmpty())
         return;
     m_grid->locate(m_setup.codeColumn, text);
 }
 
 void TListForm::clearSearch()
 {
-    if (!m_search)
-        return;
-    m_clearingSearch = true;
-    m_search->clear();
-    m_clearingSearch = false;
+    if (m_search)
+        m_search->clearText();
 }
 
 void TListForm::moveTo(int which)
@@ -342,9 +366,16 @@ void execListModal(TListForm& list, const QString& title)
     list.setWindowFlags(Qt::Dialog);
     list.setWindowTitle(title);
     list.setWindowModality(Qt::ApplicationModal);
+    // Sized and placed before it shows: its boxes polished and its layout
+    // done, the size is the one it keeps.
+    list.ensurePolished();
+    list.layout()->activate();
     list.resize(list.sizeHint().expandedTo(QSize(640, 420)));
-    if (QWidget* parent = list.parentWidget())
-        list.move(parent->window()->geometry().center() - list.rect().center());
+    QWidget* parent = list.parentWidget();
+    // A definition list opened from a card stands in the middle of the
+    // screen the card is on, not over the card.
+    if (QScreen* screen = parent ? parent->window()->screen() : QGuiApplication::primaryScreen())
+        list.move(screen->availableGeometry().center() - list.rect().center());
     QEventLoop loop;
     CloseWatcher watcher(loop);
     list.installEventFilter(&watcher);

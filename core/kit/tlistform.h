@@ -12,14 +12,14 @@
 
 class QAction;
 class ListFrame;
-class QLineEdit;
 class QToolBar;
 class TInsertEditForm;
 class Tmyunits_ib_query;
 
 namespace orv::ui {
 class DataGrid;
-}
+class SearchCombo;
+}  // namespace orv::ui
 
 // A list window with the shared conventions: toolbar "Ekle", "Sil",
 // "Düzelt", the navigation actions, "Süz", "Tazele", "Aktar"; F3/F4/F5/F6;
@@ -31,16 +31,25 @@ class DataGrid;
 class TListForm : public TParkForm {
     Q_OBJECT
 public:
+    // Where the list stands once a dialog of "Ekle" saved a new row.
+    enum class AfterInsert {
+        NewRow,    // on the new row
+        SameRow,   // on the row focused before "Ekle"
+        FirstRow,  // on the first row, as the reopened statement gives it
+    };
+
     struct Setup {
         QString rightCode;    // its edit right enables "Ekle", "Sil", "Düzelt"
         QString table;        // for the highest key after an insert and the delete
         QString keyColumn;    // key of a row (a field of the list and of the table)
-        QString codeColumn;   // what the search box looks for; empty: no search box
+        QString codeColumn;   // what the search box offers and looks for; empty: no search box
+        bool searchFirst = false;  // the search box has the keyboard when the window opens
         QString insertGuide;  // guide texts of the dialog
         QString editGuide;
         QString editCaption = QStringLiteral("Kaydı Düzenle");  // of the dialog of "Düzelt"
         // What each group line shows when the user groups the list.
         QList<orv::ui::GridSummary> groupSummaries = {};
+        AfterInsert afterInsert = AfterInsert::NewRow;
     };
 
     explicit TListForm(QWidget* parent = nullptr);
@@ -55,7 +64,7 @@ public:
     // is the grid's right-click menu too.
     ListFrame* listFrame();
     QToolBar* toolBar() const { return m_toolBar; }
-    QLineEdit* searchBox() const { return m_search; }
+    orv::ui::SearchCombo* searchBox() const { return m_search; }
     bool canEdit() const { return m_canEdit; }
     QVariant currentKey() const;
     // The field of the current row; null without one or without the field.
@@ -66,8 +75,16 @@ public:
     void tazeleVeBul(bool afterInsert);
     // Reopens the list and stands on the row with this key.
     void tazeleVeBul(const QVariant& key);
+    // Reopens the list after an insert and stands where the window's
+    // AfterInsert says: newKey is the saved row, focusedBefore the row that
+    // was focused when the insert began.
+    void tazeleAfterInsert(const QVariant& newKey, const QVariant& focusedBefore);
     // Opens the list over the built statement (the filter bar's query).
     void openList(const Tmyunits_ib_query& query);
+
+    // The dialog of "Ekle", prepared for a new record as "Ekle" prepares
+    // it; none without the edit right or where the window has no dialog.
+    std::unique_ptr<TInsertEditForm> newRecordDialog();
 
     QAction* actEkle = nullptr;
     QAction* actSil = nullptr;
@@ -109,15 +126,14 @@ private:
     orv::db::Query m_dataSet;
     orv::ui::DataGrid* m_grid = nullptr;
     QToolBar* m_toolBar = nullptr;
-    QLineEdit* m_search = nullptr;
+    orv::ui::SearchCombo* m_search = nullptr;
     ListFrame* m_frame = nullptr;
     Setup m_setup;
     bool m_canEdit = false;
-    bool m_clearingSearch = false;
-    bool m_groupingOffered = false;
+    bool m_shownOnce = false;
 };
 
-// Shows a list window as a modal window of its own, centred on its parent's
-// window, and returns once the user has closed it. The caller owns the list
+// Shows a list window as a modal window of its own, centred on the screen
+// of its parent's window, and returns once the user has closed it. The caller owns the list
 // (on the stack): it is not freed on close.
 void execListModal(TListForm& list, const QString& title);

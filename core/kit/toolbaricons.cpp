@@ -121,12 +121,56 @@ void drawPrinter(QPainter& p)
     p.drawLine(QPointF(8, 17.5), QPointF(16, 17.5));
 }
 
+void drawTick(QPainter& p)
+{
+    const QPointF points[] = {{3.5, 12.5}, {9.5, 18.5}, {20.5, 5.5}};
+    p.setPen(QPen(kGreen.darker(130), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(points, 3);
+}
+
+// A turn-back arrow: the edit goes back to what was stored.
+void drawUndo(QPainter& p)
+{
+    const QColor orange(214, 110, 24);
+    QPainterPath path;
+    path.moveTo(8, 9);
+    path.lineTo(14, 9);
+    path.cubicTo(22, 9, 22, 20, 14, 20);
+    path.lineTo(9, 20);
+    p.setPen(QPen(orange, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    const QPointF head[] = {{2, 9}, {9, 3}, {9, 15}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(orange);
+    p.drawPolygon(head, 3);
+}
+
+// A list with a pointer at one of its rows: a document is picked from it.
+void drawPick(QPainter& p)
+{
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7.5, 2.5, 14, 19));
+    p.setPen(QPen(kOutline, 1.5));
+    for (qreal y = 7; y < 20; y += 4)
+        p.drawLine(QPointF(10, y), QPointF(19, y));
+    p.setPen(QPen(kBlue.darker(140), 1));
+    p.setBrush(kBlue);
+    const QPointF pointer[] = {{1.5, 7}, {8.5, 11}, {1.5, 15}};
+    p.drawPolygon(pointer, 3);
+}
+
 const QList<QPair<QString, Painter>>& painters()
 {
     static const QList<QPair<QString, Painter>> list = {
         {QStringLiteral("Ekle"), drawPlus},
         {QStringLiteral("Sil"), drawCross},
         {QStringLiteral("Düzelt"), drawPencil},
+        {QStringLiteral("Kaydet"), drawTick},
+        {QStringLiteral("Vazgeç"), drawUndo},
+        {QStringLiteral("Seç"), drawPick},
         {QStringLiteral("İlk Kayıt"),
          [](QPainter& p) {
              drawBar(p, 4);

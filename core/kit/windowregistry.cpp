@@ -1,5 +1,6 @@
 #include "core/kit/windowregistry.h"
 
+#include <QDialog>
 #include <QWidget>
 
 WindowRegistry& WindowRegistry::instance()
@@ -30,6 +31,36 @@ QWidget* WindowRegistry::create(const QString& className, QWidget* parent, const
     if (w && w->objectName().isEmpty())
         w->setObjectName(className);
     return w;
+}
+
+QStringList WindowRegistry::classNames() const
+{
+    QStringList names = m_factories.keys();
+    names.sort();
+    return names;
+}
+
+void WindowRegistry::addDialog(const QString& className, DialogFactory factory)
+{
+    m_dialogs.insert(className, std::move(factory));
+}
+
+QStringList WindowRegistry::dialogClasses() const
+{
+    QStringList names = m_dialogs.keys();
+    names.sort();
+    return names;
+}
+
+QDialog* WindowRegistry::createDialog(const QString& className, QWidget* parent) const
+{
+    auto it = m_dialogs.constFind(className);
+    if (it == m_dialogs.constEnd())
+        return nullptr;
+    QDialog* d = (*it)(parent);
+    if (d && d->objectName().isEmpty())
+        d->setObjectName(className);
+    return d;
 }
 
 const OwnedDesign* WindowRegistry::ownedDesign(const QString& reportId) const

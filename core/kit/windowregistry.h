@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // An entry point one module offers to the others: a dialog or picker named
@@ -62,6 +63,16 @@ public:
     bool contains(const QString& className) const;
     // nullptr when unknown
     QWidget* create(const QString& className, QWidget* parent, const QString& variant = {}) const;
+    QStringList classNames() const;  // sorted
+
+    // An edit dialog that no list's "Ekle" opens (a dialog of a dialog, a
+    // document of the stock list): made over parent and prepared for a new
+    // record, so that every dialog the program has can be opened by name
+    // and checked like the others. The caller owns it.
+    using DialogFactory = std::function<QDialog*(QWidget* parent)>;
+    void addDialog(const QString& className, DialogFactory factory);
+    QStringList dialogClasses() const;                                       // sorted
+    QDialog* createDialog(const QString& className, QWidget* parent) const;  // nullptr when unknown
 
     // A second provider of the same entry replaces the first.
     template <class Entry>
@@ -97,6 +108,7 @@ public:
 
 private:
     QHash<QString, VariantFactory> m_factories;
+    QHash<QString, DialogFactory> m_dialogs;
     QHash<QString, OwnedDesign> m_designs;
     std::unordered_map<std::type_index, std::any> m_entries;
 };

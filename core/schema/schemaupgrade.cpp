@@ -191,5 +191,11 @@ QString OldDatabase::Refusal()
     }
     if (CompareVersions(version, OldestUpgradableVersion()) < 0)
         return kTooOld.arg(version, OldestUpgradableVersion());
-    return {};
+    if (version == InitialDatabaseVersion())
+        return {};
+    for (const UpgradeStep& step : UpgradeSteps()) {
+        if (step.version == version)
+            return {};
+    }
+    return kUnknownVersion.arg(version, OldestUpgradableVersion(), FinalDatabaseVersion());
 }

@@ -80,6 +80,15 @@ inline const QString kNoVersion = QStringLiteral(
     "sürümlerdeki veritabanlarını güncelleyebilir.\n\rVeritabanında hiçbir değişiklik yapılmadı. "
     "Uygulama sonlandırılacak");
 
+// A stamp that is no version of this program's list: a database a newer
+// program has upgraded (its steps are unknown here and its schema may not
+// suit this program), or a stamp nothing wrote. The ordinal comparison would
+// take it for newer than every step and run the program on it unseen.
+inline const QString kUnknownVersion = QStringLiteral(
+    "Veritabanının sürümü %1. Bu sürüm bu programın tanıdığı veritabanı sürümlerinden (%2 - %3) biri değil; "
+    "veritabanı bu programdan daha yeni bir sürümle güncellenmiş olabilir. Programı güncelleyiniz.\n\r"
+    "Veritabanında hiçbir değişiklik yapılmadı. Uygulama sonlandırılacak");
+
 // The oldest DBVERSION this program can upgrade from.
 QString OldestUpgradableVersion();
 

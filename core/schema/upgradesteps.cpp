@@ -43,9 +43,13 @@ BEGIN
   END
 END)");
 
-// The codes are compared as bytes: the card's collation could take two
-// different codes for equal and leave the old parts in place. The amount
-// updates of every stock line leave the code alone and cost one comparison.
+// The tails are kept in capitals as the card's collation (PXW_TURK) makes
+// them, "i" becoming "İ" and "ı" becoming "I": the engine's CONTAINING finds
+// "k-1" in "K-1" by the same rule, and a lookup that capitalises the typed
+// text alike finds what CONTAINING finds. Whether the parts change is told
+// from the codes as bytes: the card's collation could take two different
+// codes for equal and leave the old parts in place. The amount updates of
+// every stock line leave the code alone and cost one comparison.
 const QString kCodePartsTrigger = QStringLiteral(R"(CREATE OR ALTER TRIGGER STOCK_ITEMS_CODE_PARTS FOR STOCK_ITEMS
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
@@ -53,23 +57,23 @@ BEGIN
   IF (DELETING) THEN
     DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
   ELSE IF (INSERTING) THEN
-    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS);
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(UPPER(NEW.STOCK_CODE) AS VARCHAR(50) CHARACTER SET OCTETS);
   ELSE IF (NEW.ID IS DISTINCT FROM OLD.ID
            OR CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS)
               IS DISTINCT FROM CAST(OLD.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS)) THEN
   BEGIN
     DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
-    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS);
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(UPPER(NEW.STOCK_CODE) AS VARCHAR(50) CHARACTER SET OCTETS);
   END
 END)");
 
-// The cards stored before the trigger existed; run again it rewrites the
-// same parts.
+// The cards stored before the trigger existed (or before it kept capitals);
+// run again it rewrites the same parts.
 const QString kCodePartsFill = QStringLiteral(R"(EXECUTE BLOCK AS
 DECLARE VARIABLE ID BIGINT;
 DECLARE VARIABLE CODE VARCHAR(50) CHARACTER SET OCTETS;
 BEGIN
-  FOR SELECT s.ID, CAST(s.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS) FROM STOCK_ITEMS s INTO :ID, :CODE DO
+  FOR SELECT s.ID, CAST(UPPER(s.STOCK_CODE) AS VARCHAR(50) CHARACTER SET OCTETS) FROM STOCK_ITEMS s INTO :ID, :CODE DO
     EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS :ID, :CODE;
 END)");
 
@@ -114,15 +118,57 @@ END)")
 }
 
 const QStringList kDescendingKeyIndexes = {
-    descendingKeyIndex(QStringLiteral("IX_STOCK_ACTIONS_ID_DESC"), QStringLiteral("STOCK_ACTIONS"), QStringLiteral("ID")),
+    descendingKeyIndex(QStringLiteral("IX_STOCK_ACTIONS_ID_DESC"), QStringLiteral("STOCK_ACTIONS"),
+                       QStringLiteral("ID")),
     descendingKeyIndex(QStringLiteral("IX_STOCK_ACTION_DETAILS_ID_DESC"), QStringLiteral("STOCK_ACTION_DETAILS"),
                        QStringLiteral("ID")),
     descendingKeyIndex(QStringLiteral("IX_CEKILIST_STOK_ANA_ID_DESC"), QStringLiteral("CEKILIST_STOK_ANA"),
                        QStringLiteral("ID")),
-    descendingKeyIndex(QStringLiteral("IX_CEKILIST_STOK_ID_DESC"), QStringLiteral("CEKILIST_STOK"), QStringLiteral("ID")),
+    descendingKeyIndex(QStringLiteral("IX_CEKILIST_STOK_ID_DESC"), QStringLiteral("CEKILIST_STOK"),
+                       QStringLiteral("ID")),
     descendingKeyIndex(QStringLiteral("IX_NUMUNE_ID_DESC"), QStringLiteral("numune"), QStringLiteral("NunumeID")),
-    descendingKeyIndex(QStringLiteral("IX_FUAR_TALEP_ID_DESC"), QStringLiteral("fuar_talep"), QStringLiteral("TalepID")),
+    descendingKeyIndex(QStringLiteral("IX_FUAR_TALEP_ID_DESC"), QStringLiteral("fuar_talep"),
+                       QStringLiteral("TalepID")),
 };
+
+// Sample-linked cards, depot 100 against depot 101, one row per balance row
+// of the card (the creation script holds the same text).
+const QString kDepotComparisonView = QStringLiteral(R"(CREATE OR ALTER VIEW VW_STOCK_DEPO_KARSILASTIRMA (
+    KARTELA_ID, BARCODE, DESEN_NO, KUMAS_YERI, UPDATED, UPDATEDBY,
+    MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2)
+AS
+SELECT i.KARTELA_ID, i.BARCODE, n.DESEN_NO, n.KUMAS_YERI, n.UPDATED, n.UPDATEDBY,
+       IIF(v.PLACE_ID = 100, v.MIKTAR, 0), IIF(v.PLACE_ID = 100, v.BIRIM, NULL),
+       IIF(v.PLACE_ID = 101, v.MIKTAR, 0), IIF(v.PLACE_ID = 101, v.BIRIM, NULL)
+  FROM VW_STOCK_REPORT v
+  JOIN STOCK_ITEMS i ON i.ID = v.ID
+  LEFT JOIN "numune" n ON n."NunumeID" = i.KARTELA_ID
+ WHERE i.ITEM_GROUP_ID = 1003
+UNION ALL
+SELECT i.KARTELA_ID, i.BARCODE, n.DESEN_NO, n.KUMAS_YERI, n.UPDATED, n.UPDATEDBY,
+       NULL, NULL, NULL, NULL
+  FROM STOCK_ITEMS i
+  LEFT JOIN "numune" n ON n."NunumeID" = i.KARTELA_ID
+ WHERE i.ITEM_GROUP_ID = 1003
+   AND COALESCE(i.AMOUNT_KG, 0) = 0
+   AND COALESCE(i.AMOUNT_M, 0) = 0
+   AND COALESCE(i.AMOUNT_PIECE, 0) = 0)");
+
+// The anonymous login's password is the initial one every user knows, so
+// its group was always described as view only; the seed gave it the edit
+// flags of a new group and the fair import and upload besides. A group that
+// still carries that description is made what it says; one whose
+// description an administrator changed keeps the rights given to it.
+UpgradeStep anonymousViewOnly()
+{
+    UpgradeStep step;
+    step.version = QStringLiteral("2.10.216");
+    step.sql = QStringLiteral(
+        "update USER_GROUP_RIGHTS set ISEDIT = 0, ISVIEW = iif(RIGHT_CODE = '1002', 0, ISVIEW) where ID_USER_GROUP in "
+        "(select ID_USER_GROUP from USER_GROUPS where GRUP_ADI = 'anonim' and ACIKLAMA = :description)");
+    step.params = {QStringLiteral("Anonim kullanıcı girişi: yalnızca görüntüleme")};
+    return step;
+}
 
 }  // namespace
 
@@ -139,5 +185,9 @@ QList<UpgradeStep> UpgradeSteps()
             script(QStringLiteral("2.10.214.4"), kDescendingKeyIndexes[3]),
             script(QStringLiteral("2.10.214.5"), kDescendingKeyIndexes[4]),
             script(QStringLiteral("2.10.214.6"), kDescendingKeyIndexes[5]),
-            script(QStringLiteral("2.10.215"), kKartelaUrlProcedure)};
+            script(QStringLiteral("2.10.215"), kKartelaUrlProcedure),
+            script(QStringLiteral("2.10.215.1"), kDepotComparisonView),
+            script(QStringLiteral("2.10.215.2"), kCodePartsTrigger),
+            script(QStringLiteral("2.10.215.3"), kCodePartsFill),
+            anonymousViewOnly()};
 }

@@ -46,11 +46,13 @@ SettingsAddOnPage::SettingsAddOnPage(QWidget* parent) : SettingsPage(parent)
 void SettingsAddOnPage::load()
 {
     cbStokTakibi->setChecked(GetSetting(QStringLiteral("EKLENTI_STAKIBI")).trimmed() == u"1");
-    SettingsPages::defaultSetting(QStringLiteral("SAMPLE_TYPE"), QStringLiteral("OK"));
+    // The main window shows both sample menus for any sample type but "DK"
+    // and "OK": the page preselects (and a new installation is written) what
+    // the menus show, so that "Tamam" changes nothing the user did not choose.
+    SettingsPages::defaultSetting(QStringLiteral("SAMPLE_TYPE"), QStringLiteral("ODK"));
     SettingsPages::defaultSetting(QStringLiteral("TBKSGenBarStyl"), QStringLiteral("1"));
     const QString type = GetSetting(QStringLiteral("SAMPLE_TYPE")).trimmed();
-    if (QAbstractButton* b = rgNumuneTipi->button(type == u"DK" ? 0 : type == u"ODK" ? 2 : type == u"OK" ? 1 : -1))
-        b->setChecked(true);
+    rgNumuneTipi->button(type == u"DK" ? 0 : type == u"OK" ? 1 : 2)->setChecked(true);
     if (QAbstractButton* b = rgBarkod->button(GetSetting(QStringLiteral("TBKSGenBarStyl")).trimmed() == u"2" ? 2 : 1))
         b->setChecked(true);
 }

@@ -18,6 +18,7 @@
 #include "core/data/installconfig.h"
 #include "core/data/reportstore.h"
 #include "core/schema/restorefactoryreport.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/messages.h"
 
 namespace {
@@ -86,6 +87,7 @@ SettingsReferencePage::SettingsReferencePage(QWidget* parent) : SettingsPage(par
     EErisimKodu->setEchoMode(QLineEdit::Password);
     EErisimKodu->setMaximumWidth(160);
     EErisimKodu->installEventFilter(this);
+    orv::ui::setKeepsEnter(EErisimKodu);  // the key after the code opens the panel
     grdGelismis = new QTableWidget(this);
     grdGelismis->setObjectName(QStringLiteral("grdGelismis"));
     grdGelismis->setItemDelegate(new MemoDelegate(grdGelismis));

@@ -14,8 +14,10 @@
 
 #include "core/data/databasebackup.h"
 #include "core/data/dblocation.h"
+#include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/waitcursor.h"
+#include "core/kit/dialogkeys.h"
 #include "core/ui/serviceprogress.h"
 #include "platform/uikit/messages.h"
 
@@ -82,6 +84,7 @@ TfrmBackup::TfrmBackup(QWidget* parent) : QDialog(parent)
     connect(btnYedekle, &QPushButton::clicked, this, &TfrmBackup::Yedekle);
     connect(btnKlasorAc, &QPushButton::clicked, this, &TfrmBackup::openBackupFolder);
     connect(btnKapat, &QPushButton::clicked, this, &TfrmBackup::reject);
+    DialogKeys::pressFocusedButtons(this);  // Enter on a button is that button's
 
     computeNames();
     const bool local = DbServer.trimmed().isEmpty();
@@ -113,28 +116,36 @@ void TfrmBackup::reject()
 void TfrmBackup::Yedekle()
 {
     computeNames();
-    m_path = orv::backup::reserveBackupPath(m_folder, QDateTime::currentDateTime());
+    m_path = orv::backup::reserveBackupPath(m_folder, QDateTime::currentDateTime(),
+                                            orv::backup::serverIsThisComputer(DbServer));
     EDosyaAdi->setText(m_path.mid(m_folder.size()));
     btnYedekle->setEnabled(false);
+    btnKapat->setEnabled(false);
     QScopedValueRollback<bool> busy(m_busy, true);
     m_lastPath = m_path;
     const orv::backup::ServerAccount acc = account();
+    const QString database = DbPath.trimmed();
+    const QString path = m_path;
     ServiceProgress progress(Memo, PBar, acc.password);
     bool ok = false;
     {
         WaitCursor wait;
         progress.start();
         try {
-            orv::backup::backupDatabase(acc, DbPath.trimmed(), m_path,
-                                        [&progress](const QString& line) { progress.line(line); });
+            progress.run([&](const ServiceProgress::LineHandler& onLine) {
+                orv::backup::backupDatabase(acc, database, path, onLine);
+            });
             Memo->appendPlainText(kBasarili);
             ok = true;
         } catch (const orv::backup::BackupError& e) {
             progress.failed(kBasarisiz, e.message());
+        } catch (const std::exception& e) {
+            progress.failed(kBasarisiz, ErrorText(e));
         }
         progress.finish();
     }
     btnYedekle->setEnabled(true);
+    btnKapat->setEnabled(true);
     if (ok)
         orv::ui::showInformation(kBasariylaTamamlandi);
 }

@@ -1,16 +1,21 @@
 #include "core/ui/tfrmrestore.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/backupseal.h"
 #include "core/data/databasebackup.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
@@ -18,6 +23,7 @@
 #include "core/data/filequestions.h"
 #include "core/data/waitcursor.h"
 #include "core/kit/appexception.h"
+#include "core/kit/dialogkeys.h"
 #include "core/ui/serviceprogress.h"
 #include "platform/uikit/messages.h"
 
@@ -56,8 +62,13 @@ TfrmRestore::TfrmRestore(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(btnGeriYukle);
     buttons->addWidget(btnKapat);
+    lblUzakSunucu = new QLabel(kUzakSunucu, this);
+    lblUzakSunucu->setObjectName(QStringLiteral("lblUzakSunucu"));
+    lblUzakSunucu->setWordWrap(true);
+    lblUzakSunucu->setVisible(!orv::backup::serverIsThisComputer(DbServer));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fileRow);
+    layout->addWidget(lblUzakSunucu);
     layout->addWidget(Memo, 1);
     layout->addWidget(PBar);
     layout->addLayout(buttons);
@@ -68,6 +79,7 @@ TfrmRestore::TfrmRestore(QWidget* parent) : QDialog(parent)
             [this](const QString& text) { btnGeriYukle->setEnabled(!text.isEmpty()); });
     connect(btnGeriYukle, &QPushButton::clicked, this, &TfrmRestore::GeriYukle);
     connect(btnKapat, &QPushButton::clicked, this, &TfrmRestore::reject);
+    DialogKeys::pressFocusedButtons(this);  // Enter on a button is that button's
 }
 
 void TfrmRestore::browse()
@@ -88,6 +100,8 @@ void TfrmRestore::reject()
 // database.
 void TfrmRestore::GeriYukle()
 {
+    if (!confirmed())
+        return;
     btnGeriYukle->setEnabled(false);
     QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
     if (mainWindow)
@@ -112,19 +126,68 @@ void TfrmRestore::GeriYukle()
         orv::ui::showWarning(m_backupDamaged ? kYedekBozuk : kMevcutKorundu);
 }
 
+namespace {
+
+// When the backup was made: the engine's own stamp in the file where this
+// computer can read it, else the time in one of our file names, else the
+// file's time.
+QString backupDate(const QString& file)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+    if (orv::backup::serverIsThisComputer(DbServer)) {
+        const QDateTime made = orv::backup::seal::readHeader(file).made;
+        if (made.isValid())
+            return made.toString(format);
+    }
+    static const QRegularExpression stamp(QStringLiteral("Orvela_(\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2})"));
+    const QRegularExpressionMatch m = stamp.match(QFileInfo(file).fileName());
+    if (m.hasMatch())
+        return QDateTime::fromString(m.captured(1), QStringLiteral("yyyy_MM_dd_hh_mm_ss")).toString(format);
+    const QFileInfo info(file);
+    return info.exists() ? info.lastModified().toString(format) : TfrmRestore::kTarihBilinmiyor;
+}
+
+}  // namespace
+
+// A mistaken Enter in the path box must not throw away the day's work: the
+// question names what replaces the live database, and "Hayır" is its
+// default.
+bool TfrmRestore::confirmed()
+{
+    const QString file = EDosya->text();
+    return orv::ui::ask(kOnay.arg(QDir::toNativeSeparators(file), backupDate(file)),
+                        orv::ui::Buttons::YesNoDefaultNo)
+           == orv::ui::Answer::Yes;
+}
+
+void TfrmRestore::setInputEnabled(bool enabled)
+{
+    EDosya->setEnabled(enabled);
+    btnGozat->setEnabled(enabled);
+    btnKapat->setEnabled(enabled);
+}
+
+// The engine's run takes a thread of its own (ServiceProgress::run); it
+// uses only attachments of its own, never the program's connection, which
+// is closed before and opened again after on this thread.
 bool TfrmRestore::restore()
 {
     const InstallConfig config = DataModul ? DataModul->config() : InstallConfig{};
     const orv::backup::ServerAccount account{DbServer.trimmed(), config.dbAdminUser, config.dbAdminPassword};
+    const QString live = DbPath.trimmed();
+    const QString file = EDosya->text();
     ServiceProgress progress(Memo, PBar, account.password);
     m_backupDamaged = false;
     WaitCursor wait;
     progress.start();
+    setInputEnabled(false);
+    const auto enabled = qScopeGuard([this] { setInputEnabled(true); });
     try {
         if (DataModul && DataModul->cnn.isOpen())
             DataModul->cnn.close();
-        orv::backup::restoreDatabase(account, DbPath.trimmed(), EDosya->text(),
-                                     [&progress](const QString& line) { progress.line(line); });
+        progress.run([&](const ServiceProgress::LineHandler& onLine) {
+            orv::backup::restoreDatabase(account, live, file, onLine);
+        });
         Memo->appendPlainText(kBasarili);
         progress.finish();
         return true;

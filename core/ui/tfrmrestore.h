@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -29,6 +30,14 @@ public:
     static inline const QString kMevcutKorundu = QStringLiteral(
         "Geri yükleme işlemi başarısız. Mevcut veritabanı değiştirilmedi; program bu veritabanıyla çalışmaya devam "
         "ediyor.");
+    // %1: the backup file, %2: when it was made.
+    static inline const QString kOnay = QStringLiteral(
+        "Mevcut veritabanı bu yedekten geri yüklenen veritabanıyla değiştirilecek:\n\r%1\n\rYedeğin tarihi: %2\n\r"
+        "Yedekten sonra girilen bütün bilgiler kaybolacak. Geri yükleme yapılsın mı?");
+    static inline const QString kTarihBilinmiyor = QStringLiteral("bilinmiyor");
+    static inline const QString kUzakSunucu = QStringLiteral(
+        "Veritabanı sunucusu başka bir bilgisayarda: yedek dosyası bu bilgisayardan okunamadığı için sağlamlığı "
+        "burada denetlenemez; geri yüklemenin sonucu yalnızca sunucunun bildirdiğine göre değerlendirilir.");
     static inline const QString kYedekBozuk = QStringLiteral(
         "Yedek dosyası bozuk ya da eksik; geri yükleme yapılmadı. Mevcut veritabanı değiştirilmedi; program bu "
         "veritabanıyla çalışmaya devam ediyor.");
@@ -45,6 +54,8 @@ public:
 
     QLineEdit* EDosya = nullptr;
     QToolButton* btnGozat = nullptr;
+    // Shown only for a server on another computer.
+    QLabel* lblUzakSunucu = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QProgressBar* PBar = nullptr;
     QPushButton* btnGeriYukle = nullptr;
@@ -53,6 +64,9 @@ public:
     void reject() override;
 
 private:
+    // Asks before the live database is replaced, naming the file and its date.
+    bool confirmed();
+    void setInputEnabled(bool enabled);
     bool restore();
     bool reconnect();
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/kit/appexception.h"
+#include "core/kit/dialogkeys.h"
 #include "core/ui/settingsaddonpage.h"
 #include "core/ui/settingsadvancedpage.h"
 #include "core/ui/settingsdepotpage.h"
@@ -62,6 +63,9 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent)
     loadPages();
     pcMain->setCurrentIndex(0);
     pcTanimlar->setCurrentIndex(0);
+    // "Tamam" saves every page: Enter past a page's last field goes round
+    // the page, never closes the window.
+    DialogKeys::install(this, pcMain, nullptr);
 }
 
 TfrmSettings::~TfrmSettings() = default;

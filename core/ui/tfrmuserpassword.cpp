@@ -1,11 +1,12 @@
 #include "core/ui/tfrmuserpassword.h"
 
-#include <QKeyEvent>
 #include <QScreen>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/data/passwordhash.h"
+#include "core/kit/dialogbuttons.h"
+#include "core/kit/dialogkeys.h"
 #include "core/ui/tfrmuserlogin.h"
 #include "platform/uikit/messages.h"
 #include "ui_tfrmuserpassword.h"
@@ -23,7 +24,10 @@ TfrmUserPassWord::TfrmUserPassWord(QWidget* parent)
     ui->setupUi(this);
     ui->lbUserName->setText(DataModul->UName);
     connect(ui->btnKaydet, &QPushButton::clicked, this, &TfrmUserPassWord::kaydetClick);
+    giveSaveKey(ui->btnKaydet, this);
     connect(ui->btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter walks the three fields and saves from the last one.
+    DialogKeys::install(this, this, ui->btnKaydet);
     ui->edEskiSifre->setFocus();
 }
 
@@ -45,16 +49,6 @@ void TfrmUserPassWord::showEvent(QShowEvent* event)
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     ui->edEskiSifre->setFocus();
-}
-
-void TfrmUserPassWord::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && qobject_cast<QLineEdit*>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TfrmUserPassWord::kaydetClick()

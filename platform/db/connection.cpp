@@ -59,6 +59,7 @@ void Connection::open(const ConnectParams& params)
     provider->release();
     st.check(QStringLiteral("connect"), params.database);
     m_params = params;
+    m_lost = false;
     ++m_generation;
 }
 
@@ -77,6 +78,7 @@ void Connection::create(const ConnectParams& params, int pageSize)
     provider->release();
     st.check(QStringLiteral("create database"), params.database);
     m_params = params;
+    m_lost = false;
     ++m_generation;
 }
 
@@ -127,6 +129,36 @@ void Connection::drop()
 }
 
 bool Connection::isOpen() const { return m_h->attachment != nullptr; }
+
+void Connection::noteFailure(const std::exception& error)
+{
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    if (db && db->isConnectionLost() && (m_h->attachment || m_lost))
+        m_lost = true;
+}
+
+void Connection::recover()
+{
+    if (!m_lost || m_transaction->unitDepth() > 0)
+        return;
+    // Nothing of the dead attachment can be freed on the server: its
+    // statements and its transaction are only let go of here.
+    m_h->statements.forget();
+    m_transaction->abandon();
+    if (m_h->attachment) {
+        m_h->attachment->release();
+        m_h->attachment = nullptr;
+    }
+    ++m_generation;
+    try {
+        open(m_params);
+    } catch (const DbError& e) {
+        DbError away = e;
+        away.prefixMessage(DbError::kReconnectFailedText);
+        throw away;
+    }
+    m_lost = false;
+}
 
 const ConnectParams& Connection::params() const { return m_params; }
 
@@ -181,7 +213,17 @@ void Transaction::start()
                                         isc_tpb_nowait};
     Status st;
     m_tra = m_connection.handles().attachment->startTransaction(&st, sizeof tpb, tpb);
-    st.check(QStringLiteral("start transaction"));
+    check(st, QStringLiteral("start transaction"));
+}
+
+void Transaction::check(fb::Status& st, const QString& context)
+{
+    try {
+        st.check(context);
+    } catch (const DbError& e) {
+        m_connection.noteFailure(e);
+        throw;
+    }
 }
 
 bool Transaction::isActive() const { return m_tra != nullptr; }
@@ -198,7 +240,7 @@ void Transaction::commitRetaining()
         return;
     Status st;
     tra(m_tra)->commitRetaining(&st);
-    st.check(QStringLiteral("commit"));
+    check(st, QStringLiteral("commit"));
 }
 
 void Transaction::rollbackRetaining()
@@ -207,7 +249,7 @@ void Transaction::rollbackRetaining()
         return;
     Status st;
     tra(m_tra)->rollbackRetaining(&st);
-    st.check(QStringLiteral("rollback"));
+    check(st, QStringLiteral("rollback"));
 }
 
 void Transaction::commit()
@@ -218,7 +260,7 @@ void Transaction::commit()
     tra(m_tra)->commit(&st);
     if (!st.failed())
         m_tra = nullptr;
-    st.check(QStringLiteral("commit"));
+    check(st, QStringLiteral("commit"));
 }
 
 void Transaction::rollback()
@@ -229,7 +271,7 @@ void Transaction::rollback()
     tra(m_tra)->rollback(&st);
     if (!st.failed())
         m_tra = nullptr;
-    st.check(QStringLiteral("rollback"));
+    check(st, QStringLiteral("rollback"));
 }
 
 // --- UnitOfWork ------------------------------------------------------------
@@ -239,6 +281,7 @@ void Transaction::rollback()
 // prepared once per attachment instead of parsed at every save.
 UnitOfWork::UnitOfWork(Connection& connection) : m_transaction(connection.transaction())
 {
+    connection.recover();
     m_savepoint = "ORV_UNIT_" + QByteArray::number(m_transaction.unitDepth() + 1);
     run("SAVEPOINT %1");
     m_transaction.enterUnit();
@@ -283,7 +326,14 @@ void UnitOfWork::run(const char* statement)
     StatementCache& cache = connection.statementCache();
     auto* transaction = tra(m_transaction.handle());
     Status st;
-    const auto fail = [&] { st.check(QStringLiteral("savepoint"), QString::fromLatin1(text)); };
+    const auto fail = [&] {
+        try {
+            st.check(QStringLiteral("savepoint"), QString::fromLatin1(text));
+        } catch (const DbError& e) {
+            connection.noteFailure(e);
+            throw;
+        }
+    };
     Firebird::IStatement* prepared = cache.own(text);
     if (!prepared) {
         Firebird::IAttachment* att = connection.handles().attachment;

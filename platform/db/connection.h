@@ -11,6 +11,9 @@ namespace orv::db {
 
 class StatementCache;
 class Transaction;
+namespace fb {
+class Status;
+}
 
 // What one run of a statement sent to the server, for measuring the layer
 // against the client library with exactly the same statements and values.
@@ -76,6 +79,19 @@ public:
     void dropStatementCache();
     StatementCache& statementCache();
 
+    // A server that was stopped or restarted leaves the attachment dead:
+    // every call on it fails with the engine's network errors. Such a
+    // failure marks the connection lost; the next statement or unit of work
+    // begun outside any unit attaches again with the same parameters (the
+    // lost transaction's work is gone, as its error said). Inside a unit
+    // nothing is attached again, so no unit goes on in a new transaction
+    // with half of its work missing.
+    void noteFailure(const std::exception& error);
+    bool isLost() const { return m_lost; }
+    // Attaches again when the connection is lost and no unit is open; a
+    // failure to do so is thrown, telling that the server is still away.
+    void recover();
+
     // Every statement run is handed to the recorder until it is cleared.
     void setRecorder(StatementRecorder recorder) { m_recorder = std::move(recorder); }
     const StatementRecorder& recorder() const { return m_recorder; }
@@ -85,6 +101,7 @@ private:
     std::unique_ptr<Transaction> m_transaction;
     ConnectParams m_params;
     quint64 m_generation = 0;
+    bool m_lost = false;
     StatementRecorder m_recorder;
 };
 
@@ -113,6 +130,8 @@ public:
     int unitDepth() const { return m_unitDepth; }
 
 private:
+    void check(fb::Status& st, const QString& context);
+
     Connection& m_connection;
     void* m_tra = nullptr;
     int m_unitDepth = 0;

@@ -1,5 +1,6 @@
 #include "platform/db/dberror.h"
 
+#include <cerrno>
 #include <ibase.h>
 #include <iberror.h>
 
@@ -11,11 +12,42 @@ DbError::DbError(QString message, QString context, QString sqlText)
     updateWhat();
 }
 
-void DbError::setCodes(int sqlCode, QList<qint64> gdsCodes, QString constraint)
+void DbError::setCodes(int sqlCode, QList<qint64> gdsCodes, QString constraint, int osError)
 {
     m_sqlCode = sqlCode;
     m_gdsCodes = std::move(gdsCodes);
     m_constraint = std::move(constraint);
+    m_osError = osError;
+}
+
+bool DbError::isConnectionLost() const
+{
+    return hasCode(isc_network_error) || hasCode(isc_net_read_err) || hasCode(isc_net_write_err)
+           || hasCode(isc_lost_db_connection) || hasCode(isc_conn_lost) || hasCode(isc_att_shutdown);
+}
+
+bool DbError::isDiskFull() const
+{
+    if (!hasCode(isc_io_error))
+        return false;
+    return hasCode(isc_io_write_err) || m_osError == ENOSPC || m_osError == EFBIG || m_osError == EDQUOT
+           || m_osError == EROFS;
+}
+
+void DbError::explainSurroundings()
+{
+    if (m_explained)
+        return;
+    if (isConnectionLost())
+        prefixMessage(kConnectionLostText);
+    else if (isDiskFull())
+        prefixMessage(kDiskFullText);
+}
+
+void DbError::prefixMessage(const QString& text)
+{
+    m_explained = true;
+    setMessage(m_message.isEmpty() ? text : text + u'\n' + m_message);
 }
 
 bool DbError::isLockConflict() const

@@ -12,6 +12,18 @@ namespace orv::db {
 // that was violated (if any) and the statement that failed.
 class DbError : public std::exception {
 public:
+    // What the user is told before the engine's own line when the engine's
+    // answer is one of these failures of the surroundings, not of the data.
+    static inline const QString kConnectionLostText = QStringLiteral(
+        "Sunucuyla bağlantı koptu; son işlem kaydedilmedi, kaydedilmemiş değişiklikler kayboldu. Bir sonraki "
+        "işlemde sunucuya yeniden bağlanılacak.");
+    static inline const QString kReconnectFailedText = QStringLiteral(
+        "Sunucuyla bağlantı koptu ve yeniden kurulamadı; sunucunun çalıştığını ve ağ bağlantısını denetleyip "
+        "işlemi tekrar deneyiniz.");
+    static inline const QString kDiskFullText = QStringLiteral(
+        "Veritabanı dosyasına yazılamadı: veritabanının bulunduğu disk dolu ya da yazılamıyor. Yapılan değişiklik "
+        "kaydedilmedi.");
+
     DbError() = default;
     DbError(QString message, QString context = {}, QString sqlText = {});
 
@@ -30,9 +42,23 @@ public:
     bool isForeignKeyTargetMissing() const;  // an insert or update names a parent row that does not exist
     bool isUniqueViolation() const;          // unique or primary key
     bool isUserException() const;            // EXCEPTION raised by PSQL
+    // The attachment's network connection is gone (the server was stopped,
+    // restarted or cut off): the engine's network error codes.
+    bool isConnectionLost() const;
+    // The engine could not write the database file: a full disk, a file
+    // size limit, a file system gone read-only.
+    bool isDiskFull() const;
+    // The operating system's error code the engine passed on, 0 for none.
+    int osError() const { return m_osError; }
+
+    // Puts the Turkish explanation of a connection loss or a full disk
+    // before the engine's text; other errors stay as they are.
+    void explainSurroundings();
+    // The Turkish text before the engine's own line.
+    void prefixMessage(const QString& text);
 
     void setSqlText(const QString& sql) { m_sqlText = sql; }
-    void setCodes(int sqlCode, QList<qint64> gdsCodes, QString constraint);
+    void setCodes(int sqlCode, QList<qint64> gdsCodes, QString constraint, int osError = 0);
 
 protected:
     void setMessage(QString message);
@@ -46,6 +72,8 @@ private:
     int m_sqlCode = 0;
     QList<qint64> m_gdsCodes;
     QString m_constraint;
+    int m_osError = 0;
+    bool m_explained = false;
     QByteArray m_what;
 };
 

@@ -38,7 +38,7 @@ namespace {
 
 // Walks the status vector: code clusters, and the first string argument that
 // follows a constraint violation (the constraint's name).
-void readCodes(const ISC_STATUS* vector, QList<qint64>& codes, QString& constraint)
+void readCodes(const ISC_STATUS* vector, QList<qint64>& codes, QString& constraint, int& osError)
 {
     qint64 lastCode = 0;
     bool nameTaken = false;
@@ -65,6 +65,11 @@ void readCodes(const ISC_STATUS* vector, QList<qint64>& codes, QString& constrai
             case isc_arg_cstring:
                 p += 2;
                 break;
+            case isc_arg_unix:
+                if (osError == 0)
+                    osError = int(*p);
+                ++p;
+                break;
             default:
                 ++p;
                 break;
@@ -83,9 +88,15 @@ DbError errorFromStatus(Firebird::IStatus* status, const QString& context, const
     DbError error(text::fromWin1254(buffer, qstrlen(buffer)).trimmed(), context, sqlText);
     QList<qint64> codes;
     QString constraint;
+    int osError = 0;
     const ISC_STATUS* vector = status->getErrors();
-    readCodes(vector, codes, constraint);
-    error.setCodes(int(isc_sqlcode(vector)), codes, constraint);
+    readCodes(vector, codes, constraint, osError);
+    error.setCodes(int(isc_sqlcode(vector)), codes, constraint, osError);
+    // A connection refused at connect is told by whoever connects; a
+    // connection lost later, or a database file that cannot be written, is
+    // told here for every caller alike.
+    if (context != u"connect")
+        error.explainSurroundings();
     return error;
 }
 

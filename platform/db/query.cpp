@@ -657,8 +657,32 @@ void Query::clearParams()
         v = QVariant();
 }
 
-void Query::prepare() { m->prepare(); }
-void Query::execute() { m->execute(); }
+// A lost connection is attached again before a statement of a new unit of
+// work (or of none), and noted when a statement finds it lost.
+namespace {
+template <class Step>
+void runOnConnection(Connection& connection, Step step)
+{
+    connection.recover();
+    try {
+        step();
+    } catch (const DbError& e) {
+        connection.noteFailure(e);
+        throw;
+    }
+}
+}  // namespace
+
+void Query::prepare()
+{
+    runOnConnection(m->connection, [this] { m->prepare(); });
+}
+
+void Query::execute()
+{
+    runOnConnection(m->connection, [this] { m->execute(); });
+}
+
 void Query::close() { m->clearRows(); }
 bool Query::isOpen() const { return m->open; }
 std::weak_ptr<const void> Query::lifetime() const { return m->alive; }

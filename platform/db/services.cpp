@@ -1,6 +1,11 @@
 #include "platform/db/services.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <ibase.h>
+#include <mutex>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/db/fbclient.h"
@@ -46,7 +51,45 @@ bool isErrorLine(const QString& text)
            || text.startsWith(u"Done with volume #");
 }
 
+// The embedded engine runs a service in this process. A restore that
+// meets the end of its file before the backup's end asks for the next
+// volume on the terminal (/dev/tty, else standard input) and waits for an
+// answer for ever, or loops on one that keeps coming; nobody can answer it
+// through the service. So the process's standard input reads as ended and
+// the process gives up its controlling terminal: the question fails at
+// once and the run ends as broken off. The program never reads a console.
+void keepConsoleAway()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::close(null);
+        }
+        const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (tty < 0)
+            return;
+        // A session leader that lets its terminal go hangs up its
+        // foreground group; that must not end the program.
+        struct sigaction ignore {};
+        struct sigaction previous {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGHUP, &ignore, &previous);
+        ::ioctl(tty, TIOCNOTTY);
+        ::sigaction(SIGHUP, &previous, nullptr);
+        ::close(tty);
+    });
+}
+
 }  // namespace
+
+bool isNoBackupFile(const DbError& error)
+{
+    return error.hasCode(isc_gbak_missing_bkup_desc) || error.hasCode(isc_gbak_inv_bkup_ver)
+           || error.hasCode(isc_gbak_inv_bkup_ver2);
+}
 
 void ServiceOutputCheck::add(const QString& line)
 {
@@ -145,6 +188,8 @@ void ServiceManager::bringOnline(const QString& databasePath)
 void ServiceManager::run(const QByteArray& startSpb, const QString& what, const LineHandler& onLine,
                          ServiceOutputCheck* check)
 {
+    if (m_server.isEmpty())
+        keepConsoleAway();
     Status st;
     Firebird::IXpbBuilder* attach = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
     attach->insertTag(&st, isc_spb_utf8_filename);

@@ -19,6 +19,10 @@ public:
     using DbError::DbError;
 };
 
+// The engine read the file and found no backup in it (no backup record at
+// its start, or a format no engine writes).
+bool isNoBackupFile(const DbError& error);
+
 // What a verbose backup or restore output says of the run, fed line by line.
 class ServiceOutputCheck {
 public:
@@ -44,6 +48,9 @@ private:
 
 // Backup and restore through the server's service manager (the embedded
 // engine has one too). Verbose lines reach onLine as the server sends them.
+// A run may take a worker thread of its own: it uses only its own service
+// attachment. On the embedded engine the run never reads a console (see
+// services.cpp), so a backup file that ends early fails within seconds.
 class ServiceManager {
 public:
     using LineHandler = std::function<void(const QString& line)>;

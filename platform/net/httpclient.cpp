@@ -1,6 +1,7 @@
 #include "platform/net/httpclient.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -305,10 +306,16 @@ Result HttpClient::perform(const QString& url, QIODevice* out, const QByteArray*
     const bool tooLarge = t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED;
     if (tooLarge)
         result.body.clear();
-    const ErrorText e = tooLarge        ? ErrorText{texts::kTooLarge, false}
-                        : t.tooLong     ? ErrorText{texts::kTooLong, false}
-                        : t.writeFailed ? describe(CURLE_WRITE_ERROR)
-                                        : describe(rc);
+    ErrorText e = tooLarge        ? ErrorText{texts::kTooLarge, false}
+                  : t.tooLong     ? ErrorText{texts::kTooLong, false}
+                  : t.writeFailed ? describe(CURLE_WRITE_ERROR)
+                                  : describe(rc);
+    // A refused connection says more than "could not connect": nothing
+    // listens there, the address or the server is wrong.
+    long osError = 0;
+    if (rc == CURLE_COULDNT_CONNECT && curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osError) == CURLE_OK
+        && osError == ECONNREFUSED)
+        e = ErrorText{texts::kRefused, true};
     result.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
     result.unreachable = e.unreachable;
     QString detail = QString::fromUtf8(errorBuffer).trimmed();

@@ -18,6 +18,7 @@ namespace orv::net {
 // (e.g. "Bağlantı Hatası: " + Result::error).
 namespace texts {
 inline constexpr const char* kConnectFailed = "Sunucuya bağlanılamadı";
+inline constexpr const char* kRefused = "Sunucu bağlantıyı reddetti: adres ya da port yanlış ya da sunucu çalışmıyor";
 inline constexpr const char* kHostNotFound = "Sunucu bulunamadı";
 inline constexpr const char* kTimedOut = "Sunucu zamanında yanıt vermedi";
 inline constexpr const char* kTlsRefused = "Güvenli bağlantı kurulamadı";
@@ -76,8 +77,9 @@ struct Result {
     // HTTP status of the reply; 0 when none arrived.
     int status = 0;
     QByteArray body;
-    // Empty when a 2xx reply arrived whole; otherwise a Turkish text with
-    // curl's own detail in parentheses.
+    // Empty when a 2xx reply arrived whole; otherwise the Turkish reason
+    // (time-out, refused, name not found, certificate, ...) first, curl's
+    // own detail after it in parentheses.
     QString error;
     // Could not connect, timed out, or the TLS handshake was refused: the
     // server was not reached in a usable way.

@@ -20,6 +20,23 @@ QString turkishUpper(QStringView text)
     return std::move(result).toUpper();
 }
 
+QString codeUpper(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar& c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return turkishUpper(result);
+}
+
+QString searchKey(QStringView text)
+{
+    QString result = turkishUpper(text);
+    result.replace(QChar(0x0130), u'I');
+    return result;
+}
+
 QString turkishLower(QStringView text)
 {
     QString result = text.toString();

@@ -65,6 +65,11 @@ Answer MessageBoxSink::show(MessageKind kind, const QString& text, Buttons butto
             preferred = add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
             box.setEscapeButton(add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No));
             break;
+        case Buttons::YesNoDefaultNo:
+            add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
+            preferred = add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No);
+            box.setEscapeButton(preferred);
+            break;
         case Buttons::YesNoCancel:
             preferred = add(QStringLiteral("Evet"), QMessageBox::YesRole, Answer::Yes);
             add(QStringLiteral("Hayır"), QMessageBox::NoRole, Answer::No);

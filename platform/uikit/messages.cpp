@@ -39,6 +39,11 @@ Answer ask(const QString& text, Buttons buttons, const QString& caption)
     return messageSink().show(MessageKind::Question, text, buttons, caption);
 }
 
+Answer askError(const QString& text, Buttons buttons, const QString& caption)
+{
+    return messageSink().show(MessageKind::Error, text, buttons, caption);
+}
+
 void beep() { messageSink().beep(); }
 
 QString displayText(const QString& text)

@@ -9,7 +9,8 @@ namespace orv::ui {
 
 enum class Answer { Yes, No, Cancel, Ok };
 
-enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+// YesNoDefaultNo: a question whose Yes throws work away; Enter answers No.
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, YesNoDefaultNo };
 
 enum class MessageKind { Error, Warning, Information, Question };
 
@@ -33,6 +34,8 @@ void showError(const QString& text, const QString& caption = {});
 void showWarning(const QString& text, const QString& caption = {});
 void showInformation(const QString& text, const QString& caption = {});
 Answer ask(const QString& text, Buttons buttons = Buttons::YesNo, const QString& caption = {});
+// A question that follows a failure: the error box, with the answers given.
+Answer askError(const QString& text, Buttons buttons = Buttons::YesNo, const QString& caption = {});
 void beep();
 
 QString displayText(const QString& text);  // "\n\r" and "\r\n" become "\n"

@@ -126,23 +126,20 @@ SELECT i.ID, i.BARCODE, i.STOCK_CODE, i.PRIVATE_CODE1, i.PRIVATE_CODE2, i.PRODUC
   LEFT JOIN "birim_tanimlari" b ON b."BirimID" = m.UNIT_ID
   LEFT JOIN STOCK_PLACE p ON p.ID = m.PLACE_ID;
 
-/* Sample-linked cards, depot 100 against depot 101, one row per card and unit:
-   comparing balance rows one by one would show equal stocks as two rows that
-   both differ. A card without any line gets one row with empty quantities. */
+/* Sample-linked cards, depot 100 against depot 101: one row per balance row of
+   the card, its balance on the side of its depot and 0 on the other (0 on both
+   for any other depot); rows are compared one by one, not summed per card. A
+   card whose three totals are all 0 or empty gets one row with empty quantities
+   as well, whether it never moved or its stock went out again. */
 CREATE OR ALTER VIEW VW_STOCK_DEPO_KARSILASTIRMA (
     KARTELA_ID, BARCODE, DESEN_NO, KUMAS_YERI, UPDATED, UPDATEDBY,
     MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2)
 AS
 SELECT i.KARTELA_ID, i.BARCODE, n.DESEN_NO, n.KUMAS_YERI, n.UPDATED, n.UPDATEDBY,
-       r.MIKTAR_DEPO1, r.BIRIM_DEPO1, r.MIKTAR_DEPO2, r.BIRIM_DEPO2
-  FROM (SELECT v.ID, v.UNIT_ID,
-               SUM(IIF(v.PLACE_ID = 100, v.MIKTAR, 0)),
-               MAX(IIF(v.PLACE_ID = 100, v.BIRIM, NULL)),
-               SUM(IIF(v.PLACE_ID = 101, v.MIKTAR, 0)),
-               MAX(IIF(v.PLACE_ID = 101, v.BIRIM, NULL))
-          FROM VW_STOCK_REPORT v
-         GROUP BY v.ID, v.UNIT_ID) r (ID, UNIT_ID, MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2)
-  JOIN STOCK_ITEMS i ON i.ID = r.ID
+       IIF(v.PLACE_ID = 100, v.MIKTAR, 0), IIF(v.PLACE_ID = 100, v.BIRIM, NULL),
+       IIF(v.PLACE_ID = 101, v.MIKTAR, 0), IIF(v.PLACE_ID = 101, v.BIRIM, NULL)
+  FROM VW_STOCK_REPORT v
+  JOIN STOCK_ITEMS i ON i.ID = v.ID
   LEFT JOIN "numune" n ON n."NunumeID" = i.KARTELA_ID
  WHERE i.ITEM_GROUP_ID = 1003
 UNION ALL
@@ -151,10 +148,9 @@ SELECT i.KARTELA_ID, i.BARCODE, n.DESEN_NO, n.KUMAS_YERI, n.UPDATED, n.UPDATEDBY
   FROM STOCK_ITEMS i
   LEFT JOIN "numune" n ON n."NunumeID" = i.KARTELA_ID
  WHERE i.ITEM_GROUP_ID = 1003
-   AND NOT EXISTS (SELECT 1
-                     FROM STOCK_ACTION_DETAILS d
-                     JOIN STOCK_ACTIONS a ON a.ID = d.STOCK_ACTION_ID
-                    WHERE d.STOCK_ITEM_ID = i.ID);
+   AND COALESCE(i.AMOUNT_KG, 0) = 0
+   AND COALESCE(i.AMOUNT_M, 0) = 0
+   AND COALESCE(i.AMOUNT_PIECE, 0) = 0;
 
 COMMIT;
 

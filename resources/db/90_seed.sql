@@ -31,10 +31,10 @@ COMMIT;
 /* Rights. The words of the names of codes 1000 to 1029 are separated by no-break spaces
    (U+00A0), those of the later codes by ordinary spaces. Codes 1000-1028 keep their place in
    the default list as SIRA; 1029 and the later codes carry the SIRA their upgrade steps gave.
-   The admin group holds every right. The anonymous group holds the default rights of a
-   new group (view and edit), except that its login, whose password every user knows,
-   reaches neither the program settings, the users, nor backup and restore; orders it
-   may see but not change. */
+   The admin group holds every right. The anonymous group is what its description says, view
+   only: its login, whose password every user knows, changes nothing (no edit flag) and
+   reaches neither the program settings, the users, backup and restore, nor the fair imports
+   and the web upload. */
 SET TERM ^ ;
 
 EXECUTE BLOCK
@@ -49,7 +49,7 @@ BEGIN
     FOR SELECT KOD, AD, SIRA, ANONIM_GORUR FROM (
               SELECT '1000' AS KOD, '[AYARLAR] Program Ayarları' AS AD, 0 AS SIRA, 0 AS ANONIM_GORUR FROM RDB$DATABASE
     UNION ALL SELECT '1001', '[AYARLAR] Kullanıcı Tanımları', 1, 0 FROM RDB$DATABASE
-    UNION ALL SELECT '1002', '[AYARLAR] Fuar İşlemleri', 2, 1 FROM RDB$DATABASE
+    UNION ALL SELECT '1002', '[AYARLAR] Fuar İşlemleri', 2, 0 FROM RDB$DATABASE
     UNION ALL SELECT '1004', '[BAKIM] Yedek Al', 3, 0 FROM RDB$DATABASE
     UNION ALL SELECT '1005', '[BAKIM] Geri Yükle', 4, 0 FROM RDB$DATABASE
     UNION ALL SELECT '1006', '[TANIMLAR] Firma Tanımları', 5, 1 FROM RDB$DATABASE
@@ -85,7 +85,7 @@ BEGIN
         INSERT INTO USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, ISEDIT, SIRA)
             VALUES (1, :KOD, :AD, 1, 1, :SIRA);
         INSERT INTO USER_GROUP_RIGHTS (ID_USER_GROUP, RIGHT_CODE, RIGHT_NAME, ISVIEW, ISEDIT, SIRA)
-            VALUES (2, :KOD, :AD, :ANONIM_GORUR, IIF(:KOD = '1029', 0, :ANONIM_GORUR), :SIRA);
+            VALUES (2, :KOD, :AD, :ANONIM_GORUR, 0, :SIRA);
     END
 END^
 

@@ -11,7 +11,7 @@ TfrmBoya::TfrmBoya(QWidget* parent) : TListForm(parent)
     setupList(QStringLiteral(R"(select * from "boyama_islemleri" order by "Islem")"),
               {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
                GridColumn::text(QStringLiteral("Islem"), QStringLiteral("İşlem Tanımı"))},
-              {.rightCode = QStringLiteral("1011"), .table = QStringLiteral("boyama_islemleri"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("Islem"), .insertGuide = QStringLiteral("Yeni bir boyama işlem tanımı ekler"), .editGuide = QStringLiteral("Bir boyama işlem tanımı kaydını düzenler")});
+              {.rightCode = QStringLiteral("1011"), .table = QStringLiteral("boyama_islemleri"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("Islem"), .searchFirst = true, .insertGuide = QStringLiteral("Yeni bir boyama işlem tanımı ekler"), .editGuide = QStringLiteral("Bir boyama işlem tanımı kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("TanimID"), SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

@@ -45,7 +45,14 @@ TfrmIplik::TfrmIplik(QWidget* parent) : TListForm(parent), m_users(DataModul->cn
         QStringLiteral("Kalite Kodu bilgilerini düzeltmek için ilgili Kalite Kodunun üstüne çift tıklayınız"), panel);
     note->setWordWrap(true);
     panelLayout->addWidget(note);
-    layout()->addWidget(panel);
+    auto* side = new QSplitter(Qt::Horizontal, this);
+    auto* vbox = static_cast<QVBoxLayout*>(layout());
+    vbox->removeWidget(grid());
+    side->addWidget(grid());
+    side->addWidget(panel);
+    side->setStretchFactor(0, 3);
+    side->setStretchFactor(1, 1);
+    vbox->addWidget(side, 1);
 
     ReopenQuery(m_users, {-1}, false);
     m_kullananlar->setQuery(m_users, {GridColumn::number(QStringLiteral("NumuneID"), QStringLiteral("Kod")),

@@ -12,7 +12,7 @@ TfrmKumas::TfrmKumas(QWidget* parent) : TListForm(parent)
         {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
          GridColumn::text(QStringLiteral("KumasTanimi"), QStringLiteral("Kumaş"), 250),
          GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi"), 200)},
-        {.rightCode = QStringLiteral("1010"), .table = QStringLiteral("kumas_tanimlari"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("KumasTanimi"), .insertGuide = QStringLiteral("Yeni bir kumaş tanımı ekler"), .editGuide = QStringLiteral("Bir kumaş tanımı kaydını düzenler")});
+        {.rightCode = QStringLiteral("1010"), .table = QStringLiteral("kumas_tanimlari"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("KumasTanimi"), .searchFirst = true, .insertGuide = QStringLiteral("Yeni bir kumaş tanımı ekler"), .editGuide = QStringLiteral("Bir kumaş tanımı kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

@@ -11,7 +11,7 @@ TfrmKumasCinsi::TfrmKumasCinsi(QWidget* parent) : TListForm(parent)
         QStringLiteral("select * from \"kumas_cinsleri\" order by \"KumasCinsi\""),
         {GridColumn::number(QStringLiteral("TanimID"), QStringLiteral("Kod")),
          GridColumn::text(QStringLiteral("KumasCinsi"), QStringLiteral("Kumaş Cinsi"), 250)},
-        {.rightCode = QStringLiteral("1009"), .table = QStringLiteral("kumas_cinsleri"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("KumasCinsi"), .insertGuide = QStringLiteral("Yeni bir kumaş cinsi tanımı ekler"), .editGuide = QStringLiteral("Bir kumaş cinsi tanım kaydını düzenler")});
+        {.rightCode = QStringLiteral("1009"), .table = QStringLiteral("kumas_cinsleri"), .keyColumn = QStringLiteral("TanimID"), .codeColumn = QStringLiteral("KumasCinsi"), .searchFirst = true, .insertGuide = QStringLiteral("Yeni bir kumaş cinsi tanımı ekler"), .editGuide = QStringLiteral("Bir kumaş cinsi tanım kaydını düzenler")});
     grid()->setSummaries({{QStringLiteral("TanimID"), orv::ui::SummaryKind::Count, QStringLiteral("(#) kayıt")}});
 }
 

@@ -28,6 +28,7 @@ constexpr int kRequestParams[] = {kKeyChild, kPlaceChild, 2,  3,  4,  5,  6,  7,
                                   12,        13,          14, 15, 16, 17, 18, 19, 30, 31, 32, 33};
 constexpr int kLineParams[] = {kKeyChild, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36};
 
+const QString kTable = QStringLiteral("fuar_talep");
 const QString kPrimaryKey = QStringLiteral("PK_fuar_talep");
 const QString kMaxKey = QStringLiteral("select max(\"TalepID\") from \"fuar_talep\"");
 constexpr int kFirstKey = 1000;
@@ -176,6 +177,11 @@ RequestFile RequestFile::fromQuery(orv::db::Query& query, const QString& fair, c
 int importRequests(orv::db::Connection& connection, const QList<QVariantList>& rows, int targetPlace)
 {
     orv::db::UnitOfWork work(connection);
+    // Every import draws a run of keys it holds until its end: imports of
+    // several workstations take turns instead of walking past each other's
+    // runs.
+    if (!DrawnKey::holdDrawing(connection, kTable))
+        throw orv::db::DbError(RequestFile::kRowRefused.arg(QStringLiteral("1"), RequestFile::kKeyBusy));
     RequestImport import(connection, targetPlace);
     QVariant previous;
     int newKey = 0;

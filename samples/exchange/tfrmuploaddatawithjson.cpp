@@ -1,5 +1,8 @@
 #include "samples/exchange/tfrmuploaddatawithjson.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -29,8 +32,6 @@ using orv::samples::UploadDocument;
 namespace {
 
 constexpr int kProgressPerRow = 10;
-// The whole of one post, however slow the line.
-constexpr int kPostTimeoutMs = 10 * 60 * 1000;
 // The upload's reply is the service's result text, the login's a word or two.
 constexpr qint64 kMaxUploadReplyBytes = 256 * 1024;
 constexpr qint64 kMaxLoginReplyBytes = 64 * 1024;
@@ -173,7 +174,7 @@ void TFrmUploadDataWithJSON::yukle()
         log(QString());
         log(kLogPreparing);
         while (!upload(address, document)) {
-            if (orv::ui::ask(kRetry) != orv::ui::Answer::Yes)
+            if (orv::ui::askError(kRetry) != orv::ui::Answer::Yes)
                 return;
             log(kLogRetrying);
             wait(retryDelay);
@@ -247,6 +248,12 @@ void TFrmUploadDataWithJSON::testEt()
     }
 }
 
+int TFrmUploadDataWithJSON::postTimeoutMs(qint64 bodyBytes) const
+{
+    const qint64 ms = postTimeoutBase + bodyBytes * 1000 / std::max(slowLineBytesPerSecond, 1);
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
 // The web service expects these headers on both posts, although the body
 // is form-encoded.
 QString TFrmUploadDataWithJSON::post(const QUrl& address, const QString& path, const Fields& fields, bool logTransfer)
@@ -256,10 +263,10 @@ QString TFrmUploadDataWithJSON::post(const QUrl& address, const QString& path, c
     options.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("text/javascript")},
                        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
                        {QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("utf-8")}};
-    // A large upload over a slow line may take long, but not for ever; a
-    // transfer that stands still or crawls ends sooner. The replies are short
-    // texts of the service: a longer one fails the post.
-    options.timeoutMs = kPostTimeoutMs;
+    // A large upload over a slow line may take long, but not longer than its
+    // size asks for; a transfer that stands still or crawls ends sooner. The
+    // replies are short texts of the service: a longer one fails the post.
+    options.timeoutMs = postTimeoutMs(body.size());
     options.stallTimeoutMs = stallTimeout;
     options.maxBodyBytes = path == kUploadPath ? kMaxUploadReplyBytes : kMaxLoginReplyBytes;
     bool sendEnded = false;

@@ -97,6 +97,13 @@ public:
     int doneDelay = 1000;
     // Milliseconds a post may stand still before it fails.
     int stallTimeout = 30000;
+    // The whole of one post may take postTimeoutBase milliseconds for the
+    // exchange and its short reply, and on top the time its body takes at
+    // slowLineBytesPerSecond: a service that answers just fast enough not
+    // to stall cannot hold the window for minutes.
+    int postTimeoutBase = 30000;
+    int slowLineBytesPerSecond = 8 * 1024;
+    int postTimeoutMs(qint64 bodyBytes) const;
 
     orv::db::Query qrSamples;
     QListWidget* lbLog = nullptr;

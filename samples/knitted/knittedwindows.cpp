@@ -2,6 +2,7 @@
 
 #include "core/kit/windowentries.h"
 #include "samples/knitted/tfrmnumune.h"
+#include "samples/knitted/tfrmnumunebakimiu.h"
 #include "samples/knitted/tfrmnumuneiu.h"
 #include "samples/knitted/tqrnumune.h"
 
@@ -22,4 +23,9 @@ void registerKnittedWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("TfrmNumune"), [](QWidget* parent) { return new TfrmNumune(parent); });
     registry.add(QStringLiteral("TqrNumune"), [](QWidget* parent) { return new TqrNumune(parent); });
     registry.provide<EditKnittedSample>(openSampleCard);
+    registry.addDialog(
+        QStringLiteral("TfrmNumuneBakimIU"),
+        preparedDialog<TfrmNumuneBakimIU>(QStringLiteral("Bakım Sembolü Seç"),
+                                          QStringLiteral("Aşağıdaki listeden eklemek istediğiniz sembolü seçiniz"),
+                                          QStringLiteral("u"), 1));
 }

@@ -107,7 +107,10 @@ TfrmNumune::TfrmNumune(QWidget* parent)
                .table = QStringLiteral("numune"),
                .keyColumn = QStringLiteral("NunumeID"),
                .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"),
-               .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
+               .editGuide = QStringLiteral("Bir ürün kaydını düzenler"),
+               // The last query runs again as it stands; a new sample outside
+               // its conditions would have no row to stand on.
+               .afterInsert = AfterInsert::FirstRow});
     // Without the edit right the card opens read-only; only adding and
     // deleting are refused.
     actDuzelt->setEnabled(true);
@@ -135,6 +138,11 @@ TfrmNumune::TfrmNumune(QWidget* parent)
         return orv::ui::CellStyle{s.background, s.foreground, s.bold, s.family};
     });
     buildMenu();
+    // Back from the card the keyboard goes on in the list, whether the
+    // command came from a key or from "Menü" (these run after the list's own
+    // handlers, once the card has closed).
+    for (QAction* action : {actEkle, actDuzelt})
+        connect(action, &QAction::triggered, this, [this] { grid()->view()->setFocus(); });
 
     connect(g, &orv::ui::DataGrid::currentRowChanged, this, &TfrmNumune::refreshDetails);
     fillFilterLists();

@@ -164,10 +164,7 @@ TfrmNumuneIU::TfrmNumuneIU(QWidget* parent)
     pages->addTab(buildTestPage(), QStringLiteral("Test Sonuçları"));
     pages->addTab(buildCarePage(), QStringLiteral("Bakım Talimatı"));
     memoNot = bind(QStringLiteral("NotTxt"), new orv::ui::MemoEdit);
-    connect(memoNot, &QPlainTextEdit::textChanged, this, [this] {
-        if (memoNot->toPlainText().size() > 500)
-            memoNot->setPlainText(memoNot->toPlainText().left(500));
-    });
+    memoNot->setMaxLength(500);
     pages->addTab(memoNot, QStringLiteral("Not"));
     pages->setCurrentIndex(0);
     layout->addWidget(pages, 1);
@@ -702,11 +699,6 @@ bool TfrmNumuneIU::eventFilter(QObject* watched, QEvent* event)
             grdBoya->table()->setFocus();
             return true;
         }
-        const QList<const QObject*> noEnter = {
-            cbNumuneTuru, cbNumuneTuru->lineEdit(), edSiparisNo, edPartiNo, edDesenNo, edKumasYeri};
-        // Swallowed: passed on, it would reach the body and move on from there.
-        if (noEnter.contains(watched))
-            return true;
     }
     return TInsertEditForm::eventFilter(watched, event);
 }

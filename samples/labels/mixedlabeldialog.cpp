@@ -10,7 +10,9 @@
 #include "core/data/dmodul.h"
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
+#include "core/kit/dialogkeys.h"
 #include "core/kit/reportservice.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/labels/qrcodenotice.h"
@@ -32,6 +34,7 @@ TMixedLabelDialog::TMixedLabelDialog(QWidget* parent) : QDialog(parent)
     EBarkod->setObjectName(QStringLiteral("EBarkod"));
     EBarkod->setPlaceholderText(QStringLiteral("Barkodu Giriniz"));
     EBarkod->installEventFilter(this);
+    orv::ui::setKeepsEnter(EBarkod);  // each scan's Enter adds its line
     m_scanRow->addWidget(EBarkod, 1);
     m_layout->addLayout(m_scanRow);
     guarded([&] { m_codeLength = columnLength(QStringLiteral("numune"), u"KaliteKodu"); });
@@ -50,6 +53,7 @@ void TMixedLabelDialog::addGridAndButtons(orv::ui::ChildRowGrid* grid)
     buttons->addWidget(btnKapat);
     m_layout->addLayout(buttons);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
+    DialogKeys::pressFocusedButtons(this);  // Enter on a button is that button's
 }
 
 orv::ui::LookupChoices TMixedLabelDialog::textChoices(const QString& sql, const QVariantList& params)

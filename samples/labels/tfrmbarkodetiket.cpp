@@ -1,9 +1,11 @@
 #include "samples/labels/tfrmbarkodetiket.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/data/dbroutines.h"
@@ -12,6 +14,21 @@
 #include "core/kit/reportservice.h"
 #include "platform/uikit/messages.h"
 #include "samples/labels/qrcodenotice.h"
+
+namespace {
+
+// One label position of the sheet: a tick box that the whole area toggles,
+// grey with its tick while a label is to be printed there, silver and clear
+// once the position is used.
+class SheetPosition : public QCheckBox {
+public:
+    explicit SheetPosition(QWidget* parent) : QCheckBox(parent) {}
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
 
 TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent)
     : TfrmBarkodEtiket(parent, {QString(), QStringLiteral("select ID from VW_NUMUNE_BARKOD where ID = ?"), false})
@@ -49,6 +66,12 @@ TfrmBarkodEtiket::TfrmBarkodEtiket(QWidget* parent, Kind kind) : QDialog(parent)
     connect(btnOnizleme, &QPushButton::clicked, this, &TfrmBarkodEtiket::onizleme);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     buildSheet();
+    // The sheet alone would make the window narrower than its caption: the
+    // title bar, with its icon and buttons, then cut the caption short.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 6 * titleBar);
 }
 
 TfrmBarkodEtiket::~TfrmBarkodEtiket() = default;
@@ -85,10 +108,8 @@ void TfrmBarkodEtiket::buildSheet()
     const int height = (kSheetHeight - m_rows - 2) / m_rows;
     for (int col = 0; col < m_columns; ++col) {
         for (int row = 0; row < m_rows; ++row) {
-            // A whole-area toggle: the position is clicked anywhere, not on an indicator.
-            auto* box = new QPushButton(sheet);
-            box->setCheckable(true);
-            box->setFocusPolicy(Qt::NoFocus);
+            auto* box = new SheetPosition(sheet);
+            box->setFocusPolicy(Qt::TabFocus);  // Tab reaches the positions, Space toggles one
             box->setObjectName(QStringLiteral("pos%1").arg(col * m_rows + row));
             box->setGeometry((kSheetWidth / m_columns) * col + 1, (kSheetHeight / m_rows) * row + 1, width, height);
             box->setChecked(true);
@@ -101,7 +122,7 @@ void TfrmBarkodEtiket::buildSheet()
 
 void TfrmBarkodEtiket::paintBox(QAbstractButton* box)
 {
-    box->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }")
+    box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; padding-left: 4px; }")
                            .arg(box->isChecked() ? QStringLiteral("#808080") : QStringLiteral("#C0C0C0")));
 }
 

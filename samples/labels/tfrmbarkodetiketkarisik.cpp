@@ -38,7 +38,8 @@ void TfrmBarkodEtiketKarisik::setupGrid()
     });
     grid->setColumns(
         QStringLiteral("ID"),
-        {GridColumn::lookup(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), codes, 200),
+        {GridColumn::lookup(QStringLiteral("KaliteKodu"), QStringLiteral("Kalite Kodu"), codes, 200)
+             .withDeleteClearing(),
          GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Etiket Miktarı"), QStringLiteral("#,###"))
              .withRange(1, kMaxCount)
              .withWholeNumbers()});

@@ -63,7 +63,8 @@ void TfrmDKIBarkodEtiketKarisik::setupGrid()
     const QString whole = QStringLiteral("#,###");
     tvMain->setColumns(
         QStringLiteral("KEY"),
-        {GridColumn::lookup(QStringLiteral("DKI_ITEM_CODE"), QStringLiteral("Kumaş Kodu"), codes, 150),
+        {GridColumn::lookup(QStringLiteral("DKI_ITEM_CODE"), QStringLiteral("Kumaş Kodu"), codes, 150)
+             .withDeleteClearing(),
          GridColumn::lookup(QStringLiteral("DKI_DESIGN"), QStringLiteral("Desen No"), {}, 100),
          GridColumn::number(QStringLiteral("ETIKET_MIKTARI"), QStringLiteral("I. Etiket Miktarı"), whole, 120)
              .withRange(1, kMaxCount)

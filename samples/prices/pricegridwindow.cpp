@@ -26,6 +26,7 @@ PriceGridWindow::PriceGridWindow(const QString& rightCode, QWidget* parent) : TP
     m_buttons->addStretch();
     layout->addLayout(m_buttons);
     grid = new orv::ui::ChildRowGrid(this);
+    setListGrid(grid);
     layout->addWidget(grid, 1);
     lblFooter = new QLabel(this);
     layout->addWidget(lblFooter);

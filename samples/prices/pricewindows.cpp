@@ -1,7 +1,9 @@
 #include "samples/prices/pricewindows.h"
 
+#include "core/kit/tinserteditform.h"
 #include "core/kit/windowregistry.h"
 #include "samples/prices/tfrmflboyaislemfiyatlari.h"
+#include "samples/prices/tfrmflfiyatdetay.h"
 #include "samples/prices/tfrmflfiyatparametreleri.h"
 #include "samples/prices/tfrmfliplikfiyatlari.h"
 #include "samples/prices/tfrmfuarfiyat.h"
@@ -17,4 +19,6 @@ void registerPriceWindows(WindowRegistry& registry)
                  [](QWidget* parent) { return new TfrmFLBoyaIslemFiyatlari(parent); });
     registry.add(QStringLiteral("TfrmFLFiyatParametreleri"),
                  [](QWidget* parent) { return new TfrmFLFiyatParametreleri(parent); });
+    registry.addDialog(QStringLiteral("TfrmFLFiyatDetay"),
+                       preparedDialog<TfrmFLFiyatDetay>(TfrmFLFiyatDetay::kCaption, TfrmFLFiyatDetay::kGuide));
 }

@@ -15,7 +15,7 @@ TfrmFLFasonGrupTanimlari::TfrmFLFasonGrupTanimlari(QWidget* parent) : TListForm(
         {GridColumn::number(QStringLiteral("ID_GRUP"), QStringLiteral("Kod"), {}, 60),
          GridColumn::text(QStringLiteral("GRUP"), QStringLiteral("Fason Grup Tanımı"), 240),
          GridColumn::date(QStringLiteral("RECORDDATE"), QStringLiteral("Ekleme Tarihi"))},
-        {.table = QStringLiteral("FIYAT_FASON_MALIYET_GRUP"), .keyColumn = QStringLiteral("ID_GRUP"), .insertGuide = QStringLiteral("Yeni bir fason grup tanımı ekler"), .editGuide = QStringLiteral("Bir fason grup tanımı kaydını düzenler")});
+        {.table = QStringLiteral("FIYAT_FASON_MALIYET_GRUP"), .keyColumn = QStringLiteral("ID_GRUP"), .insertGuide = QStringLiteral("Yeni bir fason grup tanımı ekler"), .editGuide = QStringLiteral("Bir fason grup tanımı kaydını düzenler"), .afterInsert = AfterInsert::SameRow});
     // The group list's "Tazele" has no action of its own here.
     actTazele->setEnabled(false);
 }

@@ -17,6 +17,7 @@
 
 #include "core/data/dmodul.h"
 #include "core/kit/appexception.h"
+#include "core/kit/dialogbuttons.h"
 #include "platform/db/connection.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -68,6 +69,7 @@ TfrmFLIplikFiyatlari::TfrmFLIplikFiyatlari(QWidget* parent)
     btnKaydet->setVisible(canEdit());
     buttonBar()->insertWidget(0, btnKaydet);
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmFLIplikFiyatlari::kaydet);
+    giveSaveKey(btnKaydet, this);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     layout()->removeWidget(grid);

@@ -21,6 +21,7 @@
 #include "core/kit/listframe.h"
 #include "core/kit/reportservice.h"
 #include "core/kit/rowdelete.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/tlistform.h"
 #include "core/kit/windowentries.h"
 #include "core/kit/windowservice.h"
@@ -104,6 +105,7 @@ void TfrmFuarFiyat::buildTop()
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
     edBarkod = new QLineEdit(this);
     edBarkod->setObjectName(QStringLiteral("edBarkod"));
+    ScanBurstDetector::attach(this, edBarkod);
     edBarkod->setPlaceholderText(QStringLiteral("Ürün kodu veya kayıt kodu"));
     edBarkod->setEnabled(m_canEdit);
     scan->addWidget(picture);
@@ -119,9 +121,12 @@ void TfrmFuarFiyat::buildTop()
 void TfrmFuarFiyat::buildGrid()
 {
     const QString number = QStringLiteral("#,##0.##");
+    // The three columns the user fills stand out, headers and cells.
     GridColumn price = GridColumn::number(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Birim Fiyatı"),
-                                          QStringLiteral(",0.0000;-,0.0000"));
+                                          QStringLiteral(",0.0000;-,0.0000"))
+                           .withBold();
     grid = new orv::ui::ChildRowGrid(this);
+    setListGrid(grid);
     grid->setColumns(
         QStringLiteral("ID"),
         {GridColumn::number(QStringLiteral("NUMUNE_ID"), QStringLiteral("Ü. Kayıt Kodu")),
@@ -137,8 +142,8 @@ void TfrmFuarFiyat::buildGrid()
          GridColumn::text(QStringLiteral("Pus"), QStringLiteral("Pus")),
          GridColumn::text(QStringLiteral("Fein"), QStringLiteral("Fein")),
          hidden(GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("IplikNo"))),
-         GridColumn::lookup(QStringLiteral("SATIS_BIRIM_ID"), QStringLiteral("Satış Birimi"), {}), price,
-         GridColumn::lookup(QStringLiteral("FIYAT_BIRIM_ID"), QStringLiteral("Döviz"), {}),
+         GridColumn::lookup(QStringLiteral("SATIS_BIRIM_ID"), QStringLiteral("Satış Birimi"), {}).withBold(), price,
+         GridColumn::lookup(QStringLiteral("FIYAT_BIRIM_ID"), QStringLiteral("Döviz"), {}).withBold(),
          // The moment of the addition: a text cell keeps the time the value holds.
          GridColumn::text(QStringLiteral("UPDATED"), QStringLiteral("Güncelleme"), 130),
          hidden(GridColumn::text(QStringLiteral("UPDATEDBY"), QStringLiteral("Güncelleyen")))});

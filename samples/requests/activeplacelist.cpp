@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "core/data/settings.h"
 #include "core/ui/tfrmyersec.h"
 #include "platform/db/query.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 
@@ -66,6 +68,15 @@ bool TActivePlaceList::eventFilter(QObject* watched, QEvent* event)
     if (watched == EAktifFuar && event->type() == QEvent::MouseButtonRelease) {
         yerSec();
         return true;
+    }
+    // The box only shows the place: Enter or Space on it chooses one, as a
+    // click does.
+    if (watched == EAktifFuar && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (orv::ui::isEnter(key) || (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)) {
+            yerSec();
+            return true;
+        }
     }
     return TListForm::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableWidget>
 
 bool isCaptureEnter(const QEvent* event, const QLineEdit* captureBox)
 {
@@ -15,4 +16,16 @@ void returnToCaptureBox(QLineEdit* captureBox)
 {
     captureBox->setFocus(Qt::OtherFocusReason);
     captureBox->selectAll();
+}
+
+void watchCellEditors(QObject* filter, const QObject* watched, const QEvent* event, const QTableWidget* grid)
+{
+    if (watched != grid->viewport() || event->type() != QEvent::ChildPolished)
+        return;
+    auto* editor = qobject_cast<QWidget*>(static_cast<const QChildEvent*>(event)->child());
+    if (!editor)
+        return;
+    editor->installEventFilter(filter);
+    for (QWidget* inner : editor->findChildren<QWidget*>())
+        inner->installEventFilter(filter);
 }

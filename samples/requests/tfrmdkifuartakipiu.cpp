@@ -25,6 +25,7 @@
 #include "core/data/settings.h"
 #include "core/data/waitcursor.h"
 #include "core/kit/appexception.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/windowentries.h"
 #include "core/kit/windowservice.h"
 #include "platform/db/decimal.h"
@@ -207,6 +208,7 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
     EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
     EKaliteKodu->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFF80; }"));
     EKaliteKodu->installEventFilter(this);
+    ScanBurstDetector::attach(this, EKaliteKodu);
     btnVeriAl = new QPushButton(QStringLiteral("Veri al"), box);
     pBar = new QProgressBar(box);
     lblAktarma = new QLabel(box);
@@ -235,7 +237,7 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
     guarded([&] { units = quantityUnits(); });
     tvKumas->setColumns(
         QStringLiteral("FuarNumuneID"),
-        {GridColumn::number(QStringLiteral("NID"), QStringLiteral("Ürün Kodu"), {}, 70).withWholeNumbers(),
+        {shown(GridColumn::number(QStringLiteral("NID"), QStringLiteral("Ürün Kodu"), {}, 70).withWholeNumbers()),
          shown(GridColumn::text(QStringLiteral("KaliteKodu"), QStringLiteral("Ürün Kodu")), false),
          shown(GridColumn::text(QStringLiteral("ITEM_CODE"), QStringLiteral("Kumaş Kodu"), 110)),
          shown(GridColumn::text(QStringLiteral("DESIGN"), QStringLiteral("Desen No"))),
@@ -255,8 +257,15 @@ QWidget* TfrmDKIFuarTakipIU::buildGrid()
     for (int c = colNID; c <= colIncoterm; ++c)
         tvKumas->table()->setColumnHidden(c + 1,
                                           c == colKaliteKodu || c == colOrigin || (c >= colFiyat && c <= colIncoterm));
-    tvKumas->setNewRowPlace(ChildRowGrid::NewRowPlace::Bottom);
-    tvKumas->setRemovingInGrid(false);  // lines go only through "Aktif Kaydı Sil" and "Tümünü Sil"
+    // Lines come only from the capture and the terminal, each through the
+    // woven-product check, and leave only through "Aktif Kaydı Sil" and
+    // "Tümünü Sil": no new-row line takes a key unchecked, and the product
+    // cells are not typed; only the quantity and its unit are.
+    tvKumas->setRowsFixed(true);
+    tvKumas->setRemovingInGrid(false);
+    // Cell editors come and go; each one passes its keys here too, ahead of
+    // the grid's own Enter handling, for a capture from an open editor.
+    tvKumas->table()->viewport()->installEventFilter(this);
     tvKumas->setSummaries({{QStringLiteral("NID"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
     layout->addWidget(tvKumas, 1);
     connect(tvKumas->table(), &QTableWidget::cellDoubleClicked, this,
@@ -516,11 +525,14 @@ bool TfrmDKIFuarTakipIU::validate()
     return tvKumas->postEdit() && TInsertEditForm::validate();
 }
 
+bool TfrmDKIFuarTakipIU::claimsEnter() const { return !EKaliteKodu->text().trimmed().isEmpty(); }
+
 // The dialog sees the keys of all its fields (and of the product grid)
 // first: Enter while the capture box holds a code captures it wherever the
 // focus is. In the box itself a blank text is a refused capture too.
 bool TfrmDKIFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
+    watchCellEditors(this, watched, event, tvKumas->table());
     const bool inBox = watched == EKaliteKodu && event->type() == QEvent::KeyPress
                        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
                            || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)
@@ -529,8 +541,11 @@ bool TfrmDKIFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
         capture();
         return true;
     }
-    // The grid keeps its own Enter handling for moving between cells.
-    if (watched == tvKumas->table())
+    // The grid and its cell editors keep their own Enter handling for moving
+    // between cells.
+    QTableWidget* table = tvKumas->table();
+    if (watched == table || watched == table->viewport()
+        || table->viewport()->isAncestorOf(qobject_cast<QWidget*>(watched)))
         return false;
     return TInsertEditForm::eventFilter(watched, event);
 }

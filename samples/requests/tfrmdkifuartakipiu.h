@@ -130,6 +130,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool claimsEnter() const override;
     bool validate() override;
 
 private:

@@ -25,6 +25,7 @@
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
 #include "core/kit/exportgridtoxls.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/tfrmsutunsecici.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/memoedit.h"
@@ -195,18 +196,21 @@ void TfrmFuarTakipIU::buildGrid()
         shown(GridColumn::text(QStringLiteral("IplikNo"), QStringLiteral("İplik no"))),
         shown(GridColumn::text(QStringLiteral("Karisim"), QStringLiteral("Elyaf karışımı"))),
         GridColumn::number(QStringLiteral("Miktar"), QStringLiteral("Miktar"), QStringLiteral("#,##0.##")),
-        GridColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S')),
+        GridColumn::lookup(QStringLiteral("MiktarBirimID"), QStringLiteral("Birim"), unitChoices(u'S'))
+            .withDeleteClearing(),
         GridColumn::number(QStringLiteral("Fiyat1"), QStringLiteral("Beyaz fiyatı"), QStringLiteral("#,##0.##")),
         GridColumn::number(QStringLiteral("Fiyat2"), QStringLiteral("Orta fiyatı"), QStringLiteral("#,##0.##")),
         GridColumn::number(QStringLiteral("Fiyat3"), QStringLiteral("Koyu fiyatı"), QStringLiteral("#,##0.##")),
         GridColumn::number(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), QStringLiteral("#,##0.0000")),
-        GridColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P')),
+        GridColumn::lookup(QStringLiteral("FiyatBirimID"), QStringLiteral("Birim"), unitChoices(u'P'))
+            .withDeleteClearing(),
     };
     auto* group = new QGroupBox(QStringLiteral("Kartela bilgi girişi / Barkod giriş ekranı"), body());
     auto* gl = new QVBoxLayout(group);
     auto* codeRow = new QHBoxLayout;
     EKaliteKodu = new QLineEdit(group);
     EKaliteKodu->setObjectName(QStringLiteral("EKaliteKodu"));
+    ScanBurstDetector::attach(this, EKaliteKodu);
     codeRow->addWidget(new QLabel(QStringLiteral("Barkod"), group));
     codeRow->addWidget(EKaliteKodu, 1);
     BitBtn4 = new QPushButton(QStringLiteral("Aktif Kaydı Sil"), group);
@@ -437,16 +441,12 @@ void TfrmFuarTakipIU::showEvent(QShowEvent* event)
     EVFirma->setFocus();
 }
 
+bool TfrmFuarTakipIU::claimsEnter() const { return !EKaliteKodu->text().trimmed().isEmpty(); }
+
 bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
 {
     QTableWidget* table = tvKumas->table();
-    if (watched == table->viewport() && event->type() == QEvent::ChildPolished) {
-        if (auto* editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
-            editor->installEventFilter(this);
-            for (QWidget* inner : editor->findChildren<QWidget*>())
-                inner->installEventFilter(this);
-        }
-    }
+    watchCellEditors(this, watched, event, table);
     if (event->type() == QEvent::KeyPress && isCaptureEnter(event, EKaliteKodu)) {
         capture();
         return true;
@@ -454,18 +454,10 @@ bool TfrmFuarTakipIU::eventFilter(QObject* watched, QEvent* event)
     const bool inGrid = watched == table || table->viewport()->isAncestorOf(qobject_cast<QWidget*>(watched));
     if (!inGrid)
         return TInsertEditForm::eventFilter(watched, event);
-    // Delete clears a unit; Ctrl+Delete is no row delete here (the grid
-    // refuses it), lines leave only through the two delete buttons.
-    if (watched == table && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int column = table->currentColumn();
-        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-            && (column == colMiktarBr || column == colFiyatBr) && tvKumas->currentRow() >= 0) {
-            setCell(tvKumas->currentRow(), column, QVariant());
-            return true;
-        }
-    }
-    return false;  // the grid's own keys: Enter walks its cells, Tab leaves it
+    // The grid's own keys: Enter walks its cells, Tab leaves it, Delete
+    // clears a unit; Ctrl+Delete is no row delete here (the grid refuses
+    // it), lines leave only through the two delete buttons.
+    return false;
 }
 
 void TfrmFuarTakipIU::aktifKaydiSil()

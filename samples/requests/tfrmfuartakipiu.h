@@ -98,6 +98,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool claimsEnter() const override;
 
 private:
     void buildHeader();

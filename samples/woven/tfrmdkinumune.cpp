@@ -153,7 +153,8 @@ TfrmDKINumune::TfrmDKINumune(QWidget* parent)
                .table = QStringLiteral("numune"),
                .keyColumn = QStringLiteral("NUMUNEID"),
                .insertGuide = QStringLiteral("Yeni bir ürün kaydı ekler"),
-               .editGuide = QStringLiteral("Bir ürün kaydını düzenler")});
+               .editGuide = QStringLiteral("Bir ürün kaydını düzenler"),
+               .afterInsert = AfterInsert::SameRow});
     orv::ui::DataGrid* g = grid();
     g->setFixedColumns(4);
     g->setFilterRowVisible(true, kFilterHint);
@@ -259,7 +260,7 @@ void TfrmDKINumune::kopyaOlustur()
     card->klonla(key);
     const TInsertEditForm::Result result = card->run();
     if (result.accepted)
-        tazeleVeBul(QVariant(result.key));
+        tazeleAfterInsert(QVariant(result.key), key);
 }
 
 // The product goes with its colour rows and pictures (and the knitted

@@ -1,5 +1,8 @@
 #include "samples/woven/tfrmdkinumuneiu.h"
 
+#include <algorithm>
+#include <exception>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -52,6 +55,20 @@ const QString kColorCaption = QStringLiteral("Renk No");
 const QStringList kTerms = {QStringLiteral("A/S"), QStringLiteral("90d"), QStringLiteral("180d")};
 constexpr int kSymbolBox = 34;
 constexpr int kSymbolSize = 26;
+// QLineEdit's own limit: a stored code is shown whole, whatever the box takes for typing.
+constexpr int kWholeText = 32767;
+
+// The fabric code with the product key appended does not fit the columns it
+// is written to; nothing of the save stays.
+class SuffixTooLong : public std::exception {
+public:
+    explicit SuffixTooLong(QString message) : m_message(std::move(message)) {}
+    const char* what() const noexcept override { return "fabric code with key too long"; }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 orv::ui::NumberEdit* number(const QString& format)
 {
@@ -131,6 +148,7 @@ TfrmDKINumuneIU::TfrmDKINumuneIU(QWidget* parent)
     // "+Ürün Kodu" starts as this workstation's last choice.
     const orv::text::IniFile ini(ProgramIniPath());
     addUrunKodu->setChecked(ini.readBool(kIniSection, kIniKey, false));
+    connect(addUrunKodu, &QCheckBox::toggled, this, [this] { guarded([&] { limitCode(); }); });
     connect(this, &TInsertEditForm::saved, this, [this] {
         if (klon)
             return;
@@ -214,6 +232,7 @@ QWidget* TfrmDKINumuneIU::buildDesigns()
     tvDesen->table()->setMinimumHeight(120);
     using B = ChildRowGrid::NavigatorButton;
     tvDesen->setNavigator({B::Insert, B::Delete, B::Post, B::Cancel});
+    tvDesen->setNavigatorPlace(ChildRowGrid::NavigatorPlace::Below);
     tvDesen->setRowCheck([this](const ChildRowGrid&, int row) { return checkDesignRow(row); });
     tvDesen->setSummaries({{QStringLiteral("URUN_KODU"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});
     tvDesen->table()->installEventFilter(this);
@@ -454,6 +473,37 @@ QString TfrmDKINumuneIU::itemCodeFor(int key) const
     return addUrunKodu->isChecked() && !code.isEmpty() ? code + u'-' + QString::number(key) : code;
 }
 
+// The most characters a fabric code may have: what both columns it is
+// written to hold ("KaliteKodu" takes the shown code at every update).
+int TfrmDKINumuneIU::codeRoom() const
+{
+    int room = kFabricCodeLength;
+    for (QStringView column : {u"KaliteKodu", u"DKI_ITEM_CODE"})
+        if (const int length = ::columnLength(table(), column); length > 0)
+            room = std::min(room, length);
+    return room;
+}
+
+// Typing stops where the code, with the "-" and key that "+Ürün Kodu" adds
+// to a new product, still fits; a code the box already holds is never cut.
+void TfrmDKINumuneIU::limitCode()
+{
+    int room = codeRoom();
+    if (RecordMode != u'u' && addUrunKodu->isChecked())
+        room -= 1 + int(QString::number(NextId(QStringLiteral("numune"), QStringLiteral("NunumeID"), 10000)).size());
+    EKumasKodu->setMaxLength(std::max({room, int(EKumasKodu->text().size()), 1}));
+}
+
+bool TfrmDKINumuneIU::codeAsLoaded() const { return RecordMode == u'u' && EKumasKodu->text() == m_loadedCode; }
+
+void TfrmDKINumuneIU::loadRecord()
+{
+    EKumasKodu->setMaxLength(kWholeText);
+    TInsertEditForm::loadRecord();
+    m_loadedCode = EKumasKodu->text();
+    limitCode();
+}
+
 void TfrmDKINumuneIU::showEvent(QShowEvent* event)
 {
     TInsertEditForm::showEvent(event);
@@ -467,6 +517,7 @@ void TfrmDKINumuneIU::showEvent(QShowEvent* event)
         if (!klon)
             findNextDesignCode();
         drawSymbols();
+        limitCode();
     });
     RecordChanged = false;
     EKumasKodu->setFocus();
@@ -513,8 +564,15 @@ void TfrmDKINumuneIU::klonla(const QVariant& sourceKey)
         orv::db::Query row(DataModul->cnn, QStringLiteral("select * from \"numune\" where \"NunumeID\" = ?"));
         row.setParams({sourceKey});
         row.execute();
-        if (!row.isEmpty())
+        if (!row.isEmpty()) {
             fillFrom(row);
+            // A source stored with its key beyond the quality code's length
+            // could only be copied after a change: the copy starts from the
+            // code it was typed as.
+            const QVariant quality = row.value(0, row.fieldIndex(u"KaliteKodu"));
+            if (EKumasKodu->text().size() > codeRoom() && !quality.isNull())
+                EKumasKodu->setValue(quality);
+        }
         orv::db::Query designs(DataModul->cnn,
                                QStringLiteral("select URUN_KODU, COLOR from DKI_NUMUNE_DESEN where NUMUNEID = ?"
                                               " order by char_length(URUN_KODU), URUN_KODU, ID"));
@@ -651,10 +709,12 @@ bool TfrmDKINumuneIU::validate()
     cancelEmptyDesignEdit();
     if (!TInsertEditForm::validate())
         return false;
-    // The typed code is also the quality code, whose column is shorter.
+    // The typed code is also the quality code, whose column is shorter. A
+    // product stored with its key beyond that length (by an earlier version)
+    // saves as long as its code is left as it was.
     const int quality = ::columnLength(table(), u"KaliteKodu");
     const QString code = EKumasKodu->value().toString();
-    if (quality > 0 && code.size() > quality) {
+    if (quality > 0 && code.size() > quality && !codeAsLoaded()) {
         orv::ui::showError(
             QString(RecordMessages::kTooLong).arg(QStringLiteral("Kumaş Kodu")).arg(code.size()).arg(quality));
         EKumasKodu->setFocus();
@@ -671,11 +731,29 @@ bool TfrmDKINumuneIU::validate()
     return true;
 }
 
+// Every later update writes the shown code into "KaliteKodu" too: a new
+// product whose code with the key would not fit there is refused now, by
+// the key the save has drawn, rather than at every save after.
+void TfrmDKINumuneIU::beforeChildRows()
+{
+    if (RecordMode == u'u')
+        return;
+    const QString stored = itemCodeFor(RecordKey);
+    const int room = codeRoom();
+    if (room > 0 && stored.size() > room)
+        throw SuffixTooLong(kSuffixTooLong.arg(room).arg(stored).arg(stored.size()));
+}
+
 // An update writes the shown code into "KaliteKodu" as well, inside the
-// same unit of work as the row.
+// same unit of work as the row; a code left as loaded that is longer than
+// the quality code (validate lets only that one through) keeps the stored
+// quality code.
 void TfrmDKINumuneIU::saveDetails()
 {
     if (RecordMode != u'u' || EKumasKodu->value() == m_storedQuality)
+        return;
+    const int quality = ::columnLength(table(), u"KaliteKodu");
+    if (quality > 0 && EKumasKodu->text().size() > quality)
         return;
     orv::db::Query q(DataModul->cnn, QStringLiteral("update \"numune\" set \"KaliteKodu\" = ? where \"NunumeID\" = ?"));
     q.setParams({EKumasKodu->value(), RecordKey});
@@ -684,6 +762,11 @@ void TfrmDKINumuneIU::saveDetails()
 
 bool TfrmDKINumuneIU::saveFailed(const std::exception& error)
 {
+    if (const auto* tooLong = dynamic_cast<const SuffixTooLong*>(&error)) {
+        orv::ui::showError(tooLong->message());
+        EKumasKodu->setFocus();
+        return true;
+    }
     const auto* db = dynamic_cast<const orv::db::DbError*>(&error);
     if (!db || !db->isUniqueViolation() || db->constraintName().compare(u"PK_numune1", Qt::CaseInsensitive) != 0)
         return false;

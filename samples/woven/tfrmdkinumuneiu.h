@@ -30,6 +30,11 @@ public:
     static inline const QString kDuplicate = QStringLiteral(
         "Kaydetmek istediğiniz \"Kalite Kodu\" ve \"Desen No\" daha önceden sisteme girilmiş.\n\rKayıt yapılamaz!");
     static inline const QString kCloseQuestion = QStringLiteral("Kaydetmeden çıkmak istediğinize emin misiniz?");
+    // %1: the most characters, %2: the code with the key, %3: its length.
+    static inline const QString kSuffixTooLong = QStringLiteral(
+        "\"Kumaş Kodu\" alanı \"+Ürün Kodu\" ile en çok %1 karakter alabilir; ürün kodu eklenince \"%2\" %3 "
+        "karakter oluyor. Kayıt yapılmadı.");
+    static constexpr int kFabricCodeLength = 35;
     // The request dialog's context: the card only shows the product.
     static inline const QString kFromRequest = QStringLiteral("FUARTAKIP");
     static inline const QString kIniSection = QStringLiteral("options");
@@ -100,7 +105,9 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void loadRecord() override;
     bool validate() override;
+    void beforeChildRows() override;
     void saveDetails() override;
     bool saveFailed(const std::exception& error) override;
 
@@ -121,9 +128,13 @@ private:
     void setTerm(const QVariant& term);
     void trimInputs();
     void cancelEmptyDesignEdit();
+    int codeRoom() const;
+    void limitCode();
+    bool codeAsLoaded() const;
 
     std::array<QVariant, kSlots> m_sm;
     QVariant m_storedQuality;  // "KaliteKodu" as loaded
+    QString m_loadedCode;      // the fabric code as the box showed it after loading
     QList<QWidget*> m_trimmed;
     QList<std::pair<QString, QWidget*>> m_fields;  // bound editors by column, for the copy
     orv::db::Query m_qKategori;

@@ -3,6 +3,7 @@
 #include "core/kit/windowentries.h"
 #include "samples/woven/tfrmdkinumune.h"
 #include "samples/woven/tfrmdkinumuneiu.h"
+#include "samples/woven/tfrmdkiyikamatalimatiiu.h"
 
 namespace {
 
@@ -22,4 +23,9 @@ void registerWovenWindows(WindowRegistry& registry)
     registry.ownDesign<TfrmDKINumune>(QStringLiteral("RN0002"), QStringLiteral("TfrmDKINumune"),
                                       [](TfrmDKINumune& list, const QString& id) { list.designReport(id); });
     registry.provide<ShowWovenProduct>(showProduct);
+    registry.addDialog(
+        QStringLiteral("TfrmDKIYikamaTalimatiIU"),
+        preparedDialog<TfrmDKIYikamaTalimatiIU>(
+            QStringLiteral("Sembol Seç"), QStringLiteral("Aşağıdaki listeden eklemek istediğiniz sembolü seçiniz"),
+            QStringLiteral("u"), 1));
 }

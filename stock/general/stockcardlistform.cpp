@@ -32,6 +32,7 @@ StockCardListForm::StockCardListForm(QWidget* parent) : TParkForm(parent), m_lis
     m_frame->layout()->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     m_grid = new orv::ui::DataGrid(this);
+    setListGrid(m_grid);
     m_grid->setObjectName(QStringLiteral("grid"));
     layout->addWidget(m_grid, 1);
     m_grid->setContextMenu(m_frame->menu());

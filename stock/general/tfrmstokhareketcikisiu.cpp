@@ -17,6 +17,7 @@
 #include "core/data/waitcursor.h"
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/filterrow.h"
@@ -149,7 +150,8 @@ void TfrmStokHareketCikisIU::build()
     GridColumn price = GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Birim Fiyat"),
                                           QStringLiteral(",0.00 ₺;-,0.00 ₺"), 90)
                            .withRange(-999.99, 999.99);
-    GridColumn note = GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200);
+    GridColumn note =
+        GridColumn::text(QStringLiteral("ACTION_DETAIL_NOTE"), QStringLiteral("Açıklama"), 200).withDeleteClearing();
     if (transfer) {
         price = price.withHidden().withReadOnly();
         note = note.withHidden().withReadOnly();
@@ -163,6 +165,7 @@ void TfrmStokHareketCikisIU::build()
     layout->addWidget(pnlLines, 1);
 
     edKod->installEventFilter(this);
+    orv::ui::setKeepsEnter(edKod);  // its Enter looks the code up
     connect(btnKartSec, &QToolButton::clicked, this, &TfrmStokHareketCikisIU::pickCard);
     connect(btnCikisYap, &QPushButton::clicked, this, &TfrmStokHareketCikisIU::cikisYap);
     connect(btnGeriAl, &QPushButton::clicked, this, &TfrmStokHareketCikisIU::geriAl);
@@ -292,13 +295,32 @@ void TfrmStokHareketCikisIU::kodAra()
     }
 }
 
+// The focused row stays the same balance (card, unit and depot), not the
+// same place in the list: a transfer adds its target depot's row, which may
+// come before it, and a second "Çıkış Yap" must take from the depot the user
+// was on. Where that balance is gone, the row at its place is focused.
 void TfrmStokHareketCikisIU::reopenBalances()
 {
     const int row = gridBakiye->currentRow();
+    const std::optional<BalanceRow> was = currentBalance();
     m_balance.execute();
     gridBakiye->refresh();
-    if (m_balance.recordCount() > 0)
-        gridBakiye->setCurrentRow(std::clamp(row, 0, m_balance.recordCount() - 1));
+    if (m_balance.recordCount() == 0)
+        return;
+    const int same = was ? balanceRowOf(*was) : -1;
+    gridBakiye->setCurrentRow(same >= 0 ? same : std::clamp(row, 0, m_balance.recordCount() - 1));
+}
+
+int TfrmStokHareketCikisIU::balanceRowOf(const BalanceRow& balance) const
+{
+    const int card = m_balance.fieldIndex(u"ID");
+    const int unit = m_balance.fieldIndex(u"UNIT_ID");
+    const int depot = m_balance.fieldIndex(u"PLACE_ID");
+    for (int r = 0; r < m_balance.recordCount(); ++r)
+        if (m_balance.value(r, card).toLongLong() == balance.card && m_balance.value(r, unit) == balance.unit
+            && m_balance.value(r, depot).toInt() == balance.depot)
+            return r;
+    return -1;
 }
 
 std::optional<TfrmStokHareketCikisIU::BalanceRow> TfrmStokHareketCikisIU::currentBalance() const

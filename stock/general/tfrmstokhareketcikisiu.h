@@ -82,6 +82,7 @@ private:
     void pickCard();
     void showBalances(const QString& code);
     void reopenBalances();
+    int balanceRowOf(const BalanceRow& balance) const;  // -1: not listed
     void reopenLines();
     void afterLineChange(int lineRow);
     QString lineChanged(int row);

@@ -17,6 +17,8 @@
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
 #include "core/kit/recordmessages.h"
+#include "core/kit/scanburst.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
@@ -156,6 +158,8 @@ TfrmStokHareketIU::TfrmStokHareketIU(QWidget* parent)
     bindChildGrid(grid, lines);
 
     edKod->installEventFilter(this);
+    ScanBurstDetector::attach(this, edKod);
+    orv::ui::setKeepsEnter(edKod);  // its Enter looks the code up
     setWindowState(Qt::WindowMaximized);
 }
 

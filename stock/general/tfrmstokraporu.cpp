@@ -4,6 +4,7 @@
 
 #include "core/data/querybuilder.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/grid/datagrid.h"
 
 using orv::ui::GridColumn;
@@ -52,6 +53,14 @@ TfrmStokRaporu::TfrmStokRaporu(QWidget* parent) : StockCardListForm(parent)
                 GridColumn::lookup(QStringLiteral("ACTIVE"), QStringLiteral("Aktif"),
                                    {{0, QStringLiteral("Pasif")}, {1, QStringLiteral("Aktif")}})},
                2);
+    // The state reads from its picture too, as in the roll-stock lists.
+    orv::ui::showCellIcons(grid(), u"ACTIVE", [](const QVariant& active) -> QIcon {
+        bool ok = false;
+        const int value = active.toInt(&ok);
+        if (active.isNull() || !ok || (value != 0 && value != 1))
+            return {};
+        return orv::ui::activeBadge(value == 1);
+    });
     grid()->setSummaries({{QStringLiteral("BARCODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                           {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.##")},
                           {QStringLiteral("STOCK_CODE"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")}});

@@ -14,16 +14,13 @@ orv::ui::GridColumn column(const QString& caption)
 
 QIcon icon(const QVariant& pasif)
 {
-    // A tick for an active card, a bar (no entry) for a passive one.
-    static const QIcon active = orv::ui::stateBadge(QColor(46, 158, 62), orv::ui::BadgeMark::Tick);
-    static const QIcon passive = orv::ui::stateBadge(QColor(200, 48, 48), orv::ui::BadgeMark::Bar);
     if (!pasif.isValid() || pasif.isNull())
         return {};
     bool ok = false;
     const int value = pasif.toInt(&ok);
     if (!ok || (value != 0 && value != 1))
         return {};
-    return value == 1 ? passive : active;
+    return orv::ui::activeBadge(value == 0);
 }
 
 void showIcons(orv::ui::DataGrid* grid, QStringView field) { orv::ui::showCellIcons(grid, field, icon); }

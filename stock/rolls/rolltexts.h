@@ -13,5 +13,9 @@ inline const QString kLeaveUnsaved = QStringLiteral("Kaydetmeden çıkmak istedi
 // A scan or a line command with no saved document to hold the line.
 inline const QString kNoHeader =
     QStringLiteral("Önce fiş bilgilerini girip kaydediniz. Kaydedilmiş bir fiş olmadan top eklenemez.");
+// "Tazele" while a header is being typed.
+inline const QString kRefreshUnsaved =
+    QStringLiteral("Kaydedilmemiş fiş bilgileri var. Tazelemeden önce kaydedilsin mi?\n\r"
+                   "Hayır derseniz yapılan değişiklikler geri alınır.");
 inline const QString kRequired = QStringLiteral("'%1' alanı boş geçilemez!");
 }  // namespace RollTexts

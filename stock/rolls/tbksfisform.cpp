@@ -15,6 +15,7 @@
 #include "core/data/dmodul.h"
 #include "core/kit/appexception.h"
 #include "core/kit/columnlength.h"
+#include "core/kit/dialogbuttons.h"
 #include "core/kit/rowdelete.h"
 #include "core/kit/sharedui.h"
 #include "platform/uikit/editors/dateedit.h"
@@ -32,9 +33,11 @@ enum Move { First, Prior, Next, Last };
 
 bool isEmpty(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
+// A type that can no longer change stands on silver, in the dark text of
+// any other field: the disabled grey would hardly read on silver.
 void setSilver(QWidget* w, bool silver)
 {
-    w->setStyleSheet(silver ? QStringLiteral("QComboBox { background-color: silver; }")
+    w->setStyleSheet(silver ? QStringLiteral("QComboBox, QComboBox:disabled { background-color: silver; color: black; }")
                             : QStringLiteral("QComboBox { background-color: white; }"));
 }
 
@@ -69,6 +72,7 @@ TBKSFisForm::TBKSFisForm(QChar direction, const QString& rightCode, QWidget* par
     auto* lineRow = new QHBoxLayout(m_linePanel);
     lineRow->setContentsMargins(0, 0, 0, 0);
     gridLines = new orv::ui::DataGrid(m_linePanel);
+    setListGrid(gridLines);
     gridLines->setObjectName(QStringLiteral("gridLines"));
     gridLines->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gridLines->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,6 +127,39 @@ void TBKSFisForm::buildToolBar()
     actTazele = make(QStringLiteral("Tazele"), &TBKSFisForm::tazele);
     for (QAction* a : {actSil, actEkle, actDuzelt, actKaydet, actVazgec})
         a->setVisible(m_canEdit);
+    giveKeys();
+}
+
+// The keys of the list windows for the same commands, and one for each of
+// the others; a hidden command's key goes with it.
+void TBKSFisForm::giveKeys()
+{
+    giveSaveKey(actKaydet);
+    const QList<std::pair<QAction*, QList<QKeySequence>>> keys{
+        {actEkle, {Qt::Key_F3, Qt::Key_Insert}},
+        {actSil, {Qt::Key_F4}},
+        {actDuzelt, {Qt::Key_F6}},
+        {actVazgec, {Qt::Key_Escape}},
+        {actSec, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+        {actTazele, {Qt::Key_F5}},
+        {navigation.value(First), {QKeySequence(Qt::CTRL | Qt::Key_Home)}},
+        {navigation.value(Prior), {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}},
+        {navigation.value(Next), {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}},
+        {navigation.value(Last), {QKeySequence(Qt::CTRL | Qt::Key_End)}}};
+    for (const auto& [action, sequences] : keys)
+        if (action)
+            giveKeys(action, sequences);
+}
+
+void TBKSFisForm::giveKeys(QAction* action, const QList<QKeySequence>& keys)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QStringList names;
+    for (const QKeySequence& k : keys)
+        names << k.toString(QKeySequence::NativeText);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(action->text(), names.join(QStringLiteral(", "))));
+    addAction(action);
 }
 
 void TBKSFisForm::buildHeaderPanel()
@@ -249,11 +286,26 @@ void TBKSFisForm::headerEdited()
 {
     if (m_loading || m_state != State::Browse)
         return;
-    if (!m_canEdit || currentHeaderId() == 0) {
+    if (!m_canEdit) {
         showHeader();  // editing without the right is refused silently
         return;
     }
+    if (currentHeaderId() == 0) {
+        beginInsert();  // the typed key is the new document's first
+        return;
+    }
     m_state = State::Edit;
+}
+
+// A new header from what the panel shows; nothing typed is cleared.
+void TBKSFisForm::beginInsert()
+{
+    m_state = State::Insert;
+    m_lines.setParams({QVariant(0)});
+    m_lines.execute();
+    gridLines->refresh();
+    cbFisTipi->setEnabled(true);
+    setSilver(cbFisTipi->comboBox(), false);
 }
 
 void TBKSFisForm::typeChanged()
@@ -274,12 +326,7 @@ void TBKSFisForm::startInsert()
     m_loading = true;
     m_header.clear();
     m_loading = false;
-    m_state = State::Insert;
-    m_lines.setParams({QVariant(0)});
-    m_lines.execute();
-    gridLines->refresh();
-    cbFisTipi->setEnabled(true);
-    setSilver(cbFisTipi->comboBox(), false);
+    beginInsert();
     cbFisTipi->setFocus();
 }
 
@@ -353,8 +400,17 @@ void TBKSFisForm::moveToHeader(int id)
 
 void TBKSFisForm::tazele()
 {
-    if (m_state != State::Browse)
-        return;
+    if (m_state != State::Browse) {
+        // The lists are read again only over a saved header: the user says
+        // what becomes of the one being typed.
+        const orv::ui::Answer answer = orv::ui::ask(RollTexts::kRefreshUnsaved, orv::ui::Buttons::YesNoCancel);
+        if (answer == orv::ui::Answer::Yes && !post())
+            return;
+        if (answer == orv::ui::Answer::No)
+            cancel();
+        if (answer != orv::ui::Answer::Yes && answer != orv::ui::Answer::No)
+            return;
+    }
     const int id = currentHeaderId();
     openLists();
     moveToHeader(id);

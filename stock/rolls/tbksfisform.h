@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QKeySequence>
 #include <QList>
 
 #include "core/kit/recordbinding.h"
@@ -107,6 +108,9 @@ private:
     void typeChanged();
     void focusChanged(QWidget* old, QWidget* now);
     void bindHeader();
+    void giveKeys();
+    void giveKeys(QAction* action, const QList<QKeySequence>& keys);
+    void beginInsert();
     bool writeHeader();  // false when the row was changed or deleted meanwhile
     void moveBy(int which);
 

@@ -1,10 +1,8 @@
 #include "stock/rolls/tbkstools.h"
 
-#include <cmath>
-
 #include "core/data/dbroutines.h"
 #include "core/data/locations.h"
-#include "platform/text/formats.h"
+#include "platform/db/decimal.h"
 #include "platform/text/inifile.h"
 
 namespace TBKSTools {
@@ -23,11 +21,16 @@ bool allDigits(QStringView text)
 
 QString unitText(const QString& birim) { return birim == kUnitKg ? QStringLiteral("Kg") : QStringLiteral("Metre"); }
 
+double storedQuantity(double miktar) { return orv::db::Decimal::fromDouble(miktar, kQuantityDecimals).toDouble(); }
+
+// Whole part and decimals come from one rounded value: rounding only the
+// decimals would code 9.996 (stored as 10.00) as "0900".
 QString MiktarToBarkod(double miktar)
 {
-    QString whole = QString::number(static_cast<qint64>(std::trunc(miktar)));
-    const QString shown = orv::text::formatFloat(miktar, u"#,##0.00");
-    const QString decimals = shown.right(2);
+    const qint64 hundredths = orv::db::Decimal::fromDouble(miktar, kQuantityDecimals).units;
+    const qint64 cents = hundredths < 0 ? -hundredths : hundredths;
+    QString whole = QString::number(hundredths / 100);
+    const QString decimals = QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
     if (whole.size() == 1)
         whole.prepend(u'0');
     else if (whole.size() > 2)

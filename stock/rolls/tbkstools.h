@@ -15,12 +15,18 @@ inline const QString kPrefixKey = QStringLiteral("TBKS_SKODU_ILK");
 constexpr int kBarcodeLength = 12;
 constexpr int kStockCodeLength = 7;
 constexpr double kMaxQuantity = 99;
+// Decimals a roll quantity carries (its column is NUMERIC(15,2)).
+constexpr int kQuantityDecimals = 2;
 
 // "Kg" for unit "1", "Metre" otherwise (the roll windows know two units).
 QString unitText(const QString& birim);
 
-// Integer part truncated to two digits ("??" from 100 up) followed by the
-// two decimals of the nearest hundredth: 5.5 gives "0550", 1.999 "0100".
+// The quantity as its column (two decimals) stores it: to the nearest
+// hundredth, half away from zero, as the data layer rounds a bound double.
+double storedQuantity(double miktar);
+// The stored quantity's whole part in two digits ("??" from 100 up) and its
+// two decimals: 5.5 gives "0550", 1.999 (stored 2.00) "0200", so the code
+// always reads back as the quantity the roll holds.
 QString MiktarToBarkod(double miktar);
 // The quantity of a 4-digit code ("0550" gives 5.5); nullopt for anything
 // that is not four digits ("??00" included), so no caller can store a

@@ -15,8 +15,10 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "core/kit/appexception.h"
+#include "core/kit/scanburst.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/messages.h"
 #include "stock/rolls/rolllines.h"
@@ -120,6 +122,8 @@ TfrmTBKSHizliCikis::TfrmTBKSHizliCikis(QWidget* parent)
     scanRow->addWidget(new QLabel(QStringLiteral("Barkod"), body()));
     edBarkod = new RollBarcodeEdit(body());
     edBarkod->setObjectName(QStringLiteral("edBarkod"));
+    ScanBurstDetector::attach(this, edBarkod);
+    orv::ui::setKeepsEnter(edBarkod);  // each scan's Enter looks its roll up
     scanRow->addWidget(edBarkod, 1);
     layout->addLayout(scanRow);
     auto* gridRow = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "stock/rolls/tfrmtbksstokfisicikis.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,11 @@ TfrmTBKSStokFisiCikis::TfrmTBKSStokFisiCikis(QWidget* parent) : TBKSFisForm(u'C'
     connect(btnLineEkle, &QPushButton::clicked, this, &TfrmTBKSStokFisiCikis::lineEkle);
     btnLineSil->setEnabled(canEdit());
     btnLineEkle->setEnabled(canEdit());
+    // The line commands from the grid as well (the menu key, a right click).
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("Ekle"), this, &TfrmTBKSStokFisiCikis::lineEkle)->setEnabled(canEdit());
+    menu->addAction(QStringLiteral("Sil"), this, &TfrmTBKSStokFisiCikis::lineSil)->setEnabled(canEdit());
+    gridLines->setContextMenu(menu);
     QList<orv::ui::GridColumn> columns = RollLines::lineColumns();
     orv::ui::GridColumn cikis = orv::ui::GridColumn::number(QStringLiteral("CIKISID"), QStringLiteral("CIKISID"));
     cikis.visible = false;

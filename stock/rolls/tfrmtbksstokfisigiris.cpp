@@ -15,6 +15,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/filequestions.h"
 #include "core/kit/appexception.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/sharedui.h"
 #include "core/kit/tfrmprogress.h"
 #include "platform/db/connection.h"
@@ -49,6 +50,7 @@ TfrmTBKSStokFisiGiris::TfrmTBKSStokFisiGiris(QWidget* parent) : TBKSFisForm(u'G'
     scanRow->addStretch(1);
     body()->insertWidget(1, scanPanel);
     connect(edBarkod, &RollBarcodeEdit::scanned, this, &TfrmTBKSStokFisiGiris::scan);
+    ScanBurstDetector::attach(this, edBarkod);
 
     auto button = [this](const QString& text, auto slot) {
         auto* b = new QPushButton(text, linePanel());
@@ -109,8 +111,12 @@ void TfrmTBKSStokFisiGiris::applyTypeRules(int type)
 
 void TfrmTBKSStokFisiGiris::scan(const QString& text)
 {
-    if (!savedHeaderReady())
+    if (!savedHeaderReady()) {
+        // The roll waits in the box until its document is saved.
+        edBarkod->setText(text);
+        edBarkod->selectAll();
         return;
+    }
     try {
         const RollScan read = readRollBarcode(text);
         if (!read.roll) {

@@ -34,6 +34,7 @@ TfrmTBKSStokFisiGirisIU::TfrmTBKSStokFisiGirisIU(QWidget* parent) : TInsertEditF
     edMiktar->setDisplayFormat(QStringLiteral("#,##0.00"));
     // The barcode's quantity code holds no more.
     edMiktar->setRange(0, TBKSTools::kMaxQuantity);
+    edMiktar->setDecimals(TBKSTools::kQuantityDecimals);
     form->addRow(QStringLiteral("Miktar"), edMiktar);
     requireField(edTopNo);
     requireField(edMiktar);

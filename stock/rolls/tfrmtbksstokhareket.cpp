@@ -90,6 +90,7 @@ TfrmTBKSStokHareket::TfrmTBKSStokHareket(QWidget* parent)
     layout->addLayout(buttons);
 
     grid = new orv::ui::DataGrid(this);
+    setListGrid(grid);
     layout->addWidget(grid, 1);
     m_list.setSql(QStringLiteral("select * from VW_TBKS_STOK_HAREKET_RAPORU where 1 = 0"));
     m_list.execute();

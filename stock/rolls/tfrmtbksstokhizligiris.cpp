@@ -11,6 +11,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
 #include "core/kit/appexception.h"
+#include "core/kit/dialogbuttons.h"
 #include "core/kit/tinserteditform.h"
 #include "platform/db/connection.h"
 #include "platform/uikit/editors/lookupcombo.h"
@@ -74,9 +75,11 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
                           .withWholeNumbers()
                           .withRange(0, 2147483647),
                       GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), QStringLiteral("#,##0.00"))
-                          .withRange(0, TBKSTools::kMaxQuantity)});
+                          .withRange(0, TBKSTools::kMaxQuantity)
+                          .withDecimals(TBKSTools::kQuantityDecimals)});
     grid->setNavigator({ChildRowGrid::NavigatorButton::Insert, ChildRowGrid::NavigatorButton::Delete,
                         ChildRowGrid::NavigatorButton::Post, ChildRowGrid::NavigatorButton::Cancel});
+    grid->setNavigatorPlace(ChildRowGrid::NavigatorPlace::Beside);
     grid->setColumnReadOnly(u"TOP_NO", GenBarcodeType == u"2");
     grid->setSummaries({{QStringLiteral("TOP_NO"), orv::ui::SummaryKind::Count, QStringLiteral("#,##0")},
                         {QStringLiteral("MIKTAR"), orv::ui::SummaryKind::Sum, QStringLiteral("#,##0.00")}});
@@ -96,6 +99,7 @@ TfrmTBKSStokHizliGiris::TfrmTBKSStokHizliGiris(QWidget* parent)
     buttons->addWidget(btnVazgec);
     layout->addLayout(buttons);
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmTBKSStokHizliGiris::kaydet);
+    giveSaveKey(btnKaydet, this);
     connect(btnVazgec, &QPushButton::clicked, this, &TfrmTBKSStokHizliGiris::reject);
     resize(520, 460);
 }
@@ -153,7 +157,8 @@ void TfrmTBKSStokHizliGiris::saveRows()
     const QString birim = cbBirim->value().toString();
     orv::db::UnitOfWork work(DataModul->cnn);
     for (const ChildRowGrid::Row& row : grid->rows()) {
-        const double miktar = rollAmount(row.values.value(kMiktar));
+        // The stored quantity and its barcode come from the same rounded value.
+        const double miktar = TBKSTools::storedQuantity(rollAmount(row.values.value(kMiktar)));
         QVariant topNo = row.values.value(kTopNo);
         QString barcode;
         if (GenBarcodeType == u"2") {

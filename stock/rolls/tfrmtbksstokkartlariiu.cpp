@@ -7,6 +7,7 @@
 
 #include "core/data/dmodul.h"
 #include "platform/uikit/editors/distinctcombo.h"
+#include "platform/uikit/editors/memoedit.h"
 #include "stock/rolls/tbkstools.h"
 
 namespace {
@@ -35,7 +36,7 @@ TfrmTBKSStokKartlariIU::TfrmTBKSStokKartlariIU(QWidget* parent)
     edVaryant = addText(QStringLiteral("Varyant"), QStringLiteral("VARYANT"));
     edOzelAlan1 = addText(QStringLiteral("Özel Alan 1"), QStringLiteral("OZEL_ALAN1"));
     edOzelAlan2 = addText(QStringLiteral("Özel Alan 2"), QStringLiteral("OZEL_ALAN2"));
-    edNot = new QPlainTextEdit(body());
+    edNot = new orv::ui::MemoEdit(body());  // Tab leaves it; it stops at its column's length
     edNot->setObjectName(QStringLiteral("edNot"));
     edNot->setFixedHeight(60);
     formOf(body())->addRow(QStringLiteral("Not"), edNot);

@@ -109,6 +109,7 @@ TfrmTBKSStokRaporu::TfrmTBKSStokRaporu(QWidget* parent)
     edMevcut->setValue(ini.readFloat(kSection, kMevcutKey, 0));
 
     grid = new orv::ui::DataGrid(this);
+    setListGrid(grid);
     grid->setObjectName(QStringLiteral("grid"));
     layout->addWidget(grid, 1);
     m_list.setSql(QStringLiteral("select * from VW_TBKS_STOK_RAPORU where 1 = 0"));

@@ -8,10 +8,11 @@
 
 #include "core/data/dmodul.h"
 #include "core/data/reportstore.h"
+#include "core/kit/appexception.h"
+#include "core/kit/dialogkeys.h"
+#include "core/kit/exportgridtoxls.h"
 #include "core/reports/savereportdesign.h"
 #include "core/schema/restorefactoryreport.h"
-#include "core/kit/appexception.h"
-#include "core/kit/exportgridtoxls.h"
 #include "platform/report/data/datasets.h"
 #include "platform/report/data/memorydataset.h"
 #include "platform/report/io/designreader.h"
@@ -117,6 +118,7 @@ TqrTBKSEtiket::TqrTBKSEtiket(int STOKANAID, QWidget* parent)
     layout->addLayout(buttons);
     connect(btnExcel, &QPushButton::clicked, this, [this] { exportShownRows(grid); });
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
+    DialogKeys::pressFocusedButtons(this);  // Enter on a button is that button's
     resize(860, 420);
     if (parent)
         move(parent->window()->geometry().center() - rect().center());

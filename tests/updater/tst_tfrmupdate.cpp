@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -67,10 +68,14 @@ private slots:
     void endlessOrCrawlingServer_data();
     void endlessOrCrawlingServer();
     void fullDiskKeepsTheOldProgram();
+    void changedAfterVerification_data();
+    void changedAfterVerification();
+    void unannouncedLengthStopsNearTheProgramSize();
 
 private:
     std::unique_ptr<TfrmUpdate> window(const QString& path);
 
+    QByteArray m_big;
     QTemporaryDir m_certDir;
     TestCertificates m_certs;
     HttpTestServer m_server;
@@ -102,6 +107,7 @@ void TestTfrmUpdate::initTestCase()
     m_server.setRoute("/slow", HttpRoute::reply(big).pausingAfter(big.size() / 2, 1500));
     m_server.setRoute("/slow.sha256", HttpRoute::reply(UpdaterFolder::digestOf(big)));
     m_server.setRoute("/big", HttpRoute::reply(big));
+    m_big = big;
     m_server.setRoute("/big.sha256", HttpRoute::reply(UpdaterFolder::digestOf(big)));
 
     // Servers that never stop sending, or send a byte a second: in place of
@@ -367,6 +373,73 @@ void TestTfrmUpdate::fullDiskKeepsTheOldProgram()
     QCOMPARE(lines.last(), TfrmUpdate::kNotUpdated);
     QVERIFY(m_folder->program() == before);
     QVERIFY(!QFile::exists(m_folder->path(QStringLiteral("update.bak"))));
+    QVERIFY(m_folder->waitForStart(QStringLiteral("orvela|/NotUpdate")));
+}
+
+// The file is checked and 500 ms later put in place: a file changed in
+// between, where the download lies or where it used to lie, is never what
+// goes in place.
+void TestTfrmUpdate::changedAfterVerification_data()
+{
+    QTest::addColumn<bool>("changeTheDownload");
+    QTest::newRow("the verified file changed") << true;
+    QTest::newRow("a file put where the download used to lie") << false;
+}
+
+void TestTfrmUpdate::changedAfterVerification()
+{
+    QFETCH(bool, changeTheDownload);
+    const QByteArray before = m_folder->program();
+    auto w = window(QStringLiteral("/big"));
+    QVERIFY(w);
+    QFile::Permissions staging;
+    w->onVerified = [&] {
+        staging = QFileInfo(QFileInfo(w->tempfile).absolutePath()).permissions();
+        QFile planted(changeTheDownload ? w->tempfile : m_folder->path(QStringLiteral("update.bak")));
+        if (planted.open(QIODevice::ReadWrite)) {
+            planted.seek(1000);
+            planted.write("planted");
+        }
+    };
+    w->Timer1Timer();
+
+    QCOMPARE(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                          | QFile::ExeUser);
+    QVERIFY(!QFile::exists(w->tempfile));
+    if (changeTheDownload) {
+        QCOMPARE(w->startedWith(), TfrmUpdate::kNotUpdated);
+        QVERIFY(m_folder->program() == before);
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown().first().text, TfrmUpdate::kReplaceFailed.arg(VerifiedDownload::kDigestMismatch));
+        QVERIFY(m_folder->waitForStart(QStringLiteral("orvela|/NotUpdate")));
+    } else {
+        QCOMPARE(w->startedWith(), TfrmUpdate::kUpdated);
+        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_folder->program() == m_big);
+        QVERIFY(m_folder->waitForStart(QStringLiteral("orvela|/Update")));
+    }
+}
+
+// A server that sends without end and announces no length: the download
+// stops at a few times the running program's size, not at the outer limit.
+void TestTfrmUpdate::unannouncedLengthStopsNearTheProgramSize()
+{
+    const QByteArray before = m_folder->program();
+    auto w = window(QStringLiteral("/endless"));
+    QVERIFY(w);
+    w->limits.digestTimeoutMs = 3000;
+    w->limits.stallTimeoutMs = 1000;
+    const qint64 limit = VerifiedDownload::programLimit(before.size(), w->limits.maxFileBytes);
+    QCOMPARE(limit, VerifiedDownload::kMinProgramLimit);  // the stand-in is small
+    QVERIFY(limit < w->limits.maxFileBytes / 8);
+    w->Timer1Timer();
+
+    QCOMPARE(w->startedWith(), TfrmUpdate::kNotUpdated);
+    QCOMPARE(m_messages->shown().size(), 1);
+    const QString reason = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(orv::net::texts::kTooLarge),
+                                                         QString::fromUtf8(orv::net::texts::kAtMost).arg(limit));
+    QCOMPARE(m_messages->shown().first().text, TfrmUpdate::kDownloadFailed.arg(reason));
+    QVERIFY(m_folder->program() == before);
     QVERIFY(m_folder->waitForStart(QStringLiteral("orvela|/NotUpdate")));
 }
 

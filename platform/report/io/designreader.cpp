@@ -51,6 +51,13 @@ void Reader::readAttributes(const AttributeTable<T>& table, T& value)
 {
     for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
         const QString name = attribute.qualifiedName().toString();
+        // A prefixed name needs its namespace declaration, which the model
+        // does not keep: written back alone it would make a design no
+        // reader accepts, so it is dropped here.
+        if (!attribute.prefix().isEmpty()) {
+            problem(QStringLiteral("attribute in a namespace dropped: %1").arg(name));
+            continue;
+        }
         const auto* entry = table.find(name);
         if (!entry) {
             value.extra.push_back({name, attribute.value().toString()});

@@ -23,6 +23,9 @@ public:
         static const QRegularExpression form(QStringLiteral("^-?[0-9.]*(,[0-9]*)?$"));
         if (!form.match(input).hasMatch() || (m_edit.wholeNumber() && input.contains(u',')))
             return Invalid;
+        const qsizetype comma = input.indexOf(u',');
+        if (comma >= 0 && m_edit.decimals() >= 0 && input.size() - comma - 1 > m_edit.decimals())
+            return Invalid;
         const bool negative = input.startsWith(u'-');
         if (negative && m_edit.minimum() && *m_edit.minimum() >= 0)
             return Invalid;
@@ -144,10 +147,18 @@ void NumberEdit::showValue(const QVariant& value, bool editing)
     setText(m_shown);
 }
 
+// A text that is no number (a refused cell opened again) is kept as it is,
+// for the user to correct. A text selected whole stays selected, so the
+// first key typed replaces it (a window that selects its box before it is
+// active gets the focus only afterwards).
 void NumberEdit::focusInEvent(QFocusEvent* event)
 {
-    showValue(value(), true);
+    const bool whole = hasSelectedText() && selectedText() == text();
+    if (!value().isNull())
+        showValue(value(), true);
     QLineEdit::focusInEvent(event);
+    if (whole)
+        selectAll();
 }
 
 // A text that is no number stays as typed for the user to correct; value()

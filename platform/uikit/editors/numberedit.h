@@ -42,6 +42,10 @@ public:
     // No decimal comma can be typed.
     void setWholeNumber(bool whole) { m_whole = whole; }
     bool wholeNumber() const { return m_whole; }
+    // At most this many digits after the comma can be typed (-1: any), for a
+    // column that would round the rest away unseen.
+    void setDecimals(int digits) { m_decimals = digits; }
+    int decimals() const { return m_decimals; }
     bool inRange(double number) const;
     void stepBy(int steps);
 
@@ -61,6 +65,7 @@ private:
     std::optional<double> m_max;
     double m_step = 1;
     bool m_whole = false;
+    int m_decimals = -1;
 };
 
 }  // namespace orv::ui

@@ -12,7 +12,7 @@ UpperEdit::UpperEdit(QWidget* parent) : QLineEdit(parent)
 
 void UpperEdit::raise(const QString& typed)
 {
-    const QString upper = text::turkishUpper(typed);
+    const QString upper = text::codeUpper(typed);
     if (upper == typed)
         return;
     // Upper-casing may lengthen the text (ß -> SS); the cursor keeps its
@@ -24,6 +24,6 @@ void UpperEdit::raise(const QString& typed)
 
 QVariant UpperEdit::value() const { return textOrNull(text()); }
 
-void UpperEdit::setValue(const QVariant& value) { setText(text::turkishUpper(editorText(value))); }
+void UpperEdit::setValue(const QVariant& value) { setText(text::codeUpper(editorText(value))); }
 
 }  // namespace orv::ui

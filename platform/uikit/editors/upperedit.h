@@ -5,8 +5,9 @@
 
 namespace orv::ui {
 
-// A line edit whose text is always in upper case by the Turkish rules
-// (i -> İ, ı -> I), whether typed, pasted or set.
+// A line edit whose text is always a code in capitals (codeUpper: ASCII
+// letters as ASCII capitals, i -> I; Turkish letters by the Turkish rules,
+// ı -> I, ş -> Ş), whether typed, pasted or set.
 class UpperEdit : public QLineEdit {
     Q_OBJECT
     // Bound editors of the edit dialogs read and write their value through it.

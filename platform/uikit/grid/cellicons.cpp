@@ -58,6 +58,13 @@ QIcon stateBadge(const QColor& colour, BadgeMark mark)
     return result;
 }
 
+QIcon activeBadge(bool active)
+{
+    static const QIcon inUse = stateBadge(QColor(46, 158, 62), BadgeMark::Tick);
+    static const QIcon aside = stateBadge(QColor(200, 48, 48), BadgeMark::Bar);
+    return active ? inUse : aside;
+}
+
 CellIconDelegate::CellIconDelegate(CellIcon icon, QSize size, QObject* parent)
     : GridItemDelegate(parent), m_icon(std::move(icon)), m_size(size)
 {

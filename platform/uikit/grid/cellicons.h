@@ -21,6 +21,9 @@ enum class BadgeMark { None, Ring, Tick, Bar };
 // A round coloured badge, drawn in code (the program carries no image
 // files), the same on a selected row.
 QIcon stateBadge(const QColor& colour, BadgeMark mark);
+// The badge of a card in use (a green tick) or put aside (a red bar), the
+// same in every list that shows the state.
+QIcon activeBadge(bool active);
 
 // The image a cell shows before its text, chosen by the cell's stored value;
 // a null icon shows none.

@@ -1,5 +1,6 @@
 #include "platform/uikit/grid/childcelldelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -17,6 +18,7 @@
 
 #include "platform/text/formats.h"
 #include "platform/text/turkishcase.h"
+#include "platform/uikit/editors/keyrules.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/cellformat.h"
 
@@ -55,6 +57,13 @@ protected:
         }
     }
 };
+
+constexpr const char* kDeleteClearsProperty = "orvDeleteClears";
+
+bool isPlainDelete(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 // The drop-down lists each choice with its further texts in columns.
 void fillWithDetails(QComboBox& combo, const GridColumn& column)
@@ -181,6 +190,8 @@ void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     const GridColumn* column = columnAt(index.column());
     if (column && column->kind == ColumnKind::Number)
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (column && column->bold)
+        option->font.setBold(true);
     const QString hint = index.data(kHintRole).toString();
     if (!hint.isEmpty() && index.data(Qt::EditRole).isNull()) {
         option->features |= QStyleOptionViewItem::HasDisplay;
@@ -197,8 +208,45 @@ void ChildCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 // long receipt spent more time there than in everything else. A text too
 // long for its cell, and cells with a check box, a picture or several lines,
 // keep the style's own drawing (wrapped or elided as before).
+// The hint of the new-row line reads across the line, not cut at the end of
+// its first cell: each empty cell draws its own part of the one text, so a
+// cell repainted alone still shows its part.
+bool ChildCellDelegate::paintHintPart(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    const QVariant hintColumn = index.data(kHintColumnRole);
+    if (!hintColumn.isValid() || !index.data(Qt::EditRole).isNull())
+        return false;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QModelIndex hintCell = index.siblingAtColumn(hintColumn.toInt());
+    const QString hint = hintCell.data(kHintRole).toString();
+    if (!view || hint.isEmpty())
+        return false;
+    QStyleOptionViewItem opt = option;
+    QStyledItemDelegate::initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.features &= ~QStyleOptionViewItem::HasDisplay;
+    QStyle* style = view->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);  // background, selection, focus
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QRect line = opt.rect;
+    line.setLeft(view->visualRect(hintCell).left() + margin);
+    QFont font = opt.font;
+    font.setItalic(true);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
+    painter->setFont(font);
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, hint);
+    painter->restore();
+    return true;
+}
+
 void ChildCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (paintHintPart(painter, option, index))
+        return;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const auto ownDrawing = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
@@ -278,6 +326,8 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         }
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        // "PAM" and Enter takes "PAMUK" from the open list and moves on.
+        takeSuggestionOnEnter(combo->completer(), true);
         combo->lineEdit()->installEventFilter(const_cast<ChildCellDelegate*>(this));
         if (column->maxLength > 0)
             combo->lineEdit()->setMaxLength(column->maxLength);
@@ -287,12 +337,15 @@ QWidget* ChildCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
         number->setFrame(false);
         number->setRange(column->minimum, column->maximum);
         number->setWholeNumber(column->wholeNumber);
+        number->setDecimals(column->decimals);
         editor = number;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         if (column && column->kind == ColumnKind::Text && column->maxLength > 0)
             line->setMaxLength(column->maxLength);
+        if (column && column->deleteClears)
+            line->setProperty(kDeleteClearsProperty, true);
         if (column && column->kind == ColumnKind::Number) {
             const QString pattern =
                 column->wholeNumber ? QStringLiteral("-?[0-9.]*") : QStringLiteral("-?[0-9.]*(,[0-9]*)?");
@@ -334,13 +387,13 @@ void ChildCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 // marked unread.
 QVariant ChildCellDelegate::readLookup(const GridColumn& column, const QString& typed, bool* unread) const
 {
-    const QString wanted = text::turkishUpper(typed);
+    const QString wanted = text::searchKey(typed);
     for (const auto& [key, shown] : column.choices) {
         if (shown == typed)
             return key;
     }
     for (const auto& [key, shown] : column.choices) {
-        if (text::turkishUpper(shown) == wanted)
+        if (text::searchKey(shown) == wanted)
             return key;
     }
     *unread = true;
@@ -376,9 +429,30 @@ void ChildCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     model->setData(index, value, Qt::EditRole);
 }
 
-// Delete clears a lookup cell's choice, whatever is typed in it.
+// Delete clears a lookup cell's choice, whatever is typed in it, and the
+// text of a cell whose column declares it: the editor of such a cell opens
+// as soon as the cell is reached, so Delete is the editor's key there. Tab is
+// the grid's: handed to the table, which moves on (or, in a dialog, leaves)
+// after writing the cell back, as from a cell that is not open.
 bool ChildCellDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* line = qobject_cast<QLineEdit*>(watched); line && line->property(kDeleteClearsProperty).toBool()) {
+        if (event->type() == QEvent::KeyPress && isPlainDelete(static_cast<QKeyEvent*>(event))) {
+            line->clear();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && tabDirection(static_cast<QKeyEvent*>(event)) != 0) {
+        QWidget* view = qobject_cast<QWidget*>(watched);
+        while (view && !qobject_cast<QAbstractItemView*>(view))
+            view = view->parentWidget();
+        if (view) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(view, &again);
+            return true;
+        }
+    }
     if (auto* cell = dynamic_cast<EllipsisEditor*>(watched)) {
         if (event->type() == QEvent::KeyPress && isEllipsisKey(static_cast<QKeyEvent*>(event))) {
             runEllipsis(cell);
@@ -404,6 +478,15 @@ void ChildCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
     if (m_openEditor == editor)
         m_openEditor = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+QLineEdit* ChildCellDelegate::openTextBox() const
+{
+    if (auto* cell = dynamic_cast<EllipsisEditor*>(m_openEditor.data()))
+        return cell->text;
+    if (auto* combo = qobject_cast<QComboBox*>(m_openEditor))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(m_openEditor);
 }
 
 bool ChildCellDelegate::commitOpenEditor()

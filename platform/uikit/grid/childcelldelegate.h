@@ -10,6 +10,8 @@
 
 #include "platform/uikit/grid/gridcolumn.h"
 
+class QLineEdit;
+
 namespace orv::ui {
 
 // Shows and edits the cells of a child-row grid by their column's kind.
@@ -21,6 +23,9 @@ class ChildCellDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kUnreadRole = Qt::UserRole + 10;  // true: the cell holds a text it could not read
     static constexpr int kHintRole = Qt::UserRole + 11;    // the new-row line's hint, on its first cell
+    // On every cell of the new-row line: the table column of the cell that
+    // holds the hint. The hint runs from there over the line's empty cells.
+    static constexpr int kHintColumnRole = Qt::UserRole + 12;
 
     explicit ChildCellDelegate(const QList<GridColumn>& columns, QObject* parent = nullptr);
 
@@ -44,11 +49,16 @@ public:
     QString textOf(const QVariant& value, int tableColumn, bool unread = false) const;
     // Writes the open editor's value back and closes it; false when none is open.
     bool commitOpenEditor();
+    bool hasOpenEditor() const { return !m_openEditor.isNull(); }
+    // The line where the open cell's text is typed; nullptr when none is open.
+    QLineEdit* openTextBox() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool paintHintPart(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     const GridColumn* columnAt(int tableColumn) const;
     QWidget* createEllipsisEditor(QWidget* parent, const QModelIndex& index) const;
     void runEllipsis(QWidget* editor) const;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/db/query.h"
 #include "platform/text/formats.h"
@@ -121,6 +122,10 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Tab leaves the grid for the window's next control: cells are walked by
+    // Enter and the arrows, and a grid that kept Tab would trap a clerk who
+    // tabs through the window.
+    m_table->setTabKeyNavigation(false);
     m_table->setVerticalHeader(new RowNumberHeader(m_table));
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
@@ -128,18 +133,20 @@ ChildRowGrid::ChildRowGrid(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
     m_navigatorBar = new QWidget(this);
-    m_navigator = new QHBoxLayout(m_navigatorBar);
+    m_navigator = new QBoxLayout(QBoxLayout::LeftToRight, m_navigatorBar);
     m_navigator->setContentsMargins(0, 0, 0, 0);
     m_navigator->addStretch(1);
     m_navigatorBar->hide();
     m_footer = new GridFooter(m_table, m_table->horizontalHeader(), this);
     m_footer->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_navigatorBar);
-    layout->addWidget(m_table, 1);
-    layout->addWidget(m_footer);
+    m_layout = new QGridLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_table, 1, 0);
+    m_layout->addWidget(m_footer, 2, 0);
+    m_layout->setRowStretch(1, 1);
+    m_layout->setColumnStretch(0, 1);
+    setNavigatorPlace(NavigatorPlace::Above);
     connect(this, &ChildRowGrid::rowsChanged, this, &ChildRowGrid::scheduleSummaries);
     connect(m_table, &QTableWidget::itemChanged, this, &ChildRowGrid::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, &ChildRowGrid::onCurrentCellChanged);
@@ -276,6 +283,28 @@ void ChildRowGrid::setNavigator(const QList<NavigatorButton>& buttons)
     }
     m_navigatorBar->setVisible(!buttons.isEmpty() || m_navigator->count() > 1 + buttons.size());
     updateNavigator();
+}
+
+void ChildRowGrid::setNavigatorPlace(NavigatorPlace place)
+{
+    m_navigatorPlace = place;
+    m_layout->removeWidget(m_navigatorBar);
+    switch (place) {
+        case NavigatorPlace::Above:
+            m_navigator->setDirection(QBoxLayout::LeftToRight);
+            m_layout->addWidget(m_navigatorBar, 0, 0);
+            break;
+        case NavigatorPlace::Below:
+            m_navigator->setDirection(QBoxLayout::LeftToRight);
+            m_layout->addWidget(m_navigatorBar, 3, 0);
+            break;
+        case NavigatorPlace::Beside:
+            m_navigator->setDirection(QBoxLayout::TopToBottom);
+            m_navigator->setContentsMargins(4, 0, 0, 0);
+            m_layout->addWidget(m_navigatorBar, 1, 1, 2, 1);
+            return;
+    }
+    m_navigator->setContentsMargins(0, 0, 0, 0);
 }
 
 void ChildRowGrid::setNavigatorHint(NavigatorButton button, const QString& hint)
@@ -516,8 +545,12 @@ void ChildRowGrid::updateLines(int from)
             continue;
         QTableWidgetItem* first = m_table->item(line, hintColumn + 1);
         const QVariant hint = fresh && !m_hint.isEmpty() ? QVariant(m_hint) : QVariant();
-        if (first->data(ChildCellDelegate::kHintRole) != hint)
-            first->setData(ChildCellDelegate::kHintRole, hint);
+        if (first->data(ChildCellDelegate::kHintRole) == hint)
+            continue;
+        first->setData(ChildCellDelegate::kHintRole, hint);
+        const QVariant from = hint.isValid() ? QVariant(hintColumn + 1) : QVariant();
+        for (int column = 1; column < m_table->columnCount(); ++column)
+            m_table->item(line, column)->setData(ChildCellDelegate::kHintColumnRole, from);
     }
 }
 
@@ -661,11 +694,48 @@ bool ChildRowGrid::postEdit()
     const int line = m_table->currentRow();
     if (line < 0 || checkLine(line))
         return true;
-    if (m_problemColumn >= 0) {
+    reopenRefused(line);
+    return false;
+}
+
+bool ChildRowGrid::acceptCurrentCell()
+{
+    m_delegate->commitOpenEditor();
+    const int line = m_table->currentRow();
+    const int column = m_table->currentColumn() - 1;
+    if (line < 0 || column < 0 || column >= m_columns.size() || !isDirty(line))
+        return true;
+    const QString problem = cellProblem(line, column);
+    if (problem.isEmpty())
+        return true;
+    m_problemColumn = column;
+    showError(problem);
+    reopenRefused(line);
+    return false;
+}
+
+bool ChildRowGrid::isEditing() const
+{
+    const int line = m_table->currentRow();
+    return m_delegate->hasOpenEditor() || (line >= 0 && isDirty(line));
+}
+
+// The refused cell takes the cursor and opens with its text selected; the
+// message has been shown once, and the next keys replace the text.
+void ChildRowGrid::reopenRefused(int line)
+{
+    if (m_problemColumn < 0)
+        return;
+    {
         Updating updating(m_updating);
         m_table->setCurrentCell(line, m_problemColumn + 1);
     }
-    return false;
+    if (m_columns.at(m_problemColumn).readOnly || m_columns.at(m_problemColumn).kind == ColumnKind::Check)
+        return;
+    m_table->setFocus();
+    m_table->edit(m_table->currentIndex());
+    if (QLineEdit* box = m_delegate->openTextBox())
+        box->selectAll();
 }
 
 bool ChildRowGrid::isDirty(int line) const
@@ -797,6 +867,22 @@ void ChildRowGrid::onCurrentCellChanged(int line, int column, int previousLine, 
     m_table->setCurrentCell(previousLine, m_problemColumn >= 0 ? m_problemColumn + 1 : previousColumn);
 }
 
+// A column that declares it empties its focused cell on Delete, as a typed
+// change: the row is to be posted like any other edit.
+bool ChildRowGrid::clearCurrentCell()
+{
+    const int line = m_table->currentRow();
+    const int column = m_table->currentColumn() - 1;
+    if (line < 0 || column < 0 || column >= m_columns.size())
+        return false;
+    const GridColumn& def = m_columns.at(column);
+    // A grid made read-only as a whole opens no editor either.
+    if (!def.deleteClears || def.readOnly || m_table->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    setValue(rowOfLine(line), column, QVariant());
+    return true;
+}
+
 bool ChildRowGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table && event->type() == QEvent::KeyPress) {
@@ -806,6 +892,9 @@ bool ChildRowGrid::eventFilter(QObject* watched, QEvent* event)
                 removeCurrentRow();
             return true;
         }
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && clearCurrentCell())
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

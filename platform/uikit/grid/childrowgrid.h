@@ -11,7 +11,8 @@
 #include "platform/uikit/grid/gridcolumn.h"
 #include "platform/uikit/grid/gridsummary.h"
 
-class QHBoxLayout;
+class QBoxLayout;
+class QGridLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
@@ -32,12 +33,16 @@ class GridFooter;
 // was typed into it: a number cell's text that is no number, a number out of
 // its column's range or a lookup text that is none of its choices keeps the
 // row in edit with a message naming the column. A tick column holds 1 or 0
-// and toggles with a click or the space bar.
+// and toggles with a click or the space bar. Delete empties the focused cell
+// of a column that declares it (withDeleteClearing).
 class ChildRowGrid : public QWidget {
     Q_OBJECT
 public:
     enum class NewRowPlace { Bottom, Top };
     enum class NavigatorButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel };
+    // Where the navigator's buttons stand: in a row above or under the grid,
+    // or in a column at its right.
+    enum class NavigatorPlace { Above, Below, Beside };
 
     static inline const QString kNotANumber = QStringLiteral("\"%1\" alanına girilen \"%2\" geçerli bir sayı değil!");
     static inline const QString kNotWhole = QStringLiteral("\"%1\" alanına tam sayı girilmelidir!");
@@ -72,8 +77,11 @@ public:
     bool removingInGrid() const { return m_removingInGrid; }
     void setColumnReadOnly(QStringView field, bool readOnly);
 
-    // Buttons above the grid, in the order given; none until this is called.
+    // Buttons in the order given (above the grid unless placed otherwise);
+    // none until this is called.
     void setNavigator(const QList<NavigatorButton>& buttons);
+    void setNavigatorPlace(NavigatorPlace place);
+    NavigatorPlace navigatorPlace() const { return m_navigatorPlace; }
     void setNavigatorHint(NavigatorButton button, const QString& hint);
     QToolButton* navigatorButton(NavigatorButton button) const { return m_buttons.value(button); }
     // A window's own button at the navigator's end (such as a "..." menu).
@@ -119,8 +127,16 @@ public:
     const QStringList& removedKeys() const { return m_removedKeys; }
 
     // Writes a pending cell edit back and checks the current row; false
-    // (after the check's message) when the row has to stay in edit.
+    // (after the check's message) when the row has to stay in edit. The
+    // refused cell is then open again with its text selected, so that what
+    // is typed next replaces it.
     bool postEdit();
+    // Writes a pending cell edit back and checks that one cell (a lookup
+    // text that is none of its choices, a number it cannot read or hold);
+    // false after the message, with the cell open again as above.
+    bool acceptCurrentCell();
+    // A cell is open or the current row has changes not yet posted.
+    bool isEditing() const;
     // The navigator's cancel: a pending cell edit is dropped and the current
     // row goes back to what was last posted; a row never posted disappears.
     void cancelEdit();
@@ -152,7 +168,9 @@ private:
     void setDirty(int line, bool dirty);
     void keepPosted(int line);
     bool checkLine(int line);
+    void reopenRefused(int line);
     QString cellProblem(int line, int column) const;
+    bool clearCurrentCell();
     void onItemChanged(QTableWidgetItem* item);
     void onCurrentCellChanged(int line, int column, int previousLine, int previousColumn);
     void scheduleSummaries();
@@ -165,8 +183,10 @@ private:
     GridFooter* m_footer = nullptr;
     QList<GridSummary> m_summaries;
     bool m_summariesPending = false;
-    QHBoxLayout* m_navigator = nullptr;
+    QGridLayout* m_layout = nullptr;
+    QBoxLayout* m_navigator = nullptr;
     QWidget* m_navigatorBar = nullptr;
+    NavigatorPlace m_navigatorPlace = NavigatorPlace::Above;
     QHash<NavigatorButton, QToolButton*> m_buttons;
     QString m_keyField;
     QList<GridColumn> m_columns;

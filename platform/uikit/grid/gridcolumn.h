@@ -34,7 +34,12 @@ struct GridColumn {
     std::optional<double> maximum;
     QString rangeMessage;      // empty: the grid's own text naming the caption
     bool wholeNumber = false;  // a number cell takes whole numbers only
+    int decimals = -1;         // digits a number cell takes after the comma; -1: any
     bool readOnly = false;     // a child-row cell opens no editor
+    bool bold = false;         // a child-row column's cells drawn in bold
+    // Child-row grid: Delete empties the cell, from its editor or with the
+    // cell only focused.
+    bool deleteClears = false;
 
     static GridColumn make(const QString& field, const QString& caption, ColumnKind kind, int width = 0)
     {
@@ -92,6 +97,12 @@ struct GridColumn {
         column.wholeNumber = true;
         return column;
     }
+    GridColumn withDecimals(int digits) const
+    {
+        GridColumn column = *this;
+        column.decimals = digits;
+        return column;
+    }
     GridColumn withMaxLength(int length) const
     {
         GridColumn column = *this;
@@ -102,6 +113,18 @@ struct GridColumn {
     {
         GridColumn column = *this;
         column.readOnly = true;
+        return column;
+    }
+    GridColumn withBold() const
+    {
+        GridColumn column = *this;
+        column.bold = true;
+        return column;
+    }
+    GridColumn withDeleteClearing() const
+    {
+        GridColumn column = *this;
+        column.deleteClears = true;
         return column;
     }
     GridColumn withHidden() const

@@ -33,7 +33,7 @@ void GridFilterProxy::setConditions(QList<FilterCondition> conditions)
 
 void GridFilterProxy::setRowFilter(int column, const QString& text)
 {
-    const QString key = text::turkishUpper(text.trimmed());
+    const QString key = text::searchKey(text.trimmed());
     if (key.isEmpty())
         m_rowFilters.remove(column);
     else
@@ -69,7 +69,7 @@ bool GridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     if (!m_model)
         return true;
     for (auto it = m_rowFilters.cbegin(); it != m_rowFilters.cend(); ++it) {
-        if (!text::turkishUpper(m_model->displayText(sourceRow, it.key())).contains(it.value()))
+        if (!text::searchKey(m_model->displayText(sourceRow, it.key())).contains(it.value()))
             return false;
     }
     for (const FilterCondition& condition : m_conditions) {
@@ -86,8 +86,8 @@ bool GridFilterProxy::matches(int row, const FilterCondition& condition) const
     const QString shown = m_model->column(condition.column).kind == ColumnKind::Check
                               ? (m_model->isChecked(row, condition.column) ? QStringLiteral("1") : QStringLiteral("0"))
                               : m_model->displayText(row, condition.column);
-    const QString cell = text::turkishUpper(shown);
-    const QString value = text::turkishUpper(condition.value.trimmed());
+    const QString cell = text::searchKey(shown);
+    const QString value = text::searchKey(condition.value.trimmed());
     bool comparable = true;
     switch (condition.op) {
         case FilterOperator::IsEmpty:

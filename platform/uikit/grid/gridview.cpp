@@ -18,6 +18,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are chosen, not cells: Tab goes on to the next control.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
     // Fixed rows keep the view from measuring every one of a large result.

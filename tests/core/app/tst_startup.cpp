@@ -9,6 +9,7 @@
 #include "core/app/instanceguard.h"
 #include "core/app/startup.h"
 #include "core/app/tmainform.h"
+#include "core/data/databasebackup.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
 #include "core/data/installconfig.h"
@@ -16,6 +17,7 @@
 #include "core/schema/databasecreator.h"
 #include "core/schema/schemaupgrade.h"
 #include "platform/db/query.h"
+#include "platform/db/services.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testdb.h"
@@ -57,6 +59,8 @@ private slots:
     void oldestUpgradableTakesNewerSteps();
     void firstStartCreatesDefaultDatabase();
     void firstStartCreationFailureEnds();
+    void interruptedRestoreSettledFirst_data();
+    void interruptedRestoreSettledFirst();
 
 private:
     void setFlag(const QVariant& value);
@@ -241,7 +245,7 @@ void TstStartup::fullStartShowsMainWindow()
     QVERIFY(driver.done());
     TMainForm* main = startup.mainForm();
     QVERIFY(main && main->isVisible());
-    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.215"));
+    QCOMPARE(main->windowTitle(), QStringLiteral("Orvela 2.10.216"));
     QVERIFY(main->panelText(0).startsWith(TMainForm::kUserPrefix));
     QVERIFY(DataModul && DataModul->cnn.isOpen());
     QCOMPARE(DataModul->UName, QStringLiteral("admin"));
@@ -301,6 +305,10 @@ void TstStartup::olderDatabaseRefusedUnchanged_data()
                                    << OldDatabase::kNoVersion.arg("2.10.213");
     QTest::newRow("no version row") << "delete from \"ayar\" where \"AyarStr\" = 'DBVERSION'"
                                     << OldDatabase::kNoVersion.arg("2.10.213");
+    QTest::newRow("newer program's version")
+        << "update or insert into \"ayar\" (\"AyarStr\", \"Ayar\") values ('DBVERSION', '3.0.0') matching "
+           "(\"AyarStr\")"
+        << OldDatabase::kUnknownVersion.arg("3.0.0", "2.10.213", FinalDatabaseVersion());
 }
 
 void TstStartup::olderDatabaseRefusedUnchanged()
@@ -409,6 +417,80 @@ void TstStartup::firstStartCreationFailureEnds()
     QVERIFY(!startup.mainForm() && !startup.dataModule());
     QFile::remove(folder);
     WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
+}
+
+// A restore killed between its two renames left the default location
+// without a file: the start puts the database back before anything looks
+// for it, says so, and goes on to the login; it never makes an empty
+// database where the swap's files stand.
+void TstStartup::interruptedRestoreSettledFirst_data()
+{
+    QTest::addColumn<bool>("asideExists");
+    QTest::newRow("killed between the renames") << true;
+    QTest::newRow("files no step leaves") << false;
+}
+
+void TstStartup::interruptedRestoreSettledFirst()
+{
+    QFETCH(bool, asideExists);
+    const QString target = DefaultDatabasePath();
+    QFile::remove(target);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    InstallConfig config;
+    DatabaseCreator::create(target, config);
+    {
+        orv::db::ConnectParams p;
+        p.database = target;
+        p.user = QStringLiteral("SYSDBA");
+        orv::db::Connection c;
+        c.open(p);
+        orv::test::runStatements(c, {"insert into \"firma_bilgileri\" (\"FirmaID\", \"FirmaKodu\") values (77, 'VERI')"});
+        c.close();
+    }
+    orv::backup::SwapJournal journal{orv::backup::SwapStep::RestoredInPlace, target,
+                                     target + QStringLiteral(".eski_20260101_101010_000"),
+                                     orv::backup::restoreWorkPath(target, QDateTime::currentDateTime())};
+    orv::db::ServiceManager(QString(), QStringLiteral("SYSDBA"), QString()).shutdown(target);
+    QVERIFY(QFile::copy(target, journal.workPath));
+    QVERIFY(QFile::rename(target, journal.asidePath));
+    if (!asideExists)
+        QVERIFY(QFile::rename(journal.asidePath, journal.asidePath + QStringLiteral(".baska")));
+    QVERIFY(journal.write(journal.step));
+    WriteDbLocation(JoinServerPath(QString(), target));
+    const auto cleaned = qScopeGuard([&] {
+        for (const QString& f : {target, journal.asidePath, journal.asidePath + ".baska", journal.workPath,
+                                 orv::backup::SwapJournal::pathFor(target)})
+            QFile::remove(f);
+        WriteDbLocation(JoinServerPath(QString(), m_db.filePath()));
+    });
+
+    ModalDriver driver;
+    if (asideExists)
+        driver.expect("TfrmUserLogIn", reject);
+    Startup startup;
+    QVERIFY(!startup.start({"orvela"}));
+    QVERIFY2(driver.done() && driver.unexpected().isEmpty(), qPrintable(driver.seen().join(", ")));
+    QCOMPARE(m_messages->shown().size(), 1);
+    if (!asideExists) {
+        QVERIFY(m_messages->shown()[0].kind == MessageKind::Error);
+        QVERIFY(m_messages->shown()[0].text.startsWith(Startup::kRestoreRecoveryFailed.arg(target, QString())));
+        QVERIFY(!QFile::exists(target));
+        return;
+    }
+    QVERIFY(m_messages->shown()[0].kind == MessageKind::Information);
+    QCOMPARE(m_messages->shown()[0].text, Startup::kRestoreUndone.arg(target));
+    startup.AbortStartup();
+    orv::db::ConnectParams p;
+    p.database = target;
+    p.user = QStringLiteral("SYSDBA");
+    orv::db::Connection c;
+    c.open(p);  // online again
+    orv::db::Query q(c, "select count(*) from \"firma_bilgileri\" where \"FirmaKodu\" = 'VERI'");
+    q.execute();
+    QCOMPARE(q.value(0).toInt(), 1);
+    c.close();
+    QVERIFY(!QFile::exists(journal.asidePath) && !QFile::exists(journal.workPath));
+    QVERIFY(!QFile::exists(orv::backup::SwapJournal::pathFor(target)));
 }
 
 QTEST_MAIN(TstStartup)

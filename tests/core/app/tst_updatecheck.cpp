@@ -239,8 +239,8 @@ void TestUpdateCheck::connectionErrors_data()
     QTest::addColumn<QString>("error");
     const QString ours = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
     QTest::newRow("certificate refused") << ours << false << QString::fromUtf8(orv::net::texts::kCertificateRefused);
-    QTest::newRow("host unreachable") << QStringLiteral("127.0.0.1:%1").arg(HttpTestServer::closedPort()) << true
-                                      << QString::fromUtf8(orv::net::texts::kConnectFailed);
+    QTest::newRow("connection refused") << QStringLiteral("127.0.0.1:%1").arg(HttpTestServer::closedPort()) << true
+                                        << QString::fromUtf8(orv::net::texts::kRefused);
     QTest::newRow("file missing") << ours << true << QString::fromUtf8(orv::net::texts::kHttpStatus).arg(404);
 }
 

@@ -9,11 +9,16 @@
 
 #include "core/data/dbroutines.h"
 #include "core/kit/columnlength.h"
+#include "core/data/locations.h"
+#include "core/kit/dialogbuttons.h"
 #include "core/kit/recordmessages.h"
+#include "core/kit/scanburst.h"
 #include "core/kit/tinserteditform.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childrowgrid.h"
+#include "platform/text/inifile.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
 
 using orv::test::SchemaFixture;
@@ -157,6 +162,31 @@ public:
     orv::ui::ChildRowGrid* lines;
 };
 
+// A dialog with a capture box, as the request and stock dialogs have: Enter
+// in the box takes its code.
+class ScanDialog : public SampleDialog {
+public:
+    ScanDialog()
+    {
+        static_cast<QFormLayout*>(body()->layout())->addRow(QStringLiteral("Barkod"), box = new QLineEdit);
+        ScanBurstDetector::attach(this, box);
+    }
+    QLineEdit* box;
+    QStringList captured;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+            captured << box->text();
+            box->clear();
+            return true;
+        }
+        return SampleDialog::eventFilter(watched, event);
+    }
+};
+
 void showActive(QWidget* w)
 {
     w->show();
@@ -224,6 +254,10 @@ private slots:
     void childOrderIsAnExpression();
     void childRowChangedElsewhereStoresNothing_data();
     void childRowChangedElsewhereStoresNothing();
+    void scanIntoAFieldGoesToTheCaptureBox_data();
+    void scanIntoAFieldGoesToTheCaptureBox();
+    void heldKeyReachesItsFieldAfterAPause();
+    void ctrlSSaves();
 
 private:
     SchemaFixture m_fx{QStringLiteral("editform")};
@@ -886,6 +920,118 @@ void TstTInsertEditForm::childRowChangedElsewhereStoresNothing()
     QVERIFY(d.isVisible());
     QCOMPARE(nameOf(2100), QStringLiteral("önce"));
     QCOMPARE(children(), QStringLiteral("B,y"));
+}
+
+// A reader's burst ending in Enter, typed while the focus is in "Ad", is
+// taken by the capture box and "Ad" keeps its text; a person's typing, a
+// burst too short or too slow for the workstation's setting, and keys made
+// by a program stay where they were typed.
+void TstTInsertEditForm::scanIntoAFieldGoesToTheCaptureBox_data()
+{
+    QTest::addColumn<int>("msPerKey");  // 0: keys without a time
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("iniGap");  // 0: the default
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("reader, 2 ms a key") << 2 << "8690001234567" << 0 << true;
+    QTest::newRow("reader, capitals with Shift") << 2 << "RIB-2044" << 0 << true;
+    QTest::newRow("person, 120 ms a key") << 120 << "Ankara" << 0 << false;
+    QTest::newRow("three keys are no code") << 2 << "K12" << 0 << false;
+    QTest::newRow("slower than the workstation's setting") << 10 << "86900012" << 5 << false;
+    QTest::newRow("keys made by a program") << 0 << "86900012" << 0 << false;
+}
+
+void TstTInsertEditForm::scanIntoAFieldGoesToTheCaptureBox()
+{
+    QFETCH(int, msPerKey);
+    QFETCH(QString, text);
+    QFETCH(int, iniGap);
+    QFETCH(bool, scan);
+    QFile::remove(ProgramIniPath());
+    if (iniGap > 0) {
+        orv::text::IniFile ini(ProgramIniPath());
+        ini.writeInteger(u"Ayarlar", ScanBurstTiming::kGapKey, iniGap);
+        QVERIFY(ini.save());
+    }
+    QWidget owner;
+    ScanDialog d;
+    d.setParent(&owner, d.windowFlags());
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&d);
+    QFile::remove(ProgramIniPath());
+    orv::test::PacedKeys keys(msPerKey);
+    keys.drive(&d);
+    d.code->setFocus();
+    typeKeys("K7");
+    pressKey(Qt::Key_Return);
+    typeKeys("On");
+    QCOMPARE(QApplication::focusWidget(), d.name);
+    if (msPerKey == 0) {
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
+    } else {
+        for (QChar c : text)
+            c.isUpper() ? keys.shifted(c) : keys.type(QString(c));
+        keys.enter();
+    }
+    QCOMPARE(d.name->text(), scan ? QStringLiteral("On") : "On" + text);
+    QCOMPARE(d.captured, scan ? QStringList{text} : QStringList{});
+    if (scan)
+        QCOMPARE(QApplication::focusWidget(), d.box);
+    else
+        QCOMPARE(QApplication::focusWidget(), d.active);  // Enter moved on from "Ad"
+}
+
+// A held key waits for the next one only so long: with no key after it,
+// it reaches its field.
+void TstTInsertEditForm::heldKeyReachesItsFieldAfterAPause()
+{
+    QFile::remove(ProgramIniPath());
+    ScanDialog d;
+    showActive(&d);
+    orv::test::PacedKeys keys(120);
+    keys.drive(&d);
+    d.name->setFocus();
+    keys.type("A");
+    keys.type("b");
+    QCOMPARE(d.name->text(), QStringLiteral("A"));  // "b" waits for what follows
+    const int hold = d.findChild<ScanBurstDetector*>()->holdMs();
+    keys.pause(hold - 1);
+    QTest::qWait(2 * hold);
+    QCOMPARE(d.name->text(), QStringLiteral("A"));
+    keys.pause(1);
+    QTRY_COMPARE(d.name->text(), QStringLiteral("Ab"));
+}
+
+// Ctrl+S is "Kaydet" wherever the focus is; a dialog that hides it or
+// gives it another command has no save key.
+void TstTInsertEditForm::ctrlSSaves()
+{
+    QWidget owner;
+    SampleDialog d(&owner);
+    d.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&d);
+    QCOMPARE(d.btnKaydet->toolTip(), DialogKeys::kSaveTip);
+    d.code->setFocus();
+    typeKeys("S1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("\"Ad\" alanı boş geçilemez!"));
+    QCOMPARE(QApplication::focusWidget(), d.name);
+    typeKeys("Kaydet tusu");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(rows("KOD = 'S1' and AD = 'Kaydet tusu'"), 1);
+
+    SampleDialog picker(&owner);
+    picker.btnKaydet->setText(QStringLiteral("Seç"));
+    picker.Hazirla("Kayıt Ekle", "i", "", -1, "");
+    showActive(&picker);
+    picker.code->setFocus();
+    typeKeys("S2");
+    picker.name->setText("Seçilen");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(picker.btnKaydet->toolTip(), QString());
+    QCOMPARE(rows("KOD = 'S2'"), 0);
 }
 
 QTEST_MAIN(TstTInsertEditForm)

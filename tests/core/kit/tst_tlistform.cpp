@@ -17,12 +17,14 @@
 #include "core/kit/recordmessages.h"
 #include "core/kit/tinserteditform.h"
 #include "core/kit/tlistform.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/groupedmodel.h"
 #include "platform/uikit/messages.h"
 #include "tests/support/gridmenus.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -104,6 +106,7 @@ private slots:
     void searchBoxAndKeepPosition();
     void withoutEditRightActionsAreOff();
     void userGroupingSurvivesRefresh();
+    void focusBackInTheGridAfterADialog();
 
 private:
     SchemaFixture m_fx{QStringLiteral("listform")};
@@ -207,11 +210,11 @@ void TstTListForm::searchBoxAndKeepPosition()
     QCOMPARE(ExecuteSQL("insert into ORNEK values (2002, 'A0', 'önce')"), QStringLiteral("0"));
     list.actTazele->trigger();
     QCOMPARE(list.grid()->rowCount(), 4);
-    // The search box offers the list's codes, the new one included.
-    auto* codes = qobject_cast<QStringListModel*>(list.searchBox()->completer()->model());
-    QVERIFY(codes);
-    QCOMPARE(codes->stringList().size(), 4);
-    QVERIFY(codes->stringList().contains("A0"));
+    // The search box offers the list's codes, the new one included, and
+    // keeps what was typed.
+    QCOMPARE(list.searchBox()->count(), 4);
+    QVERIFY(list.searchBox()->findText("A0") >= 0);
+    QCOMPARE(list.searchBox()->text(), QStringLiteral("C3X"));
     QCOMPARE(currentCode(list), QStringLiteral("C3"));
     QTest::keyClick(&list, Qt::Key_F5);  // F5 is "Tazele"
     QCOMPARE(currentCode(list), QStringLiteral("C3"));
@@ -280,6 +283,33 @@ void TstTListForm::userGroupingSurvivesRefresh()
     QVERIFY(!fixed.grid()->hasUserGrouping());
     QCOMPARE(fixed.grid()->groupField(), QStringLiteral("AD"));
     QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+// Started from the search box, saved or cancelled: once the dialog has
+// closed the grid has the focus, so its keys work at once.
+void TstTListForm::focusBackInTheGridAfterADialog()
+{
+    QCOMPARE(ExecuteSQL("delete from ORNEK"), QStringLiteral("0"));
+    SampleList list("1006");
+    list.show();
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    orv::test::ModalDriver driver;
+    driver.expect("TInsertEditForm", [](QWidget* w) {
+        auto* d = static_cast<SampleDialog*>(w);
+        d->code->setText("F1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    });
+    driver.expect("TInsertEditForm", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    for (int run = 0; run < 2; ++run) {
+        list.searchBox()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QVERIFY(orv::test::windowActiveAgain(&list));
+        QTRY_COMPARE(QApplication::focusWidget(), list.grid()->view());
+    }
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(rows(), 1);
 }
 
 QTEST_MAIN(TstTListForm)

@@ -32,7 +32,7 @@ void TstCreateDb::initTestCase()
 
 void TstCreateDb::seedsAndConfiguredValues()
 {
-    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.215"));  // after the steps
+    QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.216"));  // after the steps
     QCOMPARE(GetSetting("WEB_URL"), QStringLiteral("https://ornek.invalid/ovio"));
     QCOMPARE(GetSetting("WEB_UNIQUE_KEY"), QString());
     QCOMPARE(SelectValue("select \"PASSWORD\" from USERS where USERNAME = 'admin'").toString(), PasswordHash("1234"));

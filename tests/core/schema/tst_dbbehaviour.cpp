@@ -384,10 +384,20 @@ void TstDbBehaviour::depotComparison_data()
     QTest::newRow("card without lines") << QList<StockLine>{} << QStringList{"10001|K-100|-|-|-|-"};
     QTest::newRow("stock in one depot") << QList<StockLine>{{c, 100, 3000, 10, 100}}
                                         << QStringList{"10001|K-100|10|KG|0|-"};
-    QTest::newRow("equal stock in both depots is one row")
-        << QList<StockLine>{{c, 100, 3000, 10, 100}, {c, 100, 3000, 10, 101}} << QStringList{"10001|K-100|10|KG|10|KG"};
+    // Balance rows are compared one by one, not summed per card.
+    QTest::newRow("each depot's balance is a row of its own")
+        << QList<StockLine>{{c, 100, 3000, 10, 100}, {c, 100, 3000, 4, 101}}
+        << QStringList{"10001|K-100|0|-|4|KG", "10001|K-100|10|KG|0|-"};
     QTest::newRow("one row per unit") << QList<StockLine>{{c, 100, 3000, 10, 100}, {c, 100, 3001, 3, 101}}
                                       << QStringList{"10001|K-100|0|-|3|MT", "10001|K-100|10|KG|0|-"};
+    QTest::newRow("another depot counts on neither side")
+        << QList<StockLine>{{c, 100, 3000, 5, 102}} << QStringList{"10001|K-100|0|-|0|-"};
+    // The empty row follows the card's totals, not whether it has lines.
+    QTest::newRow("stock gone out again") << QList<StockLine>{{c, 100, 3000, 10, 100}, {c, 201, 3000, 10, 100}}
+                                          << QStringList{"10001|K-100|-|-|-|-", "10001|K-100|0|KG|0|-"};
+    QTest::newRow("moved between depots only")
+        << QList<StockLine>{{c, 301, 3000, 5, 101, 100}}
+        << QStringList{"10001|K-100|-5|KG|0|-", "10001|K-100|-|-|-|-", "10001|K-100|0|-|5|KG"};
 }
 
 void TstDbBehaviour::depotComparison()
@@ -397,6 +407,7 @@ void TstDbBehaviour::depotComparison()
     QCOMPARE(addFabrics(), QString());
     QCOMPARE(addSample(kKnitted, 1, "K-100"), QString());
     QCOMPARE(exec("insert into STOCK_PLACE (ID, TITLE) values (101, ?)", {"Şube"}), QString());
+    QCOMPARE(exec("insert into STOCK_PLACE (ID, TITLE) values (102, ?)", {"Atölye"}), QString());
     QCOMPARE(addStockDocuments(), QString());
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(addStockLine(1000 + i, lines[i]), QString());

@@ -65,7 +65,8 @@ private slots:
     void olderDatabaseRefused();
     void kartelaUrlOfOlderDatabase_data();
     void kartelaUrlOfOlderDatabase();
-    void scriptAndStepDefineOneKartelaUrl();
+    void scriptAndStepDefineOneObject_data();
+    void scriptAndStepDefineOneObject();
 
 private:
     QString log();
@@ -219,6 +220,14 @@ void TstSchemaUpgrade::olderDatabaseRefused_data()
     QTest::newRow("empty") << QVariant("") << noVersion;
     QTest::newRow("blanks") << QVariant("  ") << noVersion;
     QTest::newRow("no row") << QVariant() << noVersion;
+    // Stamps the ordinal order puts after every step: no step would run and
+    // the program would go on with a schema it does not know.
+    const QString newest = FinalDatabaseVersion();
+    for (const char* stamp : {"abc", "3.0.0", "2.9.999", "2.10.999", "2.10.213.9", "2.10.2130"}) {
+        QTest::newRow(stamp) << QVariant(stamp)
+                             << OldDatabase::kUnknownVersion.arg(QString::fromLatin1(stamp), oldest, newest);
+    }
+    QTest::newRow("a step of the list") << QVariant("2.10.214") << QString();
     QTest::newRow("oldest upgradable") << QVariant(oldest) << QString();
     QTest::newRow("newest") << QVariant(FinalDatabaseVersion()) << QString();
 }
@@ -271,27 +280,52 @@ void TstSchemaUpgrade::kartelaUrlOfOlderDatabase()
     SetSetting("DBVERSION", "2.10.214");
     QCOMPARE(kartelaUrl(), before);
 
-    QVERIFY(UpgradeDatabase());
+    // The steps after it need tables this small database does not hold.
+    QList<UpgradeStep> steps;
+    for (const UpgradeStep& step : UpgradeSteps())
+        if (CompareVersions(step.version, "2.10.215") <= 0)
+            steps << step;
+    QVERIFY(SchemaUpgrade(steps).run());
     QVERIFY(m_fx.messages().shown().isEmpty());
     QCOMPARE(GetSetting("DBVERSION"), QStringLiteral("2.10.215"));
     QCOMPARE(kartelaUrl(), after);
 }
 
-// A new database runs the creation scripts and then every step: both must
-// define the procedure alike, or the script's version would be replaced
-// unseen by the step's.
-void TstSchemaUpgrade::scriptAndStepDefineOneKartelaUrl()
+void TstSchemaUpgrade::scriptAndStepDefineOneObject_data()
 {
-    const QString script = DatabaseCreator::scriptText("25_samples.sql");
-    const qsizetype start = script.indexOf("CREATE PROCEDURE SP_GET_KARTELA_URL");
-    QVERIFY(start >= 0);
-    const qsizetype end = script.indexOf("END^", start);
-    QVERIFY(end > start);
-    QString fromScript = script.mid(start, end + 3 - start);
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");  // the text that ends the definition in the script, not part of the step
+    QTest::addColumn<QString>("version");
+    QTest::newRow("SP_GET_KARTELA_URL") << "25_samples.sql"
+                                        << "CREATE PROCEDURE SP_GET_KARTELA_URL"
+                                        << "^"
+                                        << "2.10.215";
+    QTest::newRow("VW_STOCK_DEPO_KARSILASTIRMA") << "42_stock_views.sql"
+                                                 << "CREATE OR ALTER VIEW VW_STOCK_DEPO_KARSILASTIRMA"
+                                                 << ";"
+                                                 << "2.10.215.1";
+}
+
+// A new database runs the creation scripts and then every step: both must
+// define the object alike, or the script's version would be replaced
+// unseen by the step's.
+void TstSchemaUpgrade::scriptAndStepDefineOneObject()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, version);
+    const QString text = DatabaseCreator::scriptText(script);
+    const qsizetype from = text.indexOf(start);
+    QVERIFY(from >= 0);
+    const qsizetype to = text.indexOf(end + u'\n', from);
+    QVERIFY(to > from);
+    QString fromScript = text.mid(from, to - from);
     fromScript.replace("CREATE PROCEDURE", "CREATE OR ALTER PROCEDURE");
     QString fromStep;
     for (const UpgradeStep& step : UpgradeSteps())
-        if (step.version == "2.10.215")
+        if (step.version == version)
             fromStep = step.lines.join(u'\n');
     QCOMPARE(fromScript, fromStep);
 }

@@ -1,11 +1,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QThread>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
+#include "core/data/backupseal.h"
 #include "core/data/databasebackup.h"
 #include "core/data/dblocation.h"
 #include "core/data/dbroutines.h"
@@ -14,6 +17,7 @@
 #include "core/ui/tfrmbackup.h"
 #include "core/ui/tfrmrestore.h"
 #include "tests/support/datamodulefixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::DataModuleFixture;
 
@@ -69,6 +73,8 @@ private slots:
     void backupWritesFileAndLines();
     void refusedFileKeepsLiveDatabase();
     void restoreReplacesAndEnds();
+    void restoreAsksBeforeReplacing();
+    void remoteServerSaysHowItIsJudged();
     void damagedBackupKeepsLiveDatabase();
     void openFolderSaysWhenNothingOpens();
 };
@@ -157,15 +163,89 @@ void TstTfrmBackup::restoreReplacesAndEnds()
     TfrmRestore w;
     bool ended = false;
     w.endProgram = [&ended] { ended = true; };
+    // The engine's run takes a thread of its own, so the window goes on
+    // painting however long a step takes.
+    QThread* swappedOn = nullptr;
+    orv::backup::setSwapStepHook([&swappedOn](orv::backup::SwapStep) { swappedOn = QThread::currentThread(); });
+    const auto unhooked = qScopeGuard([] { orv::backup::setSwapStepHook({}); });
     w.EDosya->setText(backup.lastBackupPath());
     w.btnGeriYukle->click();
     QVERIFY(ended);
+    QVERIFY(swappedOn && swappedOn != QThread::currentThread());
     QVERIFY(w.Memo->toPlainText().contains(TfrmRestore::kBasarili));
     const auto& shown = f.fx.messages().shown();
     QCOMPARE(shown.at(shown.size() - 2).text, TfrmRestore::kBasariylaTamamlandi);
     QCOMPARE(shown.last().text, TfrmRestore::kYenidenBaslat);
     f.fx.module().cnn.open(f.fx.database().params());
     QCOMPARE(firms(), 1);
+}
+
+// A path typed and Enter pressed: the window asks once, naming the backup
+// and its date, with "Hayır" as the answer to Enter; only "Evet" replaces
+// the live database.
+void TstTfrmBackup::restoreAsksBeforeReplacing()
+{
+    Fixture f;
+    ORV_REQUIRE_DB(f.fx);
+    QVERIFY(f.connect());
+    TfrmBackup backup;
+    backup.btnYedekle->click();
+    const QString file = backup.lastBackupPath();
+    f.made << file;
+    QCOMPARE(ExecuteSQL("insert into \"firma_bilgileri\" values (9, 'BUGUN', 0)"), QStringLiteral("0"));
+
+    TfrmRestore w;
+    bool ended = false;
+    w.endProgram = [&ended] { ended = true; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.EDosya->setFocus();
+    for (const QChar c : file)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    auto& messages = f.fx.messages();
+    messages.clear();
+    messages.queue(orv::ui::Answer::No);
+    orv::test::key(Qt::Key_Return);
+    const QDateTime made = orv::backup::seal::readHeader(file).made;
+    QVERIFY(made.isValid() && made.secsTo(QDateTime::currentDateTime()) < 600);
+    const QString question =
+        TfrmRestore::kOnay.arg(QDir::toNativeSeparators(file), made.toString("dd.MM.yyyy HH:mm:ss"));
+    QCOMPARE(messages.shown().size(), 1);
+    QVERIFY(messages.shown()[0].kind == orv::ui::MessageKind::Question);
+    QCOMPARE(messages.shown()[0].text, question);
+    QVERIFY(messages.shown()[0].buttons == orv::ui::Buttons::YesNoDefaultNo);
+    QVERIFY(!ended);
+    QVERIFY(w.Memo->toPlainText().isEmpty());
+    QVERIFY(f.fx.module().cnn.isOpen());
+    QCOMPARE(firms(), 2);
+    QCOMPARE(QApplication::focusWidget(), w.EDosya);
+
+    messages.queue(orv::ui::Answer::Yes);
+    orv::test::key(Qt::Key_Return);
+    QVERIFY(ended);
+    QCOMPARE(messages.shown()[1].text, question);
+    f.fx.module().cnn.open(f.fx.database().params());
+    QCOMPARE(firms(), 1);
+}
+
+// Through a server on another computer the backup file cannot be read
+// here: the window says how the restore is judged.
+void TstTfrmBackup::remoteServerSaysHowItIsJudged()
+{
+    const QString server = DbServer;
+    const auto restored = qScopeGuard([server] { DbServer = server; });
+    DbServer = QStringLiteral("192.0.2.7/3050");
+    TfrmRestore remote;
+    remote.show();
+    QVERIFY(remote.lblUzakSunucu->isVisible());
+    QCOMPARE(remote.lblUzakSunucu->text(), TfrmRestore::kUzakSunucu);
+    saveShot(&remote, "tfrmrestore_remote_server");
+    for (const QString& here : {QString(), QStringLiteral("127.0.0.1/3050"), QStringLiteral("localhost")}) {
+        DbServer = here;
+        TfrmRestore local;
+        local.show();
+        QVERIFY2(!local.lblUzakSunucu->isVisible(), qPrintable(here));
+    }
 }
 
 // A backup cut in half: the window says so and the program goes on with

@@ -22,10 +22,11 @@
 #include "core/data/pictures.h"
 #include "core/data/reportstore.h"
 #include "core/data/settings.h"
+#include "core/kit/reportservice.h"
+#include "core/kit/windowservice.h"
 #include "core/schema/caresymbols.h"
 #include "core/schema/restorefactoryreport.h"
 #include "core/ui/designwithsampledata.h"
-#include "core/kit/reportservice.h"
 #include "core/ui/settingsaddonpage.h"
 #include "core/ui/settingsadvancedpage.h"
 #include "core/ui/settingsdepotpage.h"
@@ -35,12 +36,13 @@
 #include "core/ui/settingsreportpage.h"
 #include "core/ui/tfrmsettings.h"
 #include "core/ui/tfrmsettingsetiketfactory.h"
-#include "core/kit/windowservice.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/connection.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::ModalDriver;
 using orv::test::SchemaFixture;
@@ -119,6 +121,9 @@ private slots:
     void firmChangedElsewhereIsKept();
     void characterOutsideCodePageRefused();
     void depots();
+    void depotsTypedBlind();
+    void sampleTypeAsTheMenusShow_data();
+    void sampleTypeAsTheMenusShow();
     void depotKeysHeldByOtherWorkstations();
     void labelLayoutChoices_data();
     void labelLayoutChoices();
@@ -352,6 +357,79 @@ void TstTfrmSettings::depots()
     QCOMPARE(ExecuteSQL("delete from STOCK_ACTION_DETAILS"), QStringLiteral("0"));
     QCOMPARE(ExecuteSQL("delete from STOCK_ACTIONS"), QStringLiteral("0"));
     QCOMPARE(ExecuteSQL("delete from STOCK_PLACE where ID > 100"), QStringLiteral("0"));
+}
+
+// The depot page worked blind: Enter goes from a firm field to the next,
+// Ctrl+Tab turns to "Depo Tanımları", and in its grid Enter takes a typed
+// depot name on to "Açıklama", so the note typed next lands there and the
+// row is saved with both.
+void TstTfrmSettings::depotsTypedBlind()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    TfrmSettings w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != w.firmPage->EFirmaKodu; ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.firmPage->EFirmaKodu);
+    keyBlind(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.firmPage->ETicariAd);
+    w.pcMain->setCurrentIndex(w.pcMain->indexOf(w.addOnPage));
+    keyBlind(Qt::Key_Tab);
+    for (int i = 0; i < 10 && !qobject_cast<QCheckBox*>(QApplication::focusWidget()); ++i)
+        keyBlind(Qt::Key_Tab);
+    const QString shots = orv::test::screenshotFolder();           // in the program's look
+    QVERIFY(w.grab().save(shots + "/tfrmsettings-keyboard.png"));  // a focused check box
+    w.pcMain->setCurrentIndex(0);
+    keyBlind(Qt::Key_Tab, Qt::ControlModifier);
+    orv::ui::ChildRowGrid* grid = w.depotPage->grdDepo;
+    QTRY_VERIFY(grid->isVisible());
+    for (int i = 0; i < 10 && QApplication::focusWidget() != grid->table(); ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid->table());
+    const int rows = grid->rowCount();
+    for (int i = 0; i < rows; ++i)
+        keyBlind(Qt::Key_Down);  // down to the new-row line
+    keyBlind(Qt::Key_Home);
+    typeBlind(QStringLiteral("Sevkiyat"));
+    typeBlind(QStringLiteral("Dış depo"));
+    QVERIFY(m_fx->messages().shown().isEmpty());
+    QCOMPARE(grid->rowCount(), rows + 1);
+    QCOMPARE(SelectValue("select NOTE from STOCK_PLACE where TITLE = 'Sevkiyat'").toString(),
+             QStringLiteral("Dış depo"));
+    w.btnVazgec->click();
+    QCOMPARE(ExecuteSQL("delete from STOCK_PLACE where ID > 100"), QStringLiteral("0"));
+}
+
+// "Numune Tipi" shows what the main window's menus show: both sample menus
+// for any sample type but "DK" and "OK", and a new installation is written
+// as both.
+void TstTfrmSettings::sampleTypeAsTheMenusShow_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("new installation") << "" << 2 << "ODK";
+    QTest::newRow("knitted") << "OK" << 1 << "OK";
+    QTest::newRow("woven") << "DK" << 0 << "DK";
+    QTest::newRow("both") << "ODK" << 2 << "ODK";
+    QTest::newRow("unknown value") << "X" << 2 << "X";
+}
+
+void TstTfrmSettings::sampleTypeAsTheMenusShow()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, choice);
+    QFETCH(QString, after);
+    SetSetting("SAMPLE_TYPE", stored);
+    {
+        TfrmSettings w;
+        QCOMPARE(w.addOnPage->rgNumuneTipi->checkedId(), choice);
+        QCOMPARE(GetSetting("SAMPLE_TYPE"), after);
+    }
+    SetSetting("SAMPLE_TYPE", "OK");
 }
 
 void TstTfrmSettings::labelLayoutChoices_data()
@@ -668,7 +746,8 @@ void TstTfrmSettings::advancedGridWritesAsStored()
     const int sql2Alias = 14;  // after ReportID, NAME, 5 masters, 6 details and SQL1_FA
     QCOMPARE(w.referencePage->grdGelismis->horizontalHeaderItem(sql2)->text(), QStringLiteral("SQL2"));
     QCOMPARE(w.referencePage->grdGelismis->horizontalHeaderItem(sql2Alias)->text(), QStringLiteral("SQL2_FA"));
-    w.referencePage->grdGelismis->item(row, sql2)->setData(Qt::EditRole, QStringLiteral("select \"Kumaş\"\nfrom rdb$database"));
+    w.referencePage->grdGelismis->item(row, sql2)->setData(Qt::EditRole,
+                                                           QStringLiteral("select \"Kumaş\"\nfrom rdb$database"));
     w.referencePage->grdGelismis->item(row, sql2Alias)->setData(Qt::EditRole, QStringLiteral("KUMAS=Kumaş Tanımı"));
     QCOMPARE(decodeMasterSql(reportColumn("RP1005", "SQL2")), QStringLiteral("select \"Kumaş\"\nfrom rdb$database"));
     QCOMPARE(decodeAliasList(SelectValue("select SQL2_FA from \"reports\" where \"ReportID\" = 'RP1005'").toString()),

@@ -392,10 +392,12 @@ void TstTfrmUserLogIn::rightsOfLoggedInUser_data()
     QTest::addColumn<bool>("edit");
     QTest::newRow("admin, firms") << "admin"
                                   << "1006" << true << true;
-    QTest::newRow("anonim, firms: default rights") << "anonim"
-                                                   << "1006" << true << true;
+    QTest::newRow("anonim, firms: view only") << "anonim"
+                                              << "1006" << true << false;
     QTest::newRow("anonim, orders: view only") << "anonim"
                                                << "1029" << true << false;
+    QTest::newRow("anonim, fair import: neither") << "anonim"
+                                                  << "1002" << false << false;
     QTest::newRow("anonim, settings: neither") << "anonim"
                                                << "1000" << false << false;
     QTest::newRow("admin, code added by upgrade step") << "admin"

@@ -54,10 +54,11 @@ private slots:
     void sharedLoginIsRefused();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
-    void enterMovesToTheNextControl();
+    void typedBlindSavesOnTheLastEnter();
     void fieldsTakeFifteenCharacters();
     void screenshot_data();
     void screenshot();
+    void ctrlSSaves();
 
 private:
     QString storedHash() const;
@@ -302,20 +303,34 @@ void TstTfrmUserPassWord::cancelChangesNothing()
     QCOMPARE(storedIlkGiris(), 0);
 }
 
-void TstTfrmUserPassWord::enterMovesToTheNextControl()
+// Typed blind, each key to whatever has the focus: Enter walks the three
+// fields, and one Enter in the last saves. A refused repeat puts the focus
+// back in "Yeni Şifre", where the clerk simply types again.
+void TstTfrmUserPassWord::typedBlindSavesOnTheLastEnter()
 {
     TfrmUserPassWord dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    const char* order[] = {"edEskiSifre", "edYeniSifre", "edYeniSifreTekrar"};
-    for (const char* name : order) {
-        QCOMPARE(dlg.focusWidget(), edit(dlg, name));
-        typeText(edit(dlg, name), name == order[0] ? kOldPassword : QStringLiteral("yeni1"));
-        QTest::keyClick(edit(dlg, name), Qt::Key_Return);
-    }
-    QVERIFY(m_fx.messages().shown().isEmpty());
-    QCOMPARE(dlg.focusWidget(), button(dlg, "btnKaydet"));
-    QTest::keyClick(button(dlg, "btnKaydet"), Qt::Key_Return);
+    const auto typeAndEnter = [](const QString& text) {
+        typeText(QApplication::focusWidget(), text);
+        orv::test::key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    typeAndEnter(kOldPassword);
+    QCOMPARE(QApplication::focusWidget(), edit(dlg, "edYeniSifre"));
+    typeAndEnter(QStringLiteral("yeni1"));
+    QCOMPARE(QApplication::focusWidget(), edit(dlg, "edYeniSifreTekrar"));
+    typeAndEnter(QStringLiteral("yeni2"));
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text,
+             QStringLiteral("Yeni şifreler birbiryle uyuşmuyor! Lütfen tekrar deneyiniz."));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(QApplication::focusWidget(), edit(dlg, "edYeniSifre"));
+
+    typeAndEnter(QStringLiteral("yeni1"));
+    typeAndEnter(QStringLiteral("yeni1"));
+    QCOMPARE(m_fx.messages().shown().size(), 2);
+    QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("Şifreniz başarıyla değiştirildi!"));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(storedHash(), PasswordHash("yeni1"));
 }
@@ -351,6 +366,21 @@ void TstTfrmUserPassWord::screenshot()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(dlg.grab().save(folder + u'/' + file));
+}
+
+// The dialog is no edit dialog of the kit; its "Kaydet" answers Ctrl+S
+// from any of its fields all the same.
+void TstTfrmUserPassWord::ctrlSSaves()
+{
+    TfrmUserPassWord dlg;
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    typePasswords(dlg, kOldPassword, "yeni9", "yeni9");
+    QCOMPARE(button(dlg, "btnKaydet")->toolTip(), QStringLiteral("Kaydet (Ctrl+S)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(storedHash(), PasswordHash("yeni9"));
 }
 
 QTEST_MAIN(TstTfrmUserPassWord)

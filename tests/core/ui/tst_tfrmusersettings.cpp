@@ -7,13 +7,15 @@
 #include <QtTest>
 
 #include "core/app/corewindows.h"
-#include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/passwordhash.h"
 #include "core/kit/recordmessages.h"
+#include "core/kit/windowregistry.h"
 #include "core/ui/tfrmusergrupiu.h"
 #include "core/ui/tfrmuseriu.h"
 #include "core/ui/tfrmusersettings.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -35,6 +37,8 @@ constexpr int kKisitli = 10;
 constexpr int kYonetim = 11;
 
 QString exec(const QString& sql, const QVariantList& params = {}) { return ExecuteSQL(sql, params); }
+
+const QString kAnonimAciklama = QStringLiteral("Anonim kullanıcı girişi: yalnızca görüntüleme");
 
 void addGroup(int id, const QString& name, int edit1001)
 {
@@ -91,6 +95,8 @@ private slots:
     void nobodyChangesOwnGroup();
     void rendersBothTabs();
     void registeredForTheMainMenu();
+    void anonymousGroupOfOlderDatabase_data();
+    void anonymousGroupOfOlderDatabase();
 
 private:
     SchemaFixture m_fx{QStringLiteral("usersettings")};
@@ -463,7 +469,59 @@ void TstTfrmUserSettings::rendersBothTabs()
     QVERIFY(w.grdGroups->locate(u"GRUP_ADI", QStringLiteral("anonim")));
     QCOMPARE(w.grdRights->rowCount(),
              SelectValue("select count(*) from USER_GROUP_RIGHTS where ID_USER_GROUP = 2").toInt());
+    // The anonymous login's group is what its description says: it sees,
+    // but changes nothing, and neither imports nor uploads fair data.
+    QCOMPARE(w.lblAciklama->text(), kAnonimAciklama);
+    for (int r = 0; r < w.qrRights.recordCount(); ++r) {
+        const QString code = w.qrRights.value(r, w.qrRights.fieldIndex(u"RIGHT_CODE")).toString();
+        QVERIFY2(w.qrRights.value(r, w.qrRights.fieldIndex(u"ISEDIT")).toInt() == 0, qPrintable(code));
+        if (code == u"1002")
+            QCOMPARE(w.qrRights.value(r, w.qrRights.fieldIndex(u"ISVIEW")).toInt(), 0);
+    }
     saveShot(&w, "usersettings-groups");
+}
+
+void TstTfrmUserSettings::anonymousGroupOfOlderDatabase_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("viewOnly");
+    QTest::newRow("as seeded") << kAnonimAciklama << true;
+    QTest::newRow("described otherwise by an administrator") << QStringLiteral("Fuar standı: istek girişi") << false;
+}
+
+// A database whose anonymous group still has the edit flags the earlier
+// seed gave it gets the view-only rights its description promises at its
+// next start; a group an administrator has described otherwise keeps what
+// it was given.
+void TstTfrmUserSettings::anonymousGroupOfOlderDatabase()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, viewOnly);
+    const QString edits = "select count(*) from USER_GROUP_RIGHTS where ID_USER_GROUP = 2 and ISEDIT = 1";
+    const QString imports = "select ISVIEW from USER_GROUP_RIGHTS where ID_USER_GROUP = 2 and RIGHT_CODE = '1002'";
+    int before = 0;
+    QVERIFY(m_fx.reconnectFrom("2.10.215", [&](orv::db::Connection& older) {
+        for (const QString& sql :
+             {QStringLiteral("update USER_GROUP_RIGHTS set ISVIEW = 1 where ID_USER_GROUP = 2 and RIGHT_CODE = '1002'"),
+              QStringLiteral("update USER_GROUP_RIGHTS set ISEDIT = iif(RIGHT_CODE = '1029', 0, ISVIEW) "
+                             "where ID_USER_GROUP = 2")}) {
+            orv::db::Query(older, sql).execute();
+        }
+        orv::db::Query describe(older, "update USER_GROUPS set ACIKLAMA = ? where ID_USER_GROUP = 2");
+        describe.setParams({description});
+        describe.execute();
+        orv::db::Query count(older, edits);
+        count.execute();
+        before = count.value(0, 0).toInt();
+    }));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QVERIFY(before > 20);
+    QCOMPARE(SelectValue(edits).toInt(), viewOnly ? 0 : before);
+    QCOMPARE(SelectValue(imports).toInt(), viewOnly ? 0 : 1);
+    exec("update USER_GROUPS set ACIKLAMA = ? where ID_USER_GROUP = 2", {kAnonimAciklama});
+    exec(
+        "update USER_GROUP_RIGHTS set ISEDIT = 0, ISVIEW = iif(RIGHT_CODE = '1002', 0, ISVIEW) where ID_USER_GROUP = "
+        "2");
 }
 
 void TstTfrmUserSettings::registeredForTheMainMenu()

@@ -1,10 +1,15 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/services.h"
+#include "tests/support/privateserver.h"
 #include "tests/support/testdb.h"
 
 using namespace orv::db;
@@ -20,6 +25,8 @@ private slots:
     void lockConflictFailsAtOnce();
     void backupAndRestore();
     void turkishFolderNames();
+    void lostConnectionIsToldAndMended();
+    void fullDiskIsToldAndNothingStays();
 
 private:
     int count(Connection& conn, const QString& where = QStringLiteral("1=1"));
@@ -221,6 +228,119 @@ void TstTransaction::turkishFolderNames()
     q.execute();
     QCOMPARE(q.value(0).toString(), QStringLiteral("şğı"));
     back.drop();
+}
+
+// A server killed while the program runs and started again: the action that
+// meets the dead connection is told in Turkish that the connection broke
+// and its work was lost (the unit's insert is indeed not stored), one while
+// the server is still away that it could not be mended, and the first one
+// after the server is back runs on a new attachment.
+void TstTransaction::lostConnectionIsToldAndMended()
+{
+    if (m_db.onServer())
+        QSKIP("runs on a server of its own, once");
+    orv::test::PrivateServer server;
+    if (!server.start())
+        QSKIP(qPrintable(server.skipReason()));
+    Connection lost;
+    lost.create(server.params(QStringLiteral("lost.fdb")));
+    orv::test::runStatements(lost, {"create table t (id integer not null primary key)", "insert into t values (1)"});
+    Query insert(lost, "insert into t values (?)");
+    const auto startsWith = [](const DbError& e, const QString& text) {
+        return e.message().startsWith(text + u'\n') && e.message().size() > text.size() + 1;
+    };
+
+    bool told = false;
+    try {
+        UnitOfWork unit(lost);
+        insert.setParams({2});
+        insert.execute();
+        server.kill();
+        unit.commit();
+    } catch (const DbError& e) {
+        told = e.isConnectionLost() && startsWith(e, DbError::kConnectionLostText);
+        QVERIFY2(told, qPrintable(e.message()));
+    }
+    QVERIFY(told);
+    QVERIFY(lost.isLost());
+
+    told = false;
+    try {
+        count(lost);
+    } catch (const DbError& e) {
+        told = startsWith(e, DbError::kReconnectFailedText);
+        QVERIFY2(told, qPrintable(e.message()));
+    }
+    QVERIFY(told);
+
+    QVERIFY2(server.start(), qPrintable(server.skipReason()));
+    QCOMPARE(count(lost), 1);  // the lost unit's insert is not there
+    QVERIFY(!lost.isLost());
+    {
+        UnitOfWork unit(lost);
+        insert.setParams({3});
+        insert.execute();
+        unit.commit();
+    }
+    Connection other;
+    other.open(server.params(QStringLiteral("lost.fdb")));
+    QCOMPARE(count(other), 2);
+    other.close();
+    lost.drop();
+}
+
+// The embedded engine under a file-size limit, as on a full disk: the
+// save is told in Turkish with the engine's line after it, none of its rows
+// stays (not even after a later commit), and the database works on once
+// there is room again.
+void TstTransaction::fullDiskIsToldAndNothingStays()
+{
+    if (m_db.onServer())
+        QSKIP("the limit applies to the engine in this process");
+    orv::test::runStatements(*c, {"create table wide (id integer not null primary key, v varchar(8000))"});
+    const qint64 size = QFileInfo(m_db.filePath()).size();
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    // The engine's lock tables are files too: the limit stays above them.
+    const rlimit limit{rlim_t(std::max<qint64>(size, 4 << 20) + (64 << 10)), before.rlim_max};
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QString message;
+    bool diskFull = false;
+    try {
+        UnitOfWork unit(*c);
+        Query insert(*c, "insert into wide values (?, ?)");
+        // Letters at random: the engine's compression would fold a repeated one.
+        QRandomGenerator letters(46);
+        for (int id = 1; id <= 1000; ++id) {
+            QString text(8000, u' ');
+            for (QChar& ch : text)
+                ch = QChar(u'a' + letters.bounded(26));
+            insert.setParams({id, text});
+            insert.execute();
+        }
+        unit.commit();
+    } catch (const DbError& e) {
+        message = e.message();
+        diskFull = e.isDiskFull();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous);
+    QVERIFY2(diskFull, qPrintable(message));
+    QVERIFY2(message.startsWith(DbError::kDiskFullText + u'\n'), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+
+    Query(*c, "insert into t (id, v) values (900, 'sonra')").execute();
+    c->transaction().commitRetaining();
+    Query rows(*c, "select count(*) from wide");
+    rows.execute();
+    QCOMPARE(rows.value(0).toInt(), 0);
+    Connection other;
+    other.open(m_db.params());
+    QCOMPARE(count(other, QStringLiteral("id = 900")), 1);
+    Query theirs(other, "select count(*) from wide");
+    theirs.execute();
+    QCOMPARE(theirs.value(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstTransaction)

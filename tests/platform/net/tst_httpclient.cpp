@@ -328,7 +328,7 @@ void TestHttpClient::failures_data()
     m_http.setRoute("/stall", HttpRoute::reply("late").stalling(10000));
     m_http.setRoute("/broken", HttpRoute::reply(pattern(100000)).breakingOffAfter(5000));
     QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestServer::closedPort()) << 5000
-                             << text(texts::kConnectFailed) << true;
+                             << text(texts::kRefused) << true;
     QTest::newRow("time-out") << m_http.url(QStringLiteral("/stall")) << 300 << text(texts::kTimedOut) << true;
     QTest::newRow("broken off") << m_http.url(QStringLiteral("/broken")) << 5000 << text(texts::kBrokenOff) << false;
     QTest::newRow("other protocol") << QStringLiteral("ftp://127.0.0.1/x") << 5000 << text(texts::kTransferFailed)

@@ -12,6 +12,8 @@ private slots:
     void initTestCase();
     void casing_data();
     void casing();
+    void codes_data();
+    void codes();
 };
 
 // A machine with an English locale must case the same way.
@@ -43,6 +45,27 @@ void TestTurkishCase::casing()
     QFETCH(QString, lower);
     QCOMPARE(turkishUpper(text), upper);
     QCOMPARE(turkishLower(text), lower);
+}
+
+void TestTurkishCase::codes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("ascii i") << QStringLiteral("rib-2044") << QStringLiteral("RIB-2044");
+    QTest::newRow("turkish letters") << QStringLiteral("şığüöç") << QStringLiteral("ŞIĞÜÖÇ");
+    QTest::newRow("capitals stay") << QStringLiteral("İPEK-I") << QStringLiteral("İPEK-I");
+    QTest::newRow("mixed") << QStringLiteral("sp-7781p-ıi") << QStringLiteral("SP-7781P-II");
+}
+
+void TestTurkishCase::codes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QCOMPARE(codeUpper(typed), code);
+    // A search for what was typed finds the code, and the same code kept
+    // with a dotted capital by an older version.
+    QCOMPARE(searchKey(typed), searchKey(code));
+    QCOMPARE(searchKey(QString(code).replace(u'I', QChar(0x0130))), searchKey(typed));
 }
 
 QTEST_GUILESS_MAIN(TestTurkishCase)

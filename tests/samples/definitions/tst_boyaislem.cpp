@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,6 +7,7 @@
 
 #include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/machinewindows.h"
@@ -129,14 +131,19 @@ void TstBoyaIslem::searchFindsExactName()
 {
     QCOMPARE(ExecuteSQL(R"(insert into "boyama_islemleri" ("Islem") values ('Apre'))"), QStringLiteral("0"));
     TfrmBoya list;
+    list.resize(list.sizeHint());
     list.show();
     QVERIFY(list.searchBox());
+    // The search box has the keyboard as the list opens.
+    QApplication::setActiveWindow(&list);
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.searchBox()));
     QCOMPARE(list.grid()->summaryText(0), QStringLiteral("(2) kayıt"));
-    list.searchBox()->setText(QStringLiteral("Yıkama"));
+    list.searchBox()->setCurrentText(QStringLiteral("Yıkama"));
     QCOMPARE(currentName(list), QStringLiteral("Yıkama"));
-    list.searchBox()->setText("apre");  // case matters: stays
+    list.searchBox()->setCurrentText("apre");  // case matters: stays
     QCOMPARE(currentName(list), QStringLiteral("Yıkama"));
-    list.searchBox()->setText("Apre");
+    list.searchBox()->setCurrentText("Apre");
     QCOMPARE(currentName(list), QStringLiteral("Apre"));
 }
 

@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/groupedmodel.h"
 #include "platform/uikit/messages.h"
@@ -111,7 +113,7 @@ void TstFirma::addFirstFirmAndFlags()
     QFETCH(QString, stored);
     TfrmFirma list;
     list.show();
-    list.searchBox()->setText("X");
+    list.searchBox()->setCurrentText("X");
     orv::test::ModalDriver driver;
     driver.expect("TfrmFirmaIU", [&](QWidget* w) {
         auto* d = static_cast<TfrmFirmaIU*>(w);
@@ -174,7 +176,7 @@ void TstFirma::searchMatchesExactCode()
     list.show();
     QTest::keyClicks(list.searchBox(), "C-FIRMA");
     QCOMPARE(currentCode(list), QStringLiteral("C-FIRMA"));
-    list.searchBox()->clear();
+    list.searchBox()->clearText();
     QTest::keyClicks(list.searchBox(), "YOK");
     QCOMPARE(currentCode(list), QStringLiteral("C-FIRMA"));
 }
@@ -213,18 +215,28 @@ void TstFirma::withoutEditRightCommandsAreOff()
     QVERIFY(allowed.actEkle->isEnabled() && allowed.actSil->isEnabled() && allowed.actDuzelt->isEnabled());
 }
 
+// Opened from a card in a corner of the screen, the list stands in the
+// middle of the screen, not over the card.
 void TstFirma::modalListReturnsWhenClosed()
 {
     orv::test::ModalDriver driver;
     QString title;
-    driver.expect("TfrmFirma", [&title](QWidget* w) {
+    QPoint centre;
+    driver.expect("TfrmFirma", [&](QWidget* w) {
         title = w->windowTitle();
+        centre = w->geometry().center();
         w->close();
     });
     QWidget owner;
+    owner.setGeometry(10, 10, 300, 200);
+    owner.show();
     TfrmFirma::showModal(&owner);
     QCOMPARE(title, QStringLiteral("Firma Tanımları"));
     QVERIFY(driver.unexpected().isEmpty());
+    const QPoint middle = owner.screen()->availableGeometry().center();
+    // Within the window frame's few pixels; the owner's middle is far off.
+    QVERIFY2((centre - middle).manhattanLength() <= 8,
+             qPrintable(QStringLiteral("%1,%2 / %3,%4").arg(centre.x()).arg(centre.y()).arg(middle.x()).arg(middle.y())));
 }
 
 // Grouped by a column from the header menu, the list stays grouped through

@@ -7,9 +7,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "core/kit/recordmessages.h"
+#include "core/kit/windowregistry.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/grid/childrowgrid.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -24,6 +24,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/registrycheck.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::samples::FibreShare;
 using orv::test::SchemaFixture;
@@ -74,6 +75,7 @@ private slots:
     void deleteRefusedWhileASampleUsesTheYarn();
     void deleteOfAYarnGoneMeanwhile();
     void withoutRightActionsAreOff();
+    void typedBlind();
 
 private:
     SchemaFixture m_fx{QStringLiteral("iplik")};
@@ -226,8 +228,14 @@ void TstIplik::addEditDeleteWithComposition()
 
     const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
     QDir().mkpath(shots);
-    list.resize(800, 320);
+    list.resize(900, 320);
+    QCoreApplication::processEvents();
     QVERIFY(list.grab().save(shots + "/tfrmiplik.png"));
+    // The samples of the yarn stand beside the list, not under it.
+    const QRect yarns(list.grid()->mapTo(&list, QPoint(0, 0)), list.grid()->size());
+    const QRect users(list.kullananlar()->mapTo(&list, QPoint(0, 0)), list.kullananlar()->size());
+    QVERIFY(users.left() >= yarns.right());
+    QVERIFY(users.top() < yarns.bottom() && yarns.top() < users.bottom());
 
     // The delete takes the fibre rows with the yarn.
     m_fx.messages().queue(Answer::No);
@@ -372,6 +380,56 @@ void TstIplik::fibreDialogFocusesAndRefusesEmptyName()
     QCOMPARE(m_fx.messages().shown().last().text, QStringLiteral("'Elyaf Tanımı' alanı boş geçilemez!"));
     QCOMPARE(SelectValue("select count(*) from \"elyaf_tanimlari\"").toInt(), before);
     QVERIFY(d.isVisible());
+}
+
+// A new yarn typed blind, each key to whatever has the focus: Enter from
+// "Ham / Boyalı" goes into the fibre grid, not onto its navigator; "PAM" and
+// Enter takes PAMUK from the open list and "35" lands in the share. A fibre
+// that is no definition's is refused once and stays open to be typed over;
+// Esc gives up that row, not the dialog; Tab from the grid reaches "Kaydet".
+void TstIplik::typedBlind()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    QPointer<TfrmIplikIU> d = new TfrmIplikIU;
+    d->Hazirla("Kayıt Ekle", "i", "", -1, "Yeni bir iplik tanımı ekler");
+    d->show();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTRY_COMPARE(QApplication::focusWidget(), d->edIplikTanimi);
+    typeBlind("Ne 30/1");
+    QCOMPARE(QApplication::focusWidget(), d->cbBoyali->comboBox());
+    const auto inGrid = [&d] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == d->grdElyaf->table() || d->grdElyaf->table()->isAncestorOf(focus);
+    };
+    typeBlind("B");
+    QVERIFY(inGrid());
+    typeBlind("PAM");
+    typeBlind("35");
+    QCOMPARE(d->grdElyaf->rowCount(), 1);
+    QCOMPARE(d->grdElyaf->value(0, 0).toInt(), kPamuk);
+    QCOMPARE(d->grdElyaf->value(0, 1).toDouble(), 35.0);
+
+    typeBlind("XYZ");
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, orv::ui::ChildRowGrid::kNotInList.arg("Elyaf", "XYZ"));
+    QVERIFY(inGrid());
+    keyBlind(Qt::Key_Tab);  // the row stays in edit, with its one message again
+    QCOMPARE(m_fx.messages().shown().size(), 2);
+    QVERIFY(inGrid());
+    keyBlind(Qt::Key_Escape);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->grdElyaf->rowCount(), 1);
+
+    keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->btnKaydet);
+    keyBlind(Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(m_fx.messages().shown().size(), 2);
+    QCOMPARE(value("select \"IplikTanimi\" || '|' || BOYALI || '|' || \"Karisim\" from \"iplik_tanimlari\"").toString(),
+             QStringLiteral("Ne 30/1|1|%35 PAMUK"));
+    QCOMPARE(count("iplik_elyaflari"), 1);
 }
 
 QTEST_MAIN(TstIplik)

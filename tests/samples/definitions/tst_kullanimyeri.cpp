@@ -2,9 +2,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/tfrmdkikullanimyeri.h"
@@ -135,17 +137,21 @@ void TstKullanimYeri::blankNameIsRefused()
     d->close();
 }
 
+// Centred on the screen, as every definition list opened from a card.
 void TstKullanimYeri::modalFromTheCard()
 {
     orv::test::ModalDriver driver;
     QString title;
-    driver.expect("TfrmDKIKullanimYeri", [&title](QWidget* w) {
+    QPoint centre;
+    driver.expect("TfrmDKIKullanimYeri", [&](QWidget* w) {
         title = w->windowTitle();
+        centre = w->geometry().center();
         w->close();
     });
     TfrmDKIKullanimYeri::showModal();
     QCOMPARE(title, QStringLiteral("Kullanım Yeri"));
     QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY((centre - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength() <= 8);
 }
 
 QTEST_MAIN(TstKullanimYeri)

@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include "core/kit/windowregistry.h"
 #include "core/data/dbroutines.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/messages.h"
 #include "samples/definitions/tfrmkumas.h"
@@ -200,17 +203,57 @@ void TstKumas::emptyNamesAreRefused()
     k->close();
 }
 
+namespace {
+
+// Keys go where a user's keyboard sends them: to an open pop-up's focused
+// part, else to the focused widget.
+QWidget* keyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(keyTarget(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// "Ara" has the keyboard as the list opens; part of a name neither moves
+// the list nor is completed to a name; opened, the box offers every name of
+// the list, and a name chosen with the keys moves the list to it.
 void TstKumas::searchNeedsTheFullName()
 {
     for (const char* sql : {"insert into \"kumas_cinsleri\" (\"TanimID\", \"KumasCinsi\") values (700, 'Ribana')",
                             "insert into \"kumas_cinsleri\" (\"TanimID\", \"KumasCinsi\") values (701, 'Süprem')"})
         QCOMPARE(ExecuteSQL(sql), QStringLiteral("0"));
     TfrmKumasCinsi list;
+    list.resize(list.sizeHint());  // as the card opens it: the whole toolbar in sight
     list.show();
+    QApplication::setActiveWindow(&list);
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.searchBox()));
     QCOMPARE(field(list, "KumasCinsi"), QStringLiteral("Ribana"));
-    list.searchBox()->setText("Süp");
+    for (const QChar c : QStringLiteral("Süp"))
+        QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(list.searchBox()->text(), QStringLiteral("Süp"));
     QCOMPARE(field(list, "KumasCinsi"), QStringLiteral("Ribana"));
-    list.searchBox()->setText("Süprem");
+    if (QApplication::activePopupWidget())
+        press(Qt::Key_Escape);  // the names offered for the typed part
+    press(Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(list.searchBox()->view()->isVisible());
+    QCOMPARE(list.searchBox()->view()->model()->rowCount(), 2);
+    QVERIFY(list.searchBox()->view()->window()->grab().save(QCoreApplication::applicationDirPath()
+                                                            + "/screenshots/tfrmkumascinsi_ara.png"));
+    for (int i = 0; i < 3 && list.searchBox()->view()->currentIndex().data().toString() != u"Süprem"; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!list.searchBox()->view()->isVisible());
+    QCOMPARE(list.searchBox()->text(), QStringLiteral("Süprem"));
     QCOMPARE(field(list, "KumasCinsi"), QStringLiteral("Süprem"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/uikit/editors/dateedit.h"
+#include "platform/uikit/editors/searchcombo.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/messages.h"

@@ -12,8 +12,10 @@
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/data/drawnkey.h"
 #include "core/data/filequestions.h"
 #include "core/schema/databasecreator.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "samples/exchange/requestfile.h"
@@ -75,7 +77,10 @@ private slots:
     void refusedFiles();
     void failedInsertRollsBackWhole();
     void wovenLinesFindTheirProduct();
+    void concurrentImportsGetDistinctKeys_data();
     void concurrentImportsGetDistinctKeys();
+    void failedImportLeavesNoHold();
+    void requestSavedDuringAnImportWaits();
 
 private:
     TfrmImport* openWith(const QByteArray& file);
@@ -361,35 +366,46 @@ void TstTfrmImport::wovenLinesFindTheirProduct()
     exec("delete from \"numune\" where \"NunumeID\" >= 20000");
 }
 
-// Four workstations import at the same moment, each drawing its keys as
-// the maximum plus one: every import is stored whole, under keys of its own.
+// Workstations import at the same moment, each drawing its keys as the
+// maximum plus one while the others hold long runs of keys not yet
+// committed: every import is stored whole, under keys of its own, and none
+// gives up.
+void TstTfrmImport::concurrentImportsGetDistinctKeys_data()
+{
+    QTest::addColumn<int>("workstations");
+    QTest::newRow("eight") << 8;
+    QTest::newRow("sixteen") << 16;
+}
+
 void TstTfrmImport::concurrentImportsGetDistinctKeys()
 {
+    QFETCH(int, workstations);
     QString error;
     QList<QVariantList> once = RequestFile::fromXml(fixtureBytes()).values(error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    // Five copies of the file's two requests in one import: ten requests.
+    // Forty copies of the file's two requests in one import: eighty
+    // requests, more than a drawing walks past one key at a time.
+    constexpr int kCopies = 40;
     QList<QVariantList> rows;
-    for (int copy = 0; copy < 5; ++copy) {
+    for (int copy = 0; copy < kCopies; ++copy) {
         for (QVariantList row : std::as_const(once)) {
             row[0] = row[0].toLongLong() + 10000 * copy;
             rows << row;
         }
     }
-    constexpr int kWorkstations = 4;
-    std::latch start(kWorkstations);
+    std::latch start(workstations);
     QStringList failures;
     std::mutex failuresLock;
-    std::vector<std::thread> workstations;
-    for (int w = 0; w < kWorkstations; ++w) {
-        workstations.emplace_back([&] {
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workstations; ++w) {
+        threads.emplace_back([&] {
             try {
                 orv::db::Connection connection;
                 connection.open(m_fx.database().params());
                 start.arrive_and_wait();
                 const int requests = orv::samples::importRequests(connection, rows, kTarget);
                 connection.close();
-                if (requests != 10)
+                if (requests != 2 * kCopies)
                     throw std::runtime_error("requests imported: " + std::to_string(requests));
             } catch (const std::exception& e) {
                 const std::lock_guard lock(failuresLock);
@@ -397,21 +413,97 @@ void TstTfrmImport::concurrentImportsGetDistinctKeys()
             }
         });
     }
-    for (std::thread& t : workstations)
+    for (std::thread& t : threads)
         t.join();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     QCOMPARE(SelectValue("select count(distinct \"TalepID\") from \"fuar_talep\" where \"FuarID\" = 5").toInt(),
-             kWorkstations * 10);
+             workstations * 2 * kCopies);
     // Each request kept its own lines: three for the first of each copy.
     QCOMPARE(SelectValue("select count(*) from \"fuar_numune\" fn join \"fuar_talep\" ft on ft.\"TalepID\" = "
                          "fn.\"TalepID\" where ft.\"FuarID\" = 5")
                  .toInt(),
-             kWorkstations * 5 * 3);
+             workstations * kCopies * 3);
     QCOMPARE(SelectValue("select count(*) from (select fn.\"TalepID\" from \"fuar_numune\" fn join \"fuar_talep\" "
                          "ft on ft.\"TalepID\" = fn.\"TalepID\" where ft.\"FuarID\" = 5 group by 1 having "
                          "count(*) = 3)")
                  .toInt(),
-             kWorkstations * 5);
+             workstations * kCopies);
+}
+
+// An import that fails gives the drawing back with its rollback, although
+// its workstation commits nothing afterwards: the next import of another
+// workstation is not kept waiting.
+void TstTfrmImport::failedImportLeavesNoHold()
+{
+    QString error;
+    const QList<QVariantList> rows = RequestFile::fromXml(fixtureBytes()).values(error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QList<QVariantList> broken = rows;
+    broken.last()[9] = QString(200, u'9');  // "VTel" longer than its column
+    orv::db::Connection first;
+    first.open(m_fx.database().params());
+    bool refused = false;
+    try {
+        orv::samples::importRequests(first, broken, kTarget);
+    } catch (const orv::db::DbError&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    orv::db::Connection second;
+    second.open(m_fx.database().params());
+    // A hold left behind would make this import wait and give up.
+    QCOMPARE(orv::samples::importRequests(second, rows, kTarget), 2);
+    second.close();
+    first.close();
+    QCOMPARE(SelectValue("select count(*) from \"fuar_talep\" where \"FuarID\" = 5").toInt(), 2);
+}
+
+// A request saved as the request dialogs draw its key while another
+// workstation's import holds a long run of keys not yet committed: the save
+// waits for the import instead of giving up, and takes the key after its run.
+void TstTfrmImport::requestSavedDuringAnImportWaits()
+{
+    const QString insertSql =
+        QStringLiteral("insert into \"fuar_talep\" (\"TalepID\", \"FuarID\", \"VAdiSoyadi\") values (?, 5, ?)");
+    std::latch held(1);
+    int lastHeld = 0;
+    std::thread importer([&] {
+        orv::db::Connection connection;
+        connection.open(m_fx.database().params());
+        {
+            orv::db::UnitOfWork unit(connection);
+            DrawnKey::holdDrawing(connection, QStringLiteral("fuar_talep"));
+            orv::db::Query max(connection, QStringLiteral("select max(\"TalepID\") from \"fuar_talep\""));
+            max.execute();
+            orv::db::Query insert(connection, insertSql);
+            for (int key = max.value(0).toInt() + 1, n = 0; n < 30; ++key, ++n) {
+                insert.setParams({key, QStringLiteral("Aktarılan")});
+                insert.execute();
+                lastHeld = key;
+            }
+            held.count_down();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            unit.commit();
+        }
+        connection.close();
+    });
+    held.wait();
+    int key = 0;
+    try {
+        orv::db::UnitOfWork unit(SharedDatabase());
+        key = InsertWithNextId(QStringLiteral("fuar_talep"), QStringLiteral("TalepID"), 1000, [&](int k) {
+            orv::db::Query insert(SharedDatabase(), insertSql);
+            insert.setParams({k, QStringLiteral("Elle girilen")});
+            insert.execute();
+        });
+        unit.commit();
+    } catch (const std::exception& e) {
+        importer.join();
+        QFAIL(e.what());
+    }
+    importer.join();
+    QCOMPARE(key, lastHeld + 1);
+    QCOMPARE(SelectValue("select count(*) from \"fuar_talep\" where \"FuarID\" = 5").toInt(), 31);
 }
 
 QTEST_MAIN(TstTfrmImport)

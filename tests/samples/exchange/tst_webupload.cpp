@@ -375,7 +375,8 @@ void TstWebUpload::errorReplyAsksToRetry()
     for (const auto& shown : messages->shown())
         texts << shown.text;
     QCOMPARE(texts.mid(2), QStringList({TFrmUploadDataWithJSON::kRetry, TFrmUploadDataWithJSON::kDone}));
-    QCOMPARE(messages->shown()[2].kind, orv::ui::MessageKind::Question);
+    QCOMPARE(messages->shown()[2].kind, orv::ui::MessageKind::Error);  // the error box, with Yes and No
+    QCOMPARE(messages->shown()[2].buttons, orv::ui::Buttons::YesNo);
     QVERIFY(logLines(window).contains(TFrmUploadDataWithJSON::kLogRetrying));
 }
 

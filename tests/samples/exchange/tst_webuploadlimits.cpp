@@ -1,5 +1,6 @@
 // The two posts of the web upload window against a service that misbehaves:
-// one that never stops answering and one that answers a byte a second.
+// one that never stops answering, one that answers a byte a second and one
+// that answers just fast enough never to stall.
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,13 +51,16 @@ void TstWebUploadLimits::initTestCase()
 void TstWebUploadLimits::misbehavingService_data()
 {
     QTest::addColumn<bool>("login");
-    QTest::addColumn<int>("kind");  // without end, a byte a second, five bytes a second
+    // without end, a byte a second, five bytes a second, a reply sent just
+    // fast enough never to stall
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
     const QString tooLarge = QStringLiteral("Hata: ") + QString::fromUtf8(orv::net::texts::kTooLarge);
     const QString timedOut = QStringLiteral("Hata: ") + QString::fromUtf8(orv::net::texts::kTimedOut);
     QTest::newRow("upload, without end") << false << 0 << tooLarge;
     QTest::newRow("upload, a byte a second") << false << 1 << timedOut;
     QTest::newRow("upload, five bytes a second") << false << 2 << timedOut;
+    QTest::newRow("upload, a slow reply that never stalls") << false << 3 << timedOut;
     QTest::newRow("login, without end") << true << 0 << tooLarge;
     QTest::newRow("login, a byte a second") << true << 1 << timedOut;
 }
@@ -69,7 +73,8 @@ void TstWebUploadLimits::misbehavingService()
     QFETCH(int, kind);
     QFETCH(QString, message);
     const HttpRoute routes[] = {HttpRoute::sendingForever(), HttpRoute::oneBytePerSecond(),
-                                HttpRoute::sendingForever("x").trickling(200)};
+                                HttpRoute::sendingForever("x").trickling(200),
+                                HttpRoute::reply(QByteArray(20000, 'o')).trickling(1)};
     m_server.setRoute(login ? kLoginPath : kUploadPath, routes[kind]);
     const QString replyLog = ProgramFolder() + u'/' + TFrmUploadDataWithJSON::kReplyLog;
     QFile before(replyLog);
@@ -80,6 +85,8 @@ void TstWebUploadLimits::misbehavingService()
 
     TFrmUploadDataWithJSON window;
     window.stallTimeout = 1000;
+    // The small payload of a few samples gets about a second in all.
+    window.postTimeoutBase = 1000;
     window.doneDelay = 0;
     window.show();
     orv::test::ModalDriver driver;

@@ -22,6 +22,7 @@
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
 #include "platform/uikit/editors/spinedit.h"
+#include "platform/uikit/editors/upperedit.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/picturecards.h"
 #include "platform/uikit/messages.h"
@@ -34,6 +35,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/registrycheck.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::Answer;
@@ -101,6 +103,7 @@ private slots:
     void opensWithNewestFifty();
     void sorgula_data();
     void sorgula();
+    void ekleReopensTheStatement();
     void deleteTakesChildrenAllOrNothing();
     void deleteRefusedWithStockMovements();
     void stockStyle_data();
@@ -226,6 +229,38 @@ void TstNumune::sorgula()
         QVERIFY(list.deTarih1->value().isNull());
     }
     QCOMPARE(ReadIniSetting("FILTER_N_TURU").toString(), remembered);
+}
+
+// "Ekle" from the keyboard: the last query runs again as it stands and the
+// list stands on its first row, not where it stood nor on the new sample
+// (which the query's type leaves out); the keys go on in the grid.
+void TstNumune::ekleReopensTheStatement()
+{
+    TfrmNumune list;
+    list.show();
+    QApplication::setActiveWindow(&list);
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.cbNumuneTuru->setValue(QStringLiteral("ALPHA"));
+    QTest::mouseClick(list.btnSorgula, Qt::LeftButton);
+    QCOMPARE(keys(list), (QList<int>{10003, 10001}));
+    list.grid()->view()->setFocus();
+    orv::test::key(Qt::Key_Down);
+    QCOMPARE(list.currentKey().toInt(), 10001);
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmNumuneIU", [](QWidget* w) {
+        auto* card = static_cast<TfrmNumuneIU*>(w);
+        card->edKaliteKodu->setFocus();
+        QTest::keyClicks(card->edKaliteKodu, "S9");
+        card->btnKaydet->click();
+    });
+    const auto cleanup = qScopeGuard([] { exec("delete from \"numune\" where \"KaliteKodu\" = 'S9'"); });
+    orv::test::key(Qt::Key_F3);
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(value("select count(*) from \"numune\" where \"KaliteKodu\" = 'S9'").toInt(), 1);
+    QCOMPARE(keys(list), (QList<int>{10003, 10001}));
+    QCOMPARE(list.currentKey().toInt(), 10003);
+    QTRY_COMPARE(list.focusWidget(), static_cast<QWidget*>(list.grid()->view()));
 }
 
 void TstNumune::deleteTakesChildrenAllOrNothing()

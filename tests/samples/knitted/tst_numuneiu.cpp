@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 
@@ -87,6 +89,7 @@ private slots:
     void machineNeedsKnitter();
     void machineOfKnitterAndKeptNumber();
     void yarnPickList();
+    void typedBlind();
     void saveKeepsAnotherWorkstationsChange();
 
 private:
@@ -397,8 +400,8 @@ void TstNumuneIU::enterJumps_data()
                                                      << "grdBoya";
     QTest::newRow("Varyant into the dye processes") << "edVaryant"
                                                     << "grdBoya";
-    QTest::newRow("Sipariş No stays") << "edSiparisNo"
-                                      << "edSiparisNo";
+    QTest::newRow("Sipariş No to the next") << "edSiparisNo"
+                                            << "edPartiNo";
     QTest::newRow("note takes a new line") << "memoNot"
                                            << "memoNot";
 }
@@ -419,6 +422,7 @@ void TstNumuneIU::enterJumps()
     widgets.insert("grdBoya", card->grdBoya);
     widgets.insert("edVaryant", card->edVaryant);
     widgets.insert("edSiparisNo", card->edSiparisNo);
+    widgets.insert("edPartiNo", card->edPartiNo);
     widgets.insert("memoNot", card->memoNot);
     QWidget* source = widgets[from];
     if (source == card->edVaryant)
@@ -517,6 +521,99 @@ void TstNumuneIU::yarnPickList()
     QCOMPARE(card->grdIplik->value(0, u"IplikTanimID").toInt(), kYarnB);
     card->close();
     delete card;
+}
+
+// A clerk fills a card blind, each key sent to whatever has the focus:
+// Enter goes on from every header box (never onto "<<ata" or "..."), each
+// value lands in its own box; Tab reaches the fabric's "..." and Enter there
+// opens the fabric menu. In the yarn grid a code that is no yarn's is
+// refused once and typed over, and Esc gives up a row being typed, not the
+// card.
+void TstNumuneIU::typedBlind()
+{
+    exec("insert into \"kumas_tanimlari\" (\"TanimID\", \"KumasTanimi\") values (5, 'SÜPREM')");
+    QPointer<TfrmNumuneIU> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    const auto in = [](const QWidget* w) { return orv::test::focusIn(w); };
+    const auto enter = [](const QString& text) { orv::test::typeBlind(text); };
+    const auto key = [](Qt::Key k) { orv::test::keyBlind(k); };
+    QVERIFY(in(card->edKaliteKodu));
+    const std::pair<QString, QWidget*> header[] = {{"rib-2044", card->deTarih},
+                                                   {"", card->cbOrmeci},
+                                                   {"", card->cbMakine},
+                                                   {"", card->edPus},
+                                                   {"28", card->edFein},
+                                                   {"24", card->cbNumuneTuru},
+                                                   {"proto", card->edSiparisNo},
+                                                   {"sp-7781", card->edPartiNo},
+                                                   {"p-12", card->edEnHam},
+                                                   {"", card->edGramajHam},
+                                                   {"", card->edMay},
+                                                   {"", card->edGobek},
+                                                   {"", card->cbKumas},
+                                                   {"S", card->edIplikNo}};
+    for (const auto& [text, next] : header) {
+        enter(text);
+        QVERIFY2(in(next), qPrintable(text + " → " + QApplication::focusWidget()->objectName()));
+    }
+
+    key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), card->btnKumas);
+    QVERIFY(card->grab().save(m_shots + "/tfrmnumuneiu-keyboard.png"));  // the focus on "..."
+    QStringList menu;
+    QTimer::singleShot(50, card, [&menu, card] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup != card->mnuKumas) {
+            menu << QStringLiteral("başka bir liste açıldı");
+            if (popup)
+                popup->close();
+            return;
+        }
+        for (QAction* a : card->mnuKumas->actions())
+            if (!a->isSeparator())
+                menu << a->text() + (a->isEnabled() ? "" : " (kapalı)");
+        QTest::keyClick(popup, Qt::Key_Escape);  // an open menu takes the keys
+    });
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!menu.isEmpty());
+    QCOMPARE(menu, (QStringList{"Kumaş Ekle", "Kumaş Düzenle", "Tüm Kumaşlar...", "İptal"}));
+    QTRY_COMPARE(QApplication::focusWidget(), card->btnKumas);
+
+    // On through the finished measures to "Merkez", whose Enter opens the yarns.
+    for (int i = 0; i < 9 && !in(card->edMerkez); ++i)
+        key(Qt::Key_Tab);
+    QVERIFY(in(card->edMerkez));
+    enter("");
+    QVERIFY(in(card->grdIplik));
+    enter("XYZ");
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, orv::ui::ChildRowGrid::kNotInList.arg("İplik", "XYZ"));
+    enter("B");  // over the refused text, from the open list
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    for (const char* cell : {"", "100", "", "", "", "", ""})
+        enter(QString::fromLatin1(cell));
+    QCOMPARE(card->grdIplik->rowCount(), 1);
+    enter("C");
+    QCOMPARE(card->grdIplik->rowCount(), 2);
+    key(Qt::Key_Escape);  // gives up the row being typed
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->grdIplik->rowCount(), 1);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+
+    for (int i = 0; i < 40 && QApplication::focusWidget() != card->btnKaydet; ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->btnKaydet);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(value("select \"KaliteKodu\" || '|' || \"Pus\" || '|' || \"Fein\" || '|' || NUMUNE_TURU || '|'"
+                   " || SIPARIS_NO || '|' || PARTI_NO || '|' || \"KumasTanimID\" from \"numune\"")
+                 .toString(),
+             QStringLiteral("RIB-2044|28|24|proto|SP-7781|P-12|5"));
+    QCOMPARE(
+        value("select \"IplikTanimID\" || '|' || cast(\"KarisimOrani\" as integer) from \"numune_iplik\"").toString(),
+        QStringLiteral("1001|100"));
 }
 
 // The card writes only what the user changed, and never over a change that

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QStyleOptionTitleBar>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
@@ -144,14 +146,34 @@ void TstBarkodEtiket::settingNotANumber()
     QCOMPARE(window.positionCount(), 0);
 }
 
+// Positions are tick boxes toggled by a click anywhere on them (the middle
+// of a box is off its tick) or by Space; the caption fits the title bar.
 void TstBarkodEtiket::clearedPositionsPrintBlank()
 {
     auto window = open(8, 3);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY(qobject_cast<QCheckBox*>(window->position(k)));
         QTest::mouseClick(window->position(k), Qt::LeftButton);
+    }
     QVERIFY(!window->position(2)->isChecked());
     window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->position(3)->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(window->position(3)->isChecked(), i == 1);
+    }
     QVERIFY(window->grab().save(m_shots + "/barkodetiket.png"));
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window.get());
+    bar.rect = QRect(0, 0, window->width(), window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                        | Qt::WindowMinMaxButtonsHint;
+    bar.text = window->windowTitle();
+    const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel);
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    QVERIFY(label.width() >= QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()));
     Printed printed;
     window->reportPrinter = recorder(printed);
     window->btnOnizleme->click();

@@ -440,10 +440,8 @@ void TstSiparis::keyboardOnlyOrderWithTwoColours()
         if (editor == d.cbMusteri)
             type("");
     }
-    // The text tabs: Enter passes the tab bar, the memo keeps Enter for its
-    // line breaks and Tab leaves it.
-    QVERIFY2(focusIn(d.pgTexts->tabBar()), where());
-    type("");
+    // The text tabs: Enter goes past the tab bar into the memo, which keeps
+    // Enter for its line breaks; Tab leaves it.
     QVERIFY2(focusIn(d.memoOrgu), where());
     type("30/1 süprem", Qt::Key_Tab);
 

@@ -264,8 +264,11 @@ void TstCosts::newYarnPrices()
     w.btnKaydet->click();
     QCOMPARE(m_fx.messages().shown().last().text, TfrmFLIplikFiyatlari::kOnay.arg(3));
     QCOMPARE(count("FIYAT_IPLIK"), before);
+    // Ctrl+S is the same "Kaydet", wherever the focus is in the window.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     m_fx.messages().queue(Answer::Yes);
-    w.btnKaydet->click();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(count("FIYAT_IPLIK"), before + 3);
     QCOMPARE(count("FIYAT_IPLIK where TARIH = CURRENT_DATE and USERNAME = 'Deniz Şahin'"), 3);
     // The grid shows the new latest prices, the entry columns empty again.
@@ -380,6 +383,10 @@ void TstCosts::costGroups()
     QVERIFY(driver.done());
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(count("FIYAT_FASON_MALIYET_GRUP"), 2);
+    // The list is reopened on the row focused before, not on the new one
+    // (which the order by name puts first).
+    QCOMPARE(list.grid()->rowCount(), 2);
+    QCOMPARE(list.currentField(u"GRUP").toString(), QStringLiteral("Süprem grubu"));
 
     // The parameters offer the groups.
     TfrmFLFiyatParametreleri params;

@@ -34,9 +34,11 @@
 #include "samples/prices/tfrmfuarfiyat.h"
 #include "tests/support/dbsteps.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/registrycheck.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using orv::report::PreparedReport;
 using orv::test::SchemaFixture;
@@ -94,6 +96,7 @@ private slots:
     void keysHeldByOtherWorkstations();
     void productBeingAddedElsewhere();
     void fourWorkstationsAddAtOnce();
+    void readerBurstInTheGridAddsTheProduct();
     void scansInARowStayInTheBox();  // last: starts from no prices
 
 private:
@@ -201,6 +204,30 @@ void TstFuarFiyat::scansInARowStayInTheBox()
     QCOMPARE(m_fx.messages().shown().size(), 1);
 }
 
+// The focus on a row's "Birim Fiyatı": a reader's scan there adds its
+// product and opens no price of the row for typing.
+void TstFuarFiyat::readerBurstInTheGridAddsTheProduct()
+{
+    exec("delete from URUN_FIYAT");
+    TfrmFuarFiyat w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edBarkod->setFocus();
+    orv::test::type("FP-1");
+    QCOMPARE(w.grid->rowCount(), 1);
+    w.grid->setCurrentRow(0, w.grid->columnOf(u"BIRIM_FIYAT"));
+    QVERIFY(orv::test::tabTo(w.grid->table()));
+    orv::test::PacedKeys reader(2);
+    reader.drive(&w);
+    reader.typeEnter("FP-2");
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 11"), 2);
+    QCOMPARE(count("URUN_FIYAT where FUAR_ID = 11 and NUMUNE_ID = 20002"), 1);
+    QVERIFY(value("select BIRIM_FIYAT from URUN_FIYAT where NUMUNE_ID = 20001").isNull());
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
 void TstFuarFiyat::priceStoredWhenLeavingTheRow()
 {
     TfrmFuarFiyat w;
@@ -224,6 +251,21 @@ void TstFuarFiyat::priceStoredWhenLeavingTheRow()
     w.grid->setCurrentRow(other, w.grid->columnOf(u"SATIS_BIRIM_ID"));
     w.grid->setValue(other, w.grid->columnOf(u"SATIS_BIRIM_ID"), 2101);
     QTRY_COMPARE(value("select SATIS_BIRIM_ID from URUN_FIYAT where NUMUNE_ID = 20002 and FUAR_ID = 11").toInt(), 2101);
+
+    // The three columns the user fills are bold, headers and cells; the
+    // others are not.
+    QTableWidget* table = w.grid->table();
+    auto* cells = qobject_cast<orv::ui::ChildCellDelegate*>(table->itemDelegate());
+    QVERIFY(cells);
+    for (int c = 0; c < w.grid->columns().size(); ++c) {
+        const QString& field = w.grid->columns().at(c).field;
+        const bool filled = field == u"SATIS_BIRIM_ID" || field == u"BIRIM_FIYAT" || field == u"FIYAT_BIRIM_ID";
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        cells->initStyleOption(&option, table->model()->index(w.grid->lineOf(row), c + 1));
+        QVERIFY2(option.font.bold() == filled, qPrintable(field));
+        QCOMPARE(table->horizontalHeaderItem(c + 1)->font().bold(), filled);
+    }
 
     // The picture starts at the product columns, not scrolled to the edited cell.
     w.resize(1500, 500);

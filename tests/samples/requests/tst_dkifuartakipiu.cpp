@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,9 +25,11 @@
 #include "samples/woven/wovenwindows.h"
 #include "tests/support/dbsteps.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/scriptedterminal.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::test::ScriptedTerminal;
@@ -114,9 +117,13 @@ private slots:
     void terminalFailures_data();
     void terminalFailures();
     void scanFromHeaderField();
+    void noLineTypedIntoTheGrid();
+    void enterInOpenCellEditorCaptures();
     void deleteQuestions_data();
     void deleteQuestions();
     void terminalWaitShowsItsProgress();
+    void burstIntoCountry_data();
+    void burstIntoCountry();
 
 private:
     QString m_shots;
@@ -491,6 +498,87 @@ void TstDKIFuarTakipIU::scanFromHeaderField()
              QStringLiteral("10025/WV-1,10026/WV-2"));
 }
 
+namespace {
+
+// Digits, each to the widget holding the focus at that moment.
+void typeDigits(const QString& digits)
+{
+    for (QChar c : digits)
+        orv::test::key(Qt::Key(c.unicode()));
+}
+
+}  // namespace
+
+// Lines come only from the capture (and the terminal), through the
+// woven-product check: the grid has no new-row line, and a key typed over
+// a line's product cells changes nothing, so no line is stored with a key
+// that was never checked (a knitted sample's 9000 once was, without its
+// quality code and design).
+void TstDKIFuarTakipIU::noLineTypedIntoTheGrid()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTableWidget* table = d->tvKumas->table();
+    QCOMPARE(table->rowCount(), 0);
+    scan(d, "10025");
+    QCOMPARE(table->rowCount(), 1);  // the line, and no new-row line under it
+    d->tvKumas->setCurrentRow(0, Dialog::colNID);
+    table->setFocus();
+    typeDigits("9000");
+    orv::test::key(Qt::Key_Return);
+    orv::test::key(Qt::Key_Down);
+    typeDigits("9000");
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(lines(d), QStringList{"10025|WV-1-10025|4.5000"});
+    for (int c : {Dialog::colNID, Dialog::colItemCode, Dialog::colDesign, Dialog::colComposition})
+        QVERIFY2(d->tvKumas->columns()[c].readOnly, qPrintable(d->tvKumas->columns()[c].caption));
+    QVERIFY(!d->tvKumas->columns()[Dialog::colMiktar].readOnly);
+    QVERIFY(!d->tvKumas->columns()[Dialog::colMiktarBirim].readOnly);
+    d->EVFirma->setText("FİRMA");
+    QTest::mouseClick(d->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value("select list(NID || '/' || \"KaliteKodu\" || '/' || DESIGNNO, ',') from \"fuar_numune\"").toString(),
+             QStringLiteral("10025/WV-1/D1"));
+}
+
+// The code waits in the capture box while the clerk types a quantity into
+// an open cell editor: Enter there captures it, as Enter in any field of
+// the dialog does, and the typed quantity stays.
+void TstDKIFuarTakipIU::enterInOpenCellEditorCaptures()
+{
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    scan(d, "10025");
+    QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    typeDigits("10026");
+    QTableWidget* table = d->tvKumas->table();
+    d->tvKumas->setCurrentRow(0, Dialog::colMiktar);
+    table->setFocus();
+    typeDigits("5");
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != table && table->isAncestorOf(editor));  // the cell editor is open
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(lines(d), (QStringList{"10025|WV-1-10025|4.5000", "10026|WV-2|"}));
+    QCOMPARE(d->tvKumas->value(0, Dialog::colMiktar).toDouble(), 5.0);
+    QVERIFY(d->EKaliteKodu->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    QCOMPARE(m_fx.messages().beeps(), 0);
+
+    typeDigits("9000");  // a knitted sample: refused from the editor as well
+    d->tvKumas->setCurrentRow(1, Dialog::colMiktar);
+    table->setFocus();
+    typeDigits("2");
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(m_fx.messages().beeps(), 1);
+    QCOMPARE(d->tvKumas->rowCount(), 2);
+    QCOMPARE(d->EKaliteKodu->text(), QStringLiteral("9000"));
+    QCOMPARE(d->tvKumas->value(1, Dialog::colMiktar).toDouble(), 2.0);
+    delete d.data();
+}
+
 void TstDKIFuarTakipIU::deleteQuestions_data()
 {
     QTest::addColumn<bool>("all");
@@ -559,6 +647,53 @@ void TstDKIFuarTakipIU::terminalWaitShowsItsProgress()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(d->lblAktarma->isHidden() && d->btnVeriAl->isEnabled());
     delete d.data();
+}
+
+// In "Ülke", reached by Enter from where the dialog opens: a reader's
+// burst is a captured product and the country keeps what was typed; a
+// person typing "Ankara" and Enter stays in "Ülke". Saved by Ctrl+S.
+void TstDKIFuarTakipIU::burstIntoCountry_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("msPerKey");
+    QTest::addColumn<QString>("burst");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("products");
+    QTest::newRow("reader, 2 ms a key") << "Almanya" << 2 << "10025"
+                                        << "Almanya"
+                                        << "10025";
+    QTest::newRow("person, 120 ms a key") << "" << 120 << "Ankara"
+                                          << "Ankara"
+                                          << "";
+}
+
+void TstDKIFuarTakipIU::burstIntoCountry()
+{
+    QFETCH(QString, before);
+    QFETCH(int, msPerKey);
+    QFETCH(QString, burst);
+    QFETCH(QString, country);
+    QFETCH(QString, products);
+    QPointer<Dialog> d = openDialog("i", -1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    for (int i = 0; i < 30 && QApplication::focusWidget() != d->EVULKE; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->EVULKE);
+    orv::test::PacedKeys keys(120);
+    keys.drive(d);
+    keys.type(before);
+    keys.pause(800);
+    keys.setPace(msPerKey);
+    keys.typeEnter(burst);
+    QCOMPARE(d->EVULKE->text(), country);
+    QCOMPARE(d->tvKumas->rowCount(), products.isEmpty() ? 0 : 1);
+    if (!products.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), d->EKaliteKodu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(orv::test::closedAndFreed(d));
+    QCOMPARE(value("select VULKE from \"fuar_talep\" where \"TalepID\" = 1000").toString(), country);
+    QCOMPARE(value("select coalesce(list(NID, ','), '') from \"fuar_numune\"").toString(), products);
 }
 
 QTEST_MAIN(TstDKIFuarTakipIU)

@@ -25,6 +25,7 @@
 #include "tests/support/reporttexts.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 
@@ -64,6 +65,7 @@ private slots:
     void initTestCase();
     void init();
     void activePlace();
+    void placeChosenByKeys();
     void menuVariantsByPlaceKind();
     void addPositionsOnNewRequest();
     void deleteTakesLinesAndRollsBack();
@@ -146,6 +148,50 @@ void TstFuarTakip::activePlace()
     QCOMPARE(showroom.dataSet().recordCount(), 1);
     QCOMPARE(showroom.reportId(), QStringLiteral("RZ0002"));
     QCOMPARE(fair.reportId(), QStringLiteral("RZ0001"));
+}
+
+// The place row worked blind: Tab reaches the place box and its "...", and
+// Enter on either opens the place picker, whose Enter chooses.
+void TstFuarTakip::placeChosenByKeys()
+{
+    using orv::test::keyBlind;
+    SetSetting(TfrmYerSec::kFuarAyar, "77");  // a deleted place
+    TfrmFuarTakip fair;
+    fair.hazirla("f");
+    fair.resize(900, 500);
+    fair.show();
+    fair.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fair));
+    for (int i = 0; i < 30 && QApplication::focusWidget() != fair.EAktifFuar; ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fair.EAktifFuar);
+    const auto choose = [&fair](Qt::Key move) {
+        orv::test::ModalDriver driver;
+        driver.expect("TfrmYerSec", [move](QWidget* w) {
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            if (move != Qt::Key_unknown)
+                keyBlind(move);
+            keyBlind(Qt::Key_Return);
+        });
+        keyBlind(Qt::Key_Return);
+        QVERIFY(driver.done());
+        QVERIFY(driver.unexpected().isEmpty());
+        fair.activateWindow();  // as the window manager does when the picker closes
+        QVERIFY(QTest::qWaitForWindowActive(&fair));
+    };
+    choose(Qt::Key_unknown);
+    QCOMPARE(GetSetting(TfrmYerSec::kFuarAyar), QStringLiteral("1"));
+    QCOMPARE(fair.EAktifFuar->text(), QStringLiteral("Aktif Yer: İSTANBUL FUARI"));
+    QCOMPARE(fair.ActiveFuarID, 1);
+    QCOMPARE(QApplication::focusWidget(), fair.EAktifFuar);
+
+    keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fair.btnAktifFuar);
+    choose(Qt::Key_Down);
+    QCOMPARE(GetSetting(TfrmYerSec::kFuarAyar), QStringLiteral("2"));
+    QCOMPARE(fair.ActiveFuarID, 2);
+    QCOMPARE(fair.dataSet().recordCount(), 1);
+    QVERIFY(m_fx.messages().shown().isEmpty());
 }
 
 // The main menu names the fair or the showroom list; a window asked for by

@@ -20,6 +20,7 @@
 #include "samples/requests/tfrmfuartakipiu.h"
 #include "tests/support/dbsteps.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
 
@@ -103,6 +104,9 @@ private slots:
     void tabLeavesTheGrid_data();
     void tabLeavesTheGrid();
     void ctrlDeleteKeepsTheLine();
+    void burstIntoHeaderField_data();
+    void burstIntoHeaderField();
+    void aktifKaydiSilByKeys();
 
 private:
     void storedRequest();
@@ -445,7 +449,7 @@ void TstFuarTakipIU::enterMovesToNextShownCell()
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->currentRow(), 1);
     QCOMPARE(grid->currentColumn(), int(Col::colKumasCinsi));  // the first cell that can be typed in
-    QVERIFY(dialog->isVisible());  // Enter in the grid never saves
+    QVERIFY(dialog->isVisible());                              // Enter in the grid never saves
     dialog->close();
 }
 
@@ -627,6 +631,91 @@ void TstFuarTakipIU::ctrlDeleteKeepsTheLine()
     QVERIFY(dialog->cell(0, Col::colMiktarBr).isNull());
     QCOMPARE(grid->rowCount(), 1);
     dialog->close();
+}
+
+// The clerk has typed "ACME" into "Firma adı", where the dialog opens; a
+// reader's burst then is a captured line and the firm keeps its name, while
+// a person typing on at a person's pace stays in the field. Saved by
+// Ctrl+S and read back.
+void TstFuarTakipIU::burstIntoHeaderField_data()
+{
+    QTest::addColumn<int>("msPerKey");
+    QTest::addColumn<QString>("burst");
+    QTest::addColumn<QString>("firm");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("reader, 2 ms a key") << 2 << "K-100"
+                                        << "ACME"
+                                        << "K-100::12.5";
+    QTest::newRow("person, 120 ms a key") << 120 << " TEKSTIL"
+                                          << "ACME TEKSTIL"
+                                          << "";
+}
+
+void TstFuarTakipIU::burstIntoHeaderField()
+{
+    QFETCH(int, msPerKey);
+    QFETCH(QString, burst);
+    QFETCH(QString, firm);
+    QFETCH(QString, lines);
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("i", -1);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->EVFirma);
+    orv::test::PacedKeys keys(120);
+    keys.drive(dialog);
+    keys.type("ACME");
+    keys.pause(800);
+    keys.setPace(msPerKey);
+    keys.typeEnter(burst);
+    QCOMPARE(dialog->EVFirma->text(), firm);
+    QCOMPARE(dialog->tvKumas->rowCount(), lines.isEmpty() ? 0 : 1);
+    if (!lines.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), dialog->EKaliteKodu);
+    else
+        QVERIFY(QApplication::focusWidget() != dialog->EVFirma);  // Enter moved on
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(value("select \"VFirma\" from \"fuar_talep\" where \"TalepID\" = 1000").toString(), firm);
+    QCOMPARE(describe(storedLines(1000)), lines);
+    delete dialog.data();
+}
+
+// "Aktif Kaydı Sil" worked blind: Enter on the focused button removes the
+// line the grid stands on, after its question, and saves nothing; the
+// request is written only by "Kaydet".
+void TstFuarTakipIU::aktifKaydiSilByKeys()
+{
+    storedRequest();
+    QPointer<TfrmFuarTakipIU> dialog = openDialog("u", 1000);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(dialog->tvKumas->rowCount(), 3);
+    for (int i = 0; i < 40 && !focusIn(dialog->tvKumas); ++i)
+        press(Qt::Key_Tab);
+    QVERIFY(focusIn(dialog->tvKumas));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    const QString doomed = dialog->cell(dialog->tvKumas->currentRow(), Col::colKaliteKodu).toString();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != dialog->BitBtn4; ++i)
+        press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), dialog->BitBtn4);
+    m_fx.messages().queue(orv::ui::Answer::Yes);
+    press(Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmFuarTakipIU::kAktifSil);
+    QCOMPARE(dialog->tvKumas->rowCount(), 2);
+    QCOMPARE(storedLines(1000).size(), 3);  // nothing saved yet
+
+    for (int i = 0; i < 20 && QApplication::focusWidget() != dialog->btnKaydet; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->btnKaydet);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(dialog));
+    const QList<Line> lines = storedLines(1000);
+    QCOMPARE(lines.size(), 2);
+    for (const Line& l : lines)
+        QVERIFY(l.code != doomed);
 }
 
 QTEST_MAIN(TstFuarTakipIU)

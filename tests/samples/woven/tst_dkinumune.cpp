@@ -151,8 +151,9 @@ void TstDKINumune::listAndDetails()
     list.close();
 }
 
-// Back from "Ekle" and "Kopya Oluştur" the keyboard stands in the list's grid,
-// on the product just saved.
+// Back from "Ekle" and "Kopya Oluştur" the keyboard stands in the list's
+// grid, on the product it stood on before: the list keeps its position, and
+// the new product is in it.
 void TstDKINumune::gridKeepsTheFocusAfterTheCard()
 {
     TfrmDKINumune list;
@@ -169,13 +170,23 @@ void TstDKINumune::gridKeepsTheFocusAfterTheCard()
             QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
         };
     };
+    const auto listed = [&list](const QString& code) {
+        const int column = list.dataSet().fieldIndex(u"DKI_ITEM_CODE");
+        for (int row = 0; row < list.dataSet().recordCount(); ++row) {
+            if (list.dataSet().value(row, column).toString() == code)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(list.grid()->locate(u"NUMUNEID", 10002));
     const std::pair<QAction*, QString> steps[] = {{list.actEkle, "YENİ"}, {list.actKopya, "KOPYA"}};
     for (const auto& [action, code] : steps) {
         list.memoAciklama->setFocus();
         driver.expect("TfrmDKINumuneIU", fill(code, "D9"));
         action->trigger();
         QVERIFY(driver.done());
-        QCOMPARE(list.currentField(u"DKI_ITEM_CODE").toString(), code);
+        QVERIFY(listed(code));
+        QCOMPARE(list.currentKey().toInt(), 10002);
         QTRY_COMPARE(list.focusWidget(), static_cast<QWidget*>(list.grid()->view()));
     }
     QVERIFY(driver.unexpected().isEmpty());

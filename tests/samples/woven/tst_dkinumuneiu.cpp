@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 using orv::ui::ChildRowGrid;
@@ -113,7 +115,9 @@ private slots:
     void failureThenRetrySavesOneProduct();
     void fabricCodeRule_data();
     void fabricCodeRule();
-    void requiredDuplicateAndLength();
+    void requiredAndDuplicate();
+    void codeBoxStopsWhereTheQualityCodeEnds();
+    void productStoredBeyondTheQualityCode();
     void priceBeyondItsColumnIsRefusedByName();
     void copy();
     void readOnlyFromRequest();
@@ -121,6 +125,7 @@ private slots:
     void nullColumnsRoundTrip();
     void careSymbols();
     void keyboardWalk();
+    void goldNoteStopsAtItsMaximum();
 
 private:
     QString m_shots;
@@ -196,6 +201,15 @@ void TstDKINumuneIU::saveCycle()
     QCoreApplication::processEvents();
     QCOMPARE(card->tvDesen->footer()->text(card->tvDesen->columnOf(u"URUN_KODU") + 1), QStringLiteral("3"));
     QVERIFY(card->grab().save(m_shots + "/dkinumuneiu.png"));
+    // The colour grid's four buttons stand under it, after its footer.
+    const QWidget* footer = card->tvDesen->footer();
+    const int under = footer->mapTo(card.data(), QPoint(0, footer->height())).y();
+    for (const auto b : {ChildRowGrid::NavigatorButton::Insert, ChildRowGrid::NavigatorButton::Delete,
+                         ChildRowGrid::NavigatorButton::Post, ChildRowGrid::NavigatorButton::Cancel}) {
+        const QToolButton* tool = card->tvDesen->navigatorButton(b);
+        QVERIFY(tool && tool->isVisible());
+        QVERIFY(tool->mapTo(card.data(), QPoint(0, 0)).y() >= under);
+    }
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QTRY_VERIFY(orv::test::closedAndFreed(card));
     QVERIFY(m_fx.messages().shown().isEmpty());
@@ -295,9 +309,9 @@ void TstDKINumuneIU::fabricCodeRule_data()
                            << "ABC|ABC";
     QTest::newRow("+Ürün Kodu") << "abc" << true << "ABC-10000|ABC"
                                 << "ABC-10000|ABC-10000";
-    // The shown code outgrows the quality code's 20 characters: its update is refused by name.
-    QTest::newRow("+Ürün Kodu, code of 15") << "ABCDEFGHIJKLMNO" << true << "ABCDEFGHIJKLMNO-10000|ABCDEFGHIJKLMNO"
-                                            << "ABCDEFGHIJKLMNO-10000|ABCDEFGHIJKLMNO-10000";
+    // The longest code whose shown form still fits the quality code's 20 characters.
+    QTest::newRow("+Ürün Kodu, code of 14") << "ABCDEFGHIJKLMN" << true << "ABCDEFGHIJKLMN-10000|ABCDEFGHIJKLMN"
+                                            << "ABCDEFGHIJKLMN-10000|ABCDEFGHIJKLMN-10000";
 }
 
 // The quality code is the code as typed; the shown code may carry the key.
@@ -323,18 +337,100 @@ void TstDKINumuneIU::fabricCodeRule()
     QCOMPARE(card->EKumasKodu->text(), inserted.section(u'|', 0, 0));
     card->EDesenNo->setValue("D2");
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    if (updated.section(u'|', 1).size() > 20) {
-        QCOMPARE(m_fx.messages().shown().last().text,
-                 QString(RecordMessages::kTooLong).arg("Kumaş Kodu").arg(updated.section(u'|', 1).size()).arg(20));
-        card->close();
-        QTRY_VERIFY(orv::test::closedAndFreed(card));
-        return;
-    }
     QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
     QCOMPARE(value(codes).toString(), updated);
 }
 
-void TstDKINumuneIU::requiredDuplicateAndLength()
+namespace {
+
+void typeKeys(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+}  // namespace
+
+// Every update writes the shown code into "KaliteKodu" (20 characters), so
+// the box stops where the code still fits, with the "-" and key that
+// "+Ürün Kodu" adds to a new product; a code already typed when the box is
+// ticked is not cut, and its first save is refused by the field's name.
+void TstDKINumuneIU::codeBoxStopsWhereTheQualityCodeEnds()
+{
+    QPointer<Card> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QCOMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    typeKeys("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    card->EKumasKodu->clear();
+    card->addUrunKodu->setChecked(true);
+    typeKeys("ABCDEFGHIJKLMNOPQ");
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMN"));  // 14 and "-10000"
+    card->addUrunKodu->setChecked(false);
+    typeKeys("O");
+    card->addUrunKodu->setChecked(true);
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+    card->EDesenNo->setValue("D");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, Card::kSuffixTooLong.arg(20).arg("ABCDEFGHIJKLMNO-10000").arg(21));
+    QVERIFY(card->isVisible());
+    QCOMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    QCOMPARE(count("\"numune\""), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QCOMPARE(value("select DKI_ITEM_CODE || '|' || \"KaliteKodu\" from \"numune\"").toString(),
+             QStringLiteral("ABCDEFGHIJKLMN-10000|ABCDEFGHIJKLMN"));
+}
+
+// A product an earlier version stored with a code that, with its key, is
+// longer than the quality code: it opens with its code whole, saves a
+// change of its weight, refuses only a changed code that does not fit, and
+// its copy starts from the code it was typed as.
+void TstDKINumuneIU::productStoredBeyondTheQualityCode()
+{
+    exec(
+        "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_ITEM_CODE, DKI_DESIGN, NTYPE, DKI_GRAMAJ)"
+        " values (10200, 'ABCDEFGHIJKLMNOP', 'ABCDEFGHIJKLMNOP-10200', 'D1', 2, 100)");
+    const QString stored =
+        "select DKI_ITEM_CODE || '|' || \"KaliteKodu\" || '|' || cast(DKI_GRAMAJ as integer)"
+        " from \"numune\" where \"NunumeID\" = ?";
+    QPointer<Card> card = openCard("u", 10200);
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNOP-10200"));
+    card->EGramaj->setValue(120);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value(stored, {10200}).toString(), QStringLiteral("ABCDEFGHIJKLMNOP-10200|ABCDEFGHIJKLMNOP|120"));
+
+    card = openCard("u", 10200);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QCOMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QCOMPARE(m_fx.messages().shown().last().text, QString(RecordMessages::kTooLong).arg("Kumaş Kodu").arg(21).arg(20));
+    QVERIFY(card->isVisible());
+    delete card.data();
+    QCOMPARE(value(stored, {10200}).toString(), QStringLiteral("ABCDEFGHIJKLMNOP-10200|ABCDEFGHIJKLMNOP|120"));
+
+    m_fx.messages().clear();
+    card = new Card;
+    card->Hazirla(QStringLiteral("Klonla"), QStringLiteral("i"), QString(), -1, QString());
+    card->klonla(10200);
+    card->show();
+    QCOMPARE(card->EKumasKodu->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    card->EDesenNo->setValue("D2");
+    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value(stored, {10201}).toString(), QStringLiteral("ABCDEFGHIJKLMNOP|ABCDEFGHIJKLMNOP|120"));
+}
+
+void TstDKINumuneIU::requiredAndDuplicate()
 {
     exec(
         "insert into \"numune\" (\"NunumeID\", \"KaliteKodu\", DKI_ITEM_CODE, DKI_DESIGN, NTYPE)"
@@ -350,12 +446,6 @@ void TstDKINumuneIU::requiredDuplicateAndLength()
     QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
     QCOMPARE(m_fx.messages().shown().last().text, Card::kDuplicate);
     QVERIFY(card->isVisible());
-    QCOMPARE(count("\"numune\""), 1);
-
-    // The quality code's column holds 20 characters: a longer code is refused by name.
-    card->EKumasKodu->setValue("ABCDEFGHIJKLMNOPQRSTU");
-    QTest::mouseClick(card->btnKaydet, Qt::LeftButton);
-    QCOMPARE(m_fx.messages().shown().last().text, QString(RecordMessages::kTooLong).arg("Kumaş Kodu").arg(21).arg(20));
     QCOMPARE(count("\"numune\""), 1);
 
     // The same code with another design is another product.
@@ -666,10 +756,7 @@ void TstDKINumuneIU::keyboardWalk()
     QVERIFY(focusIn(card->EUretimTermini));
     type("4 hafta");
     QVERIFY(focusIn(card->ENumHazSuresi));
-    type("2 hafta");
-    QVERIFY(focusIn(card->btnSilSymbols[0]));
-    for (int i = 0; i < Card::kSlots; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    type("2 hafta");  // past the care symbols' buttons, which Tab reaches
     QVERIFY(focusIn(card->ENot));
     type("not", Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), card->btnKaydet);
@@ -698,6 +785,35 @@ void TstDKINumuneIU::keyboardWalk()
                  .toString(),
              QStringLiteral("11|3.2500|2|2|4.5000|2|4 HAFTA|2 HAFTA|not"));
     QCOMPARE(designRows(10000), (QStringList{"00=kirmizi", "01=mavi", "02=yesil"}));
+}
+
+// "Gold Açıklama" typed blind: a memo takes its line breaks, stops taking
+// characters at its column's 200 while typing (the save never refuses it),
+// and Tab leaves it for the next field.
+void TstDKINumuneIU::goldNoteStopsAtItsMaximum()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    QPointer<Card> card = openCard("i", -1);
+    card->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card));
+    QTRY_COMPARE(QApplication::focusWidget(), card->EKumasKodu);
+    for (const char* text : {"kk-7", "d 1", "", "", "g7"})
+        typeBlind(QString::fromLatin1(text));
+    QCOMPARE(QApplication::focusWidget(), card->EGoldAciklama);
+    typeBlind("satir bir");  // Enter: a new line in the memo
+    typeBlind(QString(250, u'x'), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->EGramaj);
+    QCOMPARE(card->EGoldAciklama->toPlainText().size(), 200);
+    QVERIFY(!card->EGoldAciklama->toPlainText().contains(u'\t'));
+    for (int i = 0; i < 120 && QApplication::focusWidget() != card->btnKaydet; ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), card->btnKaydet);
+    keyBlind(Qt::Key_Return);
+    QTRY_VERIFY(orv::test::closedAndFreed(card));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(value("select DKI_GOLD_ACIKLAMA from \"numune\"").toString(),
+             QStringLiteral("satir bir\n") + QString(190, u'x'));
 }
 
 QTEST_MAIN(TstDKINumuneIU)

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "core/data/dmodul.h"
@@ -18,6 +20,7 @@
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using namespace stockdoctest;
 using orv::test::ModalDriver;
@@ -91,6 +94,8 @@ private slots:
     void transferTargets();
     void undoOfEmptiedTransferRefused();
     void pickerCodeRunsTheLookup();
+    void deleteClearsTheLineNote();
+    void transferTypedBlindKeepsTheRow();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokcikis")};
@@ -348,6 +353,123 @@ void TstStokHareketCikisIU::pickerCodeRunsTheLookup()
     QVERIFY(driver.done());
     QCOMPARE(d->edKod->text(), QStringLiteral("A10"));
     QCOMPARE(d->gridBakiye->rowCount(), 2);
+}
+
+// "Açıklama" of a line is emptied by Delete: its editor opens as soon as
+// the cell is reached, and Delete there clears the whole note, wherever
+// the cursor stands; the emptied note is what the line's edit writes back.
+void TstStokHareketCikisIU::deleteClearsTheLineNote()
+{
+    doc(700, 201);
+    line(701, 700, 1000, kKg, 2, kMerkez);
+    exec("update STOCK_ACTION_DETAILS set FIYAT = 3.5, ACTION_DETAIL_NOTE = 'Eski not' where ID = 701");
+    auto d = opened<TfrmStokHareketCikisIU>(StockDocTexts::kTitleIssueEdit, 700);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    orv::ui::ChildRowGrid* grid = d->gridLines;
+    QCOMPARE(grid->rowCount(), 1);
+    QTableWidget* table = grid->table();
+    table->setFocus();
+    grid->setCurrentRow(0, grid->columnOf(u"ACTION_DETAIL_NOTE"));
+    QCoreApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && table->isAncestorOf(editor));
+    QCOMPARE(editor->text(), QStringLiteral("Eski not"));
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(editor->text().isEmpty());
+    d->btnKaydet->click();  // "Kapat" posts the line's edit
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QVERIFY(SelectValue("select ACTION_DETAIL_NOTE from STOCK_ACTION_DETAILS where ID = 701").isNull());
+    QCOMPARE(number("select FIYAT from STOCK_ACTION_DETAILS where ID = 701"), 3.5);
+}
+
+// A transfer worked blind, each key to whatever has the focus: Tab goes round
+// the whole dialog both ways (past the balance grid, never into its filter
+// row for good); after a transfer the balance row the user was on stays
+// focused, so a second "Çıkış Yap" takes from the same depot again, not from
+// the target depot's new row.
+void TstStokHareketCikisIU::transferTypedBlindKeepsTheRow()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    auto d = opened<TfrmStokHareketTransferIU>(StockDocTexts::kTitleTransferNew);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    // From "İşlem Tarihi" through the header; Tab leaves the note's memo.
+    QTRY_VERIFY(d->header->edTarih->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == d->header->edTarih);
+    typeBlind("");
+    typeBlind("");
+    QCOMPARE(QApplication::focusWidget(), d->header->edBelgeNo);
+    typeBlind("T-1");
+    typeBlind("depolar arası", Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->edKod);
+    typeBlind("A10");
+    QCOMPARE(QApplication::focusWidget(), d->edKod);
+    QCOMPARE(d->balances().recordCount(), 2);
+    for (int direction : {1, -1}) {
+        QStringList visited;
+        for (int i = 0; i < 30; ++i) {
+            keyBlind(direction > 0 ? Qt::Key_Tab : Qt::Key_Backtab);
+            if (QApplication::focusWidget() == d->edKod)
+                break;
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY2(QApplication::focusWidget() == d->edKod, qPrintable(visited.join(", ")));
+        QVERIFY(visited.contains("gridBakiye") || visited.contains("btnCikisYap"));
+    }
+
+    // To the balance grid, onto the KG row of Merkez, then "Çıkış Yap".
+    while (QApplication::focusWidget() != d->gridBakiye->view())
+        keyBlind(Qt::Key_Tab);
+    keyBlind(Qt::Key_Home);
+    const auto focusedRow = [&d] {
+        orv::db::Query& q = d->balances();
+        const int r = d->gridBakiye->currentRow();
+        return QStringLiteral("%1/%2/%3")
+            .arg(q.value(r, q.fieldIndex(u"ID")).toLongLong())
+            .arg(q.value(r, q.fieldIndex(u"UNIT_ID")).toInt())
+            .arg(q.value(r, q.fieldIndex(u"PLACE_ID")).toInt());
+    };
+    const QString kgMerkez = QStringLiteral("1000/%1/%2").arg(kKg).arg(kMerkez);
+    if (focusedRow() != kgMerkez)
+        keyBlind(Qt::Key_Down);
+    QCOMPARE(focusedRow(), kgMerkez);
+    keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->btnCikisYap);
+
+    QList<double> offered;
+    const auto transfer = [&offered](const char* quantity) {
+        ModalDriver driver;
+        driver.expect("TfrmStokHareketTransferMiktarSec", [&offered, quantity](QWidget* w) {
+            auto* q = static_cast<TfrmStokHareketTransferMiktarSec*>(w);
+            offered << q->edMiktar->value().toDouble();
+            typeBlind(QString::fromLatin1(quantity));  // over the maximum it starts with
+            for (int i = 0; i < 3 && q->isVisible(); ++i)
+                keyBlind(Qt::Key_Return);
+            if (q->isVisible())
+                q->reject();
+        });
+        keyBlind(Qt::Key_Return);
+        QVERIFY(driver.done());
+        QVERIFY(driver.unexpected().isEmpty());
+    };
+    transfer("3");
+    QCOMPARE(d->balances().recordCount(), 3);  // the target depot's row came in
+    QCOMPARE(focusedRow(), kgMerkez);
+    d->activateWindow();  // as the window manager does when the modal one closes
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QCOMPARE(QApplication::focusWidget(), d->btnCikisYap);
+    transfer("2");
+    QCOMPARE(offered, (QList<double>{10, 7}));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(balance(1000, kKg, kMerkez), 5.0);
+    QCOMPARE(balance(1000, kKg, kDepo2), 5.0);
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where FIRST_PLACE_ID = 100 and PLACE_ID = 101"), 2);
 }
 
 QTEST_MAIN(TstStokHareketCikisIU)

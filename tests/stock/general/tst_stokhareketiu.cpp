@@ -9,11 +9,12 @@
 
 #include "core/data/dmodul.h"
 #include "core/data/settings.h"
-#include "core/schema/schemaupgrade.h"
 #include "core/kit/recordmessages.h"
+#include "core/schema/schemaupgrade.h"
 #include "platform/db/query.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/editors/memoedit.h"
 #include "platform/uikit/editors/numberedit.h"
 #include "platform/uikit/grid/childcelldelegate.h"
 #include "platform/uikit/grid/childrowgrid.h"
@@ -25,7 +26,10 @@
 #include "stock/general/tfrmstokhareketkartsec.h"
 #include "tests/stock/general/stockdocfixture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/screenshots.h"
+#include "tests/support/userkeys.h"
 
 using namespace stockdoctest;
 using orv::test::SchemaFixture;
@@ -73,6 +77,7 @@ private slots:
     void fiveScansAndAQuantityByKeyboard();
     void lookupFollowsEveryCardChange();
     void upgradeIndexesTheCardsBeforeIt();
+    void upgradeCapitalisesTheStoredTails();
     void lineNeedsDepot();
     void headerFieldsRequired();
     void saveMovesBalancesUnitsApart();
@@ -84,6 +89,8 @@ private slots:
     void pickerReplacesCardOfFocusedLine();
     void footerCountsTheLines();
     void ellipsisInStockCodeCellPicksTheCard();
+    void readerBurstInTheDocumentNumber();
+    void headerTypedBlind();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokgiris")};
@@ -126,11 +133,13 @@ void TstStokHareketIU::codeEntry_data()
     QTest::newRow("percent and underscore are literal") << "_%" << true << two << QStringList{"Z_%9"} << "";
     QTest::newRow("percent alone matches no wildcard")
         << "%1" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
-    QTest::newRow("part of a code letter for letter")
-        << "a10" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    // "Contains" as the engine's CONTAINING takes it: small letters and
+    // capitals alike by the card's collation, "i" going with "İ" and "ı"
+    // with "I".
+    QTest::newRow("small letters find capitals") << "x-1" << true << two << QStringList{"X-1"} << "";
     QTest::newRow("Turkish letters inside a code") << "Ğ-Çİ" << true << two << QStringList{"ŞĞ-Çİ5"} << "";
-    QTest::newRow("Turkish letters in another case")
-        << "ğ-çi" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
+    QTest::newRow("Turkish letters in another case") << "şğ-çi" << true << two << QStringList{"ŞĞ-Çİ5"} << "";
+    QTest::newRow("dotless I is not İ") << "Ğ-ÇI" << true << two << QStringList{} << StockDocTexts::kCardNotFound;
     QTest::newRow("bar cleared: own unit, no quantity") << "A10" << false << QVariant() << QStringList{"A10"} << "";
     QTest::newRow("bar checked without quantity")
         << "A10" << true << QVariant() << QStringList{} << RecordMessages::kRequired.arg("Miktar");
@@ -178,7 +187,7 @@ void TstStokHareketIU::lookupFollowsEveryCardChange()
     exec("update STOCK_ITEMS set AMOUNT_KG = 5 where ID = 1002");  // the code left alone
     exec("delete from STOCK_ITEMS where ID = 1004");
     const QList<std::pair<QString, QStringList>> cases{
-        {"A1", {}}, {"K7", {"K77"}}, {"10", {"X-1", "B100"}}, {"_%", {}}, {"8690002", {"B100"}}};
+        {"A1", {}}, {"K7", {"K77"}}, {"k7", {"K77"}}, {"10", {"X-1", "B100"}}, {"_%", {}}, {"8690002", {"B100"}}};
     for (const auto& [code, added] : cases) {
         auto d = receipt();
         d->chkIlave->setChecked(false);
@@ -219,12 +228,77 @@ void TstStokHareketIU::upgradeIndexesTheCardsBeforeIt()
     QCOMPARE(count("select count(*) from STOCK_ITEM_CODE_PARTS where ITEM_ID = 1005"), 6);
 }
 
+namespace {
+
+// The tails trigger as databases up to 2.10.215 have it: the code's own
+// letters, so a small letter was found only by a small letter.
+const char* const kOlderTailsTrigger = R"(CREATE OR ALTER TRIGGER STOCK_ITEMS_CODE_PARTS FOR STOCK_ITEMS
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  IF (DELETING) THEN
+    DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
+  ELSE
+  BEGIN
+    DELETE FROM STOCK_ITEM_CODE_PARTS WHERE ITEM_ID = OLD.ID;
+    EXECUTE PROCEDURE SP_STOCK_ITEM_CODE_PARTS NEW.ID, CAST(NEW.STOCK_CODE AS VARCHAR(50) CHARACTER SET OCTETS);
+  END
+END)";
+
+}  // namespace
+
+// A database of the version before the capitals gets them at its next
+// start: the tails its cards already have are written again.
+void TstStokHareketIU::upgradeCapitalisesTheStoredTails()
+{
+    QVERIFY(m_fx.reconnectFrom("2.10.215", [](orv::db::Connection& older) {
+        orv::db::Query(older, kOlderTailsTrigger).execute();
+        older.transaction().commitRetaining();
+        orv::db::Query insert(older,
+                              "insert into STOCK_ITEMS (ID, ITEM_GROUP_ID, ITEM_NAME, STOCK_CODE, \"ACTIVE\") "
+                              "values (1006, 1001, 'Eski', ?, 1)");
+        insert.setParams({QStringLiteral("kk-ı9")});
+        insert.execute();
+    }));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(GetSetting("DBVERSION"), FinalDatabaseVersion());
+    for (const QString& code : {QStringLiteral("KK-I"), QStringLiteral("k-ı9"), QStringLiteral("a10")}) {
+        auto d = receipt();
+        d->chkIlave->setChecked(false);
+        enter(*d, code);
+        QCOMPARE(codes(*d), QStringList{code == u"a10" ? QStringLiteral("A10") : QStringLiteral("kk-ı9")});
+    }
+}
+
 void TstStokHareketIU::onlyEnterActs()
 {
     auto d = receipt();
     // The new-row hint stands in the first column shown, not in the hidden card key.
     QCOMPARE(d->grid->table()->item(0, Col::StokKodu + 1)->data(orv::ui::ChildCellDelegate::kHintRole).toString(),
              QStringLiteral("Yeni kayıt eklemek için tıklayın"));
+    // The hint reads whole across the empty line, not cut at the end of its
+    // first cell: its text goes on in the cells after it.
+    QTableWidget* table = d->grid->table();
+    table->clearSelection();
+    table->setCurrentCell(-1, -1);
+    QCoreApplication::processEvents();
+    const QRect first = table->visualRect(table->model()->index(0, Col::StokKodu + 1));
+    const QRect line(first.topLeft(), QPoint(table->viewport()->width() - 1, first.bottom()));
+    const QImage drawn = table->viewport()->grab(line).toImage();
+    QVERIFY(drawn.save(orv::test::screenshotFolder() + "/stokhareketiu_yenisatir.png"));
+    QFont italic = table->font();
+    italic.setItalic(true);
+    const int hintWidth = QFontMetrics(italic).horizontalAdvance(QStringLiteral("Yeni kayıt eklemek için tıklayın"));
+    QVERIFY(hintWidth > first.width());  // the first cell alone would cut it
+    const QColor base = drawn.pixelColor(drawn.width() - 2, drawn.height() / 2);
+    int rightmost = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 3; y < drawn.height() - 3; ++y) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (qAbs(c.lightness() - base.lightness()) > 60 && c.lightness() > 60)  // text, not a grid line
+                rightmost = std::max(rightmost, x);
+        }
+    QVERIFY2(rightmost >= hintWidth * 9 / 10, qPrintable(QString::number(rightmost) + " / " + QString::number(hintWidth)));
     d->edKod->setFocus();
     QTest::keyClick(d->edKod, Qt::Key_A);
     QCOMPARE(m_fx.messages().beeps(), 0);
@@ -568,6 +642,70 @@ void TstStokHareketIU::ellipsisInStockCodeCellPicksTheCard()
     QCOMPARE(table->item(d->grid->lineOf(0), Col::StokKodu + 1)->text(), QStringLiteral("B100"));
     QCOMPARE(d->grid->value(0, Col::UrunHizmet).toString(), QStringLiteral("Ribana"));
     QCOMPARE(d->grid->value(0, Col::Barkod).toString(), QStringLiteral("8690002"));
+}
+
+// The clerk typing the waybill number when a reader fires: the scan is the
+// card's line, the number keeps what was typed. Saved by Ctrl+S.
+void TstStokHareketIU::readerBurstInTheDocumentNumber()
+{
+    auto d = receipt();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    d->header->cbTip->setValue(100);
+    d->cbBirim->setValue(kKg);
+    d->cbDepo->setValue(kMerkez);
+    QVERIFY(orv::test::tabTo(d->header->edBelgeNo));
+    orv::test::PacedKeys keys(120);
+    keys.drive(d.get());
+    keys.type("IRS-7");
+    keys.pause(800);
+    keys.setPace(2);
+    keys.typeEnter("8690002");
+    QCOMPARE(d->header->edBelgeNo->text(), QStringLiteral("IRS-7"));
+    QCOMPARE(codes(*d), QStringList{"B100"});
+    QCOMPARE(QApplication::focusWidget(), d->edKod);
+    orv::test::key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(SelectValue("select ACTION_CODE from STOCK_ACTIONS").toString(), QStringLiteral("IRS-7"));
+    QCOMPARE(count("select count(*) from STOCK_ACTION_DETAILS where STOCK_ITEM_ID = 1001"), 1);
+}
+
+// The header typed blind, each key to whatever has the focus: Enter from
+// "Firma Kodu" passes its "+" and "..." buttons, so the document number
+// typed next lands in its own box, and the note after it in the memo.
+void TstStokHareketIU::headerTypedBlind()
+{
+    using orv::test::keyBlind;
+    using orv::test::typeBlind;
+    auto d = receipt();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    const auto in = [](const QWidget* w) { return orv::test::focusIn(w); };
+    QTRY_VERIFY(in(d->header->edTarih));
+    keyBlind(Qt::Key_Return);
+    QVERIFY(in(d->header->cbTip));
+    keyBlind(Qt::Key_Down);
+    keyBlind(Qt::Key_Return);
+    QVERIFY(in(d->header->cbFirma));
+    keyBlind(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->header->edBelgeNo);
+    typeBlind("irs-1");
+    QVERIFY(in(d->header->edAciklama));
+    typeBlind("ilk teslim", Qt::Key_Tab);
+    QVERIFY(!in(d->header->edAciklama));
+    for (int i = 0; i < 40 && QApplication::focusWidget() != d->btnKaydet; ++i)
+        keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->btnKaydet);
+    keyBlind(Qt::Key_Return);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    orv::db::Query q(DataModul->cnn, "select ACTION_CODE, ACTION_NOTE, FIRMA_ID, ACTION_TYPE_ID from STOCK_ACTIONS");
+    q.execute();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.value(0, 0).toString(), QStringLiteral("irs-1"));
+    QCOMPARE(q.value(0, 1).toString(), QStringLiteral("ilk teslim"));
+    QCOMPARE(q.value(0, 2).toInt(), 999);
+    QVERIFY(!q.value(0, 3).isNull());
 }
 
 QTEST_MAIN(TstStokHareketIU)

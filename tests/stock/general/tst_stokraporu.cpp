@@ -1,14 +1,18 @@
+#include <algorithm>
+
 #include <QPushButton>
 #include <QtTest>
 
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
+#include "core/kit/reportservice.h"
 #include "core/reports/printreport.h"
 #include "core/reports/tfrmprintman.h"
-#include "core/kit/reportservice.h"
+#include "platform/db/connection.h"
 #include "platform/report/render/pageimage.h"
 #include "platform/uikit/editors/dateedit.h"
 #include "platform/uikit/editors/lookupcombo.h"
+#include "platform/uikit/grid/cellicons.h"
 #include "platform/uikit/grid/datagrid.h"
 #include "platform/uikit/grid/gridfilterproxy.h"
 #include "platform/uikit/grid/querymodel.h"
@@ -17,6 +21,7 @@
 #include "stock/general/tfrmstokraporu.h"
 #include "tests/stock/general/stockfixture.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/screenshots.h"
 
 using orv::report::PreparedReport;
 using orv::test::SchemaFixture;
@@ -108,11 +113,13 @@ private slots:
     void initTestCase();
     void init();
     void balancePerCardUnitAndDepot();
+    void activeColumnShowsItsImage();
     void stockCodeStandsAloneButKeepsDepot();
     void printedBalanceHoldsRowsAndLeavesStoredStatement();
     void statementSignsTransferAtBothDepots();
     void statementFiltersAndPrint();
     void depotComparisonColumnsAndFilters();
+    void depotComparisonOfOlderDatabase();
 
 private:
     SchemaFixture m_fx{QStringLiteral("stokraporu")};
@@ -144,6 +151,44 @@ void TstStokRaporu::balancePerCardUnitAndDepot()
     w.cbStokKodu->setValue("A%_1");
     w.sorgula();
     QCOMPARE(balanceRows(w.list()), QStringList{"A%_1|Mağaza|ADET|3"});
+}
+
+// "Aktif" draws the state's image beside the word, as the roll lists do: a
+// green badge for a card in use, a red one for a passive card.
+void TstStokRaporu::activeColumnShowsItsImage()
+{
+    exec("update STOCK_ITEMS set \"ACTIVE\" = 0 where ID = 1001");
+    const auto restore = qScopeGuard([] { exec("update STOCK_ITEMS set \"ACTIVE\" = 1 where ID = 1001"); });
+    TfrmStokRaporu w;
+    w.resize(1300, 400);
+    open(w);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    orv::ui::DataGrid* grid = w.grid();
+    const int column = grid->model()->columnOf(u"ACTIVE");
+    QVERIFY(qobject_cast<orv::ui::CellIconDelegate*>(grid->view()->itemDelegateForColumn(column)));
+    grid->view()->scrollTo(grid->view()->model()->index(0, column));
+    grid->view()->clearSelection();
+    QCoreApplication::processEvents();
+    const auto badge = [&](const QString& code) {
+        QVERIFY(grid->locate(u"STOCK_CODE", code));
+        grid->view()->clearSelection();
+        const QModelIndex cell = grid->view()->model()->index(grid->view()->currentIndex().row(), column);
+        QCOMPARE(cell.data().toString(), code == u"K-1" ? QStringLiteral("Aktif") : QStringLiteral("Pasif"));
+        const QImage drawn = grid->view()->viewport()->grab(grid->view()->visualRect(cell)).toImage();
+        QString found;
+        for (int x = 0; x < drawn.width() / 2 && found.isEmpty(); ++x)
+            for (int y = 0; y < drawn.height() && found.isEmpty(); ++y) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                    found = QStringLiteral("red");
+                else if (c.green() > 120 && c.red() < 90 && c.blue() < 110)
+                    found = QStringLiteral("green");
+            }
+        QCOMPARE(found, code == u"K-1" ? QStringLiteral("green") : QStringLiteral("red"));
+    };
+    badge(QStringLiteral("K-1"));
+    badge(QStringLiteral("A%_1"));
+    QVERIFY(w.grab().save(orv::test::screenshotFolder() + "/stokraporu_aktif.png"));
 }
 
 void TstStokRaporu::stockCodeStandsAloneButKeepsDepot()
@@ -258,28 +303,85 @@ void TstStokRaporu::depotComparisonColumnsAndFilters()
     QCOMPARE(model->column(4).caption, QStringLiteral("Birim (Merkez)"));
     QCOMPARE(model->column(5).caption, QStringLiteral("Miktar (Mağaza)"));
     QCOMPARE(model->column(6).caption, QStringLiteral("Birim (Mağaza)"));
-    QCOMPARE(w.grid()->rowCount(), 2);
-    // Newest sample first: the card without movement, all four empty.
+    // One row per balance row: 10 in depot 100 and 4 in depot 101 are two
+    // rows, (10, 0, "Fark" 10) and (0, 4, "Fark" -4); the sample without any
+    // movement, newest first, is one row with everything empty.
+    QCOMPARE(w.grid()->rowCount(), 3);
     orv::db::Query& q = w.list();
     auto at = [&](int row, QStringView field) { return q.value(row, q.fieldIndex(field)); };
-    QCOMPARE(at(0, u"KARTELA_ID").toInt(), 6);
-    QVERIFY(at(0, u"MIKTAR_DEPO1").isNull() && at(0, u"BAKIYE").isNull());
-    QCOMPARE(at(1, u"MIKTAR_DEPO1").toDouble(), 10.0);
-    QCOMPARE(at(1, u"BIRIM_DEPO1").toString(), QStringLiteral("ADET"));
-    QCOMPARE(at(1, u"MIKTAR_DEPO2").toDouble(), 4.0);
-    QCOMPARE(at(1, u"BIRIM_DEPO2").toString(), QStringLiteral("ADET"));
-    QCOMPARE(at(1, u"BAKIYE").toDouble(), 6.0);
+    auto describe = [&](int row) {
+        auto shown = [&](QStringView field) {
+            const QVariant v = at(row, field);
+            if (v.isNull())
+                return QStringLiteral("-");
+            return field.startsWith(u"BIRIM") ? v.toString() : QString::number(v.toDouble());
+        };
+        return QStringLiteral("%1|%2 %3|%4 %5|%6")
+            .arg(at(row, u"KARTELA_ID").toInt())
+            .arg(shown(u"MIKTAR_DEPO1"), shown(u"BIRIM_DEPO1"), shown(u"MIKTAR_DEPO2"), shown(u"BIRIM_DEPO2"),
+                 shown(u"BAKIYE"));
+    };
+    auto shownRows = [&] {
+        QStringList rows;
+        for (int r = 0; r < w.grid()->rowCount(); ++r)
+            rows << describe(w.grid()->proxy()->sourceRow(r));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QCOMPARE(describe(0), QStringLiteral("6|- -|- -|-"));
+    const QStringList sample5{QStringLiteral("5|0 -|4 ADET|-4"), QStringLiteral("5|10 ADET|0 -|10")};
+    QCOMPARE(shownRows(), QStringList{sample5} << QStringLiteral("6|- -|- -|-"));
 
     w.btnStoktaOlmayanlar->click();
-    QCOMPARE(w.grid()->rowCount(), 1);
-    QCOMPARE(w.grid()->currentRow() >= 0 ? at(w.grid()->proxy()->sourceRow(0), u"KARTELA_ID").toInt() : -1, 6);
+    QCOMPARE(shownRows(), QStringList{QStringLiteral("6|- -|- -|-")});
     w.actTazele->trigger();  // the filter stays
-    QCOMPARE(w.grid()->rowCount(), 1);
+    QCOMPARE(shownRows(), QStringList{QStringLiteral("6|- -|- -|-")});
     w.btnFarkli->click();
-    QCOMPARE(w.grid()->rowCount(), 1);
-    QCOMPARE(at(w.grid()->proxy()->sourceRow(0), u"KARTELA_ID").toInt(), 5);
+    QCOMPARE(shownRows(), sample5);
     w.btnTumu->click();
-    QCOMPARE(w.grid()->rowCount(), 2);
+    QCOMPARE(w.grid()->rowCount(), 3);
+}
+
+namespace {
+
+// The comparison as databases up to 2.10.215 have it: summed per card and unit.
+const char* const kOlderDepotView = R"(CREATE OR ALTER VIEW VW_STOCK_DEPO_KARSILASTIRMA (
+    KARTELA_ID, BARCODE, DESEN_NO, KUMAS_YERI, UPDATED, UPDATEDBY,
+    MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2)
+AS
+SELECT i.KARTELA_ID, i.BARCODE, n.DESEN_NO, n.KUMAS_YERI, n.UPDATED, n.UPDATEDBY,
+       r.MIKTAR_DEPO1, r.BIRIM_DEPO1, r.MIKTAR_DEPO2, r.BIRIM_DEPO2
+  FROM (SELECT v.ID, v.UNIT_ID,
+               SUM(IIF(v.PLACE_ID = 100, v.MIKTAR, 0)),
+               MAX(IIF(v.PLACE_ID = 100, v.BIRIM, NULL)),
+               SUM(IIF(v.PLACE_ID = 101, v.MIKTAR, 0)),
+               MAX(IIF(v.PLACE_ID = 101, v.BIRIM, NULL))
+          FROM VW_STOCK_REPORT v
+         GROUP BY v.ID, v.UNIT_ID) r (ID, UNIT_ID, MIKTAR_DEPO1, BIRIM_DEPO1, MIKTAR_DEPO2, BIRIM_DEPO2)
+  JOIN STOCK_ITEMS i ON i.ID = r.ID
+  LEFT JOIN "numune" n ON n."NunumeID" = i.KARTELA_ID
+ WHERE i.ITEM_GROUP_ID = 1003
+UNION ALL
+SELECT i.KARTELA_ID, i.BARCODE, n.DESEN_NO, n.KUMAS_YERI, n.UPDATED, n.UPDATEDBY,
+       NULL, NULL, NULL, NULL
+  FROM STOCK_ITEMS i
+  LEFT JOIN "numune" n ON n."NunumeID" = i.KARTELA_ID
+ WHERE i.ITEM_GROUP_ID = 1003
+   AND NOT EXISTS (SELECT 1 FROM STOCK_ACTION_DETAILS d WHERE d.STOCK_ITEM_ID = i.ID))";
+
+}  // namespace
+
+// A database of the version that summed the depots per card gets the
+// comparison row by row at its next start.
+void TstStokRaporu::depotComparisonOfOlderDatabase()
+{
+    QVERIFY(m_fx.reconnectFrom("2.10.215",
+                               [](orv::db::Connection& older) { orv::db::Query(older, kOlderDepotView).execute(); }));
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    {
+        TfrmStokDepoKarsilastirma w;
+        QCOMPARE(w.grid()->rowCount(), 3);
+    }
 }
 
 QTEST_MAIN(TstStokRaporu)

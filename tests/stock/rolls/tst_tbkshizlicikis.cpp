@@ -34,7 +34,9 @@
 #include "stock/rolls/tfrmtbksstokhizlicikisiu.h"
 #include "tests/stock/rolls/rollfixture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using namespace rolltest;
 using orv::test::SchemaFixture;
@@ -148,6 +150,8 @@ private slots:
     void rollHeldElsewhereNamedNothingStored();
     void workstationsSharingRolls_data();
     void workstationsSharingRolls();
+    void issueTypedBlind();
+    void burstOnSilIsARoll();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbkscikis")};
@@ -547,6 +551,90 @@ void TstTBKSHizliCikis::workstationsSharingRolls()
                          "by CIKISID having count(*) > 1)")
                  .toInt(),
              0);
+}
+
+// An issue document from the keyboard alone: Insert starts it, the fields
+// are typed and Tab walks them, Ctrl+S posts it; the line "Ekle" opens the
+// quick issue, whose roll is scanned and saved by Ctrl+S; afterwards the
+// lines have the focus.
+void TstTBKSHizliCikis::issueTypedBlind()
+{
+    using orv::test::key;
+    using orv::test::tabTo;
+    using orv::test::typeBlind;
+    exec("delete from CEKILIST_STOK_ANA where ID = ?", {kIssue});
+    roll(1, kReceipt, "1100001", 20, "110000120002");
+    TfrmTBKSStokFisiCikis w;
+    w.resize(900, 420);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.currentHeaderId(), 0);
+    key(Qt::Key_Insert);
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    typeBlind("S", Qt::Key_unknown);  // "Satış Sevk"
+    QCOMPARE(w.cbFisTipi->value().toInt(), 200);
+    key(Qt::Key_Tab);
+    typeBlind("Ç-1", Qt::Key_unknown);
+    QVERIFY(tabTo(w.deFisTarihi));
+    typeBlind("09032026", Qt::Key_unknown);
+    QVERIFY(tabTo(w.deSevkTarihi));
+    typeBlind("10032026", Qt::Key_unknown);
+    QVERIFY(tabTo(w.cbMusteri));
+    typeBlind("Deniz Konfeksiyon", Qt::Key_unknown);
+    key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    const int id = w.currentHeaderId();
+    QCOMPARE(SelectValue("select IRSALIYE_NO || '|' || IRSALIYE_TARIHI || '|' || SEVK_TARIHI || '|' || FIRMA || '|' "
+                         "|| HAREKETID from CEKILIST_STOK_ANA where ID = ?",
+                         {id})
+                 .toString(),
+             QStringLiteral("Ç-1|2026-03-09|2026-03-10|Deniz Konfeksiyon|200"));
+
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmTBKSHizliCikis", [](QWidget* d) {
+        auto* q = static_cast<TfrmTBKSHizliCikis*>(d);
+        QTRY_VERIFY(q->edBarkod->hasFocus());
+        orv::test::type("110000120002");
+        QCOMPARE(q->grid->rowCount(), 1);
+        QCOMPARE(q->btnKaydet->toolTip(), QStringLiteral("Kaydet (Ctrl+S)"));
+        key(Qt::Key_S, Qt::ControlModifier);
+    });
+    QVERIFY(tabTo(w.btnLineEkle));
+    key(Qt::Key_Space);
+    QVERIFY(driver.done());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(1).arg(1));
+    QCOMPARE(number("select MIKTAR from CEKILIST_STOK where STOKANAID = ? and CIKISID = 1", {id}), 20.0);
+    QVERIFY(orv::test::windowActiveAgain(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), w.gridLines->view());
+    QCOMPARE(w.lines().recordCount(), 1);
+}
+
+// The focus on "Sil" with a scanned row: a reader's scan there is the next
+// roll, never Enter on "Sil" and its question.
+void TstTBKSHizliCikis::burstOnSilIsARoll()
+{
+    roll(1, kReceipt, "1100001", 20, "110000120002");
+    roll(3, kReceipt, "1100001", 12.5, "110000112502");
+    auto q = quickIssue();
+    q->show();
+    q->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(q.get()));
+    QTRY_VERIFY(q->edBarkod->hasFocus());
+    orv::test::type("110000120002");
+    QVERIFY(orv::test::tabTo(q->btnSil));
+    orv::test::PacedKeys reader(2);
+    reader.drive(q.get());
+    reader.typeEnter("110000112502");
+    QCOMPARE(q->grid->rowCount(), 2);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), q->edBarkod);
+    orv::test::key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_fx.messages().shown().last().text, TfrmTBKSHizliCikis::kSaved.arg(2).arg(2));
+    QCOMPARE(issued(1), 20.0);
+    QCOMPARE(issued(3), 12.5);
 }
 
 int main(int argc, char** argv)

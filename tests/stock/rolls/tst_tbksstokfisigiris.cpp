@@ -1,9 +1,13 @@
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "core/data/dmodul.h"
@@ -19,6 +23,7 @@
 #include "platform/uikit/grid/gridfooter.h"
 #include "stock/rolls/rollscan.h"
 #include "stock/rolls/rolltexts.h"
+#include "stock/rolls/tfrmtbksstokfisicikis.h"
 #include "stock/rolls/tfrmtbksstokfisigiris.h"
 #include "stock/rolls/tfrmtbksstokfisigirisiu.h"
 #include "stock/rolls/tfrmtbksstokhizligiris.h"
@@ -27,7 +32,9 @@
 #include "tests/stock/rolls/rollfixture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/otherworkstation.h"
+#include "tests/support/pacedkeys.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using namespace rolltest;
 using orv::test::SchemaFixture;
@@ -55,6 +62,35 @@ void scan(TfrmTBKSStokFisiGiris& w, const QString& text)
 }
 
 // Types one quick-receipt row: the new-row line, then its cells.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The middle of the box as drawn, left of its arrow: its most common colour
+// is the background, the pixel farthest from it the text; they differ as
+// much as readable text must (a contrast of 4.5 to 1).
+bool readsWell(QWidget* box)
+{
+    const QImage image = box->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = 5; x < image.width() * 2 / 3; ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    const double lb = luminance(QColor(background));
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double lt = luminance(QColor(it.key()));
+        best = std::max(best, (std::max(lb, lt) + 0.05) / (std::min(lb, lt) + 0.05));
+    }
+    return best >= 4.5;
+}
+
 void typeRow(orv::ui::ChildRowGrid* grid, const QVariant& topNo, double miktar)
 {
     const int row = grid->rowCount();
@@ -73,6 +109,19 @@ void typeEnter(const QString& text)
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(10);
+}
+
+using orv::test::tabTo;
+using orv::test::typeBlind;
+
+// The window as the main menu opens it: active, the focus in "Fiş Tipi".
+void openActive(TfrmTBKSStokFisiGiris& w)
+{
+    w.resize(900, 420);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
 }
 
 int focusedColumn(orv::ui::ChildRowGrid* grid) { return grid->table()->currentColumn() - 1; }
@@ -109,6 +158,7 @@ private slots:
     void initTestCase();
     void init();
     void typeRulesAndRequiredLabel();
+    void everyToolbarCommandHasItsPicture();
     void scanAddsLineAndFixesType();
     void scanBeforeAnyHeaderStoresNothing();
     void lineDialogRebuildsStyleOneOnly_data();
@@ -123,10 +173,16 @@ private slots:
     void quickReceiptByKeyboard();
     void quickReceiptRowWithoutRollNumberRefused();
     void quickReceiptAutomaticNumbersByKeyboard();
+    void quickReceiptCodesTheStoredQuantity();
     void leavingEmptyTypeRefusedAtOnce();
     void withoutEditRight();
     void headerChangedElsewhereIsNotOverwritten();
     void printOpensLabelsOfTheDocument();
+    void documentsTypedBlind();
+    void burstIntoHeaderFieldIsARoll();
+    void refreshAsksAboutTheHeaderBeingTyped_data();
+    void refreshAsksAboutTheHeaderBeingTyped();
+    void quickReceiptSavesByCtrlS();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbksgiris")};
@@ -174,6 +230,29 @@ void TstTBKSStokFisiGiris::typeRulesAndRequiredLabel()
     QCOMPARE(w.currentHeaderId(), 101);
 }
 
+// Both document windows: every toolbar command shows a picture of its own,
+// "Kaydet", "Vazgeç" and "Seç" as well as the list commands.
+void TstTBKSStokFisiGiris::everyToolbarCommandHasItsPicture()
+{
+    TfrmTBKSStokFisiGiris receipt;
+    TfrmTBKSStokFisiCikis issue;
+    for (TBKSFisForm* w : {static_cast<TBKSFisForm*>(&receipt), static_cast<TBKSFisForm*>(&issue)}) {
+        QSet<size_t> pictures;
+        QStringList names;
+        for (QAction* a : w->findChild<QToolBar*>(QStringLiteral("ToolBar"))->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            names << a->text();
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+            const QImage picture = a->icon().pixmap(24, 24).toImage();
+            pictures.insert(qHash(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
+        }
+        for (const char* name : {"Kaydet", "Vazgeç", "Seç"})
+            QVERIFY(names.contains(QString::fromUtf8(name)));
+        QCOMPARE(pictures.size(), names.size());
+    }
+}
+
 void TstTBKSStokFisiGiris::scanAddsLineAndFixesType()
 {
     TfrmTBKSStokFisiGiris w;
@@ -190,6 +269,7 @@ void TstTBKSStokFisiGiris::scanAddsLineAndFixesType()
     QCOMPARE(SelectValue("select BIRIM || '/' || TOP_NO || '/' || STOKCODE from CEKILIST_STOK").toString(),
              QStringLiteral("1/0/1100001"));
     QVERIFY(!w.cbFisTipi->isEnabled());
+    QVERIFY(readsWell(w.cbFisTipi->comboBox()));
     QCOMPARE(w.edBarkod->text(), QString());
     scan(w, "11000010550");  // 11 characters: a beep, the text stays
     QCOMPARE(m_fx.messages().beeps(), 1);
@@ -444,6 +524,18 @@ void TstTBKSStokFisiGiris::quickReceiptByKeyboard()
     QTRY_COMPARE(footer(q.grid, u"TOP_NO"), QStringLiteral("2"));
     QCOMPARE(footer(q.grid, u"MIKTAR"), QStringLiteral("85,00"));
     QVERIFY(q.grab().save(shots() + "/tbks_hizligiris.png"));
+    // The four one-button navigators stand beside the grid, one under another.
+    const QRect table(q.grid->table()->mapTo(&q, QPoint(0, 0)), q.grid->table()->size());
+    int above = table.top() - 1;
+    using B = orv::ui::ChildRowGrid::NavigatorButton;
+    for (const B b : {B::Insert, B::Delete, B::Post, B::Cancel}) {
+        QToolButton* tool = q.grid->navigatorButton(b);
+        QVERIFY(tool && tool->isVisible());
+        const QRect r(tool->mapTo(&q, QPoint(0, 0)), tool->size());
+        QVERIFY(r.left() > table.right());
+        QVERIFY(r.top() > above && r.bottom() <= table.bottom());
+        above = r.bottom();
+    }
     QCOMPARE(m_fx.messages().shown().size(), 0);  // nothing refused on the way
     q.btnKaydet->setFocus();
     QTest::keyClick(q.btnKaydet, Qt::Key_Space);
@@ -499,6 +591,29 @@ void TstTBKSStokFisiGiris::quickReceiptAutomaticNumbersByKeyboard()
     QTest::keyClick(q.btnKaydet, Qt::Key_Space);
     QCOMPARE(SelectValue("select list(TOP_NO, ',') from (select TOP_NO from CEKILIST_STOK order by ID)").toString(),
              QStringLiteral("10001,10002"));
+}
+
+// The quantity takes two decimals from the keyboard, as its column stores
+// them; a value that reaches the grid with more (pasted, or from code) is
+// stored rounded, and its barcode codes that same rounded quantity.
+void TstTBKSStokFisiGiris::quickReceiptCodesTheStoredQuantity()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    typeEnter("1");
+    typeEnter("9,996");  // the third decimal is refused as it is typed
+    QCOMPARE(q.grid->value(0, 1).toDouble(), 9.99);
+    typeRow(q.grid, 2, 9.996);
+    typeRow(q.grid, 3, 0.995);
+    q.btnKaydet->setFocus();
+    QTest::keyClick(q.btnKaydet, Qt::Key_Space);
+    QCOMPARE(q.result(), int(QDialog::Accepted));
+    QCOMPARE(SelectValue("select list(MIKTAR || '=' || BARCODE, ' ') from (select MIKTAR, BARCODE from CEKILIST_STOK "
+                         "order by TOP_NO)")
+                 .toString(),
+             QStringLiteral("9.99=110000109992 10.00=110000110002 1.00=110000101002"));
 }
 
 void TstTBKSStokFisiGiris::leavingEmptyTypeRefusedAtOnce()
@@ -598,6 +713,136 @@ void TstTBKSStokFisiGiris::printOpensLabelsOfTheDocument()
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(document, 100);
     QCOMPARE(rows, 1);
+}
+
+// A clerk's day at the receipt window, from the keyboard alone: the first
+// document typed straight into the empty window, its rolls scanned, a second
+// one started by Insert and posted by Ctrl+S, and the focus back in the
+// lines after the quick receipt, where the F-keys work again.
+void TstTBKSStokFisiGiris::documentsTypedBlind()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    TfrmTBKSStokFisiGiris w;
+    openActive(w);
+    QCOMPARE(w.currentHeaderId(), 0);
+    typeBlind("D", Qt::Key_unknown);  // "Depo Giriş": the typing starts the first document
+    QCOMPARE(w.state(), TBKSFisForm::State::Insert);
+    orv::test::key(Qt::Key_Tab);
+    typeBlind("G-55", Qt::Key_unknown);
+    QVERIFY(tabTo(w.deFisTarihi));
+    typeBlind("05032026", Qt::Key_unknown);
+    QCOMPARE(w.edFisNo->text(), QStringLiteral("G-55"));
+    QVERIFY(tabTo(w.edBarkod));  // leaving the header posts it
+    QTRY_COMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(w.currentHeaderId(), 100);
+    typeBlind("110000105501", Qt::Key_unknown);
+    orv::test::key(Qt::Key_Return);
+    typeBlind("110000112502", Qt::Key_unknown);
+    orv::test::key(Qt::Key_Return);
+    QCOMPARE(lineCount(100), 2);
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+
+    orv::test::key(Qt::Key_Insert);
+    QTRY_VERIFY(w.cbFisTipi->comboBox()->hasFocus());
+    QCOMPARE(w.state(), TBKSFisForm::State::Insert);
+    typeBlind("D", Qt::Key_unknown);
+    orv::test::key(Qt::Key_Tab);
+    typeBlind("G-56", Qt::Key_unknown);
+    QVERIFY(tabTo(w.deFisTarihi));
+    typeBlind("06032026", Qt::Key_unknown);
+    orv::test::key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(SelectValue("select IRSALIYE_NO || '|' || IRSALIYE_TARIHI || '|' || HAREKETID from CEKILIST_STOK_ANA "
+                         "where ID = 101")
+                 .toString(),
+             QStringLiteral("G-56|2026-03-06|100"));
+    QCOMPARE(m_fx.messages().shown().size(), 0);
+
+    // The line "Ekle": the quick receipt, and the lines have the focus after it.
+    orv::test::ModalDriver driver;
+    driver.expect("TfrmTBKSStokHizliGiris", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    QVERIFY(tabTo(w.btnLineEkle));
+    orv::test::key(Qt::Key_Space);
+    QVERIFY(driver.done());
+    QVERIFY(orv::test::windowActiveAgain(&w));
+    QTRY_COMPARE(QApplication::focusWidget(), w.gridLines->view());
+    orv::test::key(Qt::Key_F4);  // the header has no lines: asked, and deleted
+    QCOMPARE(CountRecords("CEKILIST_STOK_ANA"), 1);
+    QCOMPARE(SelectValue("select IRSALIYE_NO from CEKILIST_STOK_ANA").toString(), QStringLiteral("G-55"));
+    QVERIFY(w.grab().save(shots() + "/tbks_fisgiris_blind.png"));
+}
+
+// A reader's scan while the focus is in "Fiş No" of a saved document is the
+// document's roll; the number keeps what it was.
+void TstTBKSStokFisiGiris::burstIntoHeaderFieldIsARoll()
+{
+    header(100, 100, "G-1");
+    TfrmTBKSStokFisiGiris w;
+    openActive(w);
+    orv::test::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.edFisNo);
+    orv::test::PacedKeys reader(2);
+    reader.drive(&w);
+    reader.typeEnter("110000105501");
+    QTRY_COMPARE(lineCount(100), 1);
+    QCOMPARE(w.edFisNo->text(), QStringLiteral("G-1"));
+    QCOMPARE(SelectValue("select IRSALIYE_NO from CEKILIST_STOK_ANA where ID = 100").toString(),
+             QStringLiteral("G-1"));
+    QCOMPARE(w.state(), TBKSFisForm::State::Browse);
+    QCOMPARE(QApplication::focusWidget(), w.edBarkod);
+    QVERIFY(m_fx.messages().shown().isEmpty());
+}
+
+// "Tazele" while a header is being typed says so: Yes saves it first, No
+// drops the typing, Cancel stays with it.
+void TstTBKSStokFisiGiris::refreshAsksAboutTheHeaderBeingTyped_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("yes saves") << int(orv::ui::Answer::Yes) << "G-1X"
+                               << "G-1X";
+    QTest::newRow("no drops") << int(orv::ui::Answer::No) << "G-1"
+                              << "G-1";
+    QTest::newRow("cancel stays") << int(orv::ui::Answer::Cancel) << "G-1"
+                                  << "G-1X";
+}
+
+void TstTBKSStokFisiGiris::refreshAsksAboutTheHeaderBeingTyped()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    header(100, 100, "G-1");
+    TfrmTBKSStokFisiGiris w;
+    openActive(w);
+    orv::test::key(Qt::Key_Tab);
+    orv::test::key(Qt::Key_End);
+    typeBlind("X", Qt::Key_unknown);
+    QCOMPARE(w.state(), TBKSFisForm::State::Edit);
+    m_fx.messages().queue(orv::ui::Answer(answer));
+    orv::test::key(Qt::Key_F5);
+    QCOMPARE(m_fx.messages().shown().size(), 1);
+    QCOMPARE(m_fx.messages().shown().last().text, RollTexts::kRefreshUnsaved);
+    QCOMPARE(SelectValue("select IRSALIYE_NO from CEKILIST_STOK_ANA where ID = 100").toString(), stored);
+    QCOMPARE(w.edFisNo->text(), shown);
+    QCOMPARE(w.state(), answer == int(orv::ui::Answer::Cancel) ? TBKSFisForm::State::Edit : TBKSFisForm::State::Browse);
+}
+
+// The quick receipt is no edit dialog of the kit; its "Kaydet" answers
+// Ctrl+S all the same.
+void TstTBKSStokFisiGiris::quickReceiptSavesByCtrlS()
+{
+    SetSetting("TBKSGenBarStyl", "1");
+    header(100, 100);
+    TfrmTBKSStokHizliGiris q;
+    openQuickReceipt(q);
+    typeEnter("1");
+    typeEnter("5");
+    QCOMPARE(q.btnKaydet->toolTip(), QStringLiteral("Kaydet (Ctrl+S)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(q.result(), int(QDialog::Accepted));
+    QCOMPARE(lineCount(100), 1);
 }
 
 QTEST_MAIN(TstTBKSStokFisiGiris)

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "tests/support/dbsteps.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/schemafixture.h"
+#include "tests/support/userkeys.h"
 
 using orv::test::SchemaFixture;
 
@@ -60,6 +62,7 @@ private slots:
     void editKeepsStockCodeAndOffersTypedSupplier();
     void cardInUseIsNotDeleted();
     void withoutEditRight();
+    void noteLeavesByTabAndStopsAtItsColumn();
 
 private:
     SchemaFixture m_fx{QStringLiteral("tbkskart")};
@@ -200,6 +203,33 @@ void TstTBKSStokKartlari::withoutEditRight()
     QVERIFY(list.actSuz->isEnabled());
     QVERIFY(list.actTazele->isEnabled());
     QVERIFY(list.actAktar->isEnabled());
+}
+
+// The card's note typed blind: Tab and Ctrl+Tab leave it and type no tab;
+// it takes no more than its column holds, and is stored so.
+void TstTBKSStokKartlari::noteLeavesByTabAndStopsAtItsColumn()
+{
+    TfrmTBKSStokKartlariIU dialog;
+    dialog.Hazirla("Kayıt Ekle", "i", {}, -1, {});
+    fill(&dialog, "F", "K", "D", "V");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != dialog.edNot; ++i)
+        orv::test::keyBlind(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.edNot);
+    orv::test::typeBlind(QString(160, u'n'), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != dialog.edNot);
+    QCOMPARE(dialog.edNot->toPlainText(), QString(150, u'n'));
+    orv::test::keyBlind(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), dialog.edNot);
+    orv::test::keyBlind(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(QApplication::focusWidget() != dialog.edNot);
+    QCOMPARE(dialog.edNot->toPlainText(), QString(150, u'n'));
+    dialog.btnKaydet->click();
+    QVERIFY(m_fx.messages().shown().isEmpty());
+    QCOMPARE(SelectValue("select \"NOT\" from CEKILIST_STOK_TANIMLARI where KUMAS = 'K' and DESEN_NO = 'D'").toString(),
+             QString(150, u'n'));
 }
 
 QTEST_MAIN(TstTBKSStokKartlari)

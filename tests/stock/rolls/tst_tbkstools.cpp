@@ -4,6 +4,7 @@
 #include "core/data/dmodul.h"
 #include "core/data/locations.h"
 #include "platform/db/connection.h"
+#include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/text/inifile.h"
 #include "stock/rolls/rollkeys.h"
@@ -28,6 +29,7 @@ private slots:
     void initTestCase();
     void miktarToBarkod_data();
     void miktarToBarkod();
+    void everyQuantityCodesWhatIsStored();
     void barkodToMiktar_data();
     void barkodToMiktar();
     void stokKoduUret_data();
@@ -61,7 +63,10 @@ void TstTBKSTools::miktarToBarkod_data()
     QTest::newRow("0") << 0.0 << "0000";
     QTest::newRow("99") << 99.0 << "9900";
     QTest::newRow("99.99") << 99.99 << "9999";
-    QTest::newRow("1.999 keeps the lower integer") << 1.999 << "0100";
+    QTest::newRow("1.999 is stored as 2.00") << 1.999 << "0200";
+    QTest::newRow("0.995 is stored as 1.00") << 0.995 << "0100";
+    QTest::newRow("9.996 is stored as 10.00") << 9.996 << "1000";
+    QTest::newRow("99.995 is stored as 100.00") << 99.995 << "??00";
     QTest::newRow("12.345 rounds the decimals") << 12.345 << "1235";
     QTest::newRow("100") << 100.0 << "??00";
 }
@@ -71,6 +76,25 @@ void TstTBKSTools::miktarToBarkod()
     QFETCH(double, miktar);
     QFETCH(QString, code);
     QCOMPARE(TBKSTools::MiktarToBarkod(miktar), code);
+}
+
+// Every quantity of three decimals up to the largest a roll takes: the code
+// reads back as the quantity the column stores (what the data layer makes
+// of the bound double), never one hundredth or one whole unit off.
+void TstTBKSTools::everyQuantityCodesWhatIsStored()
+{
+    int disagreeing = 0;
+    QString first;
+    for (int thousandths = 0; thousandths <= 99000; ++thousandths) {
+        const double miktar = thousandths / 1000.0;
+        const orv::db::Decimal stored = orv::db::Decimal::fromDouble(miktar, 2);
+        const std::optional<double> read = TBKSTools::BarkodToMiktar(TBKSTools::MiktarToBarkod(miktar));
+        const bool same = read && orv::db::Decimal::fromDouble(*read, 2) == stored
+                          && TBKSTools::storedQuantity(miktar) == stored.toDouble();
+        if (!same && disagreeing++ == 0)
+            first = QString::number(miktar, 'f', 3) + " -> " + TBKSTools::MiktarToBarkod(miktar);
+    }
+    QVERIFY2(disagreeing == 0, qPrintable(QString::number(disagreeing) + " disagree, first " + first));
 }
 
 void TstTBKSTools::barkodToMiktar_data()

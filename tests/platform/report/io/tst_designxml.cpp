@@ -90,6 +90,7 @@ class TstDesignXml : public QObject {
 private slots:
     void roundTripKeepsEveryValue();
     void unknownAttributesSurvive();
+    void namespacedAttributesAreDropped();
     void unreadableInputIsNotOk_data();
     void unreadableInputIsNotOk();
     void problemsNameTheElement();
@@ -132,6 +133,35 @@ void TstDesignXml::unknownAttributesSurvive()
     QVERIFY(second.design == first.design);
     QCOMPARE(second.design.pages[0].bands[0].objects[0].text, QStringLiteral("[rpMain.\"Kumaş\"]"));
     QCOMPARE(saveDesign(second.design), saved);
+}
+
+// An attribute with a namespace prefix (its declaration is not kept) would
+// be written back without it, and the saved design would never load again.
+// It is dropped with a problem; the rest of the design stays and the saved
+// design loads again unchanged.
+void TstDesignXml::namespacedAttributesAreDropped()
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<orvelaReport version="1" xmlns:v="urn:orvela:future" v:theme="dark">
+ <page v:grid="5">
+  <masterData height="12" dataSet="m1">
+   <text name="Kod" x="0.5" y="6" width="24.4" height="5" v:note="x">[m1."KALITE_KODU"]</text>
+  </masterData>
+ </page>
+</orvelaReport>
+)";
+    const DesignLoadResult first = loadDesign(xml);
+    QVERIFY(first.ok);
+    QCOMPARE(first.problems.size(), 3);
+    QCOMPARE(first.problems[2].path, QStringLiteral("/orvelaReport[1]/page[1]/masterData[1]/text[1]"));
+    QVERIFY(first.problems[2].message.contains(QStringLiteral("v:note")));
+    const QByteArray saved = saveDesign(first.design);
+    QVERIFY2(!saved.contains("v:"), saved.constData());
+    const DesignLoadResult second = loadDesign(saved);
+    QVERIFY(second.ok);
+    QVERIFY(second.problems.isEmpty());
+    QVERIFY(second.design == first.design);
+    QCOMPARE(second.design.pages[0].bands[0].objects[0].text, QStringLiteral("[m1.\"KALITE_KODU\"]"));
 }
 
 void TstDesignXml::unreadableInputIsNotOk_data()

@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -113,9 +114,12 @@ void TstEditors::upperEdit_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("dotted i") << "istanbul" << QStringLiteral("İSTANBUL");
+    // Codes become barcodes, which carry no "İ": an ASCII letter stays
+    // ASCII; a Turkish letter takes its Turkish capital.
+    QTest::newRow("ascii i") << "rib-2044" << QStringLiteral("RIB-2044");
+    QTest::newRow("dotted capital typed") << "İstanbul" << QStringLiteral("İSTANBUL");
     QTest::newRow("dotless i") << "ılık" << QStringLiteral("ILIK");
-    QTest::newRow("other letters and spaces") << "çiğdem ışık öz" << QStringLiteral("ÇİĞDEM IŞIK ÖZ");
+    QTest::newRow("other letters and spaces") << "çiğdem ışık öz" << QStringLiteral("ÇIĞDEM IŞIK ÖZ");
 }
 
 void TstEditors::upperEdit()
@@ -129,12 +133,12 @@ void TstEditors::upperEdit()
 
     // Typing in the middle keeps the cursor where the user is.
     edit->setCursorPosition(1);
-    QTest::keyClicks(edit, "i");
-    QCOMPARE(edit->text().mid(1, 1), QStringLiteral("İ"));
+    typeText(edit, QStringLiteral("ş"));
+    QCOMPARE(edit->text().mid(1, 1), QStringLiteral("Ş"));
     QCOMPARE(edit->cursorPosition(), 2);
 
     edit->setValue(QStringLiteral("izmir"));
-    QCOMPARE(edit->text(), QStringLiteral("İZMİR"));
+    QCOMPARE(edit->text(), QStringLiteral("IZMIR"));
 }
 
 void TstEditors::numberEdit_data()
@@ -186,13 +190,20 @@ void TstEditors::numberEditRangeRefusesKeystrokes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("digit past the maximum") << 0.0 << 99.0 << false << "100" << "10" << true;
-    QTest::newRow("maximum itself") << 0.0 << 99.0 << false << "99" << "99" << true;
-    QTest::newRow("decimals past the maximum") << 0.0 << 99.0 << false << "99,5" << "99," << true;
-    QTest::newRow("minus below a zero minimum") << 0.0 << 99.0 << false << "-5" << "5" << true;
-    QTest::newRow("comma of a whole number") << 1.0 << 40.0 << true << "4,5" << "4" << true;
-    QTest::newRow("short of the minimum may go on") << 10.0 << 40.0 << false << "1" << "1" << false;
-    QTest::newRow("negative range") << -50.0 << -10.0 << false << "-60" << "-6" << false;
+    QTest::newRow("digit past the maximum") << 0.0 << 99.0 << false << "100"
+                                            << "10" << true;
+    QTest::newRow("maximum itself") << 0.0 << 99.0 << false << "99"
+                                    << "99" << true;
+    QTest::newRow("decimals past the maximum") << 0.0 << 99.0 << false << "99,5"
+                                               << "99," << true;
+    QTest::newRow("minus below a zero minimum") << 0.0 << 99.0 << false << "-5"
+                                                << "5" << true;
+    QTest::newRow("comma of a whole number") << 1.0 << 40.0 << true << "4,5"
+                                             << "4" << true;
+    QTest::newRow("short of the minimum may go on") << 10.0 << 40.0 << false << "1"
+                                                    << "1" << false;
+    QTest::newRow("negative range") << -50.0 << -10.0 << false << "-60"
+                                    << "-6" << false;
 }
 
 // A keystroke that leaves the range is refused there and then, as in a
@@ -316,6 +327,42 @@ void TstEditors::memoEdit()
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "ikinci");
     QCOMPARE(memo->value(), QVariant(QStringLiteral("ilk satır\nikinci")));
+
+    // A line break nobody means to store goes; Tab and Ctrl+Tab type no
+    // tab and leave, both ways.
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->value(), QVariant(QStringLiteral("ilk satır\nikinci")));
+    auto* after = place<QLineEdit>(m_form.get());
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Tab, modifiers);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QTest::keyClick(memo, Qt::Key_Backtab, modifiers);
+        QVERIFY(QApplication::focusWidget() != memo);
+    }
+    QVERIFY(!memo->toPlainText().contains(u'\t'));
+
+    // At its maximum it takes no more: typed, a line break, pasted, or set.
+    memo->setValue(QVariant());
+    memo->setMaxLength(10);
+    memo->setFocus();
+    typeText(memo, "ş1234567");
+    QTest::keyClick(memo, Qt::Key_Return);
+    typeText(memo, "xyz");
+    QCOMPARE(memo->toPlainText(), QStringLiteral("ş1234567\nx"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->toPlainText().size(), 10);
+    memo->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("0123456789ABC"));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("0123456789"));
+    memo->textCursor().insertText(QStringLiteral("Ç"));
+    QCOMPARE(memo->toPlainText().size(), 10);
+    memo->setMaxLength(4);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("0123"));
 }
 
 void TstEditors::checkListBox()
@@ -524,7 +571,7 @@ void TstEditors::queryBuilderReadsEditors()
     QCOMPARE(
         builder.statement(),
         QStringLiteral("select * from T\nwhere\nKOD=:p1 and\nTARIH=:p2 and\nID=:p3 and\nSILINDI=:p4\norder by ID"));
-    QCOMPARE(builder.params(), (QVariantList{QStringLiteral("O'BRİEN"), QDate(2024, 5, 1), qint64(7), qint64(1)}));
+    QCOMPARE(builder.params(), (QVariantList{QStringLiteral("O'BRIEN"), QDate(2024, 5, 1), qint64(7), qint64(1)}));
 }
 
 QTEST_MAIN(TstEditors)

@@ -62,6 +62,7 @@ private slots:
     void rowCheckKeepsTheRowInEdit();
     void cancelGoesBackToThePostedRow();
     void editorsWriteKeysAndNumbers();
+    void deleteClearsDeclaredCells();
     void typedTextIsKeptOrRefused_data();
     void typedTextIsKeptOrRefused();
     void newRowLineOnTop();
@@ -300,6 +301,40 @@ void TstChildRowGrid::editorsWriteKeysAndNumbers()
     QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
     QVERIFY(m_grid->postEdit());
     QVERIFY(m_grid->value(1, Yarn).isNull());
+}
+
+// A column that declares it is emptied by Delete, with its cell only
+// focused or from its open editor wherever the cursor stands, as a typed
+// change; a column that does not keeps Delete's usual meaning.
+void TstChildRowGrid::deleteClearsDeclaredCells()
+{
+    QList<GridColumn> columns = yarnColumns();
+    columns[Note] = columns[Note].withDeleteClearing();
+    m_grid->setColumns("ID", columns);
+    Query q(*c, "select * from numune_iplik where numuneid = 5 order by id");
+    q.open();
+    m_grid->load(q);
+    QTableWidget* table = m_grid->table();
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    table->setFocus();
+    table->setCurrentCell(0, Ratio + 1);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(m_grid->value(0, Ratio).toDouble(), 60.0);
+    table->setCurrentCell(0, Note + 1);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QVERIFY(m_grid->value(0, Note).isNull());
+    QVERIFY(m_grid->postEdit());
+    QVERIFY(m_grid->value(0, Note).isNull());
+
+    m_grid->setValue(1, Note, QStringLiteral("ikinci"));
+    table->setCurrentCell(1, Note + 1);
+    auto* line = openEditor<QLineEdit>(table);
+    QVERIFY(line);
+    line->setCursorPosition(2);
+    QTest::keyClick(line, Qt::Key_Delete);
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(m_grid->postEdit());
+    QVERIFY(m_grid->value(1, Note).isNull());
 }
 
 // What is typed into a cell reaches the row whole or keeps the row in edit

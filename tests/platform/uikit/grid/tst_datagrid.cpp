@@ -177,6 +177,8 @@ void TstDataGrid::filterRowAndHint()
     m_grid->setFilterRowVisible(true, hint);
     QVERIFY(m_grid->filterRow()->isVisible());
     QCOMPARE(m_grid->filterRow()->hint(), hint);
+    QTest::keyClick(m_grid->filterRow()->editor(Code), Qt::Key_Space);  // a blank sets no filter
+    QCOMPARE(shownIds(*m_grid), (QList<int>{1, 2, 3}));
     m_grid->filterRow()->editor(Code)->setText(QStringLiteral("-"));
     QCOMPARE(shownIds(*m_grid), (QList<int>{1, 2}));
     m_grid->filterRow()->editor(Kind)->setText(QStringLiteral("ÖR"));
