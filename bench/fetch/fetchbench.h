@@ -18,7 +18,11 @@ class FetchBench {
 public:
     struct Settings {
         int rows = 100'000;
-        int repetitions = 5;
+        // Both sides do the same work on kept memory, so a round's ratio
+        // moves only with the machine: from 0.77 to 1.26 a round on a shared
+        // machine, which moved the median of five kept rounds by 0.09 from
+        // run to run. Nine kept rounds cost seconds next to the fill.
+        int repetitions = 9;
         int inserts = 10'000;
         // Each run commits its 10,000 rows with forced writes: the disk and
         // the machine drift between runs (one run of the same loop takes
