@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include "bench/benchoutput.h"
+#include "bench/rounds.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/uikit/grid/datagrid.h"
@@ -54,12 +55,6 @@ void seed(int requests, int lines, int codes)
 
 double elapsedMs(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,15 +64,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOptions({{QStringLiteral("requests"), QStringLiteral("requests"), QStringLiteral("n")},
-                       {QStringLiteral("lines"), QStringLiteral("request lines"), QStringLiteral("n")},
-                       {QStringLiteral("codes"), QStringLiteral("distinct quality codes"), QStringLiteral("n")},
-                       {QStringLiteral("runs"), QStringLiteral("timed runs of each side"), QStringLiteral("n")}});
+    parser.addOptions(
+        {{QStringLiteral("requests"), QStringLiteral("requests"), QStringLiteral("n")},
+         {QStringLiteral("lines"), QStringLiteral("request lines"), QStringLiteral("n")},
+         {QStringLiteral("codes"), QStringLiteral("distinct quality codes"), QStringLiteral("n")},
+         {QStringLiteral("runs"), QStringLiteral("timed runs of each side, after one dropped"), QStringLiteral("n")}});
     parser.process(app);
     const int requests = orv::bench::intOption(parser, QStringLiteral("requests"), 100000);
     const int lines = orv::bench::intOption(parser, QStringLiteral("lines"), 1000000);
     const int codes = orv::bench::intOption(parser, QStringLiteral("codes"), 2000);
-    const int runs = orv::bench::intOption(parser, QStringLiteral("runs"), 5);
+    // Each side aggregates the million lines for seconds: three rounds kept
+    // after the dropped one keep the whole run within minutes.
+    const int runs = orv::bench::intOption(parser, QStringLiteral("runs"), 3);
 
     orv::test::SchemaFixture fixture(QStringLiteral("bench_analysis"));
     if (!fixture.available() || !fixture.connect()) {
@@ -105,31 +103,38 @@ int main(int argc, char** argv)
             QStringLiteral("group by fn.\"KaliteKodu\" order by count(*) desc")};
         const QString statement = window.filter()->statement(query);
 
-        std::vector<double> fetches;
-        std::vector<double> shown;
         int rows = 0;
-        for (int i = 0; i < runs; ++i) {
+        const auto fetchSide = [&] {
             QElapsedTimer timer;
             timer.start();
             orv::db::Query fetch(DataModul->cnn, statement);
             fetch.setParams(window.filter()->params());
             fetch.execute();
-            fetches.push_back(elapsedMs(timer));
             rows = fetch.recordCount();
-
-            timer.restart();
+            return elapsedMs(timer);
+        };
+        const auto analysisSide = [&] {
+            QElapsedTimer timer;
+            timer.start();
             if (!window.sorgula())
                 throw std::runtime_error("Sorgula refused the filter");
             window.grid()->view()->viewport()->repaint();
             window.chart()->viewport()->repaint();
-            shown.push_back(elapsedMs(timer));
+            const double ms = elapsedMs(timer);
             if (window.chart()->values().size() != rows)
                 throw std::runtime_error("the chart does not hold every row");
-        }
+            return ms;
+        };
+        // A fetch first gives the chart's check its row count; the first
+        // round, which reads the lines into the cache, is dropped.
+        fetchSide();
+        const orv::bench::Paired paired = orv::bench::alternate(runs + 1, analysisSide, fetchSide);
         print("rows", QString::number(rows));
-        print("fetch_ms", median(fetches));
-        print("analysis_ms", median(shown));
-        print("ratio", QString::number(median(shown) / median(fetches), 'f', 2));
+        print("rounds_kept", QString::number(runs));
+        orv::bench::printSample(QStringLiteral("fetch_ms"), paired.reference, 1);
+        orv::bench::printSample(QStringLiteral("analysis_ms"), paired.ours, 1);
+        orv::bench::printRange(QStringLiteral("round_ratio"), paired.roundRatios(), 2);
+        print("ratio", QString::number(paired.ratio(), 'f', 2));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_analysis: %s\n", e.what());
         return 1;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include "bench/benchoutput.h"
+#include "bench/rounds.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
@@ -25,12 +26,6 @@ void run(const QString& sql)
     const QString result = ExecuteSQL(sql);
     if (result != u"0")
         throw std::runtime_error(result.toStdString());
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double elapsedMs(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
@@ -160,22 +155,18 @@ int main(int argc, char** argv)
         PaintWatch watch;
         list.grid()->view()->viewport()->installEventFilter(&watch);
         list.show();
-        fetchOnce();               // warms the page and statement caches
-        sorgulaOnce(list, watch);  // and the widgets' fonts and styles
-        std::vector<double> fetches;
-        std::vector<double> paints;
-        for (int i = 0; i < reps; ++i) {
-            fetches.push_back(fetchOnce());
-            paints.push_back(sorgulaOnce(list, watch));
-        }
+        // The dropped first round warms the page and statement caches and
+        // the widgets' fonts and styles.
+        const orv::bench::Paired paired = orv::bench::alternate(
+            reps + 1, [&] { return sorgulaOnce(list, watch); }, [] { return fetchOnce(); });
         if (list.dataSet().recordCount() != samples)
             throw std::runtime_error("the list shows " + std::to_string(list.dataSet().recordCount()) + " rows");
-        const double fetch = median(fetches);
-        const double paint = median(paints);
         orv::bench::print(QStringLiteral("rows"), QString::number(list.dataSet().recordCount()));
-        orv::bench::print(QStringLiteral("fetch_ms"), QString::number(fetch, 'f', 1));
-        orv::bench::print(QStringLiteral("sorgula_to_paint_ms"), QString::number(paint, 'f', 1));
-        orv::bench::print(QStringLiteral("ratio"), QString::number(paint / fetch, 'f', 3));
+        orv::bench::print(QStringLiteral("rounds_kept"), QString::number(reps));
+        orv::bench::printSample(QStringLiteral("fetch_ms"), paired.reference, 1);
+        orv::bench::printSample(QStringLiteral("sorgula_to_paint_ms"), paired.ours, 1);
+        orv::bench::printRange(QStringLiteral("round_ratio"), paired.roundRatios());
+        orv::bench::print(QStringLiteral("ratio"), QString::number(paired.ratio(), 'f', 3));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_costs: %s\n", e.what());
         return 1;

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "bench/benchoutput.h"
+#include "bench/rounds.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
@@ -121,17 +122,17 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("samples"), QStringLiteral("Samples in the database."), QStringLiteral("n")});
     parser.addOption(
-        {QStringLiteral("reps"), QStringLiteral("Imports of each side; the best counts."), QStringLiteral("n")});
+        {QStringLiteral("reps"), QStringLiteral("Imports of each side kept, after one dropped."), QStringLiteral("n")});
     parser.process(app);
     const int samples = orv::bench::intOption(parser, QStringLiteral("samples"), 100000);
-    const int reps = orv::bench::intOption(parser, QStringLiteral("reps"), 1);
+    const int reps = orv::bench::intOption(parser, QStringLiteral("reps"), 3);
     try {
         orv::test::SchemaFixture fixture(QStringLiteral("bench_exchange"));
         if (!fixture.available() || !fixture.connect())
             throw std::runtime_error("no database: " + fixture.skipReason().toStdString());
         print("samples", qint64(samples));
         print("repetitions", qint64(reps));
-        print("statistic", QStringLiteral("best"));
+        print("statistic", QStringLiteral("median"));
         seed(samples);
 
         const QString file = orv::bench::outputFolder() + QStringLiteral("/exchange_kartela.sql");
@@ -145,14 +146,14 @@ int main(int argc, char** argv)
         print("swatch_export_s", seconds(timer));
         print("swatch_file_bytes", QFileInfo(file).size());
 
-        double ours = 1e300;
-        double isql = 1e300;
-        for (int r = 0; r < reps; ++r) {
-            ours = std::min(ours, importOurs(file, samples));
-            isql = std::min(isql, importIsql(fixture.database(), file, samples));
-        }
-        print("swatch_import_s", ours);
-        print("swatch_import_isql_s", isql);
+        // The dropped first round reads the file and the swatch table's
+        // pages into the cache for whichever side goes first.
+        const orv::bench::Paired imports = orv::bench::alternate(
+            reps + 1, [&] { return importOurs(file, samples); },
+            [&] { return importIsql(fixture.database(), file, samples); });
+        orv::bench::printSample(QStringLiteral("swatch_import_s"), imports.ours);
+        orv::bench::printSample(QStringLiteral("swatch_import_isql_s"), imports.reference);
+        orv::bench::printRange(QStringLiteral("swatch_import_round_ratio"), imports.roundRatios());
 
         orv::db::Query query(SharedDatabase(), UploadDocument::sampleSql());
         timer.restart();
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
         const QByteArray document = UploadDocument::write(query);
         print("upload_json_write_s", seconds(timer));
         print("upload_json_bytes", qint64(document.size()));
-        print("ratio", ours / isql);
+        print("ratio", imports.ratio());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_exchange: %s\n", e.what());
         return 1;

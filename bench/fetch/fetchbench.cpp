@@ -14,9 +14,11 @@
 #include "bench/fetch/rawclient.h"
 #include "bench/fetch/rawstatement.h"
 #include "bench/fetch/samplerows.h"
+#include "bench/rounds.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowstore.h"
 
 namespace orv::bench {
 
@@ -56,9 +58,34 @@ qint64 pageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// Kernel time: where first-touch page faults and huge-page compaction go.
+double systemMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_stime.tv_sec) * 1e3 + double(usage.ru_stime.tv_usec) / 1e3;
+}
+
 QByteArray serverText(const QString& sql) { return sql.toLatin1(); }
 
+QString range(const Sample& s) { return ratio(s.min()) + QStringLiteral("..") + ratio(s.max()); }
+
 }  // namespace
+
+template <class Work>
+FetchBench::Timing FetchBench::timed(Work&& work)
+{
+    Timing timing;
+    const qint64 faultsBefore = pageFaults();
+    const double systemBefore = systemMs();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    timing.ms = elapsedMs(timer);
+    timing.pageFaults = pageFaults() - faultsBefore;
+    timing.sysMs = systemMs() - systemBefore;
+    return timing;
+}
 
 void FetchBench::print(const QString& key, const QString& value) { bench::print(key, value); }
 
@@ -76,49 +103,87 @@ double FetchBench::run(const QString& prefix, BenchDatabase& database)
     return fetchRatio;
 }
 
+// Keeping the rows is part of the work: the layer's fetch hands back a
+// result read by row and column after the fetch (the grid, the reports, the
+// exports), and a program doing that job on the raw API keeps every message
+// as well. So the reference keeps each message in a row store of its own,
+// the storage the layer uses, and both sides run again on the memory their
+// last run left, as a list window's refresh runs its data set again. The
+// ratio then measures what the layer does per row, not how fast the system
+// hands out fresh pages at that moment: both would pay that alike, and it
+// moves by a factor of four with the machine's memory state (huge pages
+// compacted first, or not). The first round, on fresh memory, is printed
+// apart and dropped.
 double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
 {
-    unsigned messageLength = 0;
-    rawFetch(raw, &messageLength);  // warms the page cache for both sides
+    const QByteArray sql = serverText(SampleRows::selectAll(kRowsTable));
+    RawSelect select(raw, sql);
+    {
+        db::RowStore warm;
+        select.fetchAll(warm);  // the page cache warm for both sides
+    }
+    db::Query query(connection, SampleRows::selectAll(kRowsTable));
+    db::RowStore rawRows;
     std::vector<Timing> layerRuns;
     std::vector<Timing> rawRuns;
-    LayerFetch first;
-    for (int rep = 0; rep < m_settings.repetitions; ++rep) {
-        // Alternating the order keeps drift on a shared machine from
-        // favouring either side.
-        if (rep % 2) {
-            rawRuns.push_back(rawFetch(raw, &messageLength));
-            layerRuns.push_back(layerFetch(connection, false).timing);
-        } else {
-            const LayerFetch f = layerFetch(connection, rep == 0);
-            if (rep == 0)
-                first = f;
-            layerRuns.push_back(f.timing);
-            rawRuns.push_back(rawFetch(raw, &messageLength));
-        }
-    }
-    const auto column = [](const std::vector<Timing>& runs, auto member) {
-        std::vector<double> values;
-        for (const Timing& t : runs)
-            values.push_back(double(t.*member));
-        return values;
+    qint64 rssGrowth = 0;
+    const auto layerSide = [&] {
+        const qint64 before = residentBytes();
+        const Timing t = timed([&] { query.execute(); });
+        if (layerRuns.empty())
+            rssGrowth = residentBytes() - before;
+        requireRows(QStringLiteral("the layer"), query.recordCount());
+        if (layerRuns.empty())
+            checkValues(query);
+        layerRuns.push_back(t);
+        return t.ms;
     };
-    const double layer = median(column(layerRuns, &Timing::ms));
-    const double reference = median(column(rawRuns, &Timing::ms));
-    const qint64 rawBytes = qint64(messageLength) * first.rows;
-    printKey(QStringLiteral("rows"), QString::number(first.rows));
-    printKey(QStringLiteral("message_bytes"), QString::number(messageLength));
-    printKey(QStringLiteral("layer_ms"), ms(layer));
-    printKey(QStringLiteral("raw_ms"), ms(reference));
-    printKey(QStringLiteral("ratio"), ratio(layer / reference));
-    printKey(QStringLiteral("layer_bytes"), QString::number(first.memory));
+    const auto rawSide = [&] {
+        qint64 fetched = 0;
+        const Timing t = timed([&] { fetched = select.fetchAll(rawRows); });
+        requireRows(QStringLiteral("the raw loop"), fetched);
+        rawRuns.push_back(t);
+        return t.ms;
+    };
+    const Paired paired = alternate(m_settings.repetitions + 1, layerSide, rawSide);
+    checkValues(query);  // and on the memory the runs before left
+    const qint64 rawBytes = qint64(select.messageLength()) * query.recordCount();
+    printKey(QStringLiteral("rows"), QString::number(query.recordCount()));
+    printKey(QStringLiteral("message_bytes"), QString::number(select.messageLength()));
+    printKey(QStringLiteral("rounds_kept"), QString::number(paired.ours.values.size()));
+    printSample(m_prefix + QStringLiteral("_layer_ms"), paired.ours, 1);
+    printSample(m_prefix + QStringLiteral("_raw_ms"), paired.reference, 1);
+    printKey(QStringLiteral("ratio_range"), range(paired.roundRatios()));
+    printKey(QStringLiteral("ratio"), ratio(paired.ratio()));
+    printKey(QStringLiteral("layer_bytes"), QString::number(query.rowMemory()));
+    printKey(QStringLiteral("reference_bytes"), QString::number(rawRows.memory()));
     printKey(QStringLiteral("raw_bytes"), QString::number(rawBytes));
-    printKey(QStringLiteral("memory_ratio"), ratio(double(first.memory) / double(rawBytes)));
-    printKey(QStringLiteral("layer_rss_growth_bytes"), QString::number(first.rssGrowth));
-    printKey(QStringLiteral("layer_page_faults"),
-             QString::number(qint64(median(column(layerRuns, &Timing::pageFaults)))));
-    printKey(QStringLiteral("raw_page_faults"), QString::number(qint64(median(column(rawRuns, &Timing::pageFaults)))));
-    return layer / reference;
+    printKey(QStringLiteral("memory_ratio"), ratio(double(query.rowMemory()) / double(rawBytes)));
+    printKey(QStringLiteral("layer_rss_growth_bytes"), QString::number(rssGrowth));
+    const auto kept = [](const std::vector<Timing>& runs, auto member) {
+        Sample s;
+        for (size_t i = 1; i < runs.size(); ++i)
+            s.values.push_back(double(runs[i].*member));
+        return s;
+    };
+    printKey(QStringLiteral("layer_page_faults"), QString::number(kept(layerRuns, &Timing::pageFaults).median()));
+    printKey(QStringLiteral("raw_page_faults"), QString::number(kept(rawRuns, &Timing::pageFaults).median()));
+    printKey(QStringLiteral("layer_sys_ms"), ms(kept(layerRuns, &Timing::sysMs).median()));
+    printKey(QStringLiteral("raw_sys_ms"), ms(kept(rawRuns, &Timing::sysMs).median()));
+    // Fresh memory: the first run of each side, the pages first touched.
+    printKey(QStringLiteral("first_layer_ms"), ms(layerRuns.front().ms));
+    printKey(QStringLiteral("first_raw_ms"), ms(rawRuns.front().ms));
+    printKey(QStringLiteral("first_layer_page_faults"), QString::number(layerRuns.front().pageFaults));
+    printKey(QStringLiteral("first_raw_page_faults"), QString::number(rawRuns.front().pageFaults));
+    printKey(QStringLiteral("first_layer_sys_ms"), ms(layerRuns.front().sysMs));
+    printKey(QStringLiteral("first_raw_sys_ms"), ms(rawRuns.front().sysMs));
+    return paired.ratio();
+}
+
+void FetchBench::requireRows(const QString& side, qint64 rows) const
+{
+    if (rows != m_settings.rows)
+        throw db::DbError(QStringLiteral("%1 fetched %2 rows of %3").arg(side).arg(rows).arg(m_settings.rows));
 }
 
 void FetchBench::measureInserts(db::Connection& connection, RawClient& raw)
@@ -165,27 +230,6 @@ double FetchBench::fill(RawClient& raw)
     return elapsedMs(timer);
 }
 
-FetchBench::LayerFetch FetchBench::layerFetch(db::Connection& connection, bool verify)
-{
-    LayerFetch result;
-    db::Query query(connection, SampleRows::selectAll(kRowsTable));
-    const qint64 before = residentBytes();
-    const qint64 faultsBefore = pageFaults();
-    QElapsedTimer timer;
-    timer.start();
-    query.execute();
-    result.timing.ms = elapsedMs(timer);
-    result.timing.pageFaults = pageFaults() - faultsBefore;
-    result.rssGrowth = residentBytes() - before;
-    result.rows = query.recordCount();
-    result.memory = query.rowMemory();
-    if (result.rows != m_settings.rows)
-        throw db::DbError(QStringLiteral("the layer fetched %1 rows of %2").arg(result.rows).arg(m_settings.rows));
-    if (verify)
-        checkValues(query);
-    return result;
-}
-
 // The figures only count if the layer hands back what was stored.
 void FetchBench::checkValues(const db::Query& query)
 {
@@ -199,21 +243,6 @@ void FetchBench::checkValues(const db::Query& query)
                                       .arg(query.field(c).name, query.value(r, c).toString(), expected[c].toString()));
         }
     }
-}
-
-FetchBench::Timing FetchBench::rawFetch(RawClient& raw, unsigned* messageLength)
-{
-    Timing timing;
-    const qint64 faultsBefore = pageFaults();
-    QElapsedTimer timer;
-    timer.start();
-    const RawClient::Fetched fetched = raw.fetchAll(serverText(SampleRows::selectAll(kRowsTable)));
-    timing.ms = elapsedMs(timer);
-    timing.pageFaults = pageFaults() - faultsBefore;
-    if (fetched.rows != m_settings.rows)
-        throw db::DbError(QStringLiteral("the raw loop fetched %1 rows of %2").arg(fetched.rows).arg(m_settings.rows));
-    *messageLength = fetched.messageLength;
-    return timing;
 }
 
 double FetchBench::layerInsert(db::Connection& connection, int firstId)

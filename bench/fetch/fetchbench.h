@@ -18,7 +18,11 @@ class FetchBench {
 public:
     struct Settings {
         int rows = 100'000;
-        int repetitions = 5;
+        // Both sides do the same work on kept memory, so a round's ratio
+        // moves only with the machine: from 0.77 to 1.26 a round on a shared
+        // machine, which moved the median of five kept rounds by 0.09 from
+        // run to run. Nine kept rounds cost seconds next to the fill.
+        int repetitions = 9;
         int inserts = 10'000;
         // Each run commits its 10,000 rows with forced writes: the disk and
         // the machine drift between runs (one run of the same loop takes
@@ -37,21 +41,17 @@ private:
     struct Timing {
         double ms = 0;
         qint64 pageFaults = 0;
+        double sysMs = 0;
     };
-    struct LayerFetch {
-        Timing timing;
-        qint64 rows = 0;
-        qint64 memory = 0;
-        qint64 rssGrowth = 0;
-    };
+    template <class Work>
+    static Timing timed(Work&& work);
 
     void createTables(db::Connection& connection);
     double fill(RawClient& raw);
     double measureFetch(db::Connection& connection, RawClient& raw);
     void measureInserts(db::Connection& connection, RawClient& raw);
-    LayerFetch layerFetch(db::Connection& connection, bool verify);
     static void checkValues(const db::Query& query);
-    Timing rawFetch(RawClient& raw, unsigned* messageLength);
+    void requireRows(const QString& side, qint64 rows) const;
     double layerInsert(db::Connection& connection, int firstId);
     double rawInsert(RawClient& raw, int firstId);
     void checkCount(db::Connection& connection, const QString& table, qint64 expected);

@@ -1,7 +1,6 @@
 #include "bench/fetch/rawclient.h"
 
 #include <ibase.h>
-#include <vector>
 
 #include "platform/text/win1254.h"
 
@@ -46,23 +45,6 @@ RawClient::~RawClient()
     m_status.dispose();
 }
 
-RawClient::Fetched RawClient::fetchAll(const QByteArray& sql)
-{
-    IStatement* statement =
-        m_attachment->prepare(&m_status, m_transaction, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = statement->getOutputMetadata(&m_status);
-    Fetched result;
-    result.messageLength = meta->getMessageLength(&m_status);
-    std::vector<unsigned char> buffer(result.messageLength);
-    IResultSet* cursor = statement->openCursor(&m_status, m_transaction, nullptr, nullptr, meta, 0);
-    while (cursor->fetchNext(&m_status, buffer.data()) == IStatus::RESULT_OK)
-        ++result.rows;
-    cursor->close(&m_status);
-    meta->release();
-    statement->free(&m_status);
-    return result;
-}
-
 void RawClient::commitRetaining() { m_transaction->commitRetaining(&m_status); }
 
 QString RawClient::describe(const FbException& error)
@@ -70,6 +52,38 @@ QString RawClient::describe(const FbException& error)
     char text[1024];
     fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, error.getStatus());
     return text::fromWin1254(text, qstrlen(text));
+}
+
+RawSelect::RawSelect(RawClient& client, const QByteArray& sql) : m_client(client)
+{
+    ThrowStatusWrapper& st = client.status();
+    m_statement = client.attachment()->prepare(&st, client.transaction(), 0, sql.constData(), 3,
+                                               IStatement::PREPARE_PREFETCH_METADATA);
+    m_output = m_statement->getOutputMetadata(&st);
+    m_messageLength = m_output->getMessageLength(&st);
+}
+
+RawSelect::~RawSelect()
+{
+    try {
+        m_output->release();
+        m_statement->free(&m_client.status());
+    } catch (const FbException&) {
+        // The benchmark's database is dropped right after.
+    }
+}
+
+qint64 RawSelect::fetchAll(db::RowStore& rows)
+{
+    ThrowStatusWrapper& st = m_client.status();
+    rows.reset(m_messageLength);
+    IResultSet* cursor = m_statement->openCursor(&st, m_client.transaction(), nullptr, nullptr, m_output, 0);
+    while (cursor->fetchNext(&st, rows.append()) == IStatus::RESULT_OK) {
+    }
+    rows.dropLast();
+    cursor->close(&st);
+    rows.trim();
+    return rows.count();
 }
 
 }  // namespace orv::bench

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/db/connection.h"
+#include "platform/db/rowstore.h"
 
 namespace orv::bench {
 
@@ -19,12 +20,6 @@ public:
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    struct Fetched {
-        qint64 rows = 0;
-        unsigned messageLength = 0;
-    };
-    // Prepare, open, fetch every row into one buffer, count.
-    Fetched fetchAll(const QByteArray& sql);
     void commitRetaining();
 
     Firebird::IAttachment* attachment() { return m_attachment; }
@@ -39,6 +34,26 @@ private:
     Firebird::ThrowStatusWrapper m_status;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
+};
+
+// A select prepared once, each run fetching every row into the store the
+// caller keeps: what the data layer's fetch does, with nothing in between.
+class RawSelect {
+public:
+    RawSelect(RawClient& client, const QByteArray& sql);
+    ~RawSelect();
+    RawSelect(const RawSelect&) = delete;
+    RawSelect& operator=(const RawSelect&) = delete;
+
+    // Open, fetch to the end, close; returns the rows fetched.
+    qint64 fetchAll(db::RowStore& rows);
+    unsigned messageLength() const { return m_messageLength; }
+
+private:
+    RawClient& m_client;
+    Firebird::IStatement* m_statement = nullptr;
+    Firebird::IMessageMetadata* m_output = nullptr;
+    unsigned m_messageLength = 0;
 };
 
 }  // namespace orv::bench

@@ -237,6 +237,8 @@ SaveComparison compareSave(db::Connection& connection, const QStringList& tables
             rawSide();
         }
     }
+    result.runs.ours.values = layer;
+    result.runs.reference.values = reference;
     result.layerMs = percentile(layer, 0.5);
     result.rawMs = percentile(reference, 0.5);
     result.rawCommitMs = percentile(referenceCommits, 0.5);

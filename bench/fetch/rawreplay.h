@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include "bench/rounds.h"
 #include "platform/db/connection.h"
 
 namespace orv::bench {
@@ -79,6 +80,8 @@ struct SaveComparison {
     // and from the start of the save to its first statement.
     double spanMs = 0;
     double leadMs = 0;
+    // Every timed save of each side, for the spread.
+    Paired runs;
     double ratio() const { return rawMs > 0 ? layerMs / rawMs : 0; }
 };
 // lead(), when given, runs before every replay what the save follows in

@@ -16,6 +16,7 @@
 #include "bench/benchoutput.h"
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/samplerows.h"
+#include "bench/rounds.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
@@ -174,30 +175,30 @@ int main(int argc, char** argv)
         bench::print(QStringLiteral("repetitions"), QString::number(reps));
         bench::print(QStringLiteral("statistic"), QStringLiteral("median"));
         fill(connection, rows);
-        fetchOnce(connection);  // warms the page cache and the statement cache
-        gridOnce(connection);   // and the widgets' fonts and styles
-
-        std::vector<double> fetches;
-        std::vector<double> paints;
+        // The dropped first round warms the page and statement caches and
+        // the widgets' fonts and styles.
         std::vector<double> scrolls;
         GridRun last;
-        for (int i = 0; i < reps; ++i) {
-            fetches.push_back(fetchOnce(connection));
-            last = gridOnce(connection);
-            paints.push_back(last.firstPaintMs);
-            scrolls.push_back(last.scrollMs);
-        }
-        const double fetch = median(fetches);
-        const double paint = median(paints);
-        bench::print(QStringLiteral("fetch_ms"), ms(fetch));
-        bench::print(QStringLiteral("grid_first_paint_ms"), ms(paint));
+        const bench::Paired paired = bench::alternate(
+            reps + 1,
+            [&] {
+                last = gridOnce(connection);
+                scrolls.push_back(last.scrollMs);
+                return last.firstPaintMs;
+            },
+            [&] { return fetchOnce(connection); });
+        scrolls.erase(scrolls.begin());
+        bench::print(QStringLiteral("rounds_kept"), QString::number(reps));
+        bench::printSample(QStringLiteral("fetch_ms"), paired.reference, 1);
+        bench::printSample(QStringLiteral("grid_first_paint_ms"), paired.ours, 1);
+        bench::printRange(QStringLiteral("round_ratio"), paired.roundRatios());
         bench::print(QStringLiteral("grid_scroll_to_last_ms"), ms(median(scrolls)));
         bench::print(QStringLiteral("layer_bytes"), QString::number(last.layerBytes));
         bench::print(QStringLiteral("raw_bytes"), QString::number(last.rawBytes));
         bench::print(QStringLiteral("grid_rss_growth_bytes"), QString::number(last.rssGrowth));
         bench::print(QStringLiteral("memory_ratio"),
                      QString::number(double(last.rssGrowth) / double(last.rawBytes), 'f', 3));
-        bench::print(QStringLiteral("ratio"), QString::number(paint / fetch, 'f', 3));
+        bench::print(QStringLiteral("ratio"), QString::number(paired.ratio(), 'f', 3));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "bench_grid: %s\n", qPrintable(e.message()));
         return 1;

@@ -23,6 +23,7 @@
 #include "bench/benchoutput.h"
 #include "bench/fetch/rawclient.h"
 #include "bench/fetch/rawreplay.h"
+#include "bench/rounds.h"
 #include "core/data/dbroutines.h"
 #include "core/data/dmodul.h"
 #include "platform/report/barcode/barcodeencoder.h"
@@ -142,7 +143,9 @@ void scans(int count, int rolls)
 // writes them under the same keys.
 void issueSave(int count, int rolls)
 {
-    constexpr int kRounds = 3;
+    // Each round opens the dialog and scans the rolls for both of its saves;
+    // five rounds keep one slow commit from deciding the median.
+    constexpr int kRounds = 5;
     const QStringList texts = scanMix(count, rolls);
     auto messages = std::make_shared<orv::ui::ScriptedMessages>();
     const std::shared_ptr<orv::ui::MessageSink> previous = orv::ui::setMessageSink(messages);
@@ -189,6 +192,8 @@ void issueSave(int count, int rolls)
     print("issue_save_ms", figures.layerMs);
     print("issue_save_statements_span_ms", figures.spanMs);
     print("issue_save_raw_ms", figures.rawMs);
+    bench::printRange(QStringLiteral("issue_save_ms"), figures.runs.ours);
+    bench::printRange(QStringLiteral("issue_save_raw_ms"), figures.runs.reference);
     print("issue_save_ratio", figures.ratio());
 }
 
@@ -240,7 +245,11 @@ double timed(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void labels(int count, int reps)
+// One run of the labels is a quarter of a second of work, within reach of a
+// scheduler's hiccup: each timed unit writes the labels `batch` times, the
+// sides alternate round by round and the first round, which loads the fonts
+// and the encoder for whichever side goes first, is dropped.
+void labels(int count, int rounds, int batch)
 {
     TqrTBKSEtiket window(kLabelDocument);
     const std::unique_ptr<report::MemoryDataSet> rows = window.labelRows(false);
@@ -249,27 +258,39 @@ void labels(int count, int reps)
     const QString folder = bench::outputFolder();
     const QString ours = folder + QStringLiteral("/rolls_labels.pdf");
     const QString reference = folder + QStringLiteral("/rolls_labels_reference.pdf");
-    std::vector<double> engine;
-    std::vector<double> direct;
     int pages = 0;
-    for (int i = 0; i < reps; ++i) {
-        engine.push_back(timed([&] {
-            report::PdfSink sink(ours);
-            pages = report::prepareReport(window.design(), {rows.get()}, sink).pageCount;
-        }));
-        direct.push_back(timed([&] { referenceLabels(*rows, reference); }));
-    }
-    const double e = percentile(engine, 0.5);
-    const double d = percentile(direct, 0.5);
+    const bench::Paired paired = bench::alternate(
+        rounds + 1,
+        [&] {
+            return timed([&] {
+                       for (int i = 0; i < batch; ++i) {
+                           report::PdfSink sink(ours);
+                           pages = report::prepareReport(window.design(), {rows.get()}, sink).pageCount;
+                       }
+                   })
+                   / batch;
+        },
+        [&] {
+            return timed([&] {
+                       for (int i = 0; i < batch; ++i)
+                           referenceLabels(*rows, reference);
+                   })
+                   / batch;
+        });
+    const double e = paired.ours.median();
+    const double d = paired.reference.median();
     print("labels", QString::number(count));
     print("label_pages", QString::number(pages));
-    print("labels_seconds", e);
+    print("label_rounds_kept", QString::number(rounds));
+    print("label_batch", QString::number(batch));
+    bench::printSample(QStringLiteral("labels_seconds"), paired.ours);
     print("labels_per_second", QString::number(count / e, 'f', 0));
     print("labels_pdf_bytes", QString::number(QFileInfo(ours).size()));
-    print("reference_labels_seconds", d);
+    bench::printSample(QStringLiteral("reference_labels_seconds"), paired.reference);
     print("reference_labels_per_second", QString::number(count / d, 'f', 0));
     print("reference_pdf_bytes", QString::number(QFileInfo(reference).size()));
-    print("ratio", QString::number(d > 0 ? e / d : 0, 'f', 3));
+    bench::printSample(QStringLiteral("labels_round_ratio"), paired.roundRatios());
+    print("ratio", QString::number(paired.ratio(), 'f', 3));
 }
 
 }  // namespace
@@ -287,8 +308,11 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("issue-rolls"), QStringLiteral("Rolls of the saved quick issue (default 200)."),
                       QStringLiteral("n")});
     parser.addOption({QStringLiteral("labels"), QStringLiteral("Labels written (default 1000)."), QStringLiteral("n")});
-    parser.addOption(
-        {QStringLiteral("reps"), QStringLiteral("Runs of each label side (default 5)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("reps"), QStringLiteral("Label rounds kept, after one dropped (default 5)."),
+                      QStringLiteral("n")});
+    parser.addOption({QStringLiteral("label-batch"),
+                      QStringLiteral("Times each side writes the labels in a timed unit (default 3)."),
+                      QStringLiteral("n")});
     parser.process(app);
     const int rolls = bench::intOption(parser, QStringLiteral("rolls"), 200000);
     const int scanCount = bench::intOption(parser, QStringLiteral("scans"), 1000);
@@ -309,7 +333,7 @@ int main(int argc, char** argv)
         print("seed_seconds", double(seedTimer.nsecsElapsed()) / 1e9);
         scans(scanCount, rolls);
         issueSave(bench::intOption(parser, QStringLiteral("issue-rolls"), 200), rolls);
-        labels(labelCount, reps);
+        labels(labelCount, reps, bench::intOption(parser, QStringLiteral("label-batch"), 3));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_rolls: %s\n", e.what());
         return 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -112,19 +113,56 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
+// One scan's time, and its two parts: Enter handled (the statements, the
+// line into the grid) and the grid painted. The waits count the main
+// thread's voluntary context switches: each is a wait on another thread
+// (the painter's helper threads, the engine's), whose time follows how busy
+// the machine is rather than the scan; the time off the processor is the
+// scan's time less the main thread's own processor time (those waits, and
+// the moments the thread was preempted).
+struct ScanTime {
+    double ms = 0;
+    double enterMs = 0;
+    double paintMs = 0;
+    double offCpuMs = 0;
+    long waits = 0;
+};
+
+struct ThreadUsage {
+    long voluntarySwitches = 0;
+    double cpuMs = 0;
+};
+
+ThreadUsage threadUsage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {usage.ru_nvcsw, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
 // Enter in the barcode field until the grid has painted the new line.
-double timeScan(TfrmFuarTakipIU* dialog, const QString& text)
+ScanTime timeScan(TfrmFuarTakipIU* dialog, const QString& text)
 {
     dialog->EKaliteKodu->setText(text);
     const int rows = dialog->tvKumas->rowCount();
+    ScanTime t;
+    const ThreadUsage before = threadUsage();
     QElapsedTimer timer;
     timer.start();
     QTest::keyClick(dialog->EKaliteKodu, Qt::Key_Return);
+    const qint64 entered = timer.nsecsElapsed();
     dialog->tvKumas->table()->viewport()->repaint();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 painted = timer.nsecsElapsed();
+    const ThreadUsage after = threadUsage();
+    t.waits = after.voluntarySwitches - before.voluntarySwitches;
+    t.ms = double(painted) / 1e6;
+    t.offCpuMs = std::max(0.0, t.ms - (after.cpuMs - before.cpuMs));
+    t.enterMs = double(entered) / 1e6;
+    t.paintMs = double(painted - entered) / 1e6;
     if (dialog->tvKumas->rowCount() != rows + 1)
         throw std::runtime_error("the scan added no line");
-    return ms;
+    return t;
 }
 
 // "Kaydet" of a request of 50 scanned lines against the same statements
@@ -215,9 +253,19 @@ int main(int argc, char** argv)
             timeScan(dialog, texts[i]);
         dialog->tvKumas->clear();
         std::vector<double> times;
+        std::vector<double> enterTimes;
+        std::vector<double> paintTimes;
+        long waits = 0;
+        double offCpu = 0;
         times.reserve(size_t(scans));
-        for (const QString& text : texts)
-            times.push_back(timeScan(dialog, text));
+        for (const QString& text : texts) {
+            const ScanTime t = timeScan(dialog, text);
+            times.push_back(t.ms);
+            enterTimes.push_back(t.enterMs);
+            paintTimes.push_back(t.paintMs);
+            waits += t.waits;
+            offCpu += t.offCpuMs;
+        }
         dialog->close();
         delete dialog;
         print("scans", QString::number(scans));
@@ -225,6 +273,12 @@ int main(int argc, char** argv)
         print("p90", percentile(times, 0.90));
         print("p99", percentile(times, 0.99));
         print("max", *std::max_element(times.begin(), times.end()));
+        print("enter_p50", percentile(enterTimes, 0.50));
+        print("enter_p99", percentile(enterTimes, 0.99));
+        print("paint_p50", percentile(paintTimes, 0.50));
+        print("paint_p99", percentile(paintTimes, 0.99));
+        print("waits_per_scan", double(waits) / double(scans));
+        print("off_cpu_ms_per_scan", offCpu / double(scans));
 
         std::vector<double> closing;
         const orv::bench::SaveComparison save = compareSave(texts, closing);

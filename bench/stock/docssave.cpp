@@ -88,6 +88,8 @@ void saveReceipt(int lines, int cards, const char* prefix)
     print(key("save_ms").constData(), figures.layerMs);
     print(key("save_statements_span_ms").constData(), figures.spanMs);
     print(key("save_raw_ms").constData(), figures.rawMs);
+    orv::bench::printRange(QString::fromLatin1(key("save_ms")), figures.runs.ours);
+    orv::bench::printRange(QString::fromLatin1(key("save_raw_ms")), figures.runs.reference);
     print(key("save_ratio").constData(), figures.ratio());
 }
 

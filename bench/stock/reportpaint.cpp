@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
+#include "bench/rounds.h"
 #include "bench/stock/stockparts.h"
 #include "core/data/dmodul.h"
 #include "platform/db/query.h"
@@ -15,7 +16,8 @@ namespace stockbench {
 
 namespace {
 
-constexpr int kRounds = 3;
+// Rounds kept of each side, after one dropped that warms the caches.
+constexpr int kRounds = 5;
 const QString kStatement = QStringLiteral("select * from VW_STOCK_REPORT\norder by ITEM_GROUP, ITEM_NAME");
 
 // Watches for the first paint of the grid's rows.
@@ -61,22 +63,17 @@ double paintSeconds(int& rows)
 
 void reportFirstPaint()
 {
-    std::vector<double> fetches;
-    std::vector<double> paints;
     int fetchedRows = 0;
     int shownRows = 0;
-    fetchSeconds(fetchedRows);  // both start from a warm cache
-    for (int i = 0; i < kRounds; ++i) {
-        fetches.push_back(fetchSeconds(fetchedRows));
-        paints.push_back(paintSeconds(shownRows));
-    }
-    const double fetch = percentile(fetches, 0.5);
-    const double paint = percentile(paints, 0.5);
+    const orv::bench::Paired paired = orv::bench::alternate(
+        kRounds + 1, [&] { return paintSeconds(shownRows); }, [&] { return fetchSeconds(fetchedRows); });
     print("report_rows", QString::number(shownRows));
     print("report_fetch_rows", QString::number(fetchedRows));
-    print("report_fetch_seconds", fetch);
-    print("report_first_paint_seconds", paint);
-    print("ratio", paint / fetch);
+    print("report_rounds_kept", QString::number(kRounds));
+    orv::bench::printSample(QStringLiteral("report_fetch_seconds"), paired.reference);
+    orv::bench::printSample(QStringLiteral("report_first_paint_seconds"), paired.ours);
+    orv::bench::printRange(QStringLiteral("report_round_ratio"), paired.roundRatios());
+    print("ratio", paired.ratio());
 }
 
 }  // namespace stockbench

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include "bench/benchoutput.h"
+#include "bench/rounds.h"
 #include "tests/support/httptestserver.h"
 #include "tests/support/testcertificates.h"
 #include "updater/verifieddownload.h"
@@ -55,12 +56,6 @@ Run runProcess(const QString& program, const QStringList& arguments)
     return run;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 bool makeProgramFile(const QString& path, qint64 bytes)
 {
     if (QFileInfo(path).size() == bytes && QFile::exists(path + QStringLiteral(".sha256")))
@@ -90,7 +85,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("timed runs of each client"), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("runs"), QStringLiteral("timed runs of each client, after one dropped"), QStringLiteral("n")});
     parser.addOption({QStringLiteral("size-mb"), QStringLiteral("size of the program file"), QStringLiteral("mb")});
     parser.addOption({QStringLiteral("fetch"), QStringLiteral("(child) download url"), QStringLiteral("url")});
     parser.addOption({QStringLiteral("ca"), QStringLiteral("(child) CA file"), QStringLiteral("file")});
@@ -107,7 +103,7 @@ int main(int argc, char** argv)
         return error.isEmpty() ? 0 : 1;
     }
 
-    const int runs = orv::bench::intOption(parser, QStringLiteral("runs"), 3);
+    const int runs = orv::bench::intOption(parser, QStringLiteral("runs"), 5);
     const int sizeMb = orv::bench::intOption(parser, QStringLiteral("size-mb"), 100);
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (curl.isEmpty()) {
@@ -146,31 +142,30 @@ int main(int argc, char** argv)
         QFile::remove(target);
         return r;
     };
-    // One untimed round first: the file in the page cache, the libraries loaded.
-    if (!fetchCurl().ok || !fetchPelvane().ok) {
+    // The peak memory of every run, the dropped first one's as well.
+    std::vector<double> curlPeak, ourPeak;
+    bool failed = false;
+    const auto timedRun = [&](const Run& r, std::vector<double>& peaks) {
+        failed = failed || !r.ok;
+        peaks.push_back(r.peakMb);
+        return r.seconds;
+    };
+    // The dropped first round reads the file into the page cache and loads
+    // the libraries.
+    const orv::bench::Paired paired = orv::bench::alternate(
+        runs + 1, [&] { return timedRun(fetchPelvane(), ourPeak); }, [&] { return timedRun(fetchCurl(), curlPeak); });
+    if (failed) {
         std::fprintf(stderr, "bench_update: a download failed\n");
         return 1;
     }
-    std::vector<double> curlTimes, ourTimes, curlPeak, ourPeak;
-    for (int i = 0; i < runs; ++i) {
-        const Run c = fetchCurl();
-        const Run p = fetchPelvane();
-        if (!c.ok || !p.ok) {
-            std::fprintf(stderr, "bench_update: a download failed\n");
-            return 1;
-        }
-        curlTimes.push_back(c.seconds);
-        ourTimes.push_back(p.seconds);
-        curlPeak.push_back(c.peakMb);
-        ourPeak.push_back(p.peakMb);
-    }
     server.stop();
 
-    const double ours = median(ourTimes), theirs = median(curlTimes);
+    const double ours = paired.ours.median(), theirs = paired.reference.median();
     orv::bench::print(QStringLiteral("size_mb"), QString::number(sizeMb));
     orv::bench::print(QStringLiteral("runs"), QString::number(runs));
-    orv::bench::print(QStringLiteral("pelvane_s"), fmt(ours));
-    orv::bench::print(QStringLiteral("curl_s"), fmt(theirs));
+    orv::bench::printSample(QStringLiteral("pelvane_s"), paired.ours);
+    orv::bench::printSample(QStringLiteral("curl_s"), paired.reference);
+    orv::bench::printRange(QStringLiteral("round_ratio"), paired.roundRatios(), 2);
     orv::bench::print(QStringLiteral("pelvane_mb_per_s"), fmt(sizeMb / ours, 1));
     orv::bench::print(QStringLiteral("curl_mb_per_s"), fmt(sizeMb / theirs, 1));
     orv::bench::print(QStringLiteral("pelvane_peak_rss_mb"), fmt(*std::max_element(ourPeak.begin(), ourPeak.end()), 1));

@@ -140,6 +140,18 @@ struct Query::Impl {
     void clearRows()
     {
         rows.clear();
+        forgetRows();
+    }
+
+    // The rows of the last run go; their memory serves this run.
+    void startRun(unsigned rowSize)
+    {
+        rows.reset(rowSize);
+        forgetRows();
+    }
+
+    void forgetRows()
+    {
         open = false;
         current = -1;
         blobCache.clear();
@@ -440,12 +452,13 @@ struct Query::Impl {
                 return;
             } catch (const DbError& e) {
                 failed = true;
+                // A failed run keeps neither rows nor the memory of the last.
+                clearRows();
                 const bool stale = metadataChanged(e) || (kept && formatRefused(e));
                 if (attempt > 1 || !(stale || cursorLeftOpen(e)))
                     throw;
                 if (stale)
                     connection.statementCache().clear();
-                clearRows();
                 discard();
                 failed = false;
             }
@@ -455,9 +468,10 @@ struct Query::Impl {
     void executeOnce()
     {
         prepare();
-        clearRows();
-        Firebird::IMessageMetadata* inMeta = buildInput();
         PreparedStatement& p = ps();
+        const unsigned outLen = p.outLength;
+        startRun(outLen);
+        Firebird::IMessageMetadata* inMeta = buildInput();
         std::vector<char>& input = p.input;
         void* in = inMeta ? input.data() : nullptr;
         if (connection.recorder())
@@ -465,8 +479,6 @@ struct Query::Impl {
         Status& st = runStatus;
         st.get()->init();
         Firebird::ITransaction* t = traOf(tra());
-        const unsigned outLen = p.outLength;
-        rows.reset(outLen);
         if (p.hasCursor) {
             Firebird::IResultSet* rs = p.statement->openCursor(&st, t, inMeta, in, p.outMeta, 0);
             st.check(QStringLiteral("open"), sql);
@@ -481,6 +493,7 @@ struct Query::Impl {
                 clearRows();
                 throw *e;
             }
+            rows.trim();
             affected = rows.count();
             affectedKnown = true;
         } else {

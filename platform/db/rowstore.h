@@ -16,9 +16,17 @@ public:
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
+    // A new run: no rows, and the memory of the last run kept to be written
+    // over. A list window fetches the same statement again and again; fresh
+    // memory for each run would cost a page fault per page, and what that
+    // costs follows the state of the whole machine (huge pages may first
+    // have to be compacted), not the fetch.
     void reset(unsigned rowSize);
-    // No rows; the small block is kept for the next run.
-    void clear() { reset(m_stride); }
+    // No rows, and the chunks given back; the small block stays for the next run.
+    void clear();
+    // Gives back the chunks past the last row: a run that found fewer rows
+    // than the one before holds no more than its own.
+    void trim();
 
     char* append()
     {
@@ -48,17 +56,18 @@ private:
     // more system calls than the statement itself.
     static constexpr qsizetype kFirstBytes = qsizetype(16) << 10;
 
-    size_t chunkBytes() const
-    {
-        const size_t used = size_t(m_perChunk) * m_stride;
-        return (used + size_t(kChunkBytes) - 1) / size_t(kChunkBytes) * size_t(kChunkBytes);
-    }
+    static size_t firstBytesFor(unsigned stride) { return qMax(size_t(kFirstBytes), size_t(stride)); }
+    static size_t chunkBytesFor(unsigned stride);
     void addChunk();
+    void releaseChunks(size_t keep);
     void release();
+    void layOut(unsigned stride);
 
     char* m_first = nullptr;
+    size_t m_firstBytes = 0;
     qsizetype m_firstRows = 0;
     std::vector<char*> m_chunks;
+    size_t m_chunkBytes = 0;
     qsizetype m_count = 0;
     qsizetype m_capacity = 0;
     qsizetype m_perChunk = 1;

@@ -301,24 +301,36 @@ void TfrmFuarTakipIU::updateCount()
     ftKumas->setText(colKaliteKodu, orv::ui::summaryText(count, tvKumas->rowCount(), {}), Qt::AlignLeft);
 }
 
-void TfrmFuarTakipIU::fillSwatch(int row, const QString& code, const QVariant& qualityOfSample)
+// The swatch columns of a line, into `line` (one value per grid column).
+bool TfrmFuarTakipIU::readSwatch(QVariantList& line, const QString& code, const QVariant& qualityOfSample)
 {
     orv::db::Query q(DataModul->cnn,
                      QStringLiteral("select * from \"kartela\" where \"KaliteKodu\" = ? or \"KaliteKodu\" = ?"));
     q.setParams({code, qualityOfSample});
     q.execute();
     if (q.isEmpty())
-        return;
-    setCell(row, colWidth, q.value(u"Width"));
-    setCell(row, colWeight, q.value(u"Weight"));
-    setCell(row, colKumasTanimi, q.value(u"KumasTanimi"));
-    setCell(row, colKumasCinsi, q.value(u"KumasCinsi"));
-    setCell(row, colPusFein, pusFein(q.value(u"Pus"), q.value(u"Fein")));
-    setCell(row, colIplikNo, q.value(u"IplikNo"));
-    setCell(row, colKarisim, q.value(u"Karisim"));
+        return false;
+    line[colWidth - 1] = q.value(u"Width");
+    line[colWeight - 1] = q.value(u"Weight");
+    line[colKumasTanimi - 1] = q.value(u"KumasTanimi");
+    line[colKumasCinsi - 1] = q.value(u"KumasCinsi");
+    line[colPusFein - 1] = pusFein(q.value(u"Pus"), q.value(u"Fein"));
+    line[colIplikNo - 1] = q.value(u"IplikNo");
+    line[colKarisim - 1] = q.value(u"Karisim");
+    return true;
 }
 
-void TfrmFuarTakipIU::fillPrice(int row, int sampleId)
+void TfrmFuarTakipIU::fillSwatch(int row, const QString& code, const QVariant& qualityOfSample)
+{
+    QVariantList line(columnCount - 1);
+    if (!readSwatch(line, code, qualityOfSample))
+        return;
+    for (int column : {colWidth, colWeight, colKumasTanimi, colKumasCinsi, colPusFein, colIplikNo, colKarisim})
+        setCell(row, column, line[column - 1]);
+}
+
+// The sample's price at the active place, into `line`.
+void TfrmFuarTakipIU::readPrice(QVariantList& line, int sampleId)
 {
     orv::db::Query q(DataModul->cnn,
                      QStringLiteral("select SATIS_BIRIM_ID, BIRIM_FIYAT, FIYAT_BIRIM_ID from URUN_FIYAT "
@@ -327,9 +339,9 @@ void TfrmFuarTakipIU::fillPrice(int row, int sampleId)
     q.execute();
     if (q.isEmpty())
         return;
-    setCell(row, colMiktarBr, asInt(q.value(0)));
-    setCell(row, colFiyat, q.value(1));
-    setCell(row, colFiyatBr, asInt(q.value(2)));
+    line[colMiktarBr - 1] = asInt(q.value(0));
+    line[colFiyat - 1] = q.value(1);
+    line[colFiyatBr - 1] = asInt(q.value(2));
 }
 
 void TfrmFuarTakipIU::capture()
@@ -366,20 +378,27 @@ void TfrmFuarTakipIU::capture()
             }
         }
         // The price belongs to the sample the ID named; only a text that is
-        // no sample ID finds its sample by quality code.
+        // no sample ID finds its sample by quality code. Ordered by the ID as
+        // such, the engine walks the key's index in order and tests every
+        // sample against the code (milliseconds at 100,000 samples, the
+        // whole index for a code that is none); ordered by an expression of
+        // it, it reads the code's few samples through the code's index and
+        // sorts them.
         if (sample == 0)
             sample = SelectValue(QStringLiteral("select first 1 \"NunumeID\" from \"numune\" where \"KaliteKodu\" = ? "
-                                                "order by \"NunumeID\""),
+                                                "order by \"NunumeID\" + 0"),
                                  {text})
                          .toInt();
         const QString barcode = quality.isNull() ? text : quality.toString();
-        QVariantList values(columnCount - 1);
-        values[colKaliteKodu - 1] = barcode;
-        const int row = tvKumas->appendRow(values);
-        EKaliteKodu->clear();
-        fillSwatch(row, barcode, quality.isNull() ? QVariant(barcode) : quality);
+        // The line goes into the grid whole: set cell by cell, every value
+        // would count as an edit of the line and update the grid once more.
+        QVariantList line(columnCount - 1);
+        line[colKaliteKodu - 1] = barcode;
+        readSwatch(line, barcode, quality.isNull() ? QVariant(barcode) : quality);
         if (sample != 0)
-            fillPrice(row, sample);
+            readPrice(line, sample);
+        const int row = tvKumas->appendRow(line);
+        EKaliteKodu->clear();
         tvKumas->table()->scrollToItem(tvKumas->table()->item(tvKumas->lineOf(row), colKaliteKodu));
     });
 }

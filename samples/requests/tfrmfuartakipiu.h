@@ -87,10 +87,10 @@ public:
     QLineEdit* EKaliteKodu = nullptr;
     orv::ui::ChildRowGrid* tvKumas = nullptr;
     orv::ui::GridFooter* ftKumas = nullptr;  // the count of the lines under "Barkod"
-    QPushButton* BitBtn3 = nullptr;  // "Tümünü Sil"
-    QPushButton* BitBtn4 = nullptr;  // "Aktif Kaydı Sil"
-    QPushButton* BitBtn5 = nullptr;  // "Sütunlar..."
-    QPushButton* BitBtn6 = nullptr;  // "Excel'e Aktar"
+    QPushButton* BitBtn3 = nullptr;          // "Tümünü Sil"
+    QPushButton* BitBtn4 = nullptr;          // "Aktif Kaydı Sil"
+    QPushButton* BitBtn5 = nullptr;          // "Sütunlar..."
+    QPushButton* BitBtn6 = nullptr;          // "Excel'e Aktar"
 
     QVariant cell(int row, int column) const;
     void setCell(int row, int column, const QVariant& value);
@@ -105,7 +105,8 @@ private:
     void buildGrid();
     void fillSwatches();
     void fillSwatch(int row, const QString& code, const QVariant& qualityOfSample);
-    void fillPrice(int row, int sampleId);
+    bool readSwatch(QVariantList& line, const QString& code, const QVariant& qualityOfSample);
+    void readPrice(QVariantList& line, int sampleId);
     void updateCount();
     // Characters of "KaliteKodu" in the samples and in the lines, read
     // from the database once.

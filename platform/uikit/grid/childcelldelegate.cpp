@@ -285,7 +285,11 @@ void ChildCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 const QStaticText& ChildCellDelegate::laidOut(const QString& text, const QFont& font) const
 {
-    const QString key = font.key() + u'|' + text;
+    if (m_fontKey.isEmpty() || font != m_keyFont) {
+        m_keyFont = font;
+        m_fontKey = font.key() + u'|';
+    }
+    const QString key = m_fontKey + text;
     auto found = m_laidOut.constFind(key);
     if (found != m_laidOut.constEnd())
         return *found;

@@ -70,7 +70,11 @@ private:
     mutable int m_paintColumn = -1;
     mutable bool m_paintUnread = false;
     mutable QHash<QString, QStaticText> m_laidOut;  // by font and text
-    QHash<QString, EllipsisHandler> m_ellipsis;     // by column field
+    // The last font's key: QFont::key() writes the font's whole description
+    // out as text, and the cells of a grid share one or two fonts.
+    mutable QFont m_keyFont;
+    mutable QString m_fontKey;
+    QHash<QString, EllipsisHandler> m_ellipsis;  // by column field
 };
 
 }  // namespace orv::ui

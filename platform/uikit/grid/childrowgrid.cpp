@@ -851,7 +851,7 @@ void ChildRowGrid::onItemChanged(QTableWidgetItem* item)
     const int line = item->row();
     const bool started = isNewLine(line);
     setDirty(line, true);
-    ensureNewLine();
+    ensureNewLine(line);  // no label above the changed line changes
     if (started)
         emit rowStarted(rowOfLine(line));
     emit rowsChanged();

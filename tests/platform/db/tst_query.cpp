@@ -26,6 +26,7 @@ private slots:
     void navigationLocateAndReopen();
     void errorsCarryCodes();
     void failedFetchLeavesQueryReusable();
+    void reRunsKeepOnlyTheMemoryTheyNeed();
     void refusedValues_data();
     void refusedValues();
     void refusalNamesTheParameter();
@@ -295,6 +296,65 @@ void TstQuery::failedFetchLeavesQueryReusable()
     lock.execute();  // the cursor of a successful run is closed as well
     QCOMPARE(lock.value(0).toInt(), 1);
     c->transaction().commitRetaining();
+}
+
+// A query run again writes its rows over the memory of the run before, as
+// a list window's refresh does; the rows read back must be the new run's,
+// and a run that needs less gives the rest back.
+void TstQuery::reRunsKeepOnlyTheMemoryTheyNeed()
+{
+    // Text columns of `width` characters, the row's number leading each.
+    const auto statement = [](int width, int columns) {
+        QString sql = QStringLiteral("select n");
+        for (int k = 0; k < columns; ++k)
+            sql += QStringLiteral(", lpad(n, %1, '%2') as t%3").arg(width).arg(QChar(u'a' + k)).arg(k);
+        return sql + QStringLiteral(" from ROWS_THEN_ERROR(:rows, 0)");
+    };
+    struct Run {
+        int rows;
+        int width;
+        int columns;
+    };
+    // Many chunks, the same again, fewer, more, rows wider than the small
+    // block, a handful, and none.
+    const QList<Run> runs = {{5000, 2000, 1}, {5000, 2000, 1}, {200, 2000, 1}, {8000, 2000, 1},
+                             {300, 20000, 2}, {7, 100, 1},     {0, 100, 1}};
+    Query q(*c);
+    QString sql;
+    qint64 memoryBefore = -1;
+    for (const Run& run : runs) {
+        if (statement(run.width, run.columns) != sql) {
+            sql = statement(run.width, run.columns);
+            q.setSql(sql);
+        }
+        q.setParams({run.rows});
+        q.execute();
+        const QString what = QStringLiteral("%1 rows of %2 x %3").arg(run.rows).arg(run.columns).arg(run.width);
+        QVERIFY2(q.recordCount() == run.rows, qPrintable(what));
+        for (int row : {0, run.rows / 2, run.rows - 1}) {
+            if (row < 0 || row >= run.rows)
+                continue;
+            const int n = row + 1;
+            QVERIFY2(q.value(row, 0).toInt() == n,
+                     qPrintable(what + QStringLiteral(": row %1 holds %2").arg(row).arg(q.value(row, 0).toInt())));
+            for (int k = 0; k < run.columns; ++k) {
+                const QString text = q.value(row, 1 + k).toString();
+                QVERIFY2(
+                    text.size() == run.width && text.endsWith(QString::number(n)) && text.startsWith(QChar(u'a' + k)),
+                    qPrintable(what));
+            }
+        }
+        // At most one 2 MiB chunk and the small block beyond the rows' own size.
+        const qint64 rowBytes = qint64(4 + run.columns * (run.width + 2) + 2 * (1 + run.columns)) * run.rows;
+        QVERIFY2(
+            q.rowMemory() <= rowBytes + (qint64(2) << 20) + qMax<qint64>(16 << 10, rowBytes / qMax(1, run.rows) + 8),
+            qPrintable(what + QStringLiteral(": %1 bytes").arg(q.rowMemory())));
+        if (memoryBefore >= 0 && run.rows == 5000)
+            QCOMPARE(q.rowMemory(), memoryBefore);  // the same rows again take no more
+        memoryBefore = q.rowMemory();
+    }
+    q.close();
+    QVERIFY(q.rowMemory() <= 16 << 10);
 }
 
 void TstQuery::refusedValues_data()

@@ -141,6 +141,9 @@ void TstChildRowGrid::typingIntoTheNewLineMakesARow()
     QVERIFY(m_grid->key(2).isNull());
     QCOMPARE(m_grid->value(2, Note).toString(), QStringLiteral("yeni"));
     QVERIFY(changed.count() >= 1);
+    // The line typed into is numbered, the new empty line below it starred.
+    QCOMPARE(m_grid->table()->verticalHeaderItem(2)->text(), QStringLiteral("3"));
+    QCOMPARE(m_grid->table()->verticalHeaderItem(3)->text(), QStringLiteral("*"));
 
     QCOMPARE(m_grid->appendRow({2, 10.0}), 3);
     QCOMPARE(m_grid->rowCount(), 4);
