@@ -165,7 +165,9 @@ QString docxSection(const QSizeF& paper, const QMarginsF& m)
 
 QByteArray docxImageBytes(const QImage& image, const char* format)
 {
-    QByteArray bytes;
+    QByteArray bytes = qstrcmp(format, "png") == 0 ? greyPng(image) : QByteArray();
+    if (!bytes.isEmpty())
+        return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, qstrcmp(format, "jpeg") == 0 ? 90 : -1);

@@ -190,7 +190,31 @@ std::optional<LabelSheet> LabelSheetLayout::layout(const PreparedPage& page)
         for (qsizetype i = 0; i < label.shapes.size(); ++i)
             if (!label.flowed[i])
                 sheet.positioned << label.shapes[i];
+    makeSymbolsOpaque(sheet);
     return sheet;
+}
+
+// A code's bars on white wherever nothing of the page lies under them, to
+// be stored as a grey picture of one bit a pixel: a word processor keeps
+// such a picture as it is, where one with a transparent background costs
+// it a colour picture and a mask to write, for each of the thousands of
+// codes of a sheet. What a code lies over keeps showing through its
+// background.
+void LabelSheetLayout::makeSymbolsOpaque(LabelSheet& sheet)
+{
+    for (SheetRow& row : sheet.rows)
+        for (SheetCell& cell : row.cells)
+            for (SheetBlock& block : cell.blocks) {
+                QImage& image = block.shape.image;
+                if (block.shape.kind != WordShape::Kind::Image || block.shape.key >= 0
+                    || image.format() != QImage::Format_Mono)
+                    continue;
+                const bool covers = std::any_of(sheet.positioned.begin(), sheet.positioned.end(), [&](const WordShape& s) {
+                    return s.rect.normalized().adjusted(-0.01, -0.01, 0.01, 0.01).intersects(block.shape.rect);
+                });
+                if (!covers)
+                    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+            }
 }
 
 // The table's columns and rows: each label's cut up, the gaps between

@@ -77,6 +77,7 @@ private:
     QVector<SheetBlock> flowCell(Label& label, const QRectF& area) const;
     std::optional<SheetBlock> flow(const WordShape& shape, const QRectF& cell, double& cursor,
                                    double& lastBottom) const;
+    static void makeSymbolsOpaque(LabelSheet& sheet);
     void joinPictures(QVector<WordShape>& shapes);
     QImage strip(const QVector<const WordShape*>& parts, const QRectF& span);
 

@@ -65,7 +65,9 @@ QByteArray bgr(const QColor& c) { return QByteArray::number(c.red() + c.green() 
 
 QByteArray encodedPng(const QImage& image)
 {
-    QByteArray bytes;
+    QByteArray bytes = greyPng(image);
+    if (!bytes.isEmpty())
+        return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "png");

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <QtEndian>
+
+#include "platform/report/export/zipwriter.h"
+
 #include "platform/report/barcode/barcodeencoder.h"
 #include "platform/report/prepare/textmeasurer.h"
 #include "platform/report/render/millimetres.h"
@@ -220,6 +224,49 @@ QVector<WordShape> wordShapes(const QVector<PreparedItem>& items, qsizetype firs
     for (qsizetype i = first; i < first + count && i < items.size(); ++i)
         flattener.add(items[i]);
     return std::move(flattener.shapes);
+}
+
+namespace {
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray typed = QByteArray(type, 4) + data;
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(data.size()), out.data());
+    out += typed;
+    QByteArray crc(4, '\0');
+    qToBigEndian(ZipWriter::crc32(typed), crc.data());
+    return out + crc;
+}
+
+}  // namespace
+
+QByteArray greyPng(const QImage& image)
+{
+    if (image.format() != QImage::Format_Mono || image.colorCount() != 2 || image.hasAlphaChannel()
+        || qAlpha(image.color(0)) != 255 || qAlpha(image.color(1)) != 255)
+        return {};
+    // Grey of one bit: 0 black, 1 white.
+    const bool zeroWhite = qGray(image.color(0)) >= 128;
+    const bool oneWhite = qGray(image.color(1)) >= 128;
+    const int rowBytes = (image.width() + 7) / 8;
+    QByteArray raw;
+    raw.reserve(qsizetype(rowBytes + 1) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        raw += '\0';  // no filter
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < rowBytes; ++x) {
+            const uchar b = line[x];
+            raw += char((zeroWhite ? uchar(~b) : uchar(0)) | (oneWhite ? b : uchar(0)));
+        }
+    }
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(image.width()), header.data());
+    qToBigEndian(quint32(image.height()), header.data() + 4);
+    header[8] = 1;  // bit depth; colour type 0 (grey), no interlace
+    // qCompress: a zlib stream behind four bytes of length.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", qCompress(raw, 6).mid(4))
+           + pngChunk("IEND", {});
 }
 
 }  // namespace orv::report

@@ -45,6 +45,10 @@ QVector<WordShape> wordShapes(const PreparedPage& page, double symbolDpi, bool t
 QVector<WordShape> wordShapes(const QVector<PreparedItem>& items, qsizetype first, qsizetype count, double symbolDpi,
                               bool textOffsets);
 
+// The PNG of a two-colour picture without transparency (a code's bars on
+// white) as one bit of grey a pixel; empty for any other picture.
+QByteArray greyPng(const QImage& image);
+
 // Resolution at which the exports draw barcodes: a 203 dpi label printer's
 // codes need more than the page pictures' 150 dpi.
 inline constexpr double kWordSymbolDpi = 300.0;

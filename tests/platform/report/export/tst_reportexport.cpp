@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -414,6 +415,54 @@ private slots:
             run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")}));
         QCOMPARE(e.count(QStringLiteral("tbl")), 1);
         QCOMPARE(e.count(QStringLiteral("txbx")), 1 + 6 * 3 + 1);
+    }
+
+    // A sheet's codes are stored as bars on white, one bit of grey a pixel
+    // (a word processor writes such a picture many times faster than one
+    // with a transparent background), except where they lie over something
+    // that must show through: a filled box under a label's QR code.
+    void labelSheetCodesAreOpaqueGreyUnlessOverSomething()
+    {
+        if (!haveTool("unzip"))
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("etiket.docx"));
+        PreparedReport report = labelSheet();
+        PreparedItem box;
+        box.kind = PreparedItem::Kind::Rectangle;
+        box.rect = QRectF(10 + 60, 10, 28, 28);  // under the first label's QR code
+        box.fill = QColor(255, 240, 200);
+        report.pages[0].items.insert(report.pages[0].cells[0].first, box);
+        for (PreparedCell& c : report.pages[0].cells)
+            c.first += c.first > 0 ? 1 : 0;
+        report.pages[0].cells[0].count += 1;
+        QVERIFY(exportReport(report, ExportFormat::Docx, file).ok);
+        run(QStringLiteral("unzip"), {QStringLiteral("-q"), file, QStringLiteral("word/media/*"), QStringLiteral("-d"),
+                                      dir.path()});
+        int grey = 0;
+        int transparent = 0;
+        const QDir media(dir.filePath(QStringLiteral("word/media")));
+        for (const QString& name : media.entryList(QDir::Files)) {
+            const QImage image(media.filePath(name));
+            QVERIFY2(!image.isNull(), qPrintable(name));
+            if (image.width() < 100)
+                continue;  // the symbols' strips
+            if (image.hasAlphaChannel()) {
+                ++transparent;
+                continue;
+            }
+            ++grey;
+            // Black bars on white: a code begins with a bar (the QR code
+            // with its finder's corner), and the middle row crosses white.
+            QVERIFY(image.allGray());
+            QCOMPARE(qGray(image.pixel(0, 0)), 0);
+            bool white = false;
+            for (int x = 0; x < image.width() && !white; ++x)
+                white = qGray(image.pixel(x, image.height() / 2)) == 255;
+            QVERIFY(white);
+        }
+        QCOMPARE(transparent, 1);   // the QR code over the box
+        QCOMPARE(grey, 7 * 2 - 1);  // every other code
     }
 
     void rtfLaysALabelSheetOutAsATable()
