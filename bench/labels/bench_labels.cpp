@@ -44,18 +44,23 @@ const QStringList kPhaseKeys = {QStringLiteral("labels"),
                                 QStringLiteral("pages_per_second"),
                                 QStringLiteral("peak_memory_mb"),
                                 QStringLiteral("baseline_memory_mb"),
+                                QStringLiteral("resident_anonymous_mb"),
+                                QStringLiteral("resident_file_mb"),
                                 QStringLiteral("pdf_bytes")};
 
-// VmHWM: the resident peak of this process so far.
-double peakMemoryMb()
+// One "<key>: <n> kB" line of /proc/self/status, in MB.
+double statusMb(const QString& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
-    static const QRegularExpression hwm(QStringLiteral("^VmHWM:\\s+(\\d+)\\s+kB"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+)\\s+kB").arg(key), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
 }
+
+// VmHWM: the resident peak of this process so far.
+double peakMemoryMb() { return statusMb(QStringLiteral("VmHWM")); }
 
 int runEngine(db::Query& labels, db::Query& symbols, const QString& output)
 {
@@ -149,6 +154,11 @@ int runPhase(const QString& phase, const QString& database, const QString& outpu
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double peak = peakMemoryMb();
+    // Most of the resident peak is file-backed: the code of Qt, the embedded
+    // engine and the other libraries, and the fonts, shared with every other
+    // process that maps them. What the labels themselves hold is anonymous.
+    const double anonymous = statusMb(QStringLiteral("RssAnon"));
+    const double fileBacked = statusMb(QStringLiteral("RssFile"));
     symbols.close();
     query.close();
     connection.close();
@@ -159,6 +169,8 @@ int runPhase(const QString& phase, const QString& database, const QString& outpu
     bench::print(QStringLiteral("pages_per_second"), QString::number(pages / seconds, 'f', 1));
     bench::print(QStringLiteral("peak_memory_mb"), QString::number(peak, 'f', 1));
     bench::print(QStringLiteral("baseline_memory_mb"), QString::number(baseline, 'f', 1));
+    bench::print(QStringLiteral("resident_anonymous_mb"), QString::number(anonymous, 'f', 1));
+    bench::print(QStringLiteral("resident_file_mb"), QString::number(fileBacked, 'f', 1));
     bench::print(QStringLiteral("pdf_bytes"), QString::number(QFileInfo(output).size()));
     return 0;
 }
