@@ -39,11 +39,13 @@ FetchBench::Settings settingsFrom(const QCoreApplication& app)
     parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows in the fetched table."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Fetch repetitions of each side."), QStringLiteral("n")});
     parser.addOption({QStringLiteral("inserts"), QStringLiteral("Rows per insert run."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("detail"), QStringLiteral("Print what the system did to each fetch round.")});
     parser.process(app);
     FetchBench::Settings s;
     s.rows = positive(parser, QStringLiteral("rows"), s.rows);
     s.repetitions = positive(parser, QStringLiteral("reps"), s.repetitions);
     s.inserts = positive(parser, QStringLiteral("inserts"), s.inserts);
+    s.detail = parser.isSet(QStringLiteral("detail"));
     return s;
 }
 

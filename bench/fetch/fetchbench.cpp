@@ -13,6 +13,7 @@
 #include "bench/fetch/benchdatabase.h"
 #include "bench/fetch/rawclient.h"
 #include "bench/fetch/rawstatement.h"
+#include "bench/fetch/roundprobe.h"
 #include "bench/fetch/samplerows.h"
 #include "bench/rounds.h"
 #include "platform/db/connection.h"
@@ -29,13 +30,6 @@ const QString kLayerInsertTable = QStringLiteral("BENCH_INSERT_LAYER");
 const QString kRawInsertTable = QStringLiteral("BENCH_INSERT_RAW");
 
 double elapsedMs(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 QString ms(double value) { return QString::number(value, 'f', 1); }
 QString ratio(double value) { return QString::number(value, 'f', 3); }
@@ -114,10 +108,27 @@ double FetchBench::run(const QString& prefix, BenchDatabase& database)
 // moves by a factor of four with the machine's memory state (huge pages
 // compacted first, or not). The first round, on fresh memory, is printed
 // apart and dropped.
+//
+// On a shared machine a run's own time still moves by a quarter and more
+// while the work stays the same: the same page reads and fetches in the
+// engine, no page faults, no move to another CPU, the thread on the CPU for
+// all of its wall time; what differs is how fast the core executes while
+// other tasks load the machine (its caches, memory bandwidth, the host's
+// sibling threads), and that changes within a second. A side measured in a
+// busy second then loses to a side measured in a quiet one, and the ratio of
+// the two sides' medians follows which side the busy seconds fell on. So the
+// two runs of a round, back to back, are compared with each other, and the
+// ratio is the median of the rounds' ratios: a busy second moves one round,
+// in either direction, not the median. The thread stays on one CPU for the
+// whole measurement, both sides on the same core and caches; each side's
+// run starts on the engine cache the other side's scan of the same table
+// left (the table is larger than the cache: each scan reads its pages again
+// from the file system cache, as many for either side).
 double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
 {
     const QByteArray sql = serverText(SampleRows::selectAll(kRowsTable));
     RawSelect select(raw, sql);
+    const PinnedToCpu pinned;
     {
         db::RowStore warm;
         select.fetchAll(warm);  // the page cache warm for both sides
@@ -127,9 +138,22 @@ double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
     std::vector<Timing> layerRuns;
     std::vector<Timing> rawRuns;
     qint64 rssGrowth = 0;
+    const auto probed = [&](const QString& side, auto&& work) {
+        const RawClient::PageCounts pagesBefore = raw.pageCounts();
+        RoundMeter meter;
+        const Timing t = timed(work);
+        const RoundProbe probe = meter.finish();
+        const RawClient::PageCounts pagesAfter = raw.pageCounts();
+        if (m_settings.detail)
+            printKey(QStringLiteral("round_%1_%2").arg(layerRuns.size() + rawRuns.size()).arg(side),
+                     probe.describe() + QStringLiteral(", page reads %1, fetches %2")
+                                            .arg(pagesAfter.reads - pagesBefore.reads)
+                                            .arg(pagesAfter.fetches - pagesBefore.fetches));
+        return t;
+    };
     const auto layerSide = [&] {
         const qint64 before = residentBytes();
-        const Timing t = timed([&] { query.execute(); });
+        const Timing t = probed(QStringLiteral("layer"), [&] { query.execute(); });
         if (layerRuns.empty())
             rssGrowth = residentBytes() - before;
         requireRows(QStringLiteral("the layer"), query.recordCount());
@@ -140,7 +164,7 @@ double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
     };
     const auto rawSide = [&] {
         qint64 fetched = 0;
-        const Timing t = timed([&] { fetched = select.fetchAll(rawRows); });
+        const Timing t = probed(QStringLiteral("raw"), [&] { fetched = select.fetchAll(rawRows); });
         requireRows(QStringLiteral("the raw loop"), fetched);
         rawRuns.push_back(t);
         return t.ms;
@@ -153,8 +177,10 @@ double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
     printKey(QStringLiteral("rounds_kept"), QString::number(paired.ours.values.size()));
     printSample(m_prefix + QStringLiteral("_layer_ms"), paired.ours, 1);
     printSample(m_prefix + QStringLiteral("_raw_ms"), paired.reference, 1);
-    printKey(QStringLiteral("ratio_range"), range(paired.roundRatios()));
-    printKey(QStringLiteral("ratio"), ratio(paired.ratio()));
+    const Sample roundRatios = paired.roundRatios();
+    printKey(QStringLiteral("ratio_range"), range(roundRatios));
+    printKey(QStringLiteral("ratio_of_medians"), ratio(paired.ratio()));
+    printKey(QStringLiteral("ratio"), ratio(roundRatios.median()));
     printKey(QStringLiteral("layer_bytes"), QString::number(query.rowMemory()));
     printKey(QStringLiteral("reference_bytes"), QString::number(rawRows.memory()));
     printKey(QStringLiteral("raw_bytes"), QString::number(rawBytes));
@@ -177,7 +203,7 @@ double FetchBench::measureFetch(db::Connection& connection, RawClient& raw)
     printKey(QStringLiteral("first_raw_page_faults"), QString::number(rawRuns.front().pageFaults));
     printKey(QStringLiteral("first_layer_sys_ms"), ms(layerRuns.front().sysMs));
     printKey(QStringLiteral("first_raw_sys_ms"), ms(rawRuns.front().sysMs));
-    return paired.ratio();
+    return roundRatios.median();
 }
 
 void FetchBench::requireRows(const QString& side, qint64 rows) const
@@ -186,28 +212,46 @@ void FetchBench::requireRows(const QString& side, qint64 rows) const
         throw db::DbError(QStringLiteral("%1 fetched %2 rows of %3").arg(side).arg(rows).arg(m_settings.rows));
 }
 
+// Each run commits its rows with forced writes, so a run follows the disk
+// and the machine; on a shared machine one side's run of half a second took
+// from 400 to 1,000 ms with the same work, the machine changing within a
+// second. The two runs of a round, back to back on the same CPU, are
+// compared with each other, and the ratio is the median of the rounds'
+// ratios, as for the fetch. (Running the sides together in alternating
+// blocks of rows would pair them closer, but the engine's first commit then
+// writes the other side's pages as well.)
 void FetchBench::measureInserts(db::Connection& connection, RawClient& raw)
 {
-    std::vector<double> layerInsertMs;
-    std::vector<double> rawInsertMs;
-    for (int rep = 0; rep < m_settings.insertRepetitions; ++rep) {
-        const int firstId = 1 + rep * m_settings.inserts;
-        if (rep % 2) {
-            rawInsertMs.push_back(rawInsert(raw, firstId));
-            layerInsertMs.push_back(layerInsert(connection, firstId));
+    const PinnedToCpu pinned;
+    Paired paired;
+    for (int round = 0; round < m_settings.insertRepetitions; ++round) {
+        const int firstId = 1 + round * m_settings.inserts;
+        double layerMs = 0;
+        double rawMs = 0;
+        const auto layerSide = [&] { layerMs = layerInsert(connection, firstId); };
+        const auto rawSide = [&] { rawMs = rawInsert(raw, firstId); };
+        if (round % 2) {
+            rawSide();
+            layerSide();
         } else {
-            layerInsertMs.push_back(layerInsert(connection, firstId));
-            rawInsertMs.push_back(rawInsert(raw, firstId));
+            layerSide();
+            rawSide();
         }
+        if (m_settings.detail)
+            printKey(QStringLiteral("insert_round_%1").arg(round),
+                     QStringLiteral("layer %1 ms, raw %2 ms").arg(ms(layerMs), ms(rawMs)));
+        paired.ours.values.push_back(layerMs);
+        paired.reference.values.push_back(rawMs);
     }
     const qint64 inserted = qint64(m_settings.inserts) * m_settings.insertRepetitions;
     checkCount(connection, kLayerInsertTable, inserted);
     checkCount(connection, kRawInsertTable, inserted);
-    const double layerInsertMedian = median(layerInsertMs);
-    const double rawInsertMedian = median(rawInsertMs);
-    printKey(QStringLiteral("insert_%1_ms").arg(m_settings.inserts), ms(layerInsertMedian));
-    printKey(QStringLiteral("insert_raw_ms"), ms(rawInsertMedian));
-    printKey(QStringLiteral("insert_ratio"), ratio(layerInsertMedian / rawInsertMedian));
+    const Sample roundRatios = paired.roundRatios();
+    printKey(QStringLiteral("insert_%1_ms").arg(m_settings.inserts), ms(paired.ours.median()));
+    printKey(QStringLiteral("insert_raw_ms"), ms(paired.reference.median()));
+    printKey(QStringLiteral("insert_ratio_range"), range(roundRatios));
+    printKey(QStringLiteral("insert_ratio_of_medians"), ratio(paired.ratio()));
+    printKey(QStringLiteral("insert_ratio"), ratio(roundRatios.median()));
 }
 
 void FetchBench::createTables(db::Connection& connection)

@@ -19,15 +19,19 @@ public:
     struct Settings {
         int rows = 100'000;
         // Both sides do the same work on kept memory, so a round's ratio
-        // moves only with the machine: from 0.77 to 1.26 a round on a shared
-        // machine, which moved the median of five kept rounds by 0.09 from
-        // run to run. Nine kept rounds cost seconds next to the fill.
-        int repetitions = 9;
+        // moves only with the machine: from 0.65 to 1.8 a round on a busy
+        // shared machine, which moves the median of nine kept rounds by 0.1
+        // from run to run. Fifteen kept rounds cost seconds next to the fill.
+        int repetitions = 15;
         int inserts = 10'000;
         // Each run commits its 10,000 rows with forced writes: the disk and
         // the machine drift between runs (one run of the same loop takes
-        // from 230 to 415 ms here), so a median of many of them.
+        // from 400 to 1,000 ms on a busy machine), so many rounds.
         int insertRepetitions = 15;
+        // Prints what the system did to each timed fetch (CPU time, context
+        // switches, migrations, steal, the engine's page reads) and each
+        // insert round's times.
+        bool detail = false;
     };
 
     explicit FetchBench(const Settings& settings) : m_settings(settings) {}

@@ -47,6 +47,26 @@ RawClient::~RawClient()
 
 void RawClient::commitRetaining() { m_transaction->commitRetaining(&m_status); }
 
+RawClient::PageCounts RawClient::pageCounts()
+{
+    const unsigned char items[] = {isc_info_reads, isc_info_fetches, isc_info_end};
+    unsigned char buffer[64] = {};
+    m_attachment->getInfo(&m_status, sizeof items, items, sizeof buffer, buffer);
+    PageCounts counts;
+    for (const unsigned char* p = buffer; *p != isc_info_end && p < buffer + sizeof buffer - 3;) {
+        const unsigned char item = *p++;
+        const short length = short(isc_portable_integer(p, 2));
+        p += 2;
+        const qint64 value = isc_portable_integer(p, length);
+        p += length;
+        if (item == isc_info_reads)
+            counts.reads = value;
+        else if (item == isc_info_fetches)
+            counts.fetches = value;
+    }
+    return counts;
+}
+
 QString RawClient::describe(const FbException& error)
 {
     char text[1024];

@@ -21,6 +21,13 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     void commitRetaining();
+    // The database's page reads from the file and page fetches from its
+    // cache so far (the engine's counters, for every attachment).
+    struct PageCounts {
+        qint64 reads = 0;
+        qint64 fetches = 0;
+    };
+    PageCounts pageCounts();
 
     Firebird::IAttachment* attachment() { return m_attachment; }
     Firebird::ITransaction* transaction() { return m_transaction; }
