@@ -35,7 +35,7 @@ constexpr int kFirstSample = 10000;
 constexpr int kSaveLines = 50;
 // One round's two saves differ by up to a factor of 1.7 on a shared machine
 // (the disk at the commit, the neighbours): the median of many rounds.
-constexpr int kSaveRounds = 21;
+constexpr int kSaveRounds = 31;
 const QStringList kSavedTables = {QStringLiteral("\"fuar_talep\""), QStringLiteral("\"fuar_numune\"")};
 
 void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }
@@ -291,6 +291,8 @@ int main(int argc, char** argv)
         print("save_raw_ms", save.rawMs);
         print("save_raw_commit_ms", save.rawCommitMs);
         print("forced_writes", SelectValue(QStringLiteral("select mon$forced_writes from mon$database")).toString());
+        print("save_ratio_of_medians", save.ratioOfMedians());
+        orv::bench::printRange(QStringLiteral("save_round_ratio"), save.runs.roundRatios());
         print("save_ratio", save.ratio());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_scan: %s\n", e.what());
