@@ -80,9 +80,17 @@ struct SaveComparison {
     // and from the start of the save to its first statement.
     double spanMs = 0;
     double leadMs = 0;
-    // Every timed save of each side, for the spread.
+    // Every timed save of each side, round by round, for the spread.
     Paired runs;
-    double ratio() const { return rawMs > 0 ? layerMs / rawMs : 0; }
+    // The median of the rounds' own ratios. A round times both sides within
+    // a few milliseconds of each other, on the same load of the machine and
+    // the same state of the disk's cache; the ratio of the two medians takes
+    // each side's median from different rounds, and on a shared machine,
+    // where the load moves from round to round and a commit's flush follows
+    // it, that compared a quiet round of one side with a busy one of the
+    // other (runs read 1.2 to 1.6 on unchanged code).
+    double ratio() const { return runs.roundRatios().median(); }
+    double ratioOfMedians() const { return rawMs > 0 ? layerMs / rawMs : 0; }
 };
 // lead(), when given, runs before every replay what the save follows in
 // the program (the dialog opened and filled), so the reference starts from

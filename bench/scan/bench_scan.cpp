@@ -34,8 +34,10 @@ constexpr int kFair = 1;
 constexpr int kFirstSample = 10000;
 constexpr int kSaveLines = 50;
 // One round's two saves differ by up to a factor of 1.7 on a shared machine
-// (the disk at the commit, the neighbours): the median of many rounds.
-constexpr int kSaveRounds = 21;
+// (the disk at the commit, the neighbours), and a round's own ratio ranges
+// from 0.2 to 3 over a run: the median of many rounds, enough of them for
+// that median to move by a few hundredths from run to run.
+constexpr int kSaveRounds = 51;
 const QStringList kSavedTables = {QStringLiteral("\"fuar_talep\""), QStringLiteral("\"fuar_numune\"")};
 
 void print(const char* key, const QString& value) { orv::bench::print(QString::fromLatin1(key), value); }
@@ -291,6 +293,8 @@ int main(int argc, char** argv)
         print("save_raw_ms", save.rawMs);
         print("save_raw_commit_ms", save.rawCommitMs);
         print("forced_writes", SelectValue(QStringLiteral("select mon$forced_writes from mon$database")).toString());
+        print("save_ratio_of_medians", save.ratioOfMedians());
+        orv::bench::printRange(QStringLiteral("save_round_ratio"), save.runs.roundRatios());
         print("save_ratio", save.ratio());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_scan: %s\n", e.what());

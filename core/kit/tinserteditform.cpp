@@ -57,9 +57,11 @@ public:
     }
     QList<RecordUnit::ChildRow> rows() const override
     {
+        QList<orv::ui::ChildRowGrid::Row> lines = m_grid->rows();
         QList<RecordUnit::ChildRow> rows;
-        for (const orv::ui::ChildRowGrid::Row& r : m_grid->rows())
-            rows << RecordUnit::ChildRow{r.key, r.values};
+        rows.reserve(lines.size());
+        for (orv::ui::ChildRowGrid::Row& r : lines)
+            rows.append(RecordUnit::ChildRow{std::move(r.key), std::move(r.values)});
         return rows;
     }
     QStringList removedKeys() const override { return m_grid->removedKeys(); }

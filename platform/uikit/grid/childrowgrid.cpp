@@ -674,16 +674,22 @@ int ChildRowGrid::currentRow() const
 
 void ChildRowGrid::setCurrentRow(int row, int column) { m_table->setCurrentCell(lineOf(row), column + 1); }
 
+// Read item by item without the checks of key() and value(): a save reads
+// every cell of every row twice (checked, then written), a thousand cells
+// for a request of fifty lines.
 QList<ChildRowGrid::Row> ChildRowGrid::rows() const
 {
+    const int count = rowCount();
+    const int columns = int(m_columns.size());
     QList<Row> result;
-    result.reserve(rowCount());
-    for (int r = 0; r < rowCount(); ++r) {
-        Row row{key(r), {}};
-        row.values.reserve(m_columns.size());
-        for (int c = 0; c < m_columns.size(); ++c)
-            row.values << value(r, c);
-        result << row;
+    result.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        const int line = lineOf(r);
+        Row& row = result.emplace_back();
+        row.key = m_table->item(line, 0)->data(kKeyRole);
+        row.values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.values.append(m_table->item(line, c + 1)->data(Qt::EditRole));
     }
     return result;
 }
