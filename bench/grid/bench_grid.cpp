@@ -111,6 +111,7 @@ QList<ui::GridSummary> summariesFor(const db::Query& query)
 
 struct GridRun {
     double firstPaintMs = 0;
+    double ownMs = 0;  // of the first paint, what comes after the query's execute
     double scrollMs = 0;
     qint64 rssGrowth = 0;
     qint64 layerBytes = 0;
@@ -125,6 +126,7 @@ GridRun gridOnce(db::Connection& connection)
     timer.start();
     db::Query query(connection, selectAll());
     query.execute();
+    const double executed = elapsedMs(timer);
     ui::DataGrid grid;
     grid.setQuery(query);
     grid.setSummaries(summariesFor(query));
@@ -134,6 +136,7 @@ GridRun gridOnce(db::Connection& connection)
     grid.show();
     waitForPaint(watch);
     run.firstPaintMs = elapsedMs(timer);
+    run.ownMs = run.firstPaintMs - executed;
     run.rssGrowth = residentBytes() - before;
     run.layerBytes = query.rowMemory();
     qint64 rowBytes = 0;
@@ -166,7 +169,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Repetitions of each side."), QStringLiteral("n")});
     parser.process(app);
     const int rows = bench::intOption(parser, QStringLiteral("rows"), 100'000);
-    const int reps = bench::intOption(parser, QStringLiteral("reps"), 5);
+    const int reps = bench::intOption(parser, QStringLiteral("reps"), 9);
     try {
         bench::BenchDatabase database(QStringLiteral("grid"));
         db::Connection& connection = database.create();
@@ -176,22 +179,32 @@ int main(int argc, char** argv)
         bench::print(QStringLiteral("statistic"), QStringLiteral("median"));
         fill(connection, rows);
         // The dropped first round warms the page and statement caches and
-        // the widgets' fonts and styles.
+        // the widgets' fonts and styles. Both sides open a fresh query each
+        // round, as a list window does when it opens, so both pay for fresh
+        // memory alike. Most of either side's time is the same execute, and
+        // on a shared machine that alone moves by a third from one round to
+        // the next; nine rounds keep the medians' ratio where five let one
+        // busy spell decide it.
         std::vector<double> scrolls;
+        bench::Sample own;
         GridRun last;
         const bench::Paired paired = bench::alternate(
             reps + 1,
             [&] {
                 last = gridOnce(connection);
                 scrolls.push_back(last.scrollMs);
+                own.values.push_back(last.ownMs);
                 return last.firstPaintMs;
             },
             [&] { return fetchOnce(connection); });
         scrolls.erase(scrolls.begin());
+        own.values.erase(own.values.begin());
         bench::print(QStringLiteral("rounds_kept"), QString::number(reps));
         bench::printSample(QStringLiteral("fetch_ms"), paired.reference, 1);
         bench::printSample(QStringLiteral("grid_first_paint_ms"), paired.ours, 1);
         bench::printRange(QStringLiteral("round_ratio"), paired.roundRatios());
+        // The grid's own part: model, summaries, columns, header and paint.
+        bench::printSample(QStringLiteral("grid_after_execute_ms"), own, 1);
         bench::print(QStringLiteral("grid_scroll_to_last_ms"), ms(median(scrolls)));
         bench::print(QStringLiteral("layer_bytes"), QString::number(last.layerBytes));
         bench::print(QStringLiteral("raw_bytes"), QString::number(last.rawBytes));

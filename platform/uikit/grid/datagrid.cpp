@@ -1,6 +1,7 @@
 #include "platform/uikit/grid/datagrid.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QDrag>
@@ -198,7 +199,11 @@ void DataGrid::scheduleSummaries()
     if (m_summariesPending)
         return;
     m_summariesPending = true;
-    QTimer::singleShot(0, this, [this] { updateSummaries(); });
+    // Summaries brought up to date in the meantime are not walked again.
+    QTimer::singleShot(0, this, [this] {
+        if (m_summariesPending)
+            updateSummaries();
+    });
 }
 
 void DataGrid::updateSummaries()
@@ -210,11 +215,29 @@ void DataGrid::updateSummaries()
     if (!m_model)
         return;
     const int rows = m_proxy->rowCount();
+    QList<int> columns;  // of each summary, -1 when no column shows its field
+    std::vector<int> totalled;  // columns that are added up, each once
     for (const GridSummary& summary : std::as_const(m_summaries)) {
         const int column = m_model->columnOf(summary.field);
-        const QString text = orv::ui::summaryText(summary, rows, [&](int r) {
-            return column < 0 ? QVariant() : m_model->rawValue(queryRowOf(r), column);
-        });
+        columns << column;
+        if (column >= 0 && summary.kind != SummaryKind::Count &&
+            std::find(totalled.begin(), totalled.end(), column) == totalled.end())
+            totalled.push_back(column);
+    }
+    // One walk over the rows for all the columns: a list of many rows is
+    // read from memory once, not once per summary.
+    std::vector<SummaryTotal> totals(totalled.size());
+    for (int r = 0; !totalled.empty() && r < rows; ++r) {
+        const int row = queryRowOf(r);
+        for (size_t i = 0; i < totalled.size(); ++i)
+            totals[i].add(m_model->rawValue(row, totalled[i]));
+    }
+    for (qsizetype i = 0; i < m_summaries.size(); ++i) {
+        const GridSummary& summary = m_summaries.at(i);
+        const int column = columns.at(i);
+        const auto at = std::find(totalled.begin(), totalled.end(), column);
+        const QString text = orv::ui::summaryTextOf(
+            summary, rows, at == totalled.end() ? SummaryTotal() : totals[size_t(at - totalled.begin())]);
         m_summaryTexts << text;
         if (column >= 0) {
             const bool number = m_model->column(column).kind == ColumnKind::Number;

@@ -13,6 +13,9 @@ namespace orv::ui {
 FilterRow::FilterRow(QTableView* view, QWidget* parent) : QWidget(parent), m_view(view)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // One sheet for all the boxes: a sheet of each box's own costs a style
+    // per box, paid for every column of every grid that opens.
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     QHeaderView* header = view->horizontalHeader();
     auto replace = [this] { place(); };
     connect(header, &QHeaderView::sectionResized, this, replace);
@@ -35,7 +38,6 @@ void FilterRow::rebuild(int columnCount)
         auto* editor = new QLineEdit(this);
         editor->setFrame(false);
         editor->setAttribute(Qt::WA_MacShowFocusRect, false);
-        editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         connect(editor, &QLineEdit::textChanged, this, [this, column](const QString& text) {
             update();
             emit textChanged(column, text);
@@ -61,8 +63,14 @@ QSize FilterRow::sizeHint() const { return {100, fontMetrics().height() + 10}; }
 
 void FilterRow::resizeEvent(QResizeEvent*) { place(); }
 
+void FilterRow::showEvent(QShowEvent*) { place(); }
+
+// While the row is hidden its boxes wait for it to be shown: a grid sizes
+// its columns one by one as it opens, and each would place every box again.
 void FilterRow::place()
 {
+    if (!isVisible())
+        return;
     const QHeaderView* header = m_view->horizontalHeader();
     const int origin = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0))).x();
     const int band = origin + sectionplacement::bandWidth(header, m_fixed);

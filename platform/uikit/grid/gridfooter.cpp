@@ -90,7 +90,17 @@ QString formatted(double number, const QString& pattern)
 
 }  // namespace
 
-QString summaryText(const GridSummary& summary, int rows, const std::function<QVariant(int row)>& value)
+void SummaryTotal::add(const QVariant& value)
+{
+    bool ok = false;
+    const double number = cellformat::toNumber(value, &ok);
+    if (ok) {
+        total += number;
+        ++counted;
+    }
+}
+
+QString summaryTextOf(const GridSummary& summary, int rows, const SummaryTotal& total)
 {
     QString pattern = summary.format;
     if (summary.kind == SummaryKind::Count) {
@@ -99,19 +109,17 @@ QString summaryText(const GridSummary& summary, int rows, const std::function<QV
             pattern[last] = u'0';
         return text::formatFloat(double(rows), pattern);
     }
-    double total = 0;
-    int counted = 0;
-    for (int r = 0; value && r < rows; ++r) {
-        bool ok = false;
-        const double number = cellformat::toNumber(value(r), &ok);
-        if (ok) {
-            total += number;
-            ++counted;
-        }
-    }
     if (summary.kind == SummaryKind::Average)
-        total = counted > 0 ? total / counted : 0;
-    return formatted(total, pattern);
+        return formatted(total.counted > 0 ? total.total / total.counted : 0, pattern);
+    return formatted(total.total, pattern);
+}
+
+QString summaryText(const GridSummary& summary, int rows, const std::function<QVariant(int row)>& value)
+{
+    SummaryTotal total;
+    for (int r = 0; summary.kind != SummaryKind::Count && value && r < rows; ++r)
+        total.add(value(r));
+    return summaryTextOf(summary, rows, total);
 }
 
 }  // namespace orv::ui

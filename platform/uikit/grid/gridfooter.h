@@ -52,4 +52,16 @@ private:
 // "(0) kayıt" and not "() kayıt".
 QString summaryText(const GridSummary& summary, int rows, const std::function<QVariant(int row)>& value);
 
+// The numbers of one column added up as the rows go by, so that a grid
+// walks its rows once for all its summaries instead of once for each.
+struct SummaryTotal {
+    double total = 0;
+    int counted = 0;
+
+    void add(const QVariant& value);
+};
+
+// The text of one summary from the total of its column (unused for a count).
+QString summaryTextOf(const GridSummary& summary, int rows, const SummaryTotal& total);
+
 }  // namespace orv::ui

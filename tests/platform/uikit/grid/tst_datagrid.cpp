@@ -121,15 +121,18 @@ void TstDataGrid::footerSummariesFollowTheFilter()
 {
     m_grid->setSummaries({{"ID", SummaryKind::Count, "(#) kayıt"},
                           {"AMOUNT", SummaryKind::Sum, "#,##0.00"},
-                          {"QTY", SummaryKind::Average, "#,##0.0"}});
+                          {"QTY", SummaryKind::Average, "#,##0.0"},
+                          {"AMOUNT", SummaryKind::Average, "#,##0.00"}});  // a column summed and averaged
     QCOMPARE(m_grid->summaryText(0), QStringLiteral("(3) kayıt"));
     QCOMPARE(m_grid->summaryText(1), QStringLiteral("1.234,00"));
     QCOMPARE(m_grid->summaryText(2), QStringLiteral("5,0"));  // the null quantity is not averaged
+    QCOMPARE(m_grid->summaryText(3), QStringLiteral("617,00"));
 
     m_grid->proxy()->setConditions({{Code, FilterOperator::Equal, "b-2"}});
     QTRY_COMPARE(m_grid->summaryText(0), QStringLiteral("(1) kayıt"));
     QCOMPARE(m_grid->summaryText(1), QStringLiteral("-0,50"));
     QCOMPARE(m_grid->summaryText(2), QStringLiteral("0,0"));
+    QCOMPARE(m_grid->summaryText(3), QStringLiteral("-0,50"));
 
     m_grid->proxy()->setConditions({{Code, FilterOperator::Equal, "yok"}});
     QTRY_COMPARE(m_grid->summaryText(0), QStringLiteral("(0) kayıt"));
@@ -181,6 +184,7 @@ void TstDataGrid::filterRowAndHint()
     QCOMPARE(shownIds(*m_grid), (QList<int>{1, 2, 3}));
     m_grid->filterRow()->editor(Code)->setText(QStringLiteral("-"));
     QCOMPARE(shownIds(*m_grid), (QList<int>{1, 2}));
+    saveSnapshot(m_grid->grab(), QStringLiteral("filterrow.png"));
     m_grid->filterRow()->editor(Kind)->setText(QStringLiteral("ÖR"));
     QCOMPARE(shownIds(*m_grid), (QList<int>{1}));
     m_grid->clearFilter();
