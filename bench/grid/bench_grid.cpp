@@ -169,7 +169,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("reps"), QStringLiteral("Repetitions of each side."), QStringLiteral("n")});
     parser.process(app);
     const int rows = bench::intOption(parser, QStringLiteral("rows"), 100'000);
-    const int reps = bench::intOption(parser, QStringLiteral("reps"), 9);
+    const int reps = bench::intOption(parser, QStringLiteral("reps"), 21);
     try {
         bench::BenchDatabase database(QStringLiteral("grid"));
         db::Connection& connection = database.create();
@@ -183,8 +183,8 @@ int main(int argc, char** argv)
         // round, as a list window does when it opens, so both pay for fresh
         // memory alike. Most of either side's time is the same execute, and
         // on a shared machine that alone moves by a third from one round to
-        // the next; nine rounds keep the medians' ratio where five let one
-        // busy spell decide it.
+        // the next; nine rounds still left the medians' ratio 0.15 apart
+        // between two quiet runs, twenty-one keep it.
         std::vector<double> scrolls;
         bench::Sample own;
         GridRun last;
