@@ -110,12 +110,12 @@ QString RoundProbe::describe() const
 PinnedToCpu::PinnedToCpu()
 {
     CPU_ZERO(&m_before);
-    m_cpu = sched_getcpu();
-    if (m_cpu < 0 || sched_getaffinity(0, sizeof m_before, &m_before) != 0)
+    const int cpu = sched_getcpu();
+    if (cpu < 0 || sched_getaffinity(0, sizeof m_before, &m_before) != 0)
         return;
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(m_cpu, &one);
+    CPU_SET(cpu, &one);
     m_pinned = sched_setaffinity(0, sizeof one, &one) == 0;
 }
 

@@ -62,12 +62,9 @@ public:
     PinnedToCpu(const PinnedToCpu&) = delete;
     PinnedToCpu& operator=(const PinnedToCpu&) = delete;
 
-    int cpu() const { return m_cpu; }
-
 private:
     cpu_set_t m_before;
     bool m_pinned = false;
-    int m_cpu = -1;
 };
 
 }  // namespace orv::bench

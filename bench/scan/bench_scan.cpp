@@ -35,8 +35,8 @@ constexpr int kFirstSample = 10000;
 constexpr int kSaveLines = 50;
 // One round's two saves differ by up to a factor of 1.7 on a shared machine
 // (the disk at the commit, the neighbours), and a round's own ratio ranges
-// from 0.2 to 3 over a run: the median of many rounds, enough of them for
-// that median to move by a few hundredths from run to run.
+// from 0.2 to 6 over a run: the median of many rounds. Even 51 leave it
+// moving by up to a quarter between quiet runs, the disk's flush deciding.
 constexpr int kSaveRounds = 51;
 const QStringList kSavedTables = {QStringLiteral("\"fuar_talep\""), QStringLiteral("\"fuar_numune\"")};
 

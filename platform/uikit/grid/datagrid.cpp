@@ -216,13 +216,19 @@ void DataGrid::updateSummaries()
         return;
     const int rows = m_proxy->rowCount();
     QList<int> columns;  // of each summary, -1 when no column shows its field
+    QList<int> totalOf;  // of each summary, its total in `totals`, -1 for none
     std::vector<int> totalled;  // columns that are added up, each once
     for (const GridSummary& summary : std::as_const(m_summaries)) {
         const int column = m_model->columnOf(summary.field);
         columns << column;
-        if (column >= 0 && summary.kind != SummaryKind::Count &&
-            std::find(totalled.begin(), totalled.end(), column) == totalled.end())
-            totalled.push_back(column);
+        int slot = -1;
+        if (column >= 0 && summary.kind != SummaryKind::Count) {
+            const auto at = std::find(totalled.begin(), totalled.end(), column);
+            slot = int(at - totalled.begin());
+            if (at == totalled.end())
+                totalled.push_back(column);
+        }
+        totalOf << slot;
     }
     // One walk over the rows for all the columns: a list of many rows is
     // read from memory once, not once per summary.
@@ -235,9 +241,8 @@ void DataGrid::updateSummaries()
     for (qsizetype i = 0; i < m_summaries.size(); ++i) {
         const GridSummary& summary = m_summaries.at(i);
         const int column = columns.at(i);
-        const auto at = std::find(totalled.begin(), totalled.end(), column);
-        const QString text = orv::ui::summaryTextOf(
-            summary, rows, at == totalled.end() ? SummaryTotal() : totals[size_t(at - totalled.begin())]);
+        const int slot = totalOf.at(i);
+        const QString text = orv::ui::summaryTextOf(summary, rows, slot < 0 ? SummaryTotal() : totals[size_t(slot)]);
         m_summaryTexts << text;
         if (column >= 0) {
             const bool number = m_model->column(column).kind == ColumnKind::Number;
